@@ -1,0 +1,37 @@
+# Warnings for our own code only; system headers are SYSTEM and stay quiet.
+add_library(party_warnings INTERFACE)
+target_compile_options(party_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+
+set_property(GLOBAL PROPERTY PARTY_LIBS "")
+
+# party_module(NAME [DEPS targets...]): a static library from every .cpp in the current folder,
+# named party_NAME, included as <folder/Header.h> from the repository root.
+function(party_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(party_${name} STATIC ${sources})
+  target_include_directories(party_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(party_${name} PUBLIC ${ARG_DEPS} PRIVATE party_warnings)
+  set_property(GLOBAL APPEND PROPERTY PARTY_LIBS party_${name})
+endfunction()
+
+# party_test(NAME [LIBS targets...]): one test binary from every .cpp in the current folder.
+function(party_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} party_test_support GTest::gtest_main GTest::gmock party_warnings)
+  set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# Adds every direct subfolder of FOLDER that has a CMakeLists.txt, in alphabetical order.
+macro(party_add_folders folder)
+  file(GLOB children LIST_DIRECTORIES true "${CMAKE_SOURCE_DIR}/${folder}/*")
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
+      add_subdirectory("${child}")
+    endif()
+  endforeach()
+endmacro()

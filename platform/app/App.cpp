@@ -1,0 +1,90 @@
+#include "platform/app/App.h"
+
+namespace party {
+
+App::App(AppOptions options)
+    : options_(std::move(options)),
+      log_(options_.name, options_.printLog),
+      random_(options_.seed),
+      device_(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir) {
+  if (options_.realClock)
+    clock_ = std::make_unique<RealClock>();
+  else
+    clock_ = std::make_unique<VirtualClock>(options_.frameSeconds);
+  time_.fixedDelta = options_.physicsStep;
+  scene_ = std::make_unique<Scene>(this, [this](std::string_view line) { log_.write(line); });
+}
+
+App::~App() {
+  scene_.reset();  // components release their service objects while the services still exist
+  while (!services_.empty()) services_.pop_back();
+}
+
+void App::post(std::function<void()> fn) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back(std::move(fn));
+}
+
+void App::drainPosted() {
+  std::vector<std::function<void()>> batch;
+  {
+    std::lock_guard lock(postedMutex_);
+    batch.swap(posted_);
+  }
+  for (auto& fn : batch) fn();
+}
+
+void App::setPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  scene_->forEachLive([paused](Component& c) { c.OnPause(paused); });
+}
+
+void App::physics(float dt) {
+  accumulator_ += dt;
+  int steps = 0;
+  while (accumulator_ >= time_.fixedDelta && steps < options_.maxPhysicsStepsPerFrame) {
+    time_.inPhysicsStep = true;
+    scene_->runPendingCreates();
+    scene_->forEachLive([](Component& c) { c.OnPhysicsStep(); });
+    for (auto& s : services_) s->stepPhysics(time_.fixedDelta);
+    time_.inPhysicsStep = false;
+    accumulator_ -= time_.fixedDelta;
+    ++steps;
+  }
+  // Too far behind: drop the backlog rather than spiral.
+  if (steps == options_.maxPhysicsStepsPerFrame) accumulator_ = 0.0f;
+}
+
+void App::frame() {
+  const float dt = clock_->nextFrame(device_.targetFrameRate());
+  time_.delta = dt;
+  time_.now += dt;
+  ++time_.frame;
+
+  drainPosted();
+  for (auto& s : services_) s->pollInput();
+  for (auto& s : services_) s->serviceNetwork();
+
+  physics(dt);
+
+  scene_->runPendingCreates();
+  scene_->forEachLive([](Component& c) { c.OnFrame(); });
+
+  for (auto& s : services_) s->animate(dt);
+
+  scene_->runPendingCreates();
+  scene_->forEachLive([](Component& c) { c.OnAfterFrame(); });
+
+  for (auto& s : services_) s->sendTicks();
+
+  scene_->advanceTime(dt);
+  scene_->flush();
+  for (auto& s : services_) s->render();
+}
+
+void App::run(std::int64_t maxFrames) {
+  for (std::int64_t n = 0; !device_.quitRequested() && (maxFrames <= 0 || n < maxFrames); ++n) frame();
+}
+
+}  // namespace party

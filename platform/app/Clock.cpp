@@ -1,0 +1,23 @@
+#include "platform/app/Clock.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace party {
+
+RealClock::RealClock() : last_(std::chrono::steady_clock::now()) {}
+
+float RealClock::nextFrame(int targetFrameRate) {
+  using namespace std::chrono;
+  if (targetFrameRate > 0) {
+    const auto due = last_ + duration_cast<steady_clock::duration>(duration<double>(1.0 / targetFrameRate));
+    std::this_thread::sleep_until(due);
+  }
+  const auto now = steady_clock::now();
+  const float dt = duration<float>(now - last_).count();
+  last_ = now;
+  // A long stall (a debugger, a dragged window) must not become one giant step.
+  return std::clamp(dt, 0.0f, 1.0f / 3.0f);
+}
+
+}  // namespace party

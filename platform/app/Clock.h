@@ -1,0 +1,34 @@
+#pragma once
+#include <chrono>
+#include <memory>
+
+namespace party {
+
+// Where frame time comes from: the wall clock for play, a fixed step for tests and simulation.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Waits as the target frame rate asks (a real clock only) and returns the frame's seconds.
+  virtual float nextFrame(int targetFrameRate) = 0;
+};
+
+class RealClock final : public Clock {
+ public:
+  RealClock();
+  float nextFrame(int targetFrameRate) override;
+
+ private:
+  std::chrono::steady_clock::time_point last_;
+};
+
+class VirtualClock final : public Clock {
+ public:
+  explicit VirtualClock(float frameSeconds = 1.0f / 60.0f) : frame_(frameSeconds) {}
+  float nextFrame(int) override { return frame_; }
+  void setFrameSeconds(float s) { frame_ = s; }
+
+ private:
+  float frame_;
+};
+
+}  // namespace party

@@ -1,0 +1,58 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace party {
+
+// What the game asks of the machine it runs on.
+class Device {
+ public:
+  explicit Device(std::filesystem::path dataDir);
+
+  // The persistent data folder; created on first use.
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+  // Reachability: a switch tests can set, otherwise the probe (a real check by default).
+  bool internetReachable() const;
+  void setReachableOverride(std::optional<bool> reachable) { reachableOverride_ = reachable; }
+  void setReachabilityProbe(std::function<bool()> probe) { probe_ = std::move(probe); }
+
+  bool screenAwake() const { return screenAwake_; }
+  void setScreenAwake(bool awake);
+
+  const std::vector<std::string>& qualityNames() const { return qualityNames_; }
+  int qualityLevel() const { return quality_; }
+  // Out-of-range indices are held to the nearest level.
+  void setQualityLevel(int level);
+
+  // 0 or less: no cap (the display's pace).
+  int targetFrameRate() const { return targetFrameRate_; }
+  void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // The window service listens to apply changes; one listener each.
+  std::function<void(bool)> onScreenAwake;
+  std::function<void(int)> onQualityLevel;
+
+ private:
+  std::filesystem::path dataDir_;
+  std::optional<bool> reachableOverride_;
+  std::function<bool()> probe_;
+  bool screenAwake_ = false;
+  std::vector<std::string> qualityNames_;
+  int quality_;
+  int targetFrameRate_ = 60;
+  bool quitRequested_ = false;
+};
+
+// --data-dir when given, else $XDG_DATA_HOME/party, else ~/.local/share/party.
+std::filesystem::path defaultDataDir(const std::string& fromFlag = {});
+// True when a network interface other than loopback is up with an address.
+bool hasNetworkInterface();
+
+}  // namespace party

@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/Registry.h"
+#include "platform/scene/SceneObject.h"
+
+namespace party {
+
+class App;
+
+// Owns every scene object. Lookups by name and tag see active objects only and cost O(1):
+// the indexes are kept current on rename, retag, (de)activation and removal.
+class Scene {
+ public:
+  using LogSink = std::function<void(std::string_view)>;
+  // Builds a template's content under the given root, which is already named and placed.
+  using Builder = std::function<void(SceneObject& root)>;
+
+  explicit Scene(App* app = nullptr, LogSink log = {});
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  SceneObject& create(std::string name, SceneObject* parent = nullptr);
+
+  SceneObject* find(std::string_view name) const;
+  SceneObject* findWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+
+  void addTemplate(std::string name, Builder builder);
+  bool hasTemplate(std::string_view name) const;
+  // A copy named name + "(Clone)" at a world placement, or null (and a log line) for an
+  // unknown template.
+  SceneObject* spawn(std::string_view templateName, const Vec3& position = Vec3(0),
+                     const Quat& rotation = Quat(1, 0, 0, 0), SceneObject* parent = nullptr);
+
+  // Gone at once for every Ref and every lookup; OnRemove and memory at the next flush.
+  void remove(SceneObject& object);
+  // Removed once the delay has passed; the earliest scheduled time wins.
+  void removeAfter(SceneObject& object, float delaySeconds);
+  void removeComponent(Component& component);
+
+  // Engine side, driven by the App's frame.
+  void runPendingCreates();
+  // Calls fn on every live component, over a snapshot taken before the first call.
+  void forEachLive(const std::function<void(Component&)>& fn);
+  void advanceTime(float seconds);
+  float time() const { return time_; }
+  // Removes what is due, then runs OnRemove and frees what was removed.
+  void flush();
+
+  App& app() const;
+  bool hasApp() const { return app_ != nullptr; }
+  const Registry& registry() const { return registry_; }
+  std::size_t objectCount() const { return liveObjects_; }
+  void log(std::string_view line) const;
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Index = std::unordered_map<std::string, std::map<std::uint64_t, Handle>, StringHash, std::equal_to<>>;
+
+  void indexObject(SceneObject& o);
+  void unindexObject(SceneObject& o);
+  void componentAttached(Component& c);
+  void updateLiveState(Component& c);
+  void markRemoved(SceneObject& o);
+
+  App* app_;
+  LogSink log_;
+  Registry registry_;
+  std::vector<std::unique_ptr<SceneObject>> storage_;  // by slot index
+  std::vector<Handle> componentOrder_;
+  std::vector<Handle> pendingCreates_;
+  std::vector<SceneObject*> removedObjects_;
+  std::vector<Component*> removedComponents_;
+  std::unordered_map<std::uint32_t, std::pair<Handle, float>> scheduled_;  // slot -> (object, time)
+  std::unordered_map<std::string, Builder, StringHash, std::equal_to<>> templates_;
+  Index byName_;
+  Index byTag_;
+  std::uint64_t nextSerial_ = 1;
+  std::size_t liveObjects_ = 0;
+  float time_ = 0.0f;
+};
+
+}  // namespace party
