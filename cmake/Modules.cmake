@@ -35,3 +35,29 @@ macro(party_add_folders folder)
     endif()
   endforeach()
 endmacro()
+
+# party_fuzz(NAME SOURCES files... [LIBS targets...]): a fuzz target defining LLVMFuzzerTestOneInput.
+# Always: test_fuzz_NAME, a ctest that replays fuzz/corpus/NAME/* and many random inputs through it (g++, sanitizers
+# of the test build). With clang++: also the target fuzz_NAME, a real libFuzzer binary (`cmake --build B -t fuzz_NAME`),
+# built from SOURCES alone, so list every .cpp the decoder needs.
+find_program(PARTY_CLANGXX clang++)
+function(party_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT PARTY_TESTS)
+    return()
+  endif()
+  add_executable(test_fuzz_${name} ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp")
+  target_include_directories(test_fuzz_${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(test_fuzz_${name} PRIVATE ${ARG_LIBS} party_warnings)
+  set_target_properties(test_fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  add_test(NAME fuzz_replay.${name} COMMAND test_fuzz_${name} "${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}")
+  if(PARTY_CLANGXX)
+    set(out "${CMAKE_BINARY_DIR}/fuzz/fuzz_${name}")
+    add_custom_command(OUTPUT "${out}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/fuzz"
+      COMMAND "${PARTY_CLANGXX}" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I "${CMAKE_SOURCE_DIR}"
+              ${ARG_SOURCES} -o "${out}" -lfmt
+      DEPENDS ${ARG_SOURCES} VERBATIM)
+    add_custom_target(fuzz_${name} DEPENDS "${out}")
+  endif()
+endfunction()
