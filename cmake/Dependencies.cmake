@@ -8,3 +8,8 @@ find_package(GTest CONFIG REQUIRED)
 find_package(benchmark CONFIG REQUIRED)
 find_package(Threads REQUIRED)
 include(GoogleTest)
+
+# SDL2: the sound device (and the window). Its CMake config is sound on Debian.
+if(NOT TARGET SDL2::SDL2)
+  find_package(SDL2 CONFIG REQUIRED)
+endif()
