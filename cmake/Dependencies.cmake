@@ -13,3 +13,11 @@ include(GoogleTest)
 if(NOT TARGET SDL2::SDL2)
   find_package(SDL2 CONFIG REQUIRED)
 endif()
+
+# OpenGL through libepoxy: GLEW on Debian is the GLX build and fails under SDL's offscreen driver.
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+
+# Dear ImGui 1.86 (static; its draw lists and font atlas are the interface's 2D renderer). It
+# brings stb along; stb's implementations live in libstb.so, so define no *_IMPLEMENTATION.
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

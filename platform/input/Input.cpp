@@ -1,0 +1,114 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "platform/scene/Check.h"
+
+namespace party {
+
+void Input::touchDown(int finger, glm::vec2 position) { queue_.push_back({Event::Kind::Down, finger, position}); }
+void Input::touchMove(int finger, glm::vec2 position) { queue_.push_back({Event::Kind::Move, finger, position}); }
+void Input::touchUp(int finger, glm::vec2 position) { queue_.push_back({Event::Kind::Up, finger, position}); }
+void Input::touchCancel(int finger) { queue_.push_back({Event::Kind::Cancel, finger}); }
+void Input::keyDown(Key key) { queue_.push_back({Event::Kind::KeyDown, 0, {}, key}); }
+void Input::keyUp(Key key) { queue_.push_back({Event::Kind::KeyUp, 0, {}, key}); }
+void Input::setStick(glm::vec2 stick) { queue_.push_back({Event::Kind::Stick, 0, stick}); }
+
+void Input::addSource(InputSource& source) { sources_.push_back(&source); }
+void Input::removeSource(InputSource& source) { std::erase(sources_, &source); }
+
+const Touch& Input::touch(int index) const {
+  check(index >= 0 && index < touchCount(), "touch index out of range");
+  return touches_[static_cast<std::size_t>(index)];
+}
+
+glm::vec2 Input::direction() const {
+  const auto axis = [this](Key plus, Key minus) { return (keyHeld(plus) ? 1.0f : 0.0f) - (keyHeld(minus) ? 1.0f : 0.0f); };
+  glm::vec2 d = glm::vec2(axis(Key::Right, Key::Left), axis(Key::Up, Key::Down)) + stick_;
+  const float length = glm::length(d);
+  return length > 1.0f ? d / length : d;
+}
+
+void Input::pollInput() {
+  for (InputSource* s : sources_) s->poll(*this);
+  age();
+  const auto batch = std::move(queue_);
+  queue_.clear();
+  for (const Event& e : batch) apply(e);
+}
+
+Touch* Input::find(int finger) {
+  auto it = std::find_if(touches_.begin(), touches_.end(), [finger](const Touch& t) { return t.finger == finger; });
+  return it == touches_.end() ? nullptr : &*it;
+}
+
+// Moves last frame's state on: finished touches leave, moving ones rest until they move again.
+void Input::age() {
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
+  for (Touch& t : touches_)
+    if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+  for (const PendingEnd& p : endNextFrame_)
+    if (Touch* t = find(p.finger)) t->phase = p.phase;
+  endNextFrame_.clear();
+  for (std::size_t k = 0; k < kKeyCount; ++k) {
+    pressed_[k] = false;
+    if (releaseNextFrame_[k]) held_[k] = false;
+    releaseNextFrame_[k] = false;
+  }
+}
+
+void Input::end(int finger, glm::vec2 position, TouchPhase phase) {
+  Touch* t = find(finger);
+  if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Cancelled) return;
+  t->position = position;
+  // A tap inside one frame still shows its beginning; it ends in the next frame.
+  if (t->phase == TouchPhase::Began)
+    endNextFrame_.push_back({finger, phase});
+  else
+    t->phase = phase;
+}
+
+void Input::apply(const Event& e) {
+  switch (e.kind) {
+    case Event::Kind::Down:
+      std::erase_if(endNextFrame_, [&e](const PendingEnd& p) { return p.finger == e.finger; });
+      if (Touch* t = find(e.finger))
+        *t = Touch{e.finger, e.value, e.value, TouchPhase::Began};
+      else
+        touches_.push_back(Touch{e.finger, e.value, e.value, TouchPhase::Began});
+      break;
+    case Event::Kind::Move:
+      if (Touch* t = find(e.finger); t && t->position != e.value &&
+                                     (t->phase == TouchPhase::Began || t->phase == TouchPhase::Moved ||
+                                      t->phase == TouchPhase::Stationary)) {
+        t->position = e.value;
+        if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+      }
+      break;
+    case Event::Kind::Up:
+      end(e.finger, e.value, TouchPhase::Ended);
+      break;
+    case Event::Kind::Cancel:
+      if (Touch* t = find(e.finger)) end(e.finger, t->position, TouchPhase::Cancelled);
+      break;
+    case Event::Kind::KeyDown:
+      if (!held_[index(e.key)]) pressed_[index(e.key)] = true;
+      held_[index(e.key)] = true;
+      releaseNextFrame_[index(e.key)] = false;
+      break;
+    case Event::Kind::KeyUp:
+      // A key pressed and let go within one frame is still seen held for that frame.
+      if (pressed_[index(e.key)])
+        releaseNextFrame_[index(e.key)] = true;
+      else
+        held_[index(e.key)] = false;
+      break;
+    case Event::Kind::Stick:
+      stick_ = e.value;
+      break;
+  }
+}
+
+}  // namespace party

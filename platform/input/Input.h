@@ -1,0 +1,88 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/app/Service.h"
+#include "platform/input/Touch.h"
+#include "platform/input/VirtualAxes.h"
+
+namespace party {
+
+enum class Key { Up, Down, Left, Right, Back };
+inline constexpr std::size_t kKeyCount = 5;
+
+class Input;
+
+// Something that feeds events: the window's event pump, a recorded sequence in tests.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  virtual void poll(Input& input) = 0;
+};
+
+// What the player does this frame. Events pushed at any time take effect at the next frame's
+// input step, so every component of one frame sees the same touches and keys.
+class Input : public Service {
+ public:
+  static constexpr int kMouseFinger = 0;
+
+  // Events, from sources or tests.
+  void touchDown(int finger, glm::vec2 position);
+  void touchMove(int finger, glm::vec2 position);
+  void touchUp(int finger, glm::vec2 position);
+  void touchCancel(int finger);
+  void keyDown(Key key);
+  void keyUp(Key key);
+  // The gamepad's left stick, -1..1 on each axis, y up.
+  void setStick(glm::vec2 stick);
+
+  void addSource(InputSource& source);
+  void removeSource(InputSource& source);
+
+  // This frame's view. Touches that ended or were cancelled stay one frame with that phase.
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& touch(int index) const;
+  const std::vector<Touch>& touches() const { return touches_; }
+  bool keyHeld(Key key) const { return held_[index(key)]; }
+  bool keyPressed(Key key) const { return pressed_[index(key)]; }
+  bool backKeyHeld() const { return keyHeld(Key::Back); }
+  // Keyboard and gamepad together, y up, length at most 1: what drives the local joystick.
+  glm::vec2 direction() const;
+
+  VirtualAxes& axes() { return axes_; }
+  const VirtualAxes& axes() const { return axes_; }
+
+  void pollInput() override;
+
+ private:
+  struct Event {
+    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Stick } kind;
+    int finger = 0;
+    glm::vec2 value{0.0f};
+    Key key = Key::Up;
+  };
+  static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+  Touch* find(int finger);
+  void age();
+  void apply(const Event& e);
+  void end(int finger, glm::vec2 position, TouchPhase phase);
+  struct PendingEnd {
+    int finger;
+    TouchPhase phase;
+  };
+
+  std::vector<InputSource*> sources_;
+  std::vector<Event> queue_;
+  std::vector<Touch> touches_;
+  std::vector<PendingEnd> endNextFrame_;  // fingers that went down and up within one frame
+  std::array<bool, kKeyCount> held_{};
+  std::array<bool, kKeyCount> pressed_{};
+  std::array<bool, kKeyCount> releaseNextFrame_{};
+  glm::vec2 stick_{0.0f};
+  VirtualAxes axes_;
+};
+
+}  // namespace party

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace party {
+
+// Unit-sized shapes centred on the origin, y up:
+//   Box        1 x 1 x 1
+//   Sphere     diameter 1
+//   Capsule    diameter 1, height 2 (caps included)
+//   Cylinder   diameter 1, height 2
+//   HexPrism   corner-to-corner width 1 (corners on x), height 1
+//   Plane      1 x 1 on x and z, facing up
+enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, HexPrism, Plane };
+
+struct MeshData {
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec3> normals;
+  std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+};
+
+MeshData buildMesh(PrimitiveMesh mesh);
+
+}  // namespace party

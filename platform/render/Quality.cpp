@@ -1,0 +1,20 @@
+#include "platform/render/Quality.h"
+
+#include <algorithm>
+#include <array>
+
+namespace party {
+
+QualitySettings qualitySettings(int level) {
+  static constexpr std::array<QualitySettings, 6> kLevels{{
+      {0.5f, 0, false},
+      {0.75f, 0, false},
+      {1.0f, 1024, false},
+      {1.0f, 2048, true},
+      {1.0f, 4096, true},
+      {1.5f, 4096, true},  // drawn larger and scaled down: smoother edges
+  }};
+  return kLevels[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(kLevels.size()) - 1))];
+}
+
+}  // namespace party

@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+
+#include "platform/render/Color.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/PointerHandler.h"
+
+namespace party {
+
+// Runs its action when a press that began on it is released over it. While not interactable
+// it ignores presses and its object's image shows the disabled tint.
+class Button : public Component, public PointerHandler {
+ public:
+  Button() = default;
+  explicit Button(std::function<void()> action) : onClick(std::move(action)) {}
+
+  bool interactable = true;
+  std::function<void()> onClick;
+  Color normalTint = colors::white;
+  Color pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+  Color disabledTint{0.6f, 0.6f, 0.6f, 0.5f};
+
+  // The multiplier for the image's colour in the current state.
+  Color tint() const;
+  bool pressed() const { return pressed_; }
+  // What a press does, for code that presses on the player's behalf.
+  void click();
+
+  void pointerDown(const PointerEvent&) override;
+  void pointerUp(const PointerEvent&, bool inside) override;
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace party

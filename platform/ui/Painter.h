@@ -1,0 +1,15 @@
+#pragma once
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/ui/UiService.h"
+
+namespace party {
+
+class Font;
+
+// Turns laid-out interface objects into 2D triangles in window pixels, in drawing order.
+void paint(ImDrawList& list, const std::vector<UiNode>& nodes, Font& font, glm::ivec2 screen);
+
+}  // namespace party
