@@ -17,8 +17,17 @@ constexpr float kDefaultFadeSeconds = 0.25f;
 AnimationController::AnimationController(std::shared_ptr<const AnimationGraph> graph) : graph_(std::move(graph)) {
   check(graph_ != nullptr, "an animation controller was given an empty graph");
   check(!graph_->states.empty(), "an animation graph needs at least its entry state");
+  for (const Transition& t : graph_->transitions)
+    check(indexOf(t.to) >= 0 && (t.from.empty() || indexOf(t.from) >= 0),
+          "an animation transition names a state the graph does not have");
   for (const ParameterDecl& p : graph_->parameters) params_.declare(p.name, p.type, p.initial);
   enter(0);
+}
+
+int AnimationController::indexOf(std::string_view state) const {
+  const auto& states = graph_->states;
+  const auto it = std::find_if(states.begin(), states.end(), [&](const AnimationState& s) { return s.name == state; });
+  return it == states.end() ? -1 : static_cast<int>(it - states.begin());
 }
 
 void AnimationController::setSpeed(float speed) {
@@ -41,13 +50,9 @@ void AnimationController::enter(int state) {
 }
 
 void AnimationController::play(std::string_view state) {
-  if (graph_) {
-    const auto& states = graph_->states;
-    const auto it = std::find_if(states.begin(), states.end(), [&](const AnimationState& s) { return s.name == state; });
-    if (it != states.end()) {
-      enter(static_cast<int>(it - states.begin()));
-      return;
-    }
+  if (const int index = graph_ ? indexOf(state) : -1; index >= 0) {
+    enter(index);
+    return;
   }
   scene().log("Animation state not found: " + std::string(state) + " on " + object().name());
 }
@@ -67,18 +72,14 @@ bool AnimationController::holds(const Transition& t) const {
   });
 }
 
-bool AnimationController::takeTransition() {
+void AnimationController::takeTransition() {
   for (const Transition& t : graph_->transitions) {
     if (!holds(t)) continue;
     for (const Condition& c : t.when)
       if (c.kind == Condition::Kind::Trigger) params_.resetTrigger(c.parameter);
-    const auto& states = graph_->states;
-    const auto to = std::find_if(states.begin(), states.end(), [&](const AnimationState& s) { return s.name == t.to; });
-    check(to != states.end(), "an animation transition leads to a state the graph does not have");
-    enter(static_cast<int>(to - states.begin()));
-    return true;
+    enter(indexOf(t.to));
+    return;
   }
-  return false;
 }
 
 void AnimationController::moveRoot(float seconds) {

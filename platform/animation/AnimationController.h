@@ -57,7 +57,8 @@ class AnimationController : public Component {
  private:
   const AnimationState* current() const;
   bool holds(const Transition& t) const;
-  bool takeTransition();
+  void takeTransition();
+  int indexOf(std::string_view state) const;
   void enter(int state);
   void moveRoot(float seconds);
 

@@ -43,7 +43,7 @@ float Synth::envelopeGain(const Envelope& e, float t, float total) const {
 }
 
 void Synth::render(const Tone& tone, float* out, std::size_t count) {
-  check(tone.frequency >= 0.0f && tone.seconds >= 0.0f, "a tone needs a frequency and a length");
+  check(tone.frequency >= 0.0f, "a tone's frequency cannot be negative");
   const float total = static_cast<float>(count) / static_cast<float>(sampleRate_);
   const float end = tone.endFrequency > 0.0f ? tone.endFrequency : tone.frequency;
   double phase = 0.0;
@@ -56,6 +56,7 @@ void Synth::render(const Tone& tone, float* out, std::size_t count) {
 }
 
 AudioClip Synth::tone(std::string name, const Tone& tone) {
+  check(tone.seconds >= 0.0f, "a tone's length cannot be negative");
   std::vector<float> samples(static_cast<std::size_t>(std::lround(tone.seconds * static_cast<float>(sampleRate_))));
   render(tone, samples.data(), samples.size());
   return AudioClip(std::move(name), std::move(samples), sampleRate_);
@@ -66,7 +67,10 @@ AudioClip Synth::sequence(std::string name, std::span<const Note> notes, float b
   check(voice.endFrequency <= 0.0f || voice.frequency > 0.0f, "a sliding voice needs a start frequency");
   const double samplesPerBeat = 60.0 * sampleRate_ / beatsPerMinute;
   double beat = 0.0;
-  for (const Note& n : notes) beat += n.beats;
+  for (const Note& n : notes) {
+    check(n.beats >= 0.0f, "a note cannot last less than nothing");
+    beat += n.beats;
+  }
   std::vector<float> samples(static_cast<std::size_t>(std::llround(beat * samplesPerBeat)));
   beat = 0.0;
   for (const Note& n : notes) {

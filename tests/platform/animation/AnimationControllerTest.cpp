@@ -241,6 +241,34 @@ TEST_F(AnimationTest, UnknownParametersReadAsZeroAndTypesAreKept) {
   EXPECT_FALSE(anim.triggerSet("Vittoria"));
   anim.setBool("Play", true);
   EXPECT_DEATH(anim.setFloat("Play", 1.0f), "two types");
+  EXPECT_DEATH(anim.setSpeed(-1.0f), "not negative");
+  AnimationGraph broken;
+  broken.states = {{.name = "Idle"}};
+  broken.transitions = {{.from = "Idle", .to = "Corsa"}};
+  EXPECT_DEATH(AnimationController(std::make_shared<AnimationGraph>(broken)), "does not have");
+}
+
+// A root-motion handler that removes another avatar and adds a component to its own object.
+struct Remover : Component {
+  Ref<SceneObject> victim;
+  void OnRootMotion() override {
+    if (victim) scene().remove(*victim);
+    object().add<RootRecorder>();
+  }
+};
+
+TEST_F(AnimationTest, RootMotionHandlersMayRemoveAndAddWhileTheStageRuns) {
+  SceneObject* first = nullptr;
+  SceneObject* second = nullptr;
+  avatar(first);
+  avatar(second);
+  first->add<Remover>().victim = second;
+  frames(1);
+  auto* rec = first->get<RootRecorder>();
+  EXPECT_EQ(rec->calls, 1);
+  frames(2);
+  EXPECT_EQ(rec->calls, 3);
+  EXPECT_EQ(scene().find("Pg1"), first) << "the removed one is gone, the remover stays";
 }
 
 }  // namespace
