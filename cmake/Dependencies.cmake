@@ -21,3 +21,15 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # brings stb along; stb's implementations live in libstb.so, so define no *_IMPLEMENTATION.
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+# Bullet (single precision). Debian's CMake config for it is broken, so pkg-config only; imported
+# targets keep their include dirs SYSTEM, so -Werror does not trip on Bullet's headers.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
+# Recast/Detour: no pkg-config file and no CMake config on Debian.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+add_library(party_recast INTERFACE)
+target_include_directories(party_recast SYSTEM INTERFACE "${RECAST_INCLUDE_DIR}")
+target_link_libraries(party_recast INTERFACE "${DETOUR_LIBRARY}" "${RECAST_LIBRARY}")
