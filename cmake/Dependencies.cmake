@@ -33,3 +33,10 @@ find_library(DETOUR_LIBRARY Detour REQUIRED)
 add_library(party_recast INTERFACE)
 target_include_directories(party_recast SYSTEM INTERFACE "${RECAST_INCLUDE_DIR}")
 target_link_libraries(party_recast INTERFACE "${DETOUR_LIBRARY}" "${RECAST_LIBRARY}")
+
+# cpp-httplib 0.11.4: not header-only on Debian, and its CPPHTTPLIB_*_SUPPORT defines are ABI, so
+# always through the pkg-config target. OpenSSL gives HMAC-SHA256, SHA-256 and random bytes.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(OpenSSL REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(PostgreSQL REQUIRED)

@@ -1,0 +1,51 @@
+#include "server/tickets/MatchTicket.h"
+
+#include <algorithm>
+#include <set>
+
+#include "server/tickets/SignedToken.h"
+
+namespace party::tickets {
+
+namespace {
+constexpr std::string_view kKind = "match";
+constexpr std::size_t kPlayers = 4;
+
+std::string foldCase(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool fourDifferent(const std::vector<std::string>& players) {
+  std::set<std::string> seen;
+  for (const auto& p : players) seen.insert(foldCase(p));
+  return players.size() == kPlayers && seen.size() == kPlayers;
+}
+}  // namespace
+
+std::string mintMatchTicket(const MatchTicket& ticket, std::string_view key) {
+  return signToken({{"kind", kKind},
+                    {"match", ticket.match},
+                    {"room", ticket.room},
+                    {"players", ticket.players},
+                    {"exp", ticket.expires}},
+                   key);
+}
+
+std::optional<MatchTicket> verifyMatchTicket(std::string_view token, std::string_view key, std::int64_t nowSeconds) {
+  const auto claims = verifyToken(token, key, kKind, nowSeconds);
+  if (!claims) return std::nullopt;
+  MatchTicket ticket;
+  try {
+    ticket.match = claims->at("match").get<std::string>();
+    ticket.room = claims->at("room").get<std::string>();
+    ticket.players = claims->at("players").get<std::vector<std::string>>();
+    ticket.expires = claims->at("exp").get<std::int64_t>();
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+  if (ticket.match.empty() || !fourDifferent(ticket.players)) return std::nullopt;
+  return ticket;
+}
+
+}  // namespace party::tickets
