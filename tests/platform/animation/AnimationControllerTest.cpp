@@ -189,6 +189,11 @@ TEST(Damping, ConvergesWithoutOvershootAtAnyFrameRate) {
   }
   float value = 0.25f, velocity = 0.0f;
   EXPECT_EQ(dampToward(value, 1.0f, velocity, 0.1f, 0.0f), 0.25f) << "no time, no change";
+  // Moving fast toward 1, a new target just ahead is met, not passed.
+  for (int i = 0; i < 5; ++i) value = dampToward(value, 1.0f, velocity, 0.1f, 1.0f / 60.0f);
+  const float near = value + 0.001f;
+  EXPECT_EQ(dampToward(value, near, velocity, 0.1f, 1.0f / 60.0f), near);
+  EXPECT_EQ(velocity, 0.0f);
 }
 
 TEST_F(AnimationTest, DampedFloatMovesPartWayPerFrame) {
