@@ -1,0 +1,285 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/animation/AnimationController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/net/NetListener.h"
+#include "platform/net/NetworkView.h"
+#include "platform/net/StateStream.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
+
+namespace party {
+
+class Corona;
+class Bomba;
+class Pubblicita;
+class NetClient;
+
+// The match controller: connection, matchmaking, seating, the match state machine and the
+// match-state stream. One per scene, on "Manager2"; every other component finds it there.
+// Its methods are spread over several files by duty.
+class Multiplayer : public Component, public NetListener, public StreamObserver {
+ public:
+  struct UI {
+    std::vector<Ref<UIImage>> Lv;
+    std::vector<Ref<SceneObject>> LvFatti;
+    Ref<UIText> TempoRicercaGiocatori;
+    Ref<UIText> TempoCooldownLivelli;
+    Ref<UIText> TempoColldownStart;
+    Ref<UIText> GuidaLivello;
+    Ref<SceneObject> ErroreConnessione;
+    Ref<AnimationController> Pg1Loggato;
+    Ref<AnimationController> Pg2Trovato, Pg3Trovato, Pg4Trovato;
+    Ref<SceneObject> CameraUI;
+    Ref<SceneObject> LuceMenu;
+    Ref<SceneObject> FxMenu;
+  };
+  struct UI2 {
+    std::array<int, 4> PuntTotali{};
+    std::array<int, 4> PuntRound{};
+    std::array<float, 4> PuntTotaliAnim{};
+    std::array<Ref<UIText>, 4> PuntRoundT;
+    std::array<Ref<UIText>, 4> PuntT;
+    std::array<Ref<UIText>, 4> PosPgPartitaTerminata;
+    Ref<UIText> Posizione;
+    int SoldiPartita = 0;
+    float SoldiTotAnim = 0.0f;
+    Ref<UIText> SoldiRoundFinito;
+    Ref<UIText> SoldiTotRoundFinito;
+    float GemmeTotAnim = 0.0f;
+    Ref<UIText> GemmeTotRoundFinito;
+  };
+  struct Lv0 {
+    Ref<SceneObject> Corona;
+    Ref<party::Corona> CoronaScript;
+  };
+  struct Lv1 {
+    int LabRandom = 0;
+    std::vector<Ref<SceneObject>> TipiLabirinti;
+    std::vector<Ref<SceneObject>> Camera;
+  };
+  struct Lv2 {
+    std::vector<Ref<SceneObject>> Caselle;
+    MaterialPtr CasellaNeutraMat;
+  };
+  struct Lv3 {
+    std::vector<std::string> OggettiDroppabili;
+    float TempoSpawnOggetto = 0.0f;
+    float Xmin = 0.0f, Xmax = 0.0f, Zmin = 0.0f, Zmax = 0.0f;
+    int OggettoRandom = 0;
+    float Xrandom = 0.0f, Zrandom = 0.0f;
+    Vec3 PosizioneRandom{0.0f};
+    Ref<SceneObject> NumeroPositivo, NumeroNegativo;
+  };
+  struct Lv4 {
+    Ref<SceneObject> Camera;
+    int PgBomba = 0;
+    Ref<SceneObject> Bomba;
+    Ref<party::Bomba> BombaScript;
+  };
+  struct Lv5 {
+    std::vector<Ref<SceneObject>> Mattonelle;
+    int BombeAttivabili = 0;
+    Ref<SceneObject> Camera;
+  };
+  struct Lv6 {
+    Ref<SceneObject> Camera;
+    Ref<SceneObject> FxCaduta;
+    Ref<SceneObject> PianiDiGioco;
+    Ref<SceneObject> PianiDiGiocoCreato;
+  };
+  struct Lv7 {
+    Ref<SceneObject> PosizionePalla;
+  };
+  struct Lv8 {
+    Ref<SceneObject> Camera;
+    Ref<SceneObject> FxCaduta;
+    Ref<SceneObject> PosSpawnMuro;
+    std::vector<std::string> Muro;
+    float TempoSpawnOggetto = 0.0f;
+    float TempoSpawn = 0.0f;
+    int MuroRandom = 0;
+  };
+  struct Suoni {
+    Ref<SceneObject> GestioneMusica;
+    std::vector<ClipPtr> Canzoni;
+    std::vector<Ref<AudioSource>> EffettiSonori;
+  };
+  struct Imp {
+    Ref<Slider> SliderMusica, SliderSuoni, SliderGrafica, SliderPing, SliderFPS;
+    Ref<SceneObject> TestoPing;
+  };
+  struct Shopping {
+    Ref<SceneObject> PgSkin;
+    int SoldiTotali = 0;
+    int GemmeTotali = 0;
+    Ref<UIText> SoldiTotT, GemmeTotT;
+    Ref<Button> BottoneCompraOro, BottoneCompraGemme;
+    int SkinSbloccata = 0;
+    std::vector<Ref<SceneObject>> FxForziere;
+    std::vector<bool> SkinSbloccate = std::vector<bool>(27, false);
+    std::vector<Ref<SceneObject>> Skin;
+    std::vector<std::string> NomiSkin;
+    Ref<UIText> NomeSkinSbloccata;
+    Ref<SceneObject> AvvisoOro, AvvisoGemme;
+    bool SkinOroGiaPresa = false;
+    bool SkinGemmeGiaPresa = false;
+  };
+  struct Skins {
+    std::vector<Ref<SceneObject>> PgSkin;
+    std::vector<Ref<SceneObject>> PgMenuPrincipale;
+    std::vector<Ref<MeshRenderer>> PgSkinMat;
+    int SkinSel = 0;
+    int NumSkin = 0;
+    Ref<UIText> NomeSkin, SkinSbloccateTesto;
+    int SkinSbloccateTot = 0;
+    Ref<Button> SkinSinistra, SkinDestra, SelezionaSkin;
+    MaterialPtr MateSkinSbloccata;
+  };
+  struct VibrCam {
+    bool Vibra = false;
+    float TempoRitardoVibraCam = 0.0f;
+    float Forza = 0.0f;
+    float Durata = 0.0f;
+    float Riduzione = 0.0f;
+    float TempoAttuale = 0.0f;
+    float DurataIniziale = 0.0f;
+    Ref<SceneObject> Cam;
+    Vec3 PosCam1{0.0f};
+  };
+
+  bool InConnessione = false;
+  bool LogIn = false;
+  bool RicercaGiocatori = false;
+  bool CreaCercaStanza = false;
+  bool InStanza = false;
+  bool GiocatoriTrovati = false;
+  bool PartitaIniziata = false;
+  bool SelezioneLivello = false;
+  bool IniziaRound = false;
+  bool RoundInCorso = false;
+  bool CalcoloPunti = false;
+  bool PartitaFinita = false;
+  bool AdsOroVista = false;
+  bool AdsGemmeVista = false;
+  Ref<SceneObject> SistemaEventi;
+  std::string NomePg;
+  std::array<Ref<UIText>, 4> NomiPgT;
+  int LivelloSelRandom = 0;
+  int LivelloSel = 0;
+
+ private:
+  int LivelloSelPrec = 0;
+
+ public:
+  int LvRound1 = -1, LvRound2 = -1, LvRound3 = -1;
+
+ private:
+  bool Timer3 = false, Timer2 = false, Timer1 = false, TImerStart = false;
+  bool Sel1 = false, Sel2 = false, Sel3 = false, Sel4 = false, Sel5 = false, Sel6 = false;
+  bool SelLiv = false;
+
+ public:
+  int NumGiocatoriStanza = 0;
+  int NumGiocatore = 0;
+  int Pg1 = 0, Pg2 = 0, Pg3 = 0, Pg4 = 0;
+
+ private:
+  Ref<UIText> Punt1T, Punt2T, Punt3T, Punt4T;
+
+ public:
+  float TempoAttuale = 0.0f;
+  float TempoSelLivello = 0.0f;
+  float TempoLivello = 0.0f;
+  bool Caduto1 = false, Caduto2 = false, Caduto3 = false, Caduto4 = false;
+  bool Bot2 = false, Bot3 = false, Bot4 = false;
+
+ private:
+  bool Discon1 = false, Discon2 = false, Discon3 = false, Discon4 = false;
+  Ref<UIText> TestoTempoLivello;
+
+ public:
+  std::vector<Ref<SceneObject>> Livelli;
+  std::vector<std::string> GuidaLivello;
+  UI GraficaMenu;
+  UI2 Round;
+  std::array<int, 4> PuntAttualiRound{};
+  Lv0 Livello0;
+  Lv1 Livello1;
+  Lv2 Livello2;
+  Lv3 Livello3;
+  Lv4 Livello4;
+  Lv5 Livello5;
+  Lv6 Livello6;
+  Lv7 Livello7;
+  Lv8 Livello8;
+  Suoni Audio;
+  Imp Impostazioni;
+  Shopping Shop;
+  Skins Skin;
+  VibrCam VibraCam;
+  Ref<NetworkView> VistaRete;
+  Ref<SceneObject> Pos1, Pos2, Pos3, Pos4;
+
+ private:
+  Ref<SceneObject> Pg1a, Pg2a, Pg3a, Pg4a;
+  Ref<SceneObject> Pg1b, Pg2b, Pg3b, Pg4b;
+  bool IndietroAndroid = false;
+  float TempoIndietroAndroid = 0.0f;
+  Ref<Pubblicita> AdsScript;
+
+ public:
+  // Creation and frame dispatch (MultiplayerFrame.cpp).
+  void OnCreate() override;
+  void OnFrame() override;
+  void OnRemove() override;
+
+  // Search and seating (MultiplayerSearch.cpp).
+  void CercaGiocatori();
+  void FermaRicercaGiocatori();
+  void CreaStanza();
+  void onConnectedToMaster() override;
+  void onJoinedLobby() override;
+  void onJoinRandomFailed(int code, const std::string& message) override;
+  void onCreateRoomFailed(int code, const std::string& message) override;
+  void onJoinedRoom() override;
+  void onDisconnected(wire::DisconnectCause cause) override;
+
+  // The match-state stream (MultiplayerStream.cpp).
+  void OnStreamTick(StateStream& stream, const TickInfo& info) override;
+
+  // Save file (MultiplayerSave.cpp).
+  void Salva();
+  void Carica();
+
+  // Read-only views for tests and the simulator's report.
+  const Ref<SceneObject>& avatarOf(int slot) const;
+  // "Menu", "Search", "Seated", "Draw", "Countdown", "Play", "Results" or "MatchEnd".
+  const char* phaseName() const;
+
+ private:
+  NetClient* net() const;
+  void searchBranch();
+  void seatTable(int count);
+  void seatIndicators(int count);
+  void playersFound(const char* status);
+  void botFill();
+  void pingDisplay();
+  bool spawnOwnAvatar();
+  Ref<SceneObject>& avatarField(int slot);
+  int seatOf(int slot) const;
+  const Ref<SceneObject>& seatObject(int slot) const;
+};
+
+}  // namespace party
