@@ -9,19 +9,6 @@ find_package(benchmark CONFIG REQUIRED)
 find_package(Threads REQUIRED)
 include(GoogleTest)
 
-# SDL2: the sound device (and the window). Its CMake config is sound on Debian.
-if(NOT TARGET SDL2::SDL2)
-  find_package(SDL2 CONFIG REQUIRED)
-endif()
-
-# OpenGL through libepoxy: GLEW on Debian is the GLX build and fails under SDL's offscreen driver.
-pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-
-# Dear ImGui 1.86 (static; its draw lists and font atlas are the interface's 2D renderer). It
-# brings stb along; stb's implementations live in libstb.so, so define no *_IMPLEMENTATION.
-pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
-pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-
 # Bullet (single precision). Debian's CMake config for it is broken, so pkg-config only; imported
 # targets keep their include dirs SYSTEM, so -Werror does not trip on Bullet's headers.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
@@ -34,9 +21,28 @@ add_library(party_recast INTERFACE)
 target_include_directories(party_recast SYSTEM INTERFACE "${RECAST_INCLUDE_DIR}")
 target_link_libraries(party_recast INTERFACE "${DETOUR_LIBRARY}" "${RECAST_LIBRARY}")
 
+# SDL2: the sound device (and the window). Its CMake config is sound on Debian.
+if(NOT TARGET SDL2::SDL2)
+  find_package(SDL2 CONFIG REQUIRED)
+endif()
+
+# ENet 1.3.17 (UDP, the room service's transport): IPv4 only, at most 4095 peers per host.
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+
+# OpenGL through libepoxy: GLEW on Debian is the GLX build and fails under SDL's offscreen driver.
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+
+# Dear ImGui 1.86 (static; its draw lists and font atlas are the interface's 2D renderer). It
+# brings stb along; stb's implementations live in libstb.so, so define no *_IMPLEMENTATION.
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
 # cpp-httplib 0.11.4: not header-only on Debian, and its CPPHTTPLIB_*_SUPPORT defines are ABI, so
 # always through the pkg-config target. OpenSSL gives HMAC-SHA256, SHA-256 and random bytes.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(OpenSSL REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(PostgreSQL REQUIRED)
+
+# libnotify for desktop notifications; it brings glib and gdk-pixbuf through pkg-config.
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)

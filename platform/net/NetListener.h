@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/net/wire/Wire.h"
+
+namespace party {
+
+struct NetPlayer {
+  std::uint32_t number = 0;  // from 1 in join order; 0: nobody
+  std::string nickname;
+};
+
+// The connection callbacks, all delivered on the App's thread from NetClient's network step (and
+// onDisconnected also from disconnect()). Register with NetClient::addListener; a component that
+// registers must remove itself in OnRemove.
+class NetListener {
+ public:
+  virtual ~NetListener() = default;
+  virtual void onConnectedToMaster() {}
+  virtual void onJoinedLobby() {}
+  virtual void onJoinRandomFailed(int /*code*/, const std::string& /*message*/) {}
+  virtual void onCreateRoomFailed(int /*code*/, const std::string& /*message*/) {}
+  virtual void onJoinedRoom() {}
+  virtual void onDisconnected(wire::DisconnectCause /*cause*/) {}
+  virtual void onPlayerEntered(const NetPlayer& /*player*/) {}
+  virtual void onPlayerLeft(const NetPlayer& /*player*/) {}
+  virtual void onMasterSwitched(const NetPlayer& /*newMaster*/) {}
+};
+
+}  // namespace party

@@ -1,0 +1,19 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace party {
+
+// The stored connection settings: "connection.json" in the data folder, written with the defaults
+// when missing so that it can be edited.
+struct NetSettings {
+  std::string server = "127.0.0.1:7350";  // the master endpoint
+  int sendRate = 20;                      // state-stream ticks per second, 1 to 60
+
+  static std::filesystem::path fileIn(const std::filesystem::path& dataDir) { return dataDir / "connection.json"; }
+  // The file's values, the defaults where it is missing or unreadable; problems go to error.
+  static NetSettings load(const std::filesystem::path& dataDir, std::string* error = nullptr);
+  void save(const std::filesystem::path& dataDir) const;
+};
+
+}  // namespace party

@@ -1,0 +1,43 @@
+#pragma once
+// The typed values of a state stream and their compact encoding. One view entry of a tick:
+//   view id (varint) | value count (varint) | type tags, 3 bits each, packed low bits first | payloads
+// Tags: 0 false, 1 true (a bool costs its tag alone), 2 int32 (zigzag varint), 3 float32 (4 bytes),
+// 4 vector (3 floats), 5 rotation (4 floats: w, x, y, z). Tags 6 and 7 are rejected.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/net/wire/Bytes.h"
+#include "platform/net/wire/Wire.h"
+
+namespace party::wire {
+
+enum class ValueType : std::uint8_t { Bool, Int, Float, Vec3, Quat };
+
+struct Value {
+  ValueType type = ValueType::Bool;
+  bool b = false;
+  std::int32_t i = 0;
+  std::array<float, 4> f{};  // Float uses f[0], Vec3 f[0..2], Quat f[0..3]
+
+  static Value ofBool(bool v) { return {ValueType::Bool, v, 0, {}}; }
+  static Value ofInt(std::int32_t v) { return {ValueType::Int, false, v, {}}; }
+  static Value ofFloat(float v) { return {ValueType::Float, false, 0, {v, 0, 0, 0}}; }
+  static Value ofVec3(const Vec3f& v) { return {ValueType::Vec3, false, 0, {v[0], v[1], v[2], 0}}; }
+  static Value ofQuat(const Quatf& q) { return {ValueType::Quat, false, 0, q}; }
+  // Bitwise for floats, so a NaN written arrives as the same NaN.
+  friend bool operator==(const Value& a, const Value& b);
+};
+
+struct ViewEntry {
+  std::uint32_t viewId = 0;
+  std::vector<Value> values;
+};
+
+void writeEntry(Writer& w, std::uint32_t viewId, std::span<const Value> values);
+// One entry from the reader, or false when it is malformed (the reader is then failed too).
+bool readEntry(Reader& r, ViewEntry& out);
+// Every entry of a tick's entry bytes; nothing when any is malformed.
+std::optional<std::vector<ViewEntry>> readEntries(ByteView entries);
+
+}  // namespace party::wire

@@ -1,0 +1,102 @@
+#pragma once
+// The transport-agnostic core shared by the master and the game servers: numbered peers, their
+// sessions, size and rate checks, the greeting and the clock. A transport adapter feeds it events
+// and carries its packets through a Link.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/net/wire/MemoryNetwork.h"
+#include "platform/net/wire/Wire.h"
+
+namespace party::rooms {
+
+using wire::ByteView;
+using wire::Channel;
+using wire::DisconnectCause;
+using wire::PeerId;
+
+// What the core needs of a transport.
+class Link {
+ public:
+  virtual ~Link() = default;
+  virtual void send(PeerId peer, Channel channel, ByteView data) = 0;
+  // Ends the connection; the adapter must not report it back through onDisconnect.
+  virtual void disconnect(PeerId peer, DisconnectCause cause) = 0;
+};
+
+using ServerClock = std::function<std::uint64_t()>;  // milliseconds of the service clock
+using LogSink = std::function<void(std::string_view)>;
+
+struct Limits {
+  double messagesPerSecond = 120.0;  // per peer, both channels; bursts of two seconds pass
+  double bytesPerSecond = 48 * 1024.0;
+  std::uint64_t idleTimeoutMs = 10000;  // a peer heard from less often is dropped
+  std::uint64_t ticketTtlMs = 10000;    // a room seat reserved by the master waits this long
+};
+
+// Counters a test or an operator can read.
+struct EndpointStats {
+  std::uint64_t refused = 0;  // well-formed requests refused (ownership, state)
+  std::uint64_t dropped = 0;  // peers disconnected for a protocol error, a rate limit or a timeout
+};
+
+class Endpoint {
+ public:
+  Endpoint(Link& link, ServerClock clock, Limits limits, LogSink log);
+  virtual ~Endpoint() = default;
+  Endpoint(const Endpoint&) = delete;
+  Endpoint& operator=(const Endpoint&) = delete;
+
+  void onConnect(PeerId peer);
+  void onReceive(PeerId peer, Channel channel, ByteView data);
+  void onDisconnect(PeerId peer);
+  // Drops peers that went quiet; call a few times per second.
+  virtual void update();
+
+  const EndpointStats& stats() const { return stats_; }
+  std::size_t peerCount() const { return sessions_.size(); }
+  std::uint64_t now() const { return clock_(); }
+
+ protected:
+  struct Session {
+    bool greeted = false;
+    std::string nickname;
+    std::uint64_t lastHeardMs = 0;
+    double messageTokens = 0, byteTokens = 0;
+    std::uint64_t refillMs = 0;
+  };
+
+  // A greeted peer's message, known kind; data still holds the kind byte.
+  virtual void handle(PeerId peer, Session& session, wire::Kind kind, ByteView data) = 0;
+  // The peer is gone (left, dropped or timed out); its session is still readable.
+  virtual void peerGone(PeerId peer, Session& session) = 0;
+
+  template <class M>
+  void send(PeerId peer, const M& message) {
+    const wire::Bytes bytes = wire::encode(message);
+    link_.send(peer, wire::channelOf(M::kKind), bytes);
+  }
+  void sendRaw(PeerId peer, Channel channel, ByteView data) { link_.send(peer, channel, data); }
+  void refuse(PeerId peer, wire::Kind operation, wire::ErrorCode code, std::string message);
+  void drop(PeerId peer, DisconnectCause cause, std::string_view why);
+  void log(std::string_view line) const {
+    if (log_) log_(line);
+  }
+
+  EndpointStats stats_;
+  Limits limits_;
+
+ private:
+  bool withinRate(Session& s, std::size_t bytes);
+  void greet(PeerId peer, Session& s, ByteView data);
+
+  Link& link_;
+  ServerClock clock_;
+  LogSink log_;
+  std::unordered_map<PeerId, Session> sessions_;
+};
+
+}  // namespace party::rooms

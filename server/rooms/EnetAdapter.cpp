@@ -1,0 +1,99 @@
+#include "server/rooms/EnetAdapter.h"
+
+#include <enet/enet.h>
+
+namespace party::rooms {
+
+namespace {
+// One ENet host serves at most this many peers.
+constexpr std::size_t kMaxPeers = 4095;
+
+PeerId idOf(ENetPeer* peer) { return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data)); }
+}  // namespace
+
+EnetAdapter::~EnetAdapter() { close(); }
+
+std::string EnetAdapter::open(const std::string& bindHost, std::uint16_t port) {
+  if (enet_initialize() != 0) return "could not initialise ENet";
+  ENetAddress address{};
+  if (enet_address_set_host_ip(&address, bindHost.c_str()) != 0 && enet_address_set_host(&address, bindHost.c_str()) != 0)
+    return "unknown bind address " + bindHost;
+  address.port = port;
+  host_ = enet_host_create(&address, kMaxPeers, wire::kChannelCount, 0, 0);
+  if (!host_) return "could not bind " + bindHost + ":" + std::to_string(port);
+  ENetAddress bound{};
+  enet_socket_get_address(host_->socket, &bound);
+  port_ = bound.port;
+  return {};
+}
+
+void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
+  if (!host_) return;
+  ENetEvent event;
+  int got = enet_host_service(host_, &event, timeoutMs);
+  while (got > 0) {
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT: {
+        const PeerId id = next_++;
+        event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+        enet_peer_timeout(event.peer, 32, 5000, 10000);
+        peers_[id] = event.peer;
+        endpoint.onConnect(id);
+        break;
+      }
+      case ENET_EVENT_TYPE_RECEIVE: {
+        const PeerId id = idOf(event.peer);
+        if (id != 0) {
+          const auto channel = event.channelID == 1 ? Channel::Ticks : Channel::Reliable;
+          endpoint.onReceive(id, channel, ByteView(event.packet->data, event.packet->dataLength));
+        }
+        enet_packet_destroy(event.packet);
+        break;
+      }
+      case ENET_EVENT_TYPE_DISCONNECT: {
+        const PeerId id = idOf(event.peer);
+        event.peer->data = nullptr;
+        if (id != 0) {
+          peers_.erase(id);
+          endpoint.onDisconnect(id);
+        }
+        break;
+      }
+      case ENET_EVENT_TYPE_NONE: break;
+    }
+    got = enet_host_check_events(host_, &event);
+  }
+  endpoint.update();
+  // One flush after the whole batch: what is queued for a peer leaves in as few datagrams as fit.
+  enet_host_flush(host_);
+}
+
+void EnetAdapter::send(PeerId peer, Channel channel, ByteView data) {
+  auto it = peers_.find(peer);
+  if (it == peers_.end()) return;
+  const enet_uint32 flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+  ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags);
+  if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
+}
+
+void EnetAdapter::disconnect(PeerId peer, DisconnectCause cause) {
+  auto it = peers_.find(peer);
+  if (it == peers_.end()) return;
+  it->second->data = nullptr;
+  enet_peer_disconnect_later(it->second, static_cast<enet_uint32>(cause));
+  peers_.erase(it);
+}
+
+void EnetAdapter::close() {
+  if (!host_) return;
+  for (auto& [id, peer] : peers_) {
+    peer->data = nullptr;
+    enet_peer_disconnect(peer, static_cast<enet_uint32>(DisconnectCause::ServerShutdown));
+  }
+  peers_.clear();
+  enet_host_flush(host_);
+  enet_host_destroy(host_);
+  host_ = nullptr;
+}
+
+}  // namespace party::rooms

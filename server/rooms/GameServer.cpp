@@ -1,0 +1,171 @@
+#include "server/rooms/GameServer.h"
+
+#include <fmt/format.h>
+
+#include "platform/net/wire/TickCodec.h"
+
+namespace party::rooms {
+
+using namespace party::wire;
+
+GameServer::GameServer(Link& link, Directory& directory, int shard, ServerClock clock, Limits limits, LogSink log)
+    : Endpoint(link, std::move(clock), limits, std::move(log)), directory_(directory), shard_(shard) {}
+
+void GameServer::publish(Room& room) {
+  directory_.update(room.name(), room.options(), static_cast<std::uint32_t>(room.members().size()));
+}
+
+void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
+  auto seatIt = seats_.find(peer);
+  const Seat* seat = seatIt == seats_.end() ? nullptr : &seatIt->second;
+  if (kind == Kind::EnterRoom) {
+    const auto request = decode<EnterRoom>(data);
+    if (!request) return drop(peer, DisconnectCause::ProtocolError, "sent a malformed room entry");
+    if (seat) return refuse(peer, kind, ErrorCode::NotAllowed, "already in a room");
+    return enter(peer, session, *request);
+  }
+  switch (kind) {
+    case Kind::Spawn:
+    case Kind::Remove:
+    case Kind::SetRoomFlags:
+    case Kind::SetNickname:
+    case Kind::TickUp:
+      break;
+    case Kind::JoinLobby:
+    case Kind::LeaveLobby:
+    case Kind::JoinRandom:
+    case Kind::CreateRoom:
+      return refuse(peer, kind, ErrorCode::NotAllowed, "matchmaking is on the master");
+    default:
+      return drop(peer, DisconnectCause::ProtocolError, "sent a message meant for clients");
+  }
+  if (!seat) {
+    if (kind == Kind::TickUp) return;  // a late tick after leaving is harmless
+    return refuse(peer, kind, ErrorCode::NotAllowed, "not in a room");
+  }
+  bool ok = true;
+  switch (kind) {
+    case Kind::Spawn:
+      if (auto m = decode<Spawn>(data)) spawn(peer, *seat, *m); else ok = false;
+      break;
+    case Kind::Remove:
+      if (auto m = decode<Remove>(data)) remove(peer, *seat, *m); else ok = false;
+      break;
+    case Kind::SetRoomFlags:
+      if (auto m = decode<SetRoomFlags>(data)) setFlags(peer, *seat, *m); else ok = false;
+      break;
+    case Kind::SetNickname:
+      if (auto m = decode<SetNickname>(data)) nickname(*seat, session, *m); else ok = false;
+      break;
+    default:
+      tick(*seat, data);
+  }
+  if (!ok) drop(peer, DisconnectCause::ProtocolError, fmt::format("sent a malformed {}", kindName(kind)));
+}
+
+void GameServer::enter(PeerId peer, Session& session, const EnterRoom& request) {
+  const auto ticket = directory_.redeem(request.ticket, shard_);
+  if (!ticket) return refuse(peer, Kind::EnterRoom, ErrorCode::RoomGone, "the seat was not reserved or has expired");
+  auto it = rooms_.find(ticket->room);
+  if (ticket->create) {
+    if (it != rooms_.end()) return refuse(peer, Kind::EnterRoom, ErrorCode::NameTaken, "a room with that name exists");
+    it = rooms_.emplace(ticket->room, std::make_unique<Room>(ticket->room, ticket->options)).first;
+  } else if (it == rooms_.end()) {
+    return refuse(peer, Kind::EnterRoom, ErrorCode::RoomGone, "the room is gone");
+  } else if (!it->second->options().open) {
+    return refuse(peer, Kind::EnterRoom, ErrorCode::RoomClosed, "the room is closed");
+  } else if (it->second->full()) {
+    return refuse(peer, Kind::EnterRoom, ErrorCode::RoomFull, "the room is full");
+  }
+  Room& room = *it->second;
+  const Member& me = room.add(peer, session.nickname);
+  seats_[peer] = Seat{&room, me.number};
+  send(peer, room.joinedMessage(me.number));
+  for (const CachedSpawn& s : room.spawns()) send(peer, Spawned{s.owner, s.spawn});
+  broadcast(room, PlayerEntered{{me.number, me.nickname}}, me.number);
+  publish(room);
+}
+
+void GameServer::spawn(PeerId peer, const Seat& seat, const Spawn& request) {
+  if (viewOwnerRange(request.viewId) != seat.number || request.templateName.empty() ||
+      request.viewId % kViewsPerPlayer == 0)
+    return refuse(peer, Kind::Spawn, ErrorCode::NotAllowed, "that view id is not yours");
+  if (!seat.room->cacheSpawn(seat.number, request))
+    return refuse(peer, Kind::Spawn, ErrorCode::NotAllowed, "that view id is in use");
+  broadcast(*seat.room, Spawned{seat.number, request}, seat.number);
+}
+
+void GameServer::remove(PeerId peer, const Seat& seat, const Remove& request) {
+  if (isSceneView(request.viewId) || seat.room->ownerOf(request.viewId) != seat.number)
+    return refuse(peer, Kind::Remove, ErrorCode::NotAllowed, "that object is not yours");
+  seat.room->uncache(request.viewId);
+  broadcast(*seat.room, Removed{request.viewId}, seat.number);
+}
+
+void GameServer::setFlags(PeerId peer, const Seat& seat, const SetRoomFlags& request) {
+  Room& room = *seat.room;
+  const RoomOptions& now = room.options();
+  // Anyone may close or hide the room; only the master client may open or show it again.
+  const bool widens = (request.open && !now.open) || (request.visible && !now.visible);
+  if (widens && seat.number != room.masterNumber())
+    return refuse(peer, Kind::SetRoomFlags, ErrorCode::NotAllowed, "only the master client may open the room");
+  room.setFlags(request.open, request.visible);
+  broadcast(room, RoomFlags{request.open, request.visible});
+  publish(room);
+}
+
+void GameServer::nickname(const Seat& seat, Session& session, const SetNickname& request) {
+  session.nickname = request.nickname;
+  if (Member* m = seat.room->member(seat.number)) m->nickname = request.nickname;
+  broadcast(*seat.room, NicknameChanged{{seat.number, request.nickname}}, seat.number);
+}
+
+// Forwards the entries of views the sender owns; entries for anyone else's views are refused.
+void GameServer::tick(const Seat& seat, ByteView data) {
+  Reader r(data);
+  r.u8();
+  const std::uint64_t sendMs = r.varint();
+  scratch_.clear();
+  Writer w(scratch_);
+  w.u8(static_cast<std::uint8_t>(Kind::TickDown));
+  w.varint(seat.number);
+  w.varint(sendMs);
+  const std::size_t header = scratch_.size();
+  ViewEntry entry;
+  while (r.ok() && !r.atEnd()) {
+    const std::size_t start = r.position();
+    if (!readEntry(r, entry)) break;
+    if (seat.room->ownerOf(entry.viewId) == seat.number)
+      w.raw(data.subspan(start, r.position() - start));
+    else
+      ++stats_.refused;
+  }
+  if (!r.ok()) {
+    ++stats_.refused;  // a tick is unreliable anyway: a malformed one is dropped whole
+    return;
+  }
+  if (scratch_.size() == header) return;
+  for (const Member& m : seat.room->members())
+    if (m.number != seat.number) sendRaw(m.peer, Channel::Ticks, scratch_);
+}
+
+void GameServer::peerGone(PeerId peer, Session&) {
+  auto it = seats_.find(peer);
+  if (it == seats_.end()) return;
+  Room& room = *it->second.room;
+  const std::uint32_t number = it->second.number;
+  seats_.erase(it);
+  const std::uint32_t previousMaster = room.masterNumber();
+  room.removeMember(number);
+  if (room.members().empty()) {
+    const std::string name = room.name();
+    directory_.update(name, room.options(), 0);
+    rooms_.erase(name);
+    return;
+  }
+  broadcast(room, PlayerLeft{number});
+  if (room.masterNumber() != previousMaster) broadcast(room, MasterSwitched{room.masterNumber()});
+  publish(room);
+}
+
+}  // namespace party::rooms

@@ -1,0 +1,52 @@
+#pragma once
+// A game-server shard: the rooms it holds, their members, spawns and stream ticks. Players arrive
+// with a ticket from the master; every request is checked against what the sender may do.
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "server/rooms/Directory.h"
+#include "server/rooms/Endpoint.h"
+#include "server/rooms/Room.h"
+
+namespace party::rooms {
+
+class GameServer final : public Endpoint {
+ public:
+  GameServer(Link& link, Directory& directory, int shard, ServerClock clock, Limits limits, LogSink log);
+
+  std::size_t roomCount() const { return rooms_.size(); }
+
+ private:
+  struct Seat {
+    Room* room = nullptr;
+    std::uint32_t number = 0;
+  };
+
+  void handle(PeerId peer, Session& session, wire::Kind kind, ByteView data) override;
+  void peerGone(PeerId peer, Session& session) override;
+
+  void enter(PeerId peer, Session& session, const wire::EnterRoom& request);
+  void spawn(PeerId peer, const Seat& seat, const wire::Spawn& request);
+  void remove(PeerId peer, const Seat& seat, const wire::Remove& request);
+  void setFlags(PeerId peer, const Seat& seat, const wire::SetRoomFlags& request);
+  void nickname(const Seat& seat, Session& session, const wire::SetNickname& request);
+  void tick(const Seat& seat, ByteView data);
+
+  // To every member but one (0: to all).
+  template <class M>
+  void broadcast(Room& room, const M& message, std::uint32_t except = 0) {
+    const wire::Bytes bytes = wire::encode(message);
+    for (const Member& m : room.members())
+      if (m.number != except) sendRaw(m.peer, wire::channelOf(M::kKind), bytes);
+  }
+  void publish(Room& room);
+
+  Directory& directory_;
+  int shard_;
+  std::map<std::string, std::unique_ptr<Room>> rooms_;
+  std::unordered_map<PeerId, Seat> seats_;
+  wire::Bytes scratch_;
+};
+
+}  // namespace party::rooms

@@ -1,0 +1,64 @@
+#include "server/rooms/Master.h"
+
+namespace party::rooms {
+
+using namespace party::wire;
+
+Master::Master(Link& link, Directory& directory, ServerClock clock, Limits limits, LogSink log)
+    : Endpoint(link, std::move(clock), limits, std::move(log)), directory_(directory) {}
+
+void Master::update() {
+  Endpoint::update();
+  directory_.expire(now());
+}
+
+void Master::sendPlacement(PeerId peer, Kind operation, const Placement& p) {
+  send(peer, GoToRoom{static_cast<std::uint32_t>(operation), p.address, p.ticket.room, p.ticket.id});
+}
+
+void Master::createRoom(PeerId peer, const CreateRoom& request) {
+  if (request.name.empty()) return refuse(peer, Kind::CreateRoom, ErrorCode::InvalidArguments, "a room needs a name");
+  const RoomOptions options{request.visible, request.open, request.maxPlayers};
+  const auto placed = directory_.placeCreate(request.name, options, now() + limits_.ticketTtlMs);
+  if (!placed) return refuse(peer, Kind::CreateRoom, ErrorCode::NameTaken, "a room with that name exists");
+  sendPlacement(peer, Kind::CreateRoom, *placed);
+}
+
+void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
+  switch (kind) {
+    case Kind::JoinLobby:
+      if (!decode<JoinLobby>(data)) break;
+      return send(peer, LobbyJoined{});
+    case Kind::LeaveLobby:
+      if (!decode<LeaveLobby>(data)) break;
+      return send(peer, LobbyLeft{});
+    case Kind::JoinRandom: {
+      if (!decode<JoinRandom>(data)) break;
+      const auto placed = directory_.placeRandom(now() + limits_.ticketTtlMs);
+      if (!placed) return refuse(peer, Kind::JoinRandom, ErrorCode::NoRoomAvailable, "no open room with a free seat");
+      return sendPlacement(peer, Kind::JoinRandom, *placed);
+    }
+    case Kind::CreateRoom: {
+      const auto request = decode<CreateRoom>(data);
+      if (!request) break;
+      return createRoom(peer, *request);
+    }
+    case Kind::SetNickname: {
+      const auto request = decode<SetNickname>(data);
+      if (!request) break;
+      session.nickname = request->nickname;
+      return;
+    }
+    case Kind::EnterRoom:
+    case Kind::SetRoomFlags:
+    case Kind::Spawn:
+    case Kind::Remove:
+      return refuse(peer, kind, ErrorCode::NotAllowed, "not in a room");
+    default: break;
+  }
+  drop(peer, DisconnectCause::ProtocolError, "sent a malformed or unexpected message");
+}
+
+void Master::peerGone(PeerId, Session&) {}
+
+}  // namespace party::rooms

@@ -1,0 +1,25 @@
+#pragma once
+// The master endpoint: greeting, lobby and matchmaking. A join or a create is answered with the
+// address of the game server that holds the room and a ticket for the seat.
+#include <unordered_map>
+
+#include "server/rooms/Directory.h"
+#include "server/rooms/Endpoint.h"
+
+namespace party::rooms {
+
+class Master final : public Endpoint {
+ public:
+  Master(Link& link, Directory& directory, ServerClock clock, Limits limits, LogSink log);
+  void update() override;
+
+ private:
+  void handle(PeerId peer, Session& session, wire::Kind kind, ByteView data) override;
+  void peerGone(PeerId peer, Session& session) override;
+  void createRoom(PeerId peer, const wire::CreateRoom& request);
+  void sendPlacement(PeerId peer, wire::Kind operation, const Placement& placement);
+
+  Directory& directory_;
+};
+
+}  // namespace party::rooms

@@ -1,0 +1,58 @@
+#pragma once
+// One room on a game server: its members by player number, its master client and its spawn cache.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/wire/Wire.h"
+#include "server/rooms/Directory.h"
+
+namespace party::rooms {
+
+struct Member {
+  wire::PeerId peer = 0;
+  std::uint32_t number = 0;
+  std::string nickname;
+};
+
+struct CachedSpawn {
+  std::uint32_t owner = 0;
+  wire::Spawn spawn;
+};
+
+class Room {
+ public:
+  Room(std::string name, RoomOptions options) : name_(std::move(name)), options_(options) {}
+
+  const std::string& name() const { return name_; }
+  const RoomOptions& options() const { return options_; }
+  void setFlags(bool open, bool visible) { options_.open = open, options_.visible = visible; }
+  bool full() const { return members_.size() >= options_.maxPlayers; }
+
+  // Numbers start at 1 and grow in join order; a number is never given twice in a room.
+  Member& add(wire::PeerId peer, std::string nickname);
+  // Takes the member out with every object it owns.
+  void removeMember(std::uint32_t number);
+  const std::vector<Member>& members() const { return members_; }  // by number
+  Member* member(std::uint32_t number);
+  // The lowest player number present, 0 when empty.
+  std::uint32_t masterNumber() const { return members_.empty() ? 0 : members_.front().number; }
+
+  // Who may write a view: its spawner, or the master client for the scene's views; 0 for nobody.
+  std::uint32_t ownerOf(std::uint32_t viewId) const;
+  bool cacheSpawn(std::uint32_t owner, const wire::Spawn& spawn);  // false when the id is taken
+  bool uncache(std::uint32_t viewId);
+  const std::vector<CachedSpawn>& spawns() const { return spawns_; }
+
+  wire::RoomJoined joinedMessage(std::uint32_t number) const;
+
+ private:
+  std::string name_;
+  RoomOptions options_;
+  std::uint32_t nextNumber_ = 1;
+  std::vector<Member> members_;
+  std::vector<CachedSpawn> spawns_;  // in spawn order, for late joiners
+};
+
+}  // namespace party::rooms

@@ -1,0 +1,66 @@
+#include "server/rooms/RoomService.h"
+
+#include <chrono>
+
+#include "server/rooms/Directory.h"
+#include "server/rooms/EnetAdapter.h"
+#include "server/rooms/GameServer.h"
+#include "server/rooms/Master.h"
+
+namespace party::rooms {
+
+struct RoomService::Parts {
+  explicit Parts(std::uint64_t seed) : directory(seed) {}
+  Directory directory;
+  std::vector<std::unique_ptr<EnetAdapter>> adapters;  // [0] is the master's
+  std::vector<std::unique_ptr<Endpoint>> endpoints;
+};
+
+RoomService::RoomService() = default;
+RoomService::~RoomService() { stop(); }
+
+std::string RoomService::start(RoomServiceOptions options) {
+  stop();
+  stopping_ = false;
+  const auto seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  parts_ = std::make_unique<Parts>(seed ^ 0x9e3779b97f4a7c15ull);
+  const auto epoch = std::chrono::steady_clock::now();
+  ServerClock clock = [epoch] {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch).count());
+  };
+  auto master = std::make_unique<EnetAdapter>();
+  if (auto error = master->open(options.bind, options.port); !error.empty()) return error;
+  port_ = master->port();
+  // Clients reach the game servers at the master's host when it listens on every address.
+  const std::string host = options.bind == "0.0.0.0" ? "" : options.bind;
+  for (int k = 0; k < options.shards; ++k) {
+    auto adapter = std::make_unique<EnetAdapter>();
+    if (auto error = adapter->open(options.bind, 0); !error.empty()) return error;
+    const int shard = parts_->directory.addShard(host + ":" + std::to_string(adapter->port()));
+    parts_->endpoints.push_back(
+        std::make_unique<GameServer>(*adapter, parts_->directory, shard, clock, options.limits, options.log));
+    parts_->adapters.push_back(std::move(adapter));
+  }
+  parts_->endpoints.insert(parts_->endpoints.begin(),
+                           std::make_unique<Master>(*master, parts_->directory, clock, options.limits, options.log));
+  parts_->adapters.insert(parts_->adapters.begin(), std::move(master));
+  for (std::size_t k = 0; k < parts_->adapters.size(); ++k) {
+    threads_.emplace_back([this, k] {
+      EnetAdapter& adapter = *parts_->adapters[k];
+      Endpoint& endpoint = *parts_->endpoints[k];
+      while (!stopping_) adapter.pump(endpoint, 1);
+      adapter.close();
+    });
+  }
+  return {};
+}
+
+void RoomService::stop() {
+  stopping_ = true;
+  for (auto& t : threads_) t.join();
+  threads_.clear();
+  parts_.reset();
+}
+
+}  // namespace party::rooms

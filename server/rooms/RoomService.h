@@ -1,0 +1,48 @@
+#pragma once
+// The room server over UDP: the master and its game servers, each on its own ENet host and thread,
+// sharing one room directory. Embeddable: `party rooms` runs one, and so can the game and the
+// simulator on loopback.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/rooms/Endpoint.h"
+
+namespace party::rooms {
+
+constexpr std::uint16_t kDefaultPort = 7350;
+
+struct RoomServiceOptions {
+  std::string bind = "127.0.0.1";
+  std::uint16_t port = kDefaultPort;  // the master's; 0 picks a free one. Game servers take free ports.
+  int shards = 1;
+  Limits limits;
+  LogSink log;  // called from the server threads
+};
+
+class RoomService {
+ public:
+  RoomService();
+  ~RoomService();
+  RoomService(const RoomService&) = delete;
+  RoomService& operator=(const RoomService&) = delete;
+
+  // Binds every host and starts the threads; an error text when something could not be bound.
+  std::string start(RoomServiceOptions options);
+  void stop();
+  bool running() const { return !threads_.empty(); }
+  // The master's port, known once started.
+  std::uint16_t port() const { return port_; }
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+  std::vector<std::thread> threads_;
+  std::atomic<bool> stopping_{false};
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace party::rooms
