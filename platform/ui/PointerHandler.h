@@ -18,6 +18,8 @@ struct PointerEvent {
 class PointerHandler {
  public:
   virtual ~PointerHandler() = default;
+  // A handler may turn presses away while it is not shown.
+  virtual bool acceptsPresses() const { return true; }
   virtual void pointerDown(const PointerEvent&) {}
   virtual void pointerDrag(const PointerEvent&) {}
   // inside: released over the handler's rectangle; false for a cancelled touch.

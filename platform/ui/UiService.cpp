@@ -94,7 +94,7 @@ void UiService::pollInput() {
 namespace {
 PointerHandler* liveHandler(const SceneObject& o, Component** owner) {
   for (const auto& c : o.components())
-    if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isLive()) {
+    if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isLive() && h->acceptsPresses()) {
       *owner = c.get();
       return h;
     }

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/app/App.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UiService.h"
 
 namespace party {
@@ -38,6 +39,11 @@ void VirtualJoystick::update() {
   if (glm::length(value_) < deadZone) value_ = glm::vec2(0.0f);
   in->axes().set(horizontal_, value_.x);
   in->axes().set(vertical_, value_.y);
+}
+
+bool VirtualJoystick::acceptsPresses() const {
+  const UIImage* base = object().get<UIImage>();
+  return !base || base->enabled();
 }
 
 void VirtualJoystick::pointerDown(const PointerEvent& e) {

@@ -34,6 +34,7 @@ class VirtualJoystick : public Component, public PointerHandler {
   void OnEnable() override;
   void OnDisable() override;
 
+  bool acceptsPresses() const override;
   void pointerDown(const PointerEvent& e) override;
   void pointerDrag(const PointerEvent& e) override;
   void pointerUp(const PointerEvent& e, bool inside) override;

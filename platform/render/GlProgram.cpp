@@ -1,0 +1,56 @@
+#include "platform/render/GlProgram.h"
+
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/scene/Check.h"
+
+namespace party {
+
+namespace {
+GLuint compile(GLenum kind, std::string_view source) {
+  const GLuint s = glCreateShader(kind);
+  const char* text = source.data();
+  const auto length = static_cast<GLint>(source.size());
+  glShaderSource(s, 1, &text, &length);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    check(false, std::string("shader does not compile: ") + log);
+  }
+  return s;
+}
+}  // namespace
+
+GlProgram::GlProgram(std::string_view vertex, std::string_view fragment) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+  id_ = glCreateProgram();
+  glAttachShader(id_, vs);
+  glAttachShader(id_, fs);
+  glLinkProgram(id_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(id_, sizeof log, nullptr, log);
+    check(false, std::string("shaders do not link: ") + log);
+  }
+}
+
+GlProgram::~GlProgram() { glDeleteProgram(id_); }
+
+void GlProgram::set(const char* name, const glm::mat4& m) const { glUniformMatrix4fv(at(name), 1, GL_FALSE, glm::value_ptr(m)); }
+void GlProgram::set(const char* name, const glm::mat3& m) const { glUniformMatrix3fv(at(name), 1, GL_FALSE, glm::value_ptr(m)); }
+void GlProgram::set(const char* name, const glm::vec4& v) const { glUniform4fv(at(name), 1, glm::value_ptr(v)); }
+void GlProgram::set(const char* name, const glm::vec3& v) const { glUniform3fv(at(name), 1, glm::value_ptr(v)); }
+void GlProgram::set(const char* name, float v) const { glUniform1f(at(name), v); }
+void GlProgram::set(const char* name, int v) const { glUniform1i(at(name), v); }
+
+}  // namespace party

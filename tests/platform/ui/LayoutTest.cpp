@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/UIRect.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace party {
+namespace {
+
+struct Placement {
+  glm::vec2 anchorMin, anchorMax, pivot, offset, size;
+  glm::vec2 min, extent;
+};
+
+TEST(UIRectTest, PlacesAgainstAnchorsPivotAndOffset) {
+  const Rect parent{{100, 50}, {400, 200}};
+  const Placement cases[] = {
+      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {250, 130}, {100, 40}},  // centred
+      {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 50}, {110, 70}, {50, 50}},                    // top-left corner
+      {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}, {440, 190}, {50, 50}},                 // bottom-right corner
+      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {110, 60}, {380, 180}},            // stretched with margins
+      {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {100, 220}, {400, 30}},                  // a bar along the bottom
+  };
+  for (const Placement& c : cases) {
+    UIRect r;
+    r.anchorMin = c.anchorMin;
+    r.anchorMax = c.anchorMax;
+    r.pivot = c.pivot;
+    r.offset = c.offset;
+    r.size = c.size;
+    const Rect placed = r.place(parent);
+    EXPECT_EQ(placed.min, c.min);
+    EXPECT_EQ(placed.size, c.extent);
+  }
+}
+
+TEST(CanvasTest, ScaleFollowsTheScreenBetweenWidthAndHeight) {
+  Canvas c;
+  EXPECT_FLOAT_EQ(c.scaleFor({1280, 720}), 1.0f);
+  EXPECT_FLOAT_EQ(c.scaleFor({2560, 1440}), 2.0f);
+  c.matchWidthOrHeight = 0.0f;
+  EXPECT_FLOAT_EQ(c.scaleFor({640, 1440}), 0.5f);
+  c.matchWidthOrHeight = 1.0f;
+  EXPECT_FLOAT_EQ(c.scaleFor({640, 1440}), 2.0f);
+}
+
+class LayoutFixture : public test::UiFixture {};
+
+TEST_F(LayoutFixture, ChildrenNestInsideTheirParentsAndHiddenObjectsAreLeftOut) {
+  SceneObject& panel = box("Panel", {640, 360}, {400, 200});
+  SceneObject& inner = scene().create("Inner", &panel);
+  inner.add<UIRect>(glm::vec2(1.0f), glm::vec2(-10, -10), glm::vec2(20, 20));
+  frames(1);
+  const auto r = ui->screenRect(inner);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->min, glm::vec2(820, 440));
+  panel.setActive(false);
+  EXPECT_FALSE(ui->screenRect(inner));
+}
+
+}  // namespace
+}  // namespace party
