@@ -1,0 +1,65 @@
+#include "platform/notify/LibnotifyBus.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <libnotify/notify.h>
+
+#include "platform/app/App.h"
+
+namespace party {
+namespace {
+
+// Our own hint: the freedesktop hints have no icon colour; daemons ignore hints they do not know.
+std::string hexColor(const Color& c) {
+  auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return fmt::format("#{:02x}{:02x}{:02x}{:02x}", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+}  // namespace
+
+LibnotifyBus::LibnotifyBus(App& app, std::string appName)
+    : app_(app), appName_(std::move(appName)), worker_([this](std::stop_token stop) { work(stop); }) {}
+
+LibnotifyBus::~LibnotifyBus() {
+  worker_.request_stop();
+  wake_.notify_all();
+}
+
+void LibnotifyBus::show(const Notification& notification, Done done) {
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({notification, std::move(done)});
+  }
+  wake_.notify_one();
+}
+
+void LibnotifyBus::work(std::stop_token stop) {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      if (!wake_.wait(lock, stop, [this] { return !jobs_.empty(); })) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    ShowResult result = showNow(job.notification);
+    app_.post([done = std::move(job.done), result = std::move(result)] { done(result); });
+  }
+}
+
+ShowResult LibnotifyBus::showNow(const Notification& n) const {
+  if (!notify_is_initted() && !notify_init(appName_.c_str())) return {"libnotify did not start"};
+  NotifyNotification* shown =
+      notify_notification_new(n.title.c_str(), n.text.c_str(), n.smallIcon.empty() ? nullptr : n.smallIcon.c_str());
+  if (!n.largeIcon.empty()) notify_notification_set_hint(shown, "image-path", g_variant_new_string(n.largeIcon.c_str()));
+  notify_notification_set_hint(shown, "x-party-icon-color", g_variant_new_string(hexColor(n.iconColor).c_str()));
+  GError* error = nullptr;
+  ShowResult result;
+  if (!notify_notification_show(shown, &error)) result.error = error ? error->message : "the desktop refused it";
+  if (error) g_error_free(error);
+  g_object_unref(shown);
+  return result;
+}
+
+}  // namespace party
