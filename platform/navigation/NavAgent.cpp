@@ -1,0 +1,105 @@
+#include "platform/navigation/NavAgent.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/app/App.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/RigidBody.h"
+
+namespace party {
+namespace {
+
+// Paths are planned again this often, so an agent pushed off its line finds its way back.
+constexpr float kReplanSeconds = 0.25f;
+// A moving destination is followed once it has moved this far.
+constexpr float kDestinationSlack = 0.1f;
+constexpr float kCornerReach = 0.15f;
+
+float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+}  // namespace
+
+void NavAgent::OnCreate() {
+  body_ = Ref<RigidBody>(object().get<RigidBody>());
+  check(static_cast<bool>(body_), "a NavAgent moves the RigidBody of its own object");
+}
+
+void NavAgent::OnEnable() {
+  replan_ = true;
+  app().get<Navigation>().add(*this);
+}
+
+void NavAgent::OnDisable() {
+  path_ = {};
+  app().get<Navigation>().remove(*this);
+}
+
+void NavAgent::setDestination(const Vec3& world) {
+  if (hasDestination_ && glm::length(world - destination_) < kDestinationSlack) return;
+  destination_ = world;
+  hasDestination_ = true;
+  replan_ = true;
+}
+
+float NavAgent::remainingDistance() const {
+  if (!hasPath() || !body_) return std::numeric_limits<float>::infinity();
+  const auto& c = path_.corners;
+  float d = flatDistance(body_->position(), c[corner_]);
+  for (std::size_t i = corner_ + 1; i < c.size(); ++i) d += glm::length(c[i] - c[i - 1]);
+  return d;
+}
+
+void NavAgent::plan(Navigation& navigation, const Vec3& from) {
+  replan_ = false;
+  sincePlan_ = 0.0f;
+  const NavMesh* mesh = navigation.surfaceAt(from);
+  path_ = mesh ? mesh->findPath(from, destination_) : NavPath{};
+  // The first corner is where the agent stands.
+  corner_ = path_.corners.size() > 1 ? 1 : 0;
+}
+
+void NavAgent::update(float dt, Navigation& navigation) {
+  RigidBody* body = body_.get();
+  if (!hasDestination_ || !body || !body->isLive()) return;
+  const Vec3 at = body->position();
+  sincePlan_ += dt;
+  if (replan_ || sincePlan_ >= kReplanSeconds) plan(navigation, at);
+  if (!hasPath()) return;  // off the surface (falling, say): physics alone moves it
+  while (corner_ + 1 < path_.corners.size() && flatDistance(at, path_.corners[corner_]) < kCornerReach) ++corner_;
+
+  const float left = remainingDistance();
+  glm::vec2 wanted(0.0f);
+  Vec3 heading(0.0f);
+  if (left > stoppingDistance) {
+    const Vec3 to = path_.corners[corner_] - at;
+    const glm::vec2 flat(to.x, to.z);
+    if (glm::length(flat) > 1e-4f) {
+      // Brake in time to stop at the stopping distance rather than overrun it.
+      const float brake = std::sqrt(2.0f * acceleration * (left - stoppingDistance));
+      wanted = glm::normalize(flat) * std::min(speed, brake);
+      heading = {flat.x, 0.0f, flat.y};
+    }
+  }
+  const Vec3 v = body->velocity();
+  glm::vec2 flatV(v.x, v.z);
+  const glm::vec2 change = wanted - flatV;
+  const float most = acceleration * dt;
+  flatV += glm::length(change) > most ? glm::normalize(change) * most : change;
+  body->setVelocity({flatV.x, v.y, flatV.y});
+  if (updateRotation && heading != Vec3(0.0f)) turnTowards(heading, dt);
+}
+
+void NavAgent::turnTowards(const Vec3& direction, float dt) {
+  RigidBody& body = *body_;
+  const Vec3 forward = body.rotation() * Vec3(0, 0, 1);
+  const float current = std::atan2(forward.x, forward.z);
+  const float target = std::atan2(direction.x, direction.z);
+  const float pi = glm::pi<float>();
+  const float diff = std::remainder(target - current, 2.0f * pi);
+  const float step = glm::radians(angularSpeed) * dt;
+  const float yaw = current + std::clamp(diff, -step, step);
+  if (yaw != current) body.setRotation(glm::angleAxis(yaw, Vec3(0, 1, 0)));
+}
+
+}  // namespace party

@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "platform/navigation/NavPath.h"
+#include "platform/physics/Collider.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace party {
+
+// What the surface is built for: the agent's size and step, and the voxel grain.
+struct NavMeshSettings {
+  float cellSize = 0.2f;
+  float cellHeight = 0.1f;
+  float agentRadius = 0.4f;
+  float agentHeight = 1.8f;
+  float maxClimb = 0.4f;
+  float maxSlopeDegrees = 45.0f;
+};
+
+enum class NavBuildError { None, NoGeometry, NothingWalkable, VoxelsFailed, DetourFailed };
+
+class NavMesh;
+struct NavMeshBuild {
+  std::unique_ptr<NavMesh> mesh;
+  NavBuildError error = NavBuildError::None;
+};
+
+// A walkable surface made from triangles, with any number of floors above one another.
+class NavMesh {
+ public:
+  static NavMeshBuild build(const TriangleMesh& geometry, const NavMeshSettings& settings = {});
+  ~NavMesh();
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+
+  // The shortest path over the surface; the ends are snapped to the surface near them.
+  NavPath findPath(const Vec3& from, const Vec3& to) const;
+  // The surface point nearest to p, looking at most this far on each axis.
+  std::optional<Vec3> nearestPoint(const Vec3& p, const Vec3& reach) const;
+  int polygonCount() const;
+
+ private:
+  NavMesh();
+  dtNavMesh* mesh_ = nullptr;
+  dtNavMeshQuery* query_ = nullptr;
+  std::unique_ptr<dtQueryFilter> filter_;
+};
+
+}  // namespace party

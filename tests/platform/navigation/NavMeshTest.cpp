@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "platform/navigation/NavSurface.h"
+#include "tests/platform/navigation/NavFixture.h"
+
+namespace party::test {
+namespace {
+
+class NavMeshTest : public NavFixture {};
+
+float length(const NavPath& p) {
+  float d = 0;
+  for (std::size_t i = 1; i < p.corners.size(); ++i) d += glm::length(p.corners[i] - p.corners[i - 1]);
+  return d;
+}
+
+TEST_F(NavMeshTest, PathGoesRoundTheWall) {
+  SceneObject& level = floorWithWall("Arena", 0);
+  const NavMesh* mesh = navigation().surface(level);
+  ASSERT_NE(mesh, nullptr);
+  const NavPath path = mesh->findPath({-5, 0, 0}, {5, 0, 0});
+  ASSERT_EQ(path.status, NavPathStatus::Complete);
+  ASSERT_GE(path.corners.size(), 3u);
+  EXPECT_NEAR(path.corners.front().x, -5, 0.1f);
+  EXPECT_NEAR(path.corners.back().x, 5, 0.1f);
+  // Round an end of the wall, which reaches z = +-5, keeping the agent's radius off it.
+  float widest = 0;
+  for (const Vec3& c : path.corners) widest = std::max(widest, std::abs(c.z));
+  EXPECT_GT(widest, 5.2f);
+  EXPECT_GT(length(path), 2 * std::sqrt(25.0f + 27.0f));
+}
+
+TEST_F(NavMeshTest, UnreachableEndGivesAPartialPathToTheNearestPoint) {
+  SceneObject& level = scene().create("Islands");
+  block(level, "Main", {0, -0.25f, 0}, {8, 0.5f, 8});
+  block(level, "Island", {10, -0.25f, 0}, {3, 0.5f, 3});
+  const NavMesh* mesh = navigation().surface(level);
+  ASSERT_NE(mesh, nullptr);
+  const NavPath partial = mesh->findPath({0, 0, 0}, {10, 0, 0});
+  ASSERT_EQ(partial.status, NavPathStatus::Partial);
+  EXPECT_NEAR(partial.corners.back().x, 3.6f, 0.25f);  // the main floor's edge less the agent's radius
+  EXPECT_EQ(mesh->findPath({0, 0, 0}, {30, 0, 0}).status, NavPathStatus::None);
+  EXPECT_EQ(mesh->findPath({0, 9, 0}, {1, 0, 0}).status, NavPathStatus::None);
+}
+
+TEST_F(NavMeshTest, FloorsAboveOneAnotherKeepTheirOwnPaths) {
+  SceneObject& level = scene().create("Tower");
+  block(level, "Lower", {0, -0.25f, 0}, {16, 0.5f, 16});
+  SceneObject& upper = floorWithWall("Upper", 4);
+  upper.setParent(&level);
+  const NavMesh* mesh = navigation().surface(level);
+  ASSERT_NE(mesh, nullptr);
+  // Below, nothing is in the way; above, the wall is.
+  const NavPath below = mesh->findPath({-5, 0, 0}, {5, 0, 0});
+  ASSERT_EQ(below.status, NavPathStatus::Complete);
+  EXPECT_EQ(below.corners.size(), 2u);
+  const NavPath above = mesh->findPath({-5, 4, 0}, {5, 4, 0});
+  ASSERT_EQ(above.status, NavPathStatus::Complete);
+  EXPECT_GE(above.corners.size(), 3u);
+  for (const Vec3& c : above.corners) EXPECT_NEAR(c.y, 4.0f, 0.3f);
+}
+
+TEST_F(NavMeshTest, SurfaceIsCachedPerLevelAndLeavesOutTriggersBodiesAndSwitchedOffParts) {
+  SceneObject& level = floorWithWall("Arena", 0);
+  SceneObject& zone = block(level, "Zone", {-4, 1, 4}, {2, 2, 2});
+  zone.get<BoxCollider>()->setTrigger(true);
+  block(level, "Crate", {4, 0.5f, 4}, {1, 1, 1}).add<RigidBody>();
+  block(level, "Hidden", {4, 1, -4}, {2, 2, 2}).setActive(false);
+  const std::size_t ground = scene().find("Ground")->get<BoxCollider>()->worldSurface().indices.size();
+  EXPECT_EQ(gatherStaticSurface(level).indices.size(), 2 * ground);  // the ground and the wall
+
+  const NavMesh* first = navigation().surface(level);
+  EXPECT_EQ(navigation().surface(level), first);
+  scene().remove(*scene().find("Wall"));
+  frames(1);
+  EXPECT_GE(first->findPath({-5, 0, 0}, {5, 0, 0}).corners.size(), 3u);  // the cached mesh still has it
+  navigation().invalidate(level);
+  EXPECT_EQ(navigation().surface(level)->findPath({-5, 0, 0}, {5, 0, 0}).corners.size(), 2u);
+}
+
+TEST_F(NavMeshTest, LevelWithNothingWalkableSaysSoOnce) {
+  SceneObject& level = scene().create("Empty");
+  EXPECT_EQ(navigation().surface(level), nullptr);
+  EXPECT_EQ(navigation().surface(level), nullptr);
+  EXPECT_TRUE(logged("navmesh of \"Empty\": no static colliders"));
+  EXPECT_EQ(NavMesh::build(TriangleMesh{}).error, NavBuildError::NoGeometry);
+}
+
+}  // namespace
+}  // namespace party::test
