@@ -1,7 +1,10 @@
 #pragma once
 // Several client Apps and a room server on one in-memory network, stepped together on one thread:
 // each step runs one frame of every App, then the server. Deterministic for a given seed.
+// overUdp() runs the same clients against the threaded server over ENet on loopback instead.
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "platform/app/App.h"
 #include "platform/net/NetClient.h"
 #include "server/rooms/MemoryRoomServer.h"
+#include "server/rooms/RoomService.h"
 #include "tests/support/AppFixture.h"
 
 namespace party::test {
@@ -42,6 +46,19 @@ class NetHarness {
 
   explicit NetHarness(int clients, SceneSetup setup = {}, rooms::MemoryRoomServer::Options options = {})
       : setup_(std::move(setup)), server_(network_, [this] { return nowMs(); }, std::move(options)) {
+    address_ = server_.address();
+    transport_ = makeMemoryTransport(network_);
+    for (int k = 0; k < clients; ++k) addClient();
+  }
+  struct Udp {};
+  NetHarness(Udp, int clients, SceneSetup setup = {})
+      : setup_(std::move(setup)), server_(network_, [] { return std::uint64_t{0}; }, rooms::MemoryRoomServer::Options{}) {
+    rooms::RoomServiceOptions o;
+    o.port = 0;
+    const std::string error = udp_.start(o);
+    EXPECT_EQ(error, "");
+    address_ = "127.0.0.1:" + std::to_string(udp_.port());
+    transport_ = makeEnetTransport();
     for (int k = 0; k < clients; ++k) addClient();
   }
   ~NetHarness() {
@@ -54,8 +71,8 @@ class NetHarness {
     o.name = "c" + std::to_string(clients_.size() + 1);
     c->app = std::make_unique<App>(o);
     NetClientOptions n;
-    n.server = server_.address();
-    n.transport = makeMemoryTransport(network_);
+    n.server = address_;
+    n.transport = transport_;
     n.nickname = "Player" + std::to_string(clients_.size() + 1);
     c->net = &c->app->add<NetClient>(*c->app, n);
     c->net->addListener(c->recorder);
@@ -68,13 +85,20 @@ class NetHarness {
   std::size_t size() const { return clients_.size(); }
   wire::MemoryNetwork& network() { return network_; }
   rooms::MemoryRoomServer& server() { return server_; }
+  const std::string& address() const { return address_; }
   std::uint64_t nowMs() const { return static_cast<std::uint64_t>(frames_ * 1000.0 / 60.0); }
 
   void step(int n = 1) {
     for (int i = 0; i < n; ++i) {
       for (auto& c : clients_) c->app->frame();
-      server_.pump();
-      ++frames_;
+      pumpServer();
+    }
+  }
+  // Frames for some clients only: the others are frozen and say nothing, like a peer gone quiet.
+  void stepOnly(const std::vector<std::size_t>& which, int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      for (std::size_t k : which) clients_[k]->app->frame();
+      pumpServer();
     }
   }
   bool stepUntil(const std::function<bool()>& cond, int maxFrames = 600) {
@@ -104,9 +128,20 @@ class NetHarness {
   }
 
  private:
+  void pumpServer() {
+    ++frames_;
+    if (udp_.running())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the server's threads need real time
+    else
+      server_.pump();
+  }
+
   SceneSetup setup_;
   wire::MemoryNetwork network_{7};
   rooms::MemoryRoomServer server_;
+  rooms::RoomService udp_;
+  std::string address_;
+  std::shared_ptr<ClientTransport> transport_;
   std::vector<std::unique_ptr<NetTestClient>> clients_;
   double frames_ = 0;
 };

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "platform/net/wire/TickCodec.h"
+#include "tests/platform/net/NetHarness.h"
+#include "tests/platform/net/NetProbe.h"
+
+namespace party::test {
+namespace {
+
+using namespace party::wire;
+
+// A hand-driven connection that speaks the wire format directly, as a hostile client might.
+struct RawPeer {
+  std::shared_ptr<MemoryNetwork::Connection> c;
+  std::vector<NetEvent> got;
+  void poll() { c->poll(got); }
+  template <class M>
+  void send(const M& m) {
+    const Bytes b = encode(m);
+    c->send(channelOf(M::kKind), b);
+  }
+  template <class M>
+  std::optional<M> last() {
+    for (auto it = got.rbegin(); it != got.rend(); ++it)
+      if (it->type == NetEvent::Type::Received)
+        if (auto m = decode<M>(it->data)) return m;
+    return std::nullopt;
+  }
+  std::optional<DisconnectCause> ended() const {
+    for (const NetEvent& e : got)
+      if (e.type == NetEvent::Type::Disconnected) return e.cause;
+    return std::nullopt;
+  }
+};
+
+struct ServerChecks : ::testing::Test {
+  NetHarness h{2, probeScene};
+
+  RawPeer raw(const std::string& name) {
+    RawPeer p{h.network().connect(name), {}};
+    p.send(Hello{kProtocolVersion, "Raw"});
+    h.step();
+    p.poll();
+    return p;
+  }
+  // A raw peer seated in the room the harness clients are in.
+  RawPeer seated() {
+    RawPeer m = raw("rooms");
+    m.send(JoinRandom{});
+    h.step();
+    m.poll();
+    const auto go = m.last<GoToRoom>();
+    EXPECT_TRUE(go);
+    RawPeer g = raw(go->address.substr(4));
+    g.send(EnterRoom{go->ticket});
+    h.step();
+    g.poll();
+    EXPECT_TRUE(g.last<RoomJoined>());
+    return g;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(h.enterRoom(h[0]));
+    ASSERT_TRUE(h.enterRoom(h[1]));
+  }
+};
+
+Bytes tickFor(std::uint32_t viewId, std::int32_t value, std::uint64_t sendMs) {
+  Bytes b;
+  Writer w(b);
+  w.u8(static_cast<std::uint8_t>(Kind::TickUp));
+  w.varint(sendMs);
+  writeEntry(w, viewId, std::vector<Value>{Value::ofInt(value)});
+  return b;
+}
+
+TEST_F(ServerChecks, TicksSpawnsAndRemovalsForAnotherPlayersViewsAreRefused) {
+  SceneObject* avatar = h[0].net->spawn("Avatar", Vec3(0), Quat(1, 0, 0, 0));
+  const std::uint32_t avatarId = avatar->get<NetworkView>()->id();
+  h.step(3);
+  NetProbe& sceneReader = *h[1].app->scene().find("Manager2")->get<NetProbe>();
+  NetProbe& avatarReader = *h[1].app->scene().find("Avatar(Clone)")->get<NetProbe>();
+  sceneReader.expect = avatarReader.expect = {ValueType::Int};
+
+  RawPeer intruder = seated();  // player 3, not the master
+  const auto refusedBefore = h.server().shard(0).stats().refused;
+  for (std::uint32_t id : {1u, avatarId}) {
+    const Bytes b = tickFor(id, 666, h.nowMs() + 5000);
+    intruder.c->send(Channel::Ticks, b);
+  }
+  intruder.send(Spawn{avatarId, "Avatar", {0, 0, 0}, {1, 0, 0, 0}});   // someone else's id
+  intruder.send(Spawn{1001, "Avatar", {0, 0, 0}, {1, 0, 0, 0}});       // player 1's range
+  intruder.send(Remove{avatarId});
+  h.step(5);
+  EXPECT_EQ(sceneReader.ticksRead, 0);
+  EXPECT_EQ(avatarReader.ticksRead, 0);
+  EXPECT_NE(h[1].app->scene().find("Avatar(Clone)"), nullptr) << "the removal was refused";
+  EXPECT_GE(h.server().shard(0).stats().refused, refusedBefore + 5);
+  intruder.poll();
+  EXPECT_FALSE(intruder.ended()) << "refusals are not disconnects";
+
+  // Its own view it may write.
+  intruder.send(Spawn{3001, "Crate", {0, 0, 0}, {1, 0, 0, 0}});
+  h.step(2);
+  NetProbe& crate = *h[1].app->scene().find("Crate(Clone)")->get<NetProbe>();
+  crate.expect = {ValueType::Int};
+  const Bytes b = tickFor(3001, 42, h.nowMs() + 5000);
+  intruder.c->send(Channel::Ticks, b);
+  h.step(2);
+  EXPECT_EQ(crate.lastRead, (std::vector<Value>{Value::ofInt(42)}));
+}
+
+TEST_F(ServerChecks, MalformedPacketsDropTheSenderAndTheOthersGoOn) {
+  NetProbe& writer = *h[0].app->scene().find("Manager2")->get<NetProbe>();
+  NetProbe& reader = *h[1].app->scene().find("Manager2")->get<NetProbe>();
+  writer.toWrite = {Value::ofInt(1)};
+  reader.expect = {ValueType::Int};
+  const std::vector<Bytes> hostile{
+      {},                                          // empty
+      {0xff, 1, 2, 3},                             // unknown kind
+      {static_cast<std::uint8_t>(Kind::Spawn)},    // truncated
+      encode(Welcome{}),                           // a server's message
+      Bytes(3000, static_cast<std::uint8_t>(Kind::SetNickname)),  // oversized
+      {static_cast<std::uint8_t>(Kind::SetNickname), 0x05, 'a', 0xc0, 'b', 'c', 'd'},  // bad UTF-8
+  };
+  for (const Bytes& bad : hostile) {
+    RawPeer p = seated();
+    p.c->send(Channel::Reliable, bad);
+    h.step();
+    p.poll();
+    EXPECT_EQ(p.ended(), DisconnectCause::ProtocolError) << "packet of " << bad.size() << " bytes";
+  }
+  RawPeer early{h.network().connect("rooms/0"), {}};
+  early.send(JoinLobby{});
+  h.step();
+  early.poll();
+  EXPECT_EQ(early.ended(), DisconnectCause::ProtocolError) << "speaking before the greeting";
+
+  const int before = reader.ticksRead;
+  h.step(30);
+  EXPECT_GT(reader.ticksRead, before + 5) << "the room still works";
+  EXPECT_EQ(h[0].net->playerCount(), 2);
+}
+
+TEST_F(ServerChecks, AFloodIsCutOffWithAClearReason) {
+  RawPeer p = seated();
+  for (int i = 0; i < 400; ++i) p.send(SetNickname{"n" + std::to_string(i)});
+  h.step();
+  p.poll();
+  EXPECT_EQ(p.ended(), DisconnectCause::RateLimited);
+  EXPECT_TRUE(h.stepUntil([&] { return h[0].recorder.saw("left:3"); }, 10));
+}
+
+TEST_F(ServerChecks, APeerThatStopsAnsweringIsDroppedWithItsObjects) {
+  h[1].net->spawn("Avatar", Vec3(0), Quat(1, 0, 0, 0));
+  h.step(3);
+  ASSERT_NE(h[0].app->scene().find("Avatar(Clone)"), nullptr);
+  h.stepOnly({0}, 60 * 9);
+  EXPECT_FALSE(h[0].recorder.saw("left:2")) << "not yet: the timeout is ten seconds";
+  h.stepOnly({0}, 60 * 2);
+  EXPECT_TRUE(h[0].recorder.saw("left:2"));
+  EXPECT_EQ(h[0].app->scene().find("Avatar(Clone)"), nullptr);
+  EXPECT_GE(h.server().shard(0).stats().dropped, 1u);
+}
+
+TEST_F(ServerChecks, AnotherProtocolVersionIsTurnedAway) {
+  RawPeer p{h.network().connect("rooms"), {}};
+  p.send(Hello{kProtocolVersion + 1, "Future"});
+  h.step();
+  p.poll();
+  EXPECT_EQ(p.ended(), DisconnectCause::VersionMismatch);
+}
+
+}  // namespace
+}  // namespace party::test

@@ -1,0 +1,95 @@
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include "tests/platform/net/NetHarness.h"
+#include "tests/platform/net/NetProbe.h"
+
+namespace party::test {
+namespace {
+
+using wire::Value;
+
+int clones(App& app, const char* name) {
+  int n = 0;
+  app.scene().forEachLive([&](Component& c) { n += dynamic_cast<NetProbe*>(&c) && c.object().name() == name; });
+  return n;
+}
+
+TEST(OverUdp, FourClientsPlayARoomOnLoopback) {
+  NetHarness h(NetHarness::Udp{}, 5, probeScene);
+  ASSERT_TRUE(h.enterRoom(h[0], "Room1"));
+  EXPECT_TRUE(h[0].net->isMasterClient());
+  for (int k = 1; k < 4; ++k) {
+    ASSERT_TRUE(h.enterRoom(h[k]));
+    EXPECT_EQ(h[k].net->localPlayer().number, static_cast<std::uint32_t>(k + 1));
+  }
+  ASSERT_TRUE(h.enterRoom(h[4], "Room2"));
+  EXPECT_EQ(h[4].net->roomName(), "Room2") << "the room of four is full";
+
+  // A 30-value stream from the master and an avatar from each player.
+  std::vector<Value> match;
+  for (int k = 0; k < 30; ++k)
+    match.push_back(k < 7 ? Value::ofFloat(k * 1.25f) : k < 26 ? Value::ofInt(k - 10) : Value::ofBool(k % 2));
+  h[0].app->scene().find("Manager2")->get<NetProbe>()->toWrite = match;
+  for (int k = 0; k < 4; ++k) {
+    SceneObject* a = h[k].net->spawn("Avatar", Vec3(float(k), 50, 0), Quat(1, 0, 0, 0));
+    a->get<NetProbe>()->toWrite = {Value::ofVec3({float(k), 1, 2}), Value::ofQuat({1, 0, 0, 0}), Value::ofVec3({0, 0, 5})};
+  }
+  ASSERT_TRUE(h.stepUntil([&] {
+    for (int k = 0; k < 4; ++k)
+      if (clones(*h[k].app, "Avatar(Clone)") != 4) return false;
+    return true;
+  }, 3000));
+  for (int k = 1; k < 4; ++k) h[k].app->scene().find("Manager2")->get<NetProbe>()->expect = typesOf(match);
+  ASSERT_TRUE(h.stepUntil([&] { return h[3].app->scene().find("Manager2")->get<NetProbe>()->ticksRead >= 3; }, 3000));
+  for (int k = 1; k < 4; ++k) EXPECT_EQ(h[k].app->scene().find("Manager2")->get<NetProbe>()->lastRead, match);
+  EXPECT_GE(h[1].net->roundTripMs(), 0);
+
+  // The master leaves: its avatar goes everywhere and player 2 takes over.
+  h[0].net->leaveRoom();
+  ASSERT_TRUE(h.stepUntil([&] { return h[1].net->masterNumber() == 2 && h[3].net->masterNumber() == 2; }, 3000));
+  ASSERT_TRUE(h.stepUntil([&] { return clones(*h[2].app, "Avatar(Clone)") == 3; }, 3000));
+  EXPECT_TRUE(h[1].net->isMasterClient());
+  EXPECT_TRUE(h[3].recorder.saw("left:1"));
+}
+
+TEST(OverUdp, GarbageDatagramsDoNotStopTheServer) {
+  NetHarness h(NetHarness::Udp{}, 2, probeScene);
+  ASSERT_TRUE(h.enterRoom(h[0]));
+  // Raw ENet peers and plain UDP junk at the master.
+  ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_NE(raw, nullptr);
+  ENetAddress a{};
+  enet_address_set_host_ip(&a, "127.0.0.1");
+  a.port = static_cast<enet_uint16>(std::stoi(h.address().substr(h.address().rfind(':') + 1)));
+  ENetPeer* peer = enet_host_connect(raw, &a, 2, 0);
+  ENetEvent e;
+  bool connected = false;
+  for (int i = 0; i < 200 && !connected; ++i)
+    if (enet_host_service(raw, &e, 10) > 0 && e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+  ASSERT_TRUE(connected);
+  const std::uint8_t junk[] = {0xff, 0x00, 0x13, 0x37};
+  enet_peer_send(peer, 0, enet_packet_create(junk, sizeof junk, ENET_PACKET_FLAG_RELIABLE));
+  ENetSocket sock = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+  for (int i = 0; i < 50; ++i) {
+    std::uint8_t bytes[64];
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(i * 31 + (&b - bytes));
+    ENetBuffer buf;
+    buf.data = bytes;
+    buf.dataLength = sizeof bytes;
+    enet_socket_send(sock, &a, &buf, 1);
+  }
+  enet_socket_destroy(sock);
+  bool dropped = false;
+  for (int i = 0; i < 300 && !dropped; ++i)
+    if (enet_host_service(raw, &e, 10) > 0 && e.type == ENET_EVENT_TYPE_DISCONNECT) dropped = true;
+  EXPECT_TRUE(dropped) << "the peer that sent junk is disconnected";
+  EXPECT_EQ(e.data, static_cast<enet_uint32>(wire::DisconnectCause::ProtocolError));
+  enet_host_destroy(raw);
+
+  ASSERT_TRUE(h.enterRoom(h[1]));
+  EXPECT_EQ(h[1].net->playerCount(), 2);
+}
+
+}  // namespace
+}  // namespace party::test
