@@ -18,8 +18,7 @@ struct RootSink : Component {
 std::shared_ptr<const AnimationGraph> runningGraph() {
   auto g = std::make_shared<AnimationGraph>();
   g->parameters = {{"Corsa", ParameterType::Bool}, {"Avanti", ParameterType::Float}, {"Ruota", ParameterType::Float}};
-  g->states = {{.name = "Idle"},
-               {.name = "Corsa", .blend = {{"Avanti", Vec3(0, 0, 3)}, {"Ruota", Vec3(0), 90.0f}}}};
+  g->states = {{.name = "Idle"}, {.name = "Corsa", .blend = {{"Avanti", Vec3(0, 0, 3)}, {"Ruota", Vec3(0), 90.0f}}}};
   using K = Condition::Kind;
   g->transitions = {{"Idle", "Corsa", {{K::True, "Corsa"}}}, {"Corsa", "Idle", {{K::False, "Corsa"}}}};
   return g;

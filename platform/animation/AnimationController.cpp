@@ -62,11 +62,16 @@ bool AnimationController::holds(const Transition& t) const {
   if (t.afterEnd && stateTime_ < current()->length) return false;
   return std::all_of(t.when.begin(), t.when.end(), [this](const Condition& c) {
     switch (c.kind) {
-      case Condition::Kind::True: return params_.getBool(c.parameter);
-      case Condition::Kind::False: return !params_.getBool(c.parameter);
-      case Condition::Kind::Trigger: return params_.triggerSet(c.parameter);
-      case Condition::Kind::Greater: return params_.getFloat(c.parameter) > c.threshold;
-      case Condition::Kind::Less: return params_.getFloat(c.parameter) < c.threshold;
+      case Condition::Kind::True:
+        return params_.getBool(c.parameter);
+      case Condition::Kind::False:
+        return !params_.getBool(c.parameter);
+      case Condition::Kind::Trigger:
+        return params_.triggerSet(c.parameter);
+      case Condition::Kind::Greater:
+        return params_.getFloat(c.parameter) > c.threshold;
+      case Condition::Kind::Less:
+        return params_.getFloat(c.parameter) < c.threshold;
     }
     return false;
   });
@@ -117,6 +122,8 @@ void AnimationController::OnEnable() {
   app().get<AnimationSystem>().attach(*this);
 }
 
-void AnimationController::OnDisable() { app().get<AnimationSystem>().detach(*this); }
+void AnimationController::OnDisable() {
+  app().get<AnimationSystem>().detach(*this);
+}
 
 }  // namespace party

@@ -19,8 +19,8 @@ struct ParameterDecl {
 // A parameter-weighted share of a state's root motion: the parameter's value times these rates.
 struct RootBlend {
   std::string parameter{};
-  Vec3 velocity{0.0f};        // local units per second
-  float turnDegrees = 0.0f;   // about the up axis, per second
+  Vec3 velocity{0.0f};       // local units per second
+  float turnDegrees = 0.0f;  // about the up axis, per second
 };
 
 struct AnimationState {
@@ -43,14 +43,14 @@ struct Transition {
   std::string from{};  // empty: from any other state
   std::string to{};
   std::vector<Condition> when{};  // all must hold; the triggers among them are used up
-  bool afterEnd = false;        // waits for one pass of the from state to end
+  bool afterEnd = false;          // waits for one pass of the from state to end
 };
 
 struct AnimationGraph {
   std::vector<ParameterDecl> parameters{};
-  std::vector<AnimationState> states{};  // the first is the entry state
+  std::vector<AnimationState> states{};   // the first is the entry state
   std::vector<Transition> transitions{};  // the first that holds is taken
-  float fadeSeconds = 0.25f;            // how long a bool's shown weight takes to slide across
+  float fadeSeconds = 0.25f;              // how long a bool's shown weight takes to slide across
 };
 
 }  // namespace party

@@ -55,9 +55,13 @@ float AnimationParameters::getFloat(std::string_view name) const {
   return v ? v->value : 0.0f;
 }
 
-void AnimationParameters::setTrigger(std::string_view name) { slot(name, ParameterType::Trigger).value = 1.0f; }
+void AnimationParameters::setTrigger(std::string_view name) {
+  slot(name, ParameterType::Trigger).value = 1.0f;
+}
 
-void AnimationParameters::resetTrigger(std::string_view name) { slot(name, ParameterType::Trigger).value = 0.0f; }
+void AnimationParameters::resetTrigger(std::string_view name) {
+  slot(name, ParameterType::Trigger).value = 0.0f;
+}
 
 bool AnimationParameters::triggerSet(std::string_view name) const {
   const Value* v = find(name, ParameterType::Trigger);

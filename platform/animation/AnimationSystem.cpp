@@ -7,7 +7,9 @@
 
 namespace party {
 
-void AnimationSystem::attach(AnimationController& controller) { controllers_.emplace_back(&controller); }
+void AnimationSystem::attach(AnimationController& controller) {
+  controllers_.emplace_back(&controller);
+}
 
 void AnimationSystem::detach(AnimationController& controller) {
   const Handle h = controller.handle();

@@ -13,8 +13,7 @@ namespace party {
 class AudioClip {
  public:
   AudioClip(std::string name, std::vector<float> samples, int sampleRate, int channels = 1);
-  static AudioClip fromInt16(std::string name, std::span<const std::int16_t> samples, int sampleRate,
-                             int channels = 1);
+  static AudioClip fromInt16(std::string name, std::span<const std::int16_t> samples, int sampleRate, int channels = 1);
 
   const std::string& name() const { return name_; }
   int sampleRate() const { return sampleRate_; }

@@ -54,6 +54,8 @@ void AudioSource::stop() {
   voice_ = {};
 }
 
-bool AudioSource::isPlaying() const { return voice_ && app().get<Audio>().playing(voice_); }
+bool AudioSource::isPlaying() const {
+  return voice_ && app().get<Audio>().playing(voice_);
+}
 
 }  // namespace party

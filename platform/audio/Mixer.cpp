@@ -7,7 +7,9 @@
 
 namespace party {
 
-Mixer::Mixer(int outputRate) : outputRate_(outputRate) { check(outputRate > 0, "a mixer needs a positive rate"); }
+Mixer::Mixer(int outputRate) : outputRate_(outputRate) {
+  check(outputRate > 0, "a mixer needs a positive rate");
+}
 
 Handle Mixer::start(ClipPtr clip, const VoiceSettings& settings) {
   check(clip != nullptr, "a voice needs a clip");
@@ -46,7 +48,9 @@ void Mixer::stop(Handle voice) {
   if (Voice* v = find(voice)) v->playing = false;
 }
 
-bool Mixer::playing(Handle voice) const { return find(voice) != nullptr; }
+bool Mixer::playing(Handle voice) const {
+  return find(voice) != nullptr;
+}
 
 int Mixer::playingCount() const {
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.playing; }));
@@ -67,7 +71,7 @@ bool Mixer::wrapOrEnd(Voice& v) {
 void Mixer::mixVoice(Voice& v, float* out, int frames) const {
   const AudioClip& clip = *v.clip;
   const std::size_t length = clip.frames();
-  const double step = v.settings.pitch * clip.sampleRate() / outputRate_;
+  const double step = static_cast<double>(v.settings.pitch) * clip.sampleRate() / outputRate_;
   const float gain = v.settings.volume;
   for (int i = 0; i < frames; ++i) {
     if (!wrapOrEnd(v)) return;
@@ -85,10 +89,11 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) const {
 }
 
 void Mixer::mix(float* out, int frames) {
-  std::fill(out, out + 2 * frames, 0.0f);
+  float* const end = out + 2 * static_cast<std::ptrdiff_t>(frames);
+  std::fill(out, end, 0.0f);
   for (Voice& v : voices_)
     if (v.playing) mixVoice(v, out, frames);
-  std::transform(out, out + 2 * frames, out, [](float s) { return std::clamp(s, -1.0f, 1.0f); });
+  std::transform(out, end, out, [](float s) { return std::clamp(s, -1.0f, 1.0f); });
 }
 
 void Mixer::advance(double seconds) {

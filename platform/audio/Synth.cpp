@@ -12,15 +12,21 @@ Synth::Synth(int sampleRate, std::uint32_t seed) : sampleRate_(sampleRate), nois
   check(sampleRate > 0, "a synth needs a positive sample rate");
 }
 
-float Synth::keyFrequency(int key) { return 440.0f * std::pow(2.0f, static_cast<float>(key - 69) / 12.0f); }
+float Synth::keyFrequency(int key) {
+  return 440.0f * std::pow(2.0f, static_cast<float>(key - 69) / 12.0f);
+}
 
 float Synth::oscillate(Wave wave, double phase) {
   const double f = phase - std::floor(phase);
   switch (wave) {
-    case Wave::Sine: return static_cast<float>(std::sin(2.0 * std::numbers::pi * f));
-    case Wave::Square: return f < 0.5 ? 1.0f : -1.0f;
-    case Wave::Triangle: return static_cast<float>(f < 0.5 ? 4.0 * f - 1.0 : 3.0 - 4.0 * f);
-    case Wave::Saw: return static_cast<float>(2.0 * f - 1.0);
+    case Wave::Sine:
+      return static_cast<float>(std::sin(2.0 * std::numbers::pi * f));
+    case Wave::Square:
+      return f < 0.5 ? 1.0f : -1.0f;
+    case Wave::Triangle:
+      return static_cast<float>(f < 0.5 ? 4.0 * f - 1.0 : 3.0 - 4.0 * f);
+    case Wave::Saw:
+      return static_cast<float>(2.0 * f - 1.0);
     case Wave::Noise:
       // xorshift32: cheap, and the same sound on every run.
       noise_ ^= noise_ << 13;

@@ -21,9 +21,9 @@ struct Envelope {
 
 struct Tone {
   Wave wave = Wave::Sine;
-  float frequency = 440.0f;    // Hz; unused by noise
-  float endFrequency = 0.0f;   // slides to this by the end when above 0
-  float seconds = 0.2f;        // the whole sound, release included
+  float frequency = 440.0f;   // Hz; unused by noise
+  float endFrequency = 0.0f;  // slides to this by the end when above 0
+  float seconds = 0.2f;       // the whole sound, release included
   float volume = 0.5f;
   Envelope envelope{};
 };

@@ -19,7 +19,8 @@ struct RootRecorder : Component {
   void OnRootMotion() override {
     auto* anim = object().get<AnimationController>();
     travelled += anim->deltaPosition();
-    turnedDegrees += glm::degrees(glm::angle(anim->deltaRotation())) * (glm::axis(anim->deltaRotation()).y < 0 ? -1.0f : 1.0f);
+    turnedDegrees +=
+        glm::degrees(glm::angle(anim->deltaRotation())) * (glm::axis(anim->deltaRotation()).y < 0 ? -1.0f : 1.0f);
     ++calls;
   }
 };
@@ -113,7 +114,8 @@ TEST_F(AnimationTest, RootMotionFollowsBlendAndScalesWithPlaybackSpeed) {
     float speed, avanti;
     float expectedZ;  // over one second
   };
-  for (const Case c : {Case{1.0f, 1.0f, 3.0f}, Case{2.0f, 1.0f, 6.0f}, Case{1.2f, 0.5f, 1.8f}, Case{0.0f, 1.0f, 0.0f}}) {
+  for (const Case c :
+       {Case{1.0f, 1.0f, 3.0f}, Case{2.0f, 1.0f, 6.0f}, Case{1.2f, 0.5f, 1.8f}, Case{0.0f, 1.0f, 0.0f}}) {
     SceneObject* o = nullptr;
     auto& anim = avatar(o);
     anim.setBool("Corsa", true);
@@ -126,6 +128,37 @@ TEST_F(AnimationTest, RootMotionFollowsBlendAndScalesWithPlaybackSpeed) {
     EXPECT_NEAR(rec->travelled.z, c.expectedZ, 1e-3f) << "speed " << c.speed << " avanti " << c.avanti;
     EXPECT_NEAR(rec->travelled.x, 0.0f, 1e-5f);
     scene().remove(*o);
+  }
+}
+
+// The avatar's loop: damped "Avanti" in the physics step, root motion turned into a velocity
+// over the frame time. The velocity settles on the clip's speed times the playback speed.
+struct Runner : Component {
+  float playback = 1.0f;
+  Vec3 velocity{0.0f};
+  void OnPhysicsStep() override {
+    auto* anim = object().get<AnimationController>();
+    anim->setFloat("Avanti", 1.0f, 0.1f, app().time().deltaTime());
+    anim->setSpeed(playback);
+  }
+  void OnRootMotion() override {
+    const float dt = app().time().deltaTime();
+    if (dt > 0.0f) velocity = object().get<AnimationController>()->deltaPosition() / dt;
+  }
+};
+
+TEST_F(AnimationTest, DampedInputAndPlaybackSpeedGiveTheRunningVelocity) {
+  for (const float playback : {1.0f, 1.2f, 1.3f}) {
+    SceneObject& o = scene().create("Pg1");
+    o.add<AnimationController>(avatarGraph()).setBool("Corsa", true);
+    auto& runner = o.add<Runner>();
+    runner.playback = playback;
+    frames(3);
+    EXPECT_GT(runner.velocity.z, 0.0f);
+    EXPECT_LT(runner.velocity.z, 3.0f * playback * 0.9f) << "still speeding up";
+    frames(60);
+    EXPECT_NEAR(runner.velocity.z, 3.0f * playback, 1e-3f);
+    scene().remove(o);
   }
 }
 

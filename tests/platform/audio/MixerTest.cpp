@@ -51,7 +51,8 @@ TEST(Mixer, ClipEndsOrLoopsAndPitchAndRateSetItsLength) {
     float pitch;
     int playingFrames;  // output frames until the voice ends
   };
-  for (const Case c : {Case{kRate, 1.0f, 100}, Case{kRate, 2.0f, 50}, Case{kRate / 2, 1.0f, 200}, Case{kRate, 0.5f, 200}}) {
+  for (const Case c :
+       {Case{kRate, 1.0f, 100}, Case{kRate, 2.0f, 50}, Case{kRate / 2, 1.0f, 200}, Case{kRate, 0.5f, 200}}) {
     Mixer m(kRate);
     const Handle v = m.start(constant(0.5f, 100, c.clipRate), {.pitch = c.pitch});
     mix(m, c.playingFrames - 1);

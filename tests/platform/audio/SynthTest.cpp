@@ -27,8 +27,12 @@ float peak(const std::vector<float>& s) {
 TEST(Synth, WavesHaveTheirFrequencyLengthAndLevel) {
   Synth synth(kRate);
   for (const Wave w : {Wave::Sine, Wave::Square, Wave::Triangle, Wave::Saw}) {
-    const AudioClip c = synth.tone("t", {.wave = w, .frequency = 441.0f, .seconds = 0.5f, .volume = 0.8f,
-                                         .envelope = {.attack = 0.0f, .decay = 0.0f, .sustain = 1.0f, .release = 0.0f}});
+    const AudioClip c =
+        synth.tone("t", {.wave = w,
+                         .frequency = 441.0f,
+                         .seconds = 0.5f,
+                         .volume = 0.8f,
+                         .envelope = {.attack = 0.0f, .decay = 0.0f, .sustain = 1.0f, .release = 0.0f}});
     ASSERT_EQ(c.frames(), 11025u);
     EXPECT_NEAR(risingCrossings(c.samples(), 0, c.frames()), 220, 1) << static_cast<int>(w);
     EXPECT_NEAR(peak(c.samples()), 0.8f, 0.01f) << static_cast<int>(w);
@@ -37,7 +41,10 @@ TEST(Synth, WavesHaveTheirFrequencyLengthAndLevel) {
 
 TEST(Synth, EnvelopeRisesAndFadesToSilence) {
   Synth synth(kRate);
-  const AudioClip c = synth.tone("t", {.wave = Wave::Square, .frequency = 200.0f, .seconds = 0.3f, .volume = 1.0f,
+  const AudioClip c = synth.tone("t", {.wave = Wave::Square,
+                                       .frequency = 200.0f,
+                                       .seconds = 0.3f,
+                                       .volume = 1.0f,
                                        .envelope = {.attack = 0.1f, .decay = 0.05f, .sustain = 0.5f, .release = 0.1f}});
   const auto& s = c.samples();
   EXPECT_NEAR(std::abs(s[kRate / 20]), 0.5f, 0.01f) << "halfway up the attack";
@@ -73,8 +80,8 @@ TEST(Synth, SequenceLastsItsBeatsWithRestsSilentAndKeysInTune) {
 
   Synth synth(kRate);
   const std::vector<Note> notes{{69, 1.0f}, {Note::kRest, 0.5f}, {81, 1.0f}, {Note::kRest, 1.0f / 3}};
-  const Tone voice{.seconds = 0.0f, .volume = 0.5f, .envelope = {.attack = 0.0f, .decay = 0.0f, .sustain = 1.0f,
-                                                                  .release = 0.0f}};
+  const Tone voice{
+      .seconds = 0.0f, .volume = 0.5f, .envelope = {.attack = 0.0f, .decay = 0.0f, .sustain = 1.0f, .release = 0.0f}};
   const AudioClip c = synth.sequence("loop", notes, 140.0f, voice);
   const double beat = 60.0 * kRate / 140.0;
   EXPECT_EQ(c.frames(), static_cast<std::size_t>(std::llround((1.0 + 0.5 + 1.0 + 1.0 / 3) * beat)));
