@@ -1,0 +1,131 @@
+#include "content/Avatars.h"
+
+#include <memory>
+#include <string>
+
+#include "content/FollowCamera.h"
+#include "content/NameLabel.h"
+#include "content/Palette.h"
+#include "game/characters/MovimentoPg.h"
+#include "game/characters/PgMultiplayer.h"
+#include "game/characters/TransformViewFix.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/net/NetworkView.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/VirtualJoystick.h"
+
+namespace party::content {
+
+namespace {
+
+constexpr float kRunSpeed = 5.0f;  // units per second at full forward input
+constexpr float kBodyRadius = 0.35f;
+constexpr float kBodyHeight = 1.6f;
+
+std::shared_ptr<const AnimationGraph> avatarGraph() {
+  auto g = std::make_shared<AnimationGraph>();
+  g->parameters = {{"Avanti", ParameterType::Float},
+                   {"Ruota", ParameterType::Float},
+                   {"Corsa", ParameterType::Bool},
+                   {"Vittoria", ParameterType::Trigger},
+                   {"Sconfitta", ParameterType::Trigger}};
+  AnimationState run{"Corsa", 0.6f, true};
+  run.blend = {RootBlend{"Avanti", Vec3(0, 0, kRunSpeed), 0.0f}};
+  g->states = {run, AnimationState{"Vittoria", 1.5f, false}, AnimationState{"Sconfitta", 1.5f, false}};
+  g->transitions = {Transition{"", "Vittoria", {Condition{Condition::Kind::Trigger, "Vittoria"}}},
+                    Transition{"", "Sconfitta", {Condition{Condition::Kind::Trigger, "Sconfitta"}}},
+                    Transition{"Vittoria", "Corsa", {}, true}, Transition{"Sconfitta", "Corsa", {}, true}};
+  return g;
+}
+
+SceneObject& part(SceneObject& parent, const char* name, PrimitiveMesh mesh, const MaterialPtr& look, Vec3 at,
+                  Vec3 scale) {
+  SceneObject& o = parent.scene().create(name, &parent);
+  o.transform().localPosition = at;
+  o.transform().localScale = scale;
+  o.add<MeshRenderer>(mesh, look);
+  return o;
+}
+
+// What every seat's avatar has, human or bot: the body, its look and its network presence.
+SceneObject& buildBody(SceneObject& carrier, int slot, int skin,
+                       const std::shared_ptr<const AnimationGraph>& graph) {
+  carrier.setTag("Pg" + std::to_string(slot) + "'");
+  SceneObject& avatar = carrier.scene().create("Pg", &carrier);
+  avatar.setTag("Pg" + std::to_string(slot));
+  avatar.transform().localPosition = {0, 0.1f, 0};
+  avatar.add<NetworkView>();
+  avatar.add<RigidBody>(1.0f).setConstraints(Freeze::Rotation);
+  SceneObject& shape = carrier.scene().create("Collider", &avatar);
+  shape.transform().localPosition = {0, kBodyHeight / 2, 0};
+  shape.add<CapsuleCollider>(kBodyRadius, kBodyHeight);
+  avatar.add<AnimationController>(graph);
+
+  const MaterialPtr body = makeMaterial("Skin" + std::to_string(skin), skinColor(skin));
+  const MaterialPtr mark = makeMaterial("Slot" + std::to_string(slot), slotColor(slot));
+  part(avatar, "Corpo", PrimitiveMesh::Capsule, body, {0, 0.7f, 0}, {0.7f, 0.5f, 0.7f});
+  part(avatar, "Testa", PrimitiveMesh::Sphere, body, {0, 1.35f, 0}, Vec3(0.5f));
+  part(avatar, "Naso", PrimitiveMesh::Box, mark, {0, 1.35f, 0.25f}, {0.12f, 0.12f, 0.15f});
+  part(avatar, "Base", PrimitiveMesh::Cylinder, mark, {0, 0.03f, 0}, {0.9f, 0.03f, 0.9f});
+  SceneObject& punch = carrier.scene().create("SpawnPugno", &avatar);
+  punch.transform().localPosition = {0, 0.8f, 0.7f};
+  SceneObject& label = carrier.scene().create("Nome", &avatar);
+  label.transform().localPosition = {0, 2.0f, 0};
+  label.transform().localRotation = eulerDegrees(0, 180, 0);
+  label.add<TextMesh>("", slotColor(slot)).characterSize = 0.35f;
+  label.add<NameLabel>();
+  avatar.add<TransformViewFix>();
+  return avatar;
+}
+
+void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr<const AnimationGraph>& graph) {
+  SceneObject& avatar = buildBody(carrier, slot, skin, graph);
+  Scene& s = carrier.scene();
+
+  SceneObject& cam = s.create("CameraPg", &carrier);
+  auto& follow = cam.add<FollowCamera>();
+  follow.target = &avatar;
+  Camera& camera = cam.add<Camera>();
+  camera.main = true;
+  camera.depth = 1.0f;
+  // The menu camera rig shows the seats; the follow camera takes over when a round starts.
+  camera.setEnabled(false);
+
+  SceneObject& ui = s.create("CanvasPg", &carrier);
+  ui.add<Canvas>().sortOrder = 1;
+  UIRect::stretch(ui);
+  SceneObject& stick = s.create("Joystick", &ui);
+  stick.add<UIRect>(glm::vec2(0.0f, 1.0f), glm::vec2(190.0f, -190.0f), glm::vec2(240.0f));
+  stick.add<UIImage>(Color{1, 1, 1, 0.25f}, UIImage::Shape::Circle);
+  auto& joystick = stick.add<VirtualJoystick>("Horizontal" + std::to_string(slot), "Vertical" + std::to_string(slot));
+
+  auto& move = avatar.add<MovimentoPg>();
+  move.JoyScript = &joystick;
+  auto& presence = avatar.add<PgMultiplayer>();
+  presence.ScriptDaIgnorare = {Ref<Component>(&move)};
+  presence.OggettiDaIgnorare = {Ref<SceneObject>(&cam), Ref<SceneObject>(&ui)};
+}
+
+}  // namespace
+
+void addAvatarTemplates(Scene& scene) {
+  const auto graph = avatarGraph();
+  for (int slot = 1; slot <= 4; ++slot)
+    for (int skin = 0; skin < kSkins; ++skin)
+      scene.addTemplate("Pg" + std::to_string(slot) + std::to_string(skin),
+                        [slot, skin, graph](SceneObject& root) { buildPlayer(root, slot, skin, graph); });
+  // Bots wear the default skin; their brains arrive with the levels.
+  for (int slot = 2; slot <= 4; ++slot)
+    scene.addTemplate("Bot" + std::to_string(slot),
+                      [slot, graph](SceneObject& root) { buildBody(root, slot, 0, graph); });
+}
+
+}  // namespace party::content

@@ -1,0 +1,93 @@
+#include "content/GameScene.h"
+
+#include <string>
+
+#include "content/Avatars.h"
+#include "content/MenuUi.h"
+#include "game/match/Multiplayer.h"
+#include "platform/app/App.h"
+#include "platform/net/NetworkView.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace party::content {
+
+namespace {
+
+// The podium stands apart from the levels, under open sky.
+constexpr Vec3 kPodium{0.0f, 0.0f, -200.0f};
+constexpr float kSeatX[4] = {-1.2f, 1.2f, -3.6f, 3.6f};
+constexpr float kSeatHeight[4] = {1.2f, 0.9f, 0.6f, 0.6f};
+
+void box(SceneObject& parent, const std::string& name, Vec3 at, Vec3 size, const MaterialPtr& look) {
+  SceneObject& o = parent.scene().create(name, &parent);
+  o.transform().localPosition = at;
+  o.add<BoxCollider>(size);
+  SceneObject& mesh = parent.scene().create("Mesh", &o);
+  mesh.transform().localScale = size;
+  mesh.add<MeshRenderer>(PrimitiveMesh::Box, look);
+}
+
+void buildPodium(Multiplayer& m) {
+  Scene& s = m.scene();
+  SceneObject& podium = s.create("Podio");
+  podium.transform().localPosition = kPodium;
+  box(podium, "Pavimento", {0, -0.25f, 0}, {30, 0.5f, 30}, makeMaterial("Prato", {0.35f, 0.7f, 0.35f, 1}));
+  const MaterialPtr stone = makeMaterial("Podio", {0.92f, 0.9f, 0.85f, 1});
+  std::array<Ref<SceneObject>*, 4> seats{&m.Pos1, &m.Pos2, &m.Pos3, &m.Pos4};
+  for (int k = 0; k < 4; ++k) {
+    const float h = kSeatHeight[k];
+    box(podium, "Gradino" + std::to_string(k + 1), {kSeatX[k], h / 2, 0}, {2.2f, h, 2.2f}, stone);
+    SceneObject& seat = s.create("Pos" + std::to_string(k + 1), &podium);
+    seat.transform().localPosition = {kSeatX[k], h, 0};
+    *seats[static_cast<std::size_t>(k)] = &seat;
+  }
+}
+
+void buildCameraRig(Multiplayer& m) {
+  Scene& s = m.scene();
+  SceneObject& rig = s.create("CameraUI");
+  rig.transform().localPosition = kPodium + Vec3(0, 3.5f, 10.0f);
+  rig.transform().localRotation = eulerDegrees(12, 180, 0);
+  rig.add<Camera>().main = true;
+  auto& controller = rig.add<AnimationController>();
+  for (const char* b : {"GiocatoriTrovati", "SelezioneLivello", "StartLivello", "RoundTerminato", "PartitaFinita"})
+    controller.setBool(b, false);
+  m.GraficaMenu.CameraUI = &rig;
+
+  SceneObject& light = s.create("LuceMenu");
+  light.transform().localRotation = eulerDegrees(50, 150, 0);
+  light.add<Light>();
+  m.GraficaMenu.LuceMenu = &light;
+
+  SceneObject& fx = s.create("FxMenu");
+  fx.transform().localPosition = kPodium + Vec3(0, 6, -4);
+  const MaterialPtr gold = makeMaterial("Coriandoli", {1.0f, 0.8f, 0.2f, 1}, false);
+  for (int i = 0; i < 12; ++i) {
+    SceneObject& bit = s.create("Coriandolo", &fx);
+    bit.transform().localPosition = {static_cast<float>(i % 6) * 2.0f - 5.0f, static_cast<float>(i / 6) * 1.5f, 0};
+    bit.transform().localScale = Vec3(0.3f);
+    bit.add<MeshRenderer>(PrimitiveMesh::Sphere, gold);
+  }
+  m.GraficaMenu.FxMenu = &fx;
+}
+
+}  // namespace
+
+Multiplayer& buildGameScene(App& app) {
+  Scene& s = app.scene();
+  addAvatarTemplates(s);
+  SceneObject& manager = s.create("Manager2");
+  manager.add<NetworkView>().setSceneId(kMatchViewId);
+  auto& m = manager.add<Multiplayer>();
+  m.TempoSelLivello = kTempoSelLivelloStart;
+  m.TempoLivello = kTempoLivelloStart;
+  buildMenuUi(m);
+  buildPodium(m);
+  buildCameraRig(m);
+  return m;
+}
+
+}  // namespace party::content

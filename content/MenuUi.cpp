@@ -1,0 +1,117 @@
+#include "content/MenuUi.h"
+
+#include <string>
+
+#include "content/MenuScreens.h"
+#include "content/Palette.h"
+#include "game/characters/NomePg.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UIText.h"
+
+namespace party::content {
+
+namespace {
+
+SceneObject& element(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+  SceneObject& o = parent.scene().create(name, &parent);
+  o.add<UIRect>(anchor, offset, size);
+  return o;
+}
+
+UIText& text(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
+             std::string content, float fontSize) {
+  return element(parent, name, anchor, offset, size).add<UIText>(std::move(content), fontSize);
+}
+
+Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, const std::string& label,
+               Color color, std::function<void()> action) {
+  SceneObject& o = element(parent, name, anchor, offset, {260, 84});
+  o.add<UIImage>(color);
+  auto& b = o.add<Button>(std::move(action));
+  SceneObject& caption = o.scene().create("Testo", &o);
+  UIRect::stretch(caption);
+  caption.add<UIText>(label, 40.0f);
+  return b;
+}
+
+SceneObject& panel(SceneObject& canvas, const std::string& name, AnimationController& screens, const char* parameter) {
+  SceneObject& o = canvas.scene().create(name, &canvas);
+  UIRect::stretch(o);
+  o.add<Panel>(&screens, parameter, glm::vec2(0.0f, 40.0f));
+  return o;
+}
+
+Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, int slot) {
+  SceneObject& o = element(parent, name, {0.5f, 0.5f}, {-270.0f + 180.0f * static_cast<float>(slot - 1), 40.0f},
+                           {120, 120});
+  o.add<UIImage>(slotColor(slot), UIImage::Shape::Circle);
+  auto& indicator = o.add<AnimationController>();
+  indicator.setEnabled(false);
+  o.add<SeatIndicator>();
+  return &indicator;
+}
+
+}  // namespace
+
+void buildMenuUi(Multiplayer& m) {
+  Scene& s = m.scene();
+  SceneObject& events = s.create("EventSystem");
+  events.add<EventSystem>();
+  m.SistemaEventi = &events;
+
+  SceneObject& canvas = s.create("Canvas");
+  canvas.add<Canvas>();
+  UIRect::stretch(canvas);
+  auto& screens = canvas.add<AnimationController>();
+  auto& binding = canvas.add<MenuScreens>();
+  binding.match = &m;
+  binding.screens = &screens;
+
+  SceneObject& menu = panel(canvas, "MenuPrincipale", screens, "Menu");
+  text(menu, "Titolo", {0.5f, 0.0f}, {0, 150}, {900, 120}, "PARTY", 96.0f);
+  button(menu, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.CercaGiocatori(); });
+  m.Shop.SoldiTotT = &text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f);
+  m.Shop.GemmeTotT = &text(menu, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f);
+  text(menu, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f);
+  text(menu, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f);
+
+  SceneObject& lobby = panel(canvas, "Lobby", screens, "Lobby");
+  m.GraficaMenu.TempoRicercaGiocatori =
+      &text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70}, "Waiting for other players... (0)", 48.0f);
+  m.GraficaMenu.TempoCooldownLivelli = &text(lobby, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {1000, 60}, "", 36.0f);
+  m.GraficaMenu.Pg1Loggato = seatIndicator(lobby, "Pg1Loggato", 1);
+  m.GraficaMenu.Pg2Trovato = seatIndicator(lobby, "Pg2Trovato", 2);
+  m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
+  m.GraficaMenu.Pg4Trovato = seatIndicator(lobby, "Pg4Trovato", 4);
+  button(lobby, "Stop", {0.5f, 1.0f}, {0, -110}, "Stop", Color{0.8f, 0.25f, 0.2f, 1}, [&m] { m.FermaRicercaGiocatori(); });
+
+  SceneObject& match = panel(canvas, "Partita", screens, "Partita");
+  for (int slot = 1; slot <= 4; ++slot) {
+    UIText& name = text(match, "NomePg" + std::to_string(slot), {0.125f + 0.25f * static_cast<float>(slot - 1), 0.0f},
+                        {0, 40}, {300, 50}, "", 32.0f);
+    name.color = slotColor(slot);
+    name.object().add<NomePg>().NumPg = slot;
+    m.NomiPgT[static_cast<std::size_t>(slot - 1)] = &name;
+  }
+
+  SceneObject& error = element(canvas, "ErroreConnessione", {0.5f, 1.0f}, {0, -230}, {760, 80});
+  error.add<UIImage>(Color{0.75f, 0.1f, 0.1f, 0.9f});
+  SceneObject& errorText = s.create("Testo", &error);
+  UIRect::stretch(errorText);
+  errorText.add<UIText>("No connection: check your network and try again", 30.0f);
+  error.setActive(false);
+  m.GraficaMenu.ErroreConnessione = &error;
+
+  SceneObject& ping = element(canvas, "TestoPing", {0.0f, 0.0f}, {110, 30}, {200, 40});
+  ping.add<UIText>("", 26.0f).alignment = TextAlign::Left;
+  ping.setActive(false);
+  m.Impostazioni.TestoPing = &ping;
+}
+
+}  // namespace party::content

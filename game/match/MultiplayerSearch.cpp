@@ -1,0 +1,246 @@
+#include <string>
+
+#include "game/match/Multiplayer.h"
+#include "game/match/NumberFormat.h"
+#include "platform/app/App.h"
+#include "platform/net/NetClient.h"
+
+namespace party {
+
+namespace {
+
+void setActive(const Ref<SceneObject>& o, bool active) {
+  if (o) o->setActive(active);
+}
+
+bool shown(const Ref<AnimationController>& indicator) { return indicator && indicator->enabled(); }
+
+void show(const Ref<AnimationController>& indicator) {
+  if (indicator) indicator->setEnabled(true);
+}
+
+void sloggato(const Ref<AnimationController>& indicator, bool left) {
+  if (indicator) indicator->setBool("Sloggato", left);
+}
+
+void setText(const Ref<UIText>& t, std::string text) {
+  if (t) t->text = std::move(text);
+}
+
+}  // namespace
+
+void Multiplayer::CercaGiocatori() {
+  NetClient* n = net();
+  if (!app().device().internetReachable() || !n) {
+    setActive(GraficaMenu.ErroreConnessione, true);
+    return;
+  }
+  if (!n->isConnected() && !LogIn) {
+    n->connect();
+    setActive(GraficaMenu.ErroreConnessione, false);
+    RicercaGiocatori = true;
+    return;
+  }
+  if (InConnessione && !LogIn) {
+    setActive(GraficaMenu.ErroreConnessione, false);
+    RicercaGiocatori = true;
+    return;
+  }
+  const bool ready = n->isConnectedAndReady();
+  if (ready && LogIn) {
+    n->joinLobby();
+    setActive(GraficaMenu.ErroreConnessione, false);
+    RicercaGiocatori = true;
+    CreaCercaStanza = true;
+  } else if (!ready && LogIn) {
+    RicercaGiocatori = true;
+  }
+}
+
+void Multiplayer::FermaRicercaGiocatori() {
+  if (NetClient* n = net()) {
+    if (n->inRoom()) n->leaveRoom();
+    if (n->inLobby()) n->leaveLobby();
+  }
+  InConnessione = RicercaGiocatori = CreaCercaStanza = InStanza = GiocatoriTrovati = false;
+  NumGiocatoriStanza = NumGiocatore = 0;
+  Pg1 = Pg2 = Pg3 = Pg4 = 0;
+  TempoAttuale = 0.0f;
+  TempoSelLivello = 7.0f;
+  setText(GraficaMenu.TempoRicercaGiocatori, "Waiting for other players... (0)");
+  for (const auto* indicator :
+       {&GraficaMenu.Pg1Loggato, &GraficaMenu.Pg2Trovato, &GraficaMenu.Pg3Trovato, &GraficaMenu.Pg4Trovato}) {
+    sloggato(*indicator, false);
+    if (*indicator) (*indicator)->setEnabled(false);
+  }
+}
+
+void Multiplayer::CreaStanza() {
+  if (NetClient* n = net()) n->createRoom("Room" + std::to_string(app().random().range(0, 99)), RoomOptions{true, true, 4});
+}
+
+void Multiplayer::onConnectedToMaster() {
+  InConnessione = false;
+  LogIn = true;
+}
+
+void Multiplayer::onJoinedLobby() {
+  if (NetClient* n = net()) n->joinRandomRoom();
+}
+
+void Multiplayer::onJoinRandomFailed(int, const std::string&) { CreaStanza(); }
+
+void Multiplayer::onCreateRoomFailed(int, const std::string&) { CreaStanza(); }
+
+void Multiplayer::onJoinedRoom() {
+  if (NetClient* n = net()) {
+    const int c = n->playerCount();
+    if (c >= 1 && c <= 4) NumGiocatore = static_cast<int>(n->players()[static_cast<std::size_t>(c - 1)].number);
+  }
+  show(GraficaMenu.Pg1Loggato);
+  InStanza = true;
+}
+
+void Multiplayer::onDisconnected(wire::DisconnectCause) {
+  InConnessione = false;
+  LogIn = false;
+  if (RicercaGiocatori) FermaRicercaGiocatori();
+}
+
+void Multiplayer::searchBranch() {
+  NetClient* n = net();
+  if (!app().device().internetReachable() || !n) {
+    setActive(GraficaMenu.ErroreConnessione, true);
+    RicercaGiocatori = false;
+    FermaRicercaGiocatori();
+    return;
+  }
+  if (n->isConnectedAndReady() && !CreaCercaStanza && !n->inLobby()) {
+    n->joinLobby();
+    CreaCercaStanza = true;
+  }
+  if (!InStanza) return;
+  const float dt = app().time().deltaTime();
+  if (!GiocatoriTrovati) {
+    const int count = n->playerCount();
+    NumGiocatoriStanza = count;
+    TempoAttuale += dt;
+    setText(GraficaMenu.TempoRicercaGiocatori, "Waiting for other players... (" + format0(TempoAttuale) + ")");
+    seatTable(count);
+    seatIndicators(count);
+    if (count == 1 && TempoAttuale >= 30.0f) botFill();
+    if (!GiocatoriTrovati) return;
+  }
+  TempoAttuale += dt;
+  if (TempoAttuale < 2.0f) return;
+  n->setAutomaticallySyncScene(true);
+  spawnOwnAvatar();
+  RicercaGiocatori = CreaCercaStanza = InStanza = GiocatoriTrovati = false;
+  PartitaIniziata = true;
+  TempoAttuale = 0.0f;
+  if (Bot2) setText(NomiPgT[1], "Bot2");
+  if (Bot3) setText(NomiPgT[2], "Bot3");
+  if (Bot4) setText(NomiPgT[3], "Bot4");
+}
+
+// Slot k takes list entry k-1; a count outside 1..4 leaves the table as it is.
+void Multiplayer::seatTable(int count) {
+  if (count < 1 || count > 4) return;
+  const auto& players = net()->players();
+  std::array<int*, 4> seats{&Pg1, &Pg2, &Pg3, &Pg4};
+  for (int k = 0; k < 4; ++k)
+    *seats[static_cast<std::size_t>(k)] = k < count ? static_cast<int>(players[static_cast<std::size_t>(k)].number) : 0;
+}
+
+void Multiplayer::seatIndicators(int count) {
+  auto& g = GraficaMenu;
+  switch (count) {
+    case 1:
+      if (shown(g.Pg2Trovato)) sloggato(g.Pg2Trovato, true);
+      break;
+    case 2:
+      if (!shown(g.Pg3Trovato)) {
+        if (shown(g.Pg2Trovato))
+          sloggato(g.Pg2Trovato, false);
+        else
+          show(g.Pg2Trovato);
+      } else {
+        sloggato(g.Pg2Trovato, false);
+        sloggato(g.Pg3Trovato, true);
+      }
+      break;
+    case 3:
+      if (shown(g.Pg4Trovato)) {
+        sloggato(g.Pg4Trovato, true);
+      } else if (shown(g.Pg3Trovato)) {
+        sloggato(g.Pg3Trovato, false);
+      } else {
+        show(g.Pg2Trovato);
+        show(g.Pg3Trovato);
+      }
+      break;
+    case 4:
+      playersFound("players found, loading...");
+      pingDisplay();
+      break;
+    default:
+      break;
+  }
+}
+
+void Multiplayer::playersFound(const char* status) {
+  show(GraficaMenu.Pg2Trovato);
+  show(GraficaMenu.Pg3Trovato);
+  show(GraficaMenu.Pg4Trovato);
+  net()->closeRoom();
+  if (GraficaMenu.CameraUI)
+    if (auto* rig = GraficaMenu.CameraUI->get<AnimationController>()) rig->setBool("GiocatoriTrovati", true);
+  setText(GraficaMenu.TempoCooldownLivelli, status);
+  setActive(GraficaMenu.FxMenu, false);
+  TempoAttuale = 0.0f;
+  GiocatoriTrovati = true;
+}
+
+void Multiplayer::botFill() {
+  NumGiocatoriStanza = 4;
+  playersFound("loading bots...");
+  NumGiocatore = Pg1;
+  const Quat rotation = object().transform().rotation();
+  for (int slot = 2; slot <= 4; ++slot) {
+    const Ref<SceneObject>& seat = seatObject(slot);
+    const Vec3 at = (seat ? seat->transform().position() : Vec3(0.0f)) + Vec3(0, 50, 0);
+    net()->spawn("Bot" + std::to_string(slot), at, rotation);
+  }
+  Bot2 = Bot3 = Bot4 = true;
+  setText(NomiPgT[1], "Bot2");
+  setText(NomiPgT[2], "Bot3");
+  setText(NomiPgT[3], "Bot4");
+  pingDisplay();
+}
+
+void Multiplayer::pingDisplay() {
+  if (!Impostazioni.SliderPing) return;
+  const float v = Impostazioni.SliderPing->value();
+  if (v == 1.0f)
+    setActive(Impostazioni.TestoPing, true);
+  else if (v == 0.0f)
+    setActive(Impostazioni.TestoPing, false);
+}
+
+// The first slot seated with the local player's number and no avatar yet gets its avatar.
+bool Multiplayer::spawnOwnAvatar() {
+  for (int slot = 1; slot <= 4; ++slot) {
+    if (NumGiocatore != seatOf(slot) || avatarField(slot)) continue;
+    if (SceneObject* events = scene().find("EventSystem(Clone)")) scene().remove(*events);
+    NumGiocatore = slot;
+    const Ref<SceneObject>& seat = seatObject(slot);
+    const Vec3 at = (seat ? seat->transform().position() : Vec3(0.0f)) + Vec3(0, 50, 0);
+    net()->spawn("Pg" + std::to_string(slot) + std::to_string(Skin.SkinSel), at, object().transform().rotation());
+    avatarField(slot) = scene().findWithTag("Pg" + std::to_string(slot));
+    if (avatarField(slot) && seat) avatarField(slot)->transform().setRotation(seat->transform().rotation());
+    return true;
+  }
+  return false;
+}
+
+}  // namespace party
