@@ -109,6 +109,11 @@ void AnimationController::evaluate(float deltaTime) {
   const float seconds = deltaTime * speed_;
   if (graph_) takeTransition();
   moveRoot(seconds);
+  if (graph_ && graph_->moveObject) {
+    Transform& t = object().transform();
+    t.setPosition(t.position() + deltaPosition_);
+    t.setRotation(deltaRotation_ * t.rotation());
+  }
   stateTime_ += seconds;
   const float fade = graph_ ? graph_->fadeSeconds : kDefaultFadeSeconds;
   params_.slideShown(fade > 0.0f ? seconds / fade : 1.0f);

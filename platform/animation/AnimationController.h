@@ -43,7 +43,7 @@ class AnimationController : public Component {
   // Seconds into the current state, at playback speed.
   float stateTime() const { return stateTime_; }
 
-  // Root displacement of the last evaluation, in world space.
+  // Root displacement of the last evaluation, in world space; the turn is about the up axis.
   Vec3 deltaPosition() const { return deltaPosition_; }
   Quat deltaRotation() const { return deltaRotation_; }
 

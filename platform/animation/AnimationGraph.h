@@ -51,6 +51,7 @@ struct AnimationGraph {
   std::vector<AnimationState> states{};   // the first is the entry state
   std::vector<Transition> transitions{};  // the first that holds is taken
   float fadeSeconds = 0.25f;              // how long a bool's shown weight takes to slide across
+  bool moveObject = false;                // the controller moves its object by the root motion itself
 };
 
 }  // namespace party

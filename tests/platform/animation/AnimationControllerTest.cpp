@@ -180,6 +180,25 @@ TEST_F(AnimationTest, RootMotionIsInWorldSpaceAndTurnsByBlend) {
   EXPECT_EQ(rec->calls, 31);
 }
 
+TEST_F(AnimationTest, GraphMayMoveItsObjectItself) {
+  // A tile that sinks and turns once its controller is enabled, under a moved parent.
+  auto g = std::make_shared<AnimationGraph>();
+  g->states = {
+      {.name = "Caduta", .length = 0.5f, .loop = false, .rootVelocity = Vec3(0, -2, 0), .rootTurnDegrees = 90}};
+  g->moveObject = true;
+  SceneObject& floor = scene().create("Piano");
+  floor.transform().localPosition = Vec3(0, 10, 0);
+  SceneObject& tile = scene().create("Esagono", &floor);
+  auto& anim = tile.add<AnimationController>(g);
+  anim.setEnabled(false);
+  frames(5);
+  EXPECT_EQ(tile.transform().position(), Vec3(0, 10, 0));
+  anim.setEnabled(true);
+  frames(60);
+  EXPECT_NEAR(tile.transform().position().y, 9.0f, 1e-4f);
+  EXPECT_NEAR(toEulerDegrees(tile.transform().rotation()).y, 45.0f, 1e-2f);
+}
+
 TEST_F(AnimationTest, OneShotRootMotionStopsAtItsEnd) {
   SceneObject* o = nullptr;
   auto& anim = avatar(o);
