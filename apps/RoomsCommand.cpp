@@ -1,11 +1,59 @@
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "apps/Commands.h"
+#include "server/rooms/RoomService.h"
 
 namespace party::cli {
 
+namespace {
+struct RoomsOptions {
+  std::string bind = "127.0.0.1";
+  int port = rooms::kDefaultPort;
+  int shards = 1;
+};
+
+// Serves until SIGINT or SIGTERM.
+int runRooms(const RoomsOptions& o) {
+  // Blocked before the server threads start, so only sigwait below sees them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  rooms::RoomService service;
+  rooms::RoomServiceOptions options;
+  options.bind = o.bind;
+  options.port = static_cast<std::uint16_t>(o.port);
+  options.shards = o.shards;
+  options.log = [](std::string_view line) { std::fprintf(stderr, "rooms: %.*s\n", int(line.size()), line.data()); };
+  if (const std::string error = service.start(options); !error.empty()) {
+    std::fprintf(stderr, "rooms: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("rooms: master on %s:%u, %d game server(s); Ctrl-C stops\n", o.bind.c_str(), unsigned(service.port()),
+              o.shards);
+  std::fflush(stdout);
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  service.stop();
+  std::printf("rooms: stopped\n");
+  return 0;
+}
+}  // namespace
+
 void addRooms(CLI::App& app, Common& common) {
-  auto* sub = app.add_subcommand("rooms", "Run the room server (not built yet)");
+  auto* sub = app.add_subcommand("rooms", "Run the room server (lobby, rooms, spawns, state streams) on UDP");
   addDataDir(*sub, common);
-  sub->callback([&common] { common.exitCode = notBuiltYet("rooms"); });
+  auto opts = std::make_shared<RoomsOptions>();
+  sub->add_option("--bind", opts->bind, "Address to listen on (0.0.0.0 for every interface)");
+  sub->add_option("--port", opts->port, "UDP port of the master endpoint; game servers take free ports")
+      ->check(CLI::Range(0, 65535));
+  sub->add_option("--shards", opts->shards, "Game-server shards, one thread and ENet host each")->check(CLI::Range(1, 64));
+  sub->callback([&common, opts] { common.exitCode = runRooms(*opts); });
 }
 
 }  // namespace party::cli
