@@ -120,7 +120,6 @@ void AnimationController::evaluate(float deltaTime) {
 }
 
 void AnimationController::OnEnable() {
-  enter(graph_ ? 0 : -1);
   params_.snapShown();
   deltaPosition_ = Vec3(0.0f);
   deltaRotation_ = Quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -128,6 +127,8 @@ void AnimationController::OnEnable() {
 }
 
 void AnimationController::OnDisable() {
+  // Back to the start, so that showing it again plays from its entry state.
+  enter(graph_ ? 0 : -1);
   app().get<AnimationSystem>().detach(*this);
 }
 

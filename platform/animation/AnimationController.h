@@ -14,7 +14,8 @@ namespace party {
 // and every evaluation hands OnRootMotion() to the object's other components with the root
 // displacement since the last one. Without a graph it is just a set of parameters with
 // shown weights, which is how interface panels and camera rigs use it.
-// Enabling restarts it from the entry state with the shown weights on their bools' values.
+// Disabling stops it and takes it back to its entry state; enabling starts it from there (or
+// from a state played meanwhile) with the shown weights on their bools' values.
 class AnimationController : public Component {
  public:
   AnimationController() = default;

@@ -226,6 +226,16 @@ TEST_F(AnimationTest, DisabledControllerHandsNoRootMotionAndRestartsOnEnable) {
   EXPECT_TRUE(anim.isInState("Idle")) << "enabling restarts from the entry state";
   frames(1);
   EXPECT_EQ(rec->calls, before + 1);
+
+  // A state played while hidden, even before the first showing, is where it starts.
+  SceneObject& rig = scene().create("CameraUI");
+  rig.setActive(false);
+  auto& camera = rig.add<AnimationController>(avatarGraph());
+  frames(1);
+  camera.play("Vittoria");
+  rig.setActive(true);
+  frames(1);
+  EXPECT_TRUE(camera.isInState("Vittoria"));
 }
 
 TEST(Damping, ConvergesWithoutOvershootAtAnyFrameRate) {
