@@ -35,17 +35,25 @@ void LibnotifyBus::show(const Notification& notification, Done done) {
 }
 
 void LibnotifyBus::work(std::stop_token stop) {
+  // libnotify's bus proxy is made on this thread and follows the daemon through signals on this
+  // context: run them before each show, so a daemon that restarted is still found.
+  GMainContext* context = g_main_context_new();
+  g_main_context_push_thread_default(context);
   for (;;) {
     Job job;
     {
       std::unique_lock lock(mutex_);
-      if (!wake_.wait(lock, stop, [this] { return !jobs_.empty(); })) return;
+      if (!wake_.wait(lock, stop, [this] { return !jobs_.empty(); })) break;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+    }
+    while (g_main_context_iteration(context, FALSE)) {
     }
     ShowResult result = showNow(job.notification);
     app_.post([done = std::move(job.done), result = std::move(result)] { done(result); });
   }
+  g_main_context_pop_thread_default(context);
+  g_main_context_unref(context);
 }
 
 ShowResult LibnotifyBus::showNow(const Notification& n) const {
