@@ -263,6 +263,23 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void Salva();
   void Carica();
 
+  // Settings sliders (MultiplayerSettings.cpp).
+  void RegolaMusica();
+  void RegolaSuoni();
+  void RegolaQualita();
+  void RegolaFPS();
+
+  // Shop (MultiplayerShop.cpp).
+  void VerificaShop();
+  void CompraSkinOro();
+  void CompraSkinGemme();
+
+  // Skin gallery (MultiplayerGallery.cpp).
+  void ControlloSkinSbloccate();
+  void SkinSinistra();
+  void SkinDestra();
+  void SelezionaSkin();
+
   // Read-only views for tests and the simulator's report.
   const Ref<SceneObject>& avatarOf(int slot) const;
   // "Menu", "Search", "Seated", "Draw", "Countdown", "Play", "Results" or "MatchEnd".
@@ -280,6 +297,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   Ref<SceneObject>& avatarField(int slot);
   int seatOf(int slot) const;
   const Ref<SceneObject>& seatObject(int slot) const;
+  void CompraSkin(int& saldo, const Ref<UIText>& testoSaldo, int prezzo, bool& giaPresa, const Ref<SceneObject>& avviso);
+  void MostraSkinDavanti();
 };
 
 }  // namespace party

@@ -1,0 +1,29 @@
+#include <cmath>
+
+#include "game/match/Multiplayer.h"
+#include "platform/app/App.h"
+
+namespace party {
+
+void Multiplayer::RegolaMusica() {
+  if (AudioSource* musica = Audio.GestioneMusica ? Audio.GestioneMusica->get<AudioSource>() : nullptr)
+    musica->setVolume(Impostazioni.SliderMusica->value() * 0.1f);
+}
+
+void Multiplayer::RegolaSuoni() {
+  for (const Ref<AudioSource>& effetto : Audio.EffettiSonori)
+    if (effetto) effetto->setVolume(Impostazioni.SliderSuoni->value() * 0.1f);
+}
+
+void Multiplayer::RegolaQualita() {
+  // Halves go to the even neighbour.
+  app().device().setQualityLevel(static_cast<int>(std::nearbyint(Impostazioni.SliderGrafica->value())));
+}
+
+void Multiplayer::RegolaFPS() {
+  const float v = Impostazioni.SliderFPS->value();
+  if (v == 0.0f) app().device().setTargetFrameRate(30);
+  else if (v == 1.0f) app().device().setTargetFrameRate(60);
+}
+
+}  // namespace party

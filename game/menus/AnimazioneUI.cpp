@@ -1,0 +1,32 @@
+#include "game/menus/AnimazioneUI.h"
+
+#include "game/match/Multiplayer.h"
+#include "game/match/NumberFormat.h"
+#include "game/progress/Balance.h"
+#include "platform/scene/Scene.h"
+
+namespace party {
+namespace {
+constexpr int kRimborsoOro = 50;
+constexpr int kRimborsoGemme = 15;
+}  // namespace
+
+void AnimazioneUI::OnCreate() {
+  Animatore = object().get<AnimationController>();
+  if (SceneObject* manager = scene().find("Manager2")) ManagerScript = manager->get<Multiplayer>();
+}
+
+// The refund follows the latest purchase only: each purchase clears both flags first. It does
+// not save; the next save of any kind carries it.
+void AnimazioneUI::VerificaSkinGiàPresa() {
+  Multiplayer::Shopping& shop = ManagerScript->Shop;
+  if (shop.SkinOroGiaPresa) {
+    shop.SoldiTotali = addToBalance(shop.SoldiTotali, kRimborsoOro);
+    shop.SoldiTotT->text = format0(shop.SoldiTotali);
+  } else if (shop.SkinGemmeGiaPresa) {
+    shop.GemmeTotali = addToBalance(shop.GemmeTotali, kRimborsoGemme);
+    shop.GemmeTotT->text = format0(shop.GemmeTotali);
+  }
+}
+
+}  // namespace party
