@@ -1,10 +1,9 @@
-#include <cmath>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 #include "apps/Commands.h"
-#include "platform/app/App.h"
+#include "content/Simulation.h"
+#include "platform/app/Device.h"
 
 namespace party::cli {
 
@@ -13,22 +12,18 @@ struct SimOptions {
   int clients = 1;
   double seconds = 60.0;
   std::uint64_t seed = 1;
+  bool log = false;
 };
 
 int runSim(const SimOptions& o, const Common& common) {
-  std::vector<std::unique_ptr<App>> apps;
-  for (int i = 0; i < o.clients; ++i) {
-    AppOptions a;
-    a.name = "client" + std::to_string(i + 1);
-    a.seed = o.seed + static_cast<std::uint64_t>(i);
-    a.dataDir = defaultDataDir(common.dataDir) / "sim" / a.name;
-    apps.push_back(std::make_unique<App>(a));
-  }
-  const auto frames = static_cast<std::int64_t>(std::llround(o.seconds / apps.front()->options().frameSeconds));
-  for (std::int64_t f = 0; f < frames; ++f)
-    for (auto& app : apps) app->frame();
-  std::printf("sim: %d client(s), %.1f s, %lld frames each, seed %llu\n", o.clients, o.seconds,
-              static_cast<long long>(frames), static_cast<unsigned long long>(o.seed));
+  content::Simulation::Options s;
+  s.clients = o.clients;
+  s.seed = o.seed;
+  s.dataDir = defaultDataDir(common.dataDir) / "sim";
+  s.printLog = o.log;
+  content::Simulation sim(s);
+  sim.run(o.seconds);
+  for (int i = 0; i < sim.size(); ++i) std::printf("%s\n", sim.report(i).c_str());
   return 0;
 }
 }  // namespace
@@ -40,6 +35,7 @@ void addSim(CLI::App& app, Common& common) {
   sub->add_option("--clients", opts->clients, "Number of clients")->check(CLI::Range(1, 4));
   sub->add_option("--seconds", opts->seconds, "Simulated seconds")->check(CLI::PositiveNumber);
   sub->add_option("--seed", opts->seed, "Random seed");
+  sub->add_flag("--log", opts->log, "Print every client's log");
   sub->callback([&common, opts] { common.exitCode = runSim(*opts, common); });
 }
 

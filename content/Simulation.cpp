@@ -1,0 +1,90 @@
+#include "content/Simulation.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/match/Multiplayer.h"
+#include "server/rooms/MemoryRoomServer.h"
+
+namespace party::content {
+
+namespace {
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+}
+
+Simulation::Simulation(Options options) : options_(std::move(options)) {
+  network_ = std::make_unique<wire::MemoryNetwork>();
+  rooms::MemoryRoomServer::Options server;
+  server.seed = options_.seed;
+  server_ = std::make_unique<rooms::MemoryRoomServer>(*network_, [this] { return nowMs(); }, server);
+  for (int i = 0; i < options_.clients; ++i) addClient();
+}
+
+Simulation::~Simulation() {
+  clients_.clear();  // clients leave before the server goes
+}
+
+GameClient& Simulation::addClient() {
+  const int i = size();
+  AppOptions a;
+  a.name = "client" + std::to_string(i + 1);
+  a.seed = options_.seed * 7919 + static_cast<std::uint64_t>(i);
+  a.frameSeconds = kFrameSeconds;
+  a.dataDir = options_.dataDir / a.name;
+  a.printLog = options_.printLog;
+  NetClientOptions n;
+  n.server = server_->address();
+  n.transport = makeMemoryTransport(*network_);
+  clients_.push_back(makeHeadlessClient(a, n));
+  clients_.back().app->device().setReachableOverride(true);
+  return clients_.back();
+}
+
+std::uint64_t Simulation::nowMs() const {
+  return static_cast<std::uint64_t>(static_cast<double>(frames_) * kFrameSeconds * 1000.0);
+}
+
+double Simulation::seconds() const { return static_cast<double>(frames_) * kFrameSeconds; }
+
+void Simulation::step() {
+  for (std::size_t i = 0; i < clients_.size(); ++i) {
+    GameClient& c = clients_[i];
+    c.app->frame();
+    if (frames_ == 0 && options_.autoplay && static_cast<int>(i) < options_.clients) c.match->CercaGiocatori();
+  }
+  server_->pump();
+  ++frames_;
+}
+
+bool Simulation::runUntil(const std::function<bool()>& cond, double seconds) {
+  const double end = this->seconds() + seconds;
+  while (!cond()) {
+    if (this->seconds() >= end) return false;
+    step();
+  }
+  return true;
+}
+
+void Simulation::run(double seconds) {
+  runUntil([] { return false; }, seconds);
+}
+
+std::string Simulation::report(int i) {
+  Multiplayer& m = match(i);
+  Scene& s = client(i).app->scene();
+  int avatars = 0;
+  for (const char* tag : {"Pg1", "Pg2", "Pg3", "Pg4"}) avatars += static_cast<int>(s.findAllWithTag(tag).size());
+  nlohmann::json names = nlohmann::json::array();
+  for (const auto& t : m.NomiPgT) names.push_back(t ? t->text : "");
+  const nlohmann::json line{{"client", i + 1},
+                            {"phase", m.phaseName()},
+                            {"NumGiocatore", m.NumGiocatore},
+                            {"seats", {m.Pg1, m.Pg2, m.Pg3, m.Pg4}},
+                            {"bots", {m.Bot2, m.Bot3, m.Bot4}},
+                            {"avatars", avatars},
+                            {"owner", m.VistaRete && m.VistaRete->isMine()},
+                            {"TempoSelLivello", m.TempoSelLivello},
+                            {"names", names}};
+  return line.dump();
+}
+
+}  // namespace party::content

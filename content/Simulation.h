@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/GameClient.h"
+
+namespace party::wire {
+class MemoryNetwork;
+}
+namespace party::rooms {
+class MemoryRoomServer;
+}
+
+namespace party::content {
+
+// Several headless game clients and a room server on one in-memory network, stepped together on
+// one thread on a virtual clock: each step is one frame of every client, then the server.
+class Simulation {
+ public:
+  struct Options {
+    int clients = 1;
+    std::uint64_t seed = 1;
+    std::filesystem::path dataDir;  // each client gets a folder below it
+    bool autoplay = true;           // every client presses "Play" on its first frame
+    bool printLog = false;
+  };
+
+  explicit Simulation(Options options);
+  ~Simulation();
+
+  void step();
+  // Steps until cond holds or the simulated time has passed; true when it held.
+  bool runUntil(const std::function<bool()>& cond, double seconds);
+  void run(double seconds);
+
+  int size() const { return static_cast<int>(clients_.size()); }
+  GameClient& client(int i) { return clients_[static_cast<std::size_t>(i)]; }
+  Multiplayer& match(int i) { return *client(i).match; }
+  double seconds() const;
+  // One JSON line on the client's state.
+  std::string report(int i);
+  // Adds a client later (it does not press "Play" by itself).
+  GameClient& addClient();
+
+ private:
+  std::uint64_t nowMs() const;
+
+  Options options_;
+  std::unique_ptr<wire::MemoryNetwork> network_;
+  std::unique_ptr<rooms::MemoryRoomServer> server_;
+  std::vector<GameClient> clients_;
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace party::content

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "content/Simulation.h"
+#include "game/match/Multiplayer.h"
+#include "platform/net/NetClient.h"
+#include "tests/support/AppFixture.h"
+
+namespace party {
+namespace {
+
+using content::Simulation;
+
+Simulation::Options options(int clients, const test::TempDir& dir, std::uint64_t seed = 3) {
+  Simulation::Options o;
+  o.clients = clients;
+  o.seed = seed;
+  o.dataDir = dir.path();
+  return o;
+}
+
+bool allSeated(Simulation& sim) {
+  for (int i = 0; i < sim.size(); ++i)
+    if (!sim.match(i).PartitaIniziata) return false;
+  return true;
+}
+
+TEST(Search, FourClientsSeatInPlayerNumberOrderAndEachSpawnsItsOwnAvatar) {
+  test::TempDir dir;
+  Simulation sim(options(4, dir));
+  sim.match(3).Skin.SkinSel = 27;
+  ASSERT_TRUE(sim.runUntil([&] { return allSeated(sim); }, 20.0));
+  std::set<int> slots;
+  for (int i = 0; i < 4; ++i) {
+    Multiplayer& m = sim.match(i);
+    EXPECT_EQ((std::array<int, 4>{m.Pg1, m.Pg2, m.Pg3, m.Pg4}), (std::array<int, 4>{1, 2, 3, 4}));
+    EXPECT_FALSE(m.Bot2 || m.Bot3 || m.Bot4);
+    slots.insert(m.NumGiocatore);
+    const Ref<SceneObject>& own = m.avatarOf(m.NumGiocatore);
+    ASSERT_TRUE(own) << "client " << i;
+    EXPECT_TRUE(own->get<NetworkView>()->isMine());
+    EXPECT_EQ(own->tag(), "Pg" + std::to_string(m.NumGiocatore));
+  }
+  EXPECT_EQ(slots, (std::set<int>{1, 2, 3, 4}));
+  // Every client ends up with all four avatars, one owned locally; the fourth joiner wore skin 27.
+  sim.run(1.0);
+  for (int i = 0; i < 4; ++i) {
+    Scene& s = sim.client(i).app->scene();
+    int mine = 0;
+    for (int slot = 1; slot <= 4; ++slot) {
+      SceneObject* avatar = s.findWithTag("Pg" + std::to_string(slot));
+      ASSERT_NE(avatar, nullptr) << "client " << i << " slot " << slot;
+      mine += avatar->get<NetworkView>()->isMine() ? 1 : 0;
+    }
+    EXPECT_EQ(mine, 1);
+    EXPECT_NE(s.find("Pg10(Clone)"), nullptr);
+    EXPECT_NE(s.find("Pg427(Clone)"), nullptr);
+  }
+}
+
+TEST(Search, AvatarIsSpawnedTwoSecondsAfterTheSeatsFill) {
+  test::TempDir dir;
+  Simulation sim(options(4, dir));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).GiocatoriTrovati; }, 20.0));
+  const double filled = sim.seconds();
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).PartitaIniziata; }, 5.0));
+  EXPECT_NEAR(sim.seconds() - filled, 2.0, 0.05);
+  EXPECT_TRUE(sim.match(0).avatarOf(sim.match(0).NumGiocatore));
+}
+
+TEST(Search, TwoOrThreePlayersWaitWithoutBots) {
+  for (int players : {2, 3}) {
+    test::TempDir dir;
+    Simulation sim(options(players, dir));
+    sim.run(70.0);
+    for (int i = 0; i < players; ++i) {
+      Multiplayer& m = sim.match(i);
+      EXPECT_TRUE(m.RicercaGiocatori) << players << " players, client " << i;
+      EXPECT_FALSE(m.Bot2 || m.Bot3 || m.Bot4);
+      EXPECT_EQ(m.NumGiocatoriStanza, players);
+      EXPECT_GT(m.TempoAttuale, 60.0f);
+      EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text.rfind("Waiting for other players... (", 0), 0u);
+    }
+  }
+}
+
+TEST(Search, APlayerAloneGetsThreeBotsAtThirtySeconds) {
+  test::TempDir dir;
+  Simulation sim(options(1, dir));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).GiocatoriTrovati; }, 40.0));
+  Multiplayer& m = sim.match(0);
+  EXPECT_GE(sim.seconds(), 30.0);
+  EXPECT_TRUE(m.Bot2 && m.Bot3 && m.Bot4);
+  EXPECT_EQ((std::array<int, 3>{m.Pg2, m.Pg3, m.Pg4}), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(m.NumGiocatore, m.Pg1);
+  EXPECT_EQ(m.GraficaMenu.TempoCooldownLivelli->text, "loading bots...");
+  ASSERT_TRUE(sim.runUntil([&] { return m.PartitaIniziata; }, 3.0));
+  EXPECT_EQ(m.NumGiocatore, 1);
+  for (int k = 1; k < 4; ++k) EXPECT_EQ(m.NomiPgT[static_cast<std::size_t>(k)]->text, "Bot" + std::to_string(k + 1));
+  Scene& s = sim.client(0).app->scene();
+  for (const char* bot : {"Bot2(Clone)", "Bot3(Clone)", "Bot4(Clone)"}) EXPECT_NE(s.find(bot), nullptr) << bot;
+  EXPECT_NE(s.find("Pg10(Clone)"), nullptr);
+}
+
+TEST(Search, ASecondPlayerJustBeforeThirtySecondsPreventsTheBots) {
+  test::TempDir dir;
+  Simulation sim(options(1, dir));
+  Multiplayer& first = sim.match(0);
+  ASSERT_TRUE(sim.runUntil([&] { return first.TempoAttuale >= 29.0f; }, 40.0));
+  content::GameClient& late = sim.addClient();
+  late.match->CercaGiocatori();
+  ASSERT_TRUE(sim.runUntil([&] { return first.NumGiocatoriStanza == 2; }, 0.9));
+  EXPECT_LT(first.TempoAttuale, 30.0f);
+  sim.run(10.0);
+  EXPECT_FALSE(first.Bot2 || first.Bot3 || first.Bot4);
+  EXPECT_TRUE(first.RicercaGiocatori);
+}
+
+TEST(Search, LosingTheInternetShowsTheNoticeAndStopsTheSearch) {
+  test::TempDir dir;
+  Simulation sim(options(1, dir));
+  Multiplayer& m = sim.match(0);
+  ASSERT_TRUE(sim.runUntil([&] { return m.InStanza; }, 5.0));
+  sim.client(0).app->device().setReachableOverride(false);
+  sim.step();
+  EXPECT_TRUE(m.GraficaMenu.ErroreConnessione->activeSelf());
+  EXPECT_FALSE(m.RicercaGiocatori);
+  EXPECT_FALSE(m.InStanza);
+  EXPECT_EQ(m.TempoSelLivello, 7.0f);
+  EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text, "Waiting for other players... (0)");
+  sim.run(0.5);
+  EXPECT_FALSE(sim.client(0).app->get<NetClient>().inRoom());
+  // Pressing "Play" without internet only shows the notice.
+  m.GraficaMenu.ErroreConnessione->setActive(false);
+  m.CercaGiocatori();
+  EXPECT_TRUE(m.GraficaMenu.ErroreConnessione->activeSelf());
+  EXPECT_FALSE(m.RicercaGiocatori);
+}
+
+}  // namespace
+}  // namespace party
