@@ -1,5 +1,6 @@
 #include "platform/navigation/NavAgent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,7 +17,9 @@ constexpr float kReplanSeconds = 0.25f;
 constexpr float kDestinationSlack = 0.1f;
 constexpr float kCornerReach = 0.15f;
 
-float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float flatDistance(const Vec3& a, const Vec3& b) {
+  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace
 

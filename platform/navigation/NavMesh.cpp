@@ -42,8 +42,8 @@ NavPath NavMesh::findPath(const Vec3& from, const Vec3& to) const {
     return {};
   dtPolyRef polys[kMaxPathPolys];
   int polyCount = 0;
-  const dtStatus found = query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), polys, &polyCount,
-                                          kMaxPathPolys);
+  const dtStatus found =
+      query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), polys, &polyCount, kMaxPathPolys);
   if (dtStatusFailed(found) || polyCount == 0) return {};
   // Short of the end (cut off, or a full buffer): aim at the nearest point of the last polygon.
   const bool partial = dtStatusDetail(found, DT_PARTIAL_RESULT) || polys[polyCount - 1] != endRef;
@@ -56,7 +56,8 @@ NavPath NavMesh::findPath(const Vec3& from, const Vec3& to) const {
   if (dtStatusFailed(straight) || cornerCount == 0) return {};
   NavPath path;
   path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-  for (int i = 0; i < cornerCount; ++i) path.corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+  for (int i = 0; i < cornerCount; ++i)
+    path.corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
   return path;
 }
 

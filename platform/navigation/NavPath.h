@@ -6,8 +6,8 @@
 namespace party {
 
 enum class NavPathStatus {
-  None,      // no walkable surface under the start or the end
-  Partial,   // the end cannot be reached: the path leads as close as the surface allows
+  None,     // no walkable surface under the start or the end
+  Partial,  // the end cannot be reached: the path leads as close as the surface allows
   Complete,
 };
 

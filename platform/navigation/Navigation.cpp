@@ -14,11 +14,16 @@ const Vec3 kSurfaceReach(1.0f, 2.0f, 1.0f);
 
 const char* describe(NavBuildError e) {
   switch (e) {
-    case NavBuildError::None: return "built";
-    case NavBuildError::NoGeometry: return "no static colliders";
-    case NavBuildError::NothingWalkable: return "nothing walkable";
-    case NavBuildError::VoxelsFailed: return "voxelisation failed";
-    case NavBuildError::DetourFailed: return "navmesh data refused";
+    case NavBuildError::None:
+      return "built";
+    case NavBuildError::NoGeometry:
+      return "no static colliders";
+    case NavBuildError::NothingWalkable:
+      return "nothing walkable";
+    case NavBuildError::VoxelsFailed:
+      return "voxelisation failed";
+    case NavBuildError::DetourFailed:
+      return "navmesh data refused";
   }
   return "unknown";
 }
@@ -37,7 +42,9 @@ Navigation::Level& Navigation::levelOf(SceneObject& root) {
   return levels_.back();
 }
 
-void Navigation::addSurface(SceneObject& levelRoot) { levelOf(levelRoot); }
+void Navigation::addSurface(SceneObject& levelRoot) {
+  levelOf(levelRoot);
+}
 
 const NavMesh* Navigation::meshOf(Level& level) {
   if (!level.built) {
@@ -49,7 +56,9 @@ const NavMesh* Navigation::meshOf(Level& level) {
   return level.mesh.get();
 }
 
-const NavMesh* Navigation::surface(SceneObject& levelRoot) { return meshOf(levelOf(levelRoot)); }
+const NavMesh* Navigation::surface(SceneObject& levelRoot) {
+  return meshOf(levelOf(levelRoot));
+}
 
 void Navigation::invalidate(SceneObject& levelRoot) {
   Level& level = levelOf(levelRoot);
@@ -65,9 +74,13 @@ const NavMesh* Navigation::surfaceAt(const Vec3& point) {
   return nullptr;
 }
 
-void Navigation::add(NavAgent& agent) { agents_.emplace_back(&agent); }
+void Navigation::add(NavAgent& agent) {
+  agents_.emplace_back(&agent);
+}
 
-void Navigation::remove(NavAgent& agent) { std::erase(agents_, Ref<NavAgent>(&agent)); }
+void Navigation::remove(NavAgent& agent) {
+  std::erase(agents_, Ref<NavAgent>(&agent));
+}
 
 void Navigation::animate(float dt) {
   const auto agents = agents_;  // agents may be removed while others move

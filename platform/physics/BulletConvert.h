@@ -9,10 +9,18 @@
 
 namespace party::bullet {
 
-inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat toQuat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 toBt(const Vec3& v) {
+  return {v.x, v.y, v.z};
+}
+inline btQuaternion toBt(const Quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 toVec(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline Quat toQuat(const btQuaternion& q) {
+  return {q.w(), q.x(), q.y(), q.z()};
+}
 inline btTransform toBt(const Vec3& position, const Quat& rotation) {
   return btTransform(toBt(rotation), toBt(position));
 }

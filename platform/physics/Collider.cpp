@@ -1,7 +1,7 @@
 #include "platform/physics/Collider.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/app/App.h"
 #include "platform/physics/BulletConvert.h"
@@ -13,10 +13,16 @@ namespace party {
 Collider::Collider() = default;
 Collider::~Collider() = default;
 
-RigidBody* Collider::attachedBody() const { return body_.get(); }
+RigidBody* Collider::attachedBody() const {
+  return body_.get();
+}
 
-void Collider::OnEnable() { app().get<PhysicsWorld>().attach(*this); }
-void Collider::OnDisable() { app().get<PhysicsWorld>().detach(*this); }
+void Collider::OnEnable() {
+  app().get<PhysicsWorld>().attach(*this);
+}
+void Collider::OnDisable() {
+  app().get<PhysicsWorld>().detach(*this);
+}
 
 void Collider::reshape() {
   if (!attached_) return;
@@ -36,7 +42,9 @@ void Collider::setCenter(const Vec3& center) {
   reshape();
 }
 
-Vec3 Collider::shapePosition() const { return object().transform().transformPoint(center_); }
+Vec3 Collider::shapePosition() const {
+  return object().transform().transformPoint(center_);
+}
 
 TriangleMesh Collider::worldSurface() const {
   const auto shape = makeShape(object().transform().lossyScale());

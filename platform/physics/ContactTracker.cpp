@@ -10,7 +10,9 @@
 namespace party {
 namespace {
 
-std::uint64_t keyOf(Handle h) { return (std::uint64_t{h.index} << 32) | h.generation; }
+std::uint64_t keyOf(Handle h) {
+  return (std::uint64_t{h.index} << 32) | h.generation;
+}
 
 Collider* colliderOf(const btCollisionObject& object, int childIndex, const Registry& registry) {
   const btCollisionShape* shape = bullet::partShape(object, childIndex);

@@ -55,12 +55,18 @@ void eraseRef(std::vector<Ref<T>>& list, T& item) {
 
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()), contacts_(std::make_unique<ContactTracker>()) {
   bullet_->world.setGravity(btVector3(0, -9.81f, 0));
+  // Static colliders get their bounds refreshed when they move, not every step.
+  bullet_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::setGravity(const Vec3& gravity) { bullet_->world.setGravity(bullet::toBt(gravity)); }
-Vec3 PhysicsWorld::gravity() const { return bullet::toVec(bullet_->world.getGravity()); }
+void PhysicsWorld::setGravity(const Vec3& gravity) {
+  bullet_->world.setGravity(bullet::toBt(gravity));
+}
+Vec3 PhysicsWorld::gravity() const {
+  return bullet::toVec(bullet_->world.getGravity());
+}
 
 void PhysicsWorld::attach(Collider& c) {
   check(!c.attached_, "collider attached twice");
@@ -84,6 +90,9 @@ void PhysicsWorld::attach(Collider& c) {
     // Carried by a body: moved by us every step, so Bullet must treat it as moving.
     flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     lone->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    // Asleep, Bullet leaves its bounds alone; bodies, never asleep, still meet it.
+    lone->setActivationState(ISLAND_SLEEPING);
   }
   lone->setCollisionFlags(flags);
   c.lastPosition_ = c.shapePosition();
@@ -167,7 +176,8 @@ void PhysicsWorld::rebuildCompound(RigidBody& b) {
   const btTransform toBody = bullet::toBt(b.position(), b.rotation()).inverse();
   for (const auto& part : b.parts_) {
     const Collider& c = *part;
-    compound->addChildShape(toBody * bullet::toBt(c.shapePosition(), c.object().transform().rotation()), c.shape_.get());
+    compound->addChildShape(toBody * bullet::toBt(c.shapePosition(), c.object().transform().rotation()),
+                            c.shape_.get());
   }
   removeBody(b);
   b.body_->setCollisionShape(compound.get());
@@ -181,7 +191,9 @@ void PhysicsWorld::addBody(RigidBody& b) {
   b.applySettings();  // adding resets the body's gravity to the world's
 }
 
-void PhysicsWorld::removeBody(RigidBody& b) { bullet_->world.removeRigidBody(b.body_.get()); }
+void PhysicsWorld::removeBody(RigidBody& b) {
+  bullet_->world.removeRigidBody(b.body_.get());
+}
 
 void PhysicsWorld::followScene() {
   std::vector<Collider*> rescaled;

@@ -13,20 +13,34 @@ namespace {
 Vec3 freeAxes(Freeze f, Freeze x, Freeze y, Freeze z) {
   return {has(f, x) ? 0.0f : 1.0f, has(f, y) ? 0.0f : 1.0f, has(f, z) ? 0.0f : 1.0f};
 }
-Vec3 linearFree(Freeze f) { return freeAxes(f, Freeze::PositionX, Freeze::PositionY, Freeze::PositionZ); }
-Vec3 angularFree(Freeze f) { return freeAxes(f, Freeze::RotationX, Freeze::RotationY, Freeze::RotationZ); }
+Vec3 linearFree(Freeze f) {
+  return freeAxes(f, Freeze::PositionX, Freeze::PositionY, Freeze::PositionZ);
+}
+Vec3 angularFree(Freeze f) {
+  return freeAxes(f, Freeze::RotationX, Freeze::RotationY, Freeze::RotationZ);
+}
 
 }  // namespace
 
-RigidBody::RigidBody(float mass) : mass_(mass) { check(mass > 0.0f, "a rigid body needs a positive mass"); }
+RigidBody::RigidBody(float mass) : mass_(mass) {
+  check(mass > 0.0f, "a rigid body needs a positive mass");
+}
 
 RigidBody::~RigidBody() = default;
 
-void RigidBody::OnEnable() { app().get<PhysicsWorld>().attach(*this); }
-void RigidBody::OnDisable() { app().get<PhysicsWorld>().detach(*this); }
+void RigidBody::OnEnable() {
+  app().get<PhysicsWorld>().attach(*this);
+}
+void RigidBody::OnDisable() {
+  app().get<PhysicsWorld>().detach(*this);
+}
 
-Vec3 RigidBody::position() const { return object().transform().position(); }
-Quat RigidBody::rotation() const { return object().transform().rotation(); }
+Vec3 RigidBody::position() const {
+  return object().transform().position();
+}
+Quat RigidBody::rotation() const {
+  return object().transform().rotation();
+}
 
 void RigidBody::setPosition(const Vec3& world) {
   object().transform().setPosition(world);
@@ -38,7 +52,9 @@ void RigidBody::setRotation(const Quat& world) {
   teleport_ = true;
 }
 
-Vec3 RigidBody::velocity() const { return body_ ? bullet::toVec(body_->getLinearVelocity()) : pendingVelocity_; }
+Vec3 RigidBody::velocity() const {
+  return body_ ? bullet::toVec(body_->getLinearVelocity()) : pendingVelocity_;
+}
 
 void RigidBody::setVelocity(const Vec3& velocity) {
   if (kinematic_) return;

@@ -86,7 +86,7 @@ class RigidBody final : public Component {
   float angularDrag_ = 0.05f;
   Vec3 pendingVelocity_{0.0f};  // set before the body entered the world
   Vec3 pendingAngular_{0.0f};
-  bool teleport_ = false;       // the next follow of a kinematic body jumps instead of sweeping
+  bool teleport_ = false;  // the next follow of a kinematic body jumps instead of sweeping
   std::unique_ptr<btRigidBody> body_;
   std::unique_ptr<btCompoundShape> compound_;
   std::vector<Ref<Collider>> parts_;

@@ -152,7 +152,8 @@ TEST(RigidBodyDeterminism, IdenticalRunsGiveIdenticalPositions) {
     std::vector<SceneObject*> pile;
     for (int i = 0; i < 12; ++i) {
       SceneObject& o = app.scene().create("Box");
-      o.transform().setPosition({0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)});
+      o.transform().setPosition(
+          {0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)});
       o.transform().setRotation(eulerDegrees(0, 7.0f * static_cast<float>(i), 0));
       o.add<RigidBody>();
       o.add<BoxCollider>();
