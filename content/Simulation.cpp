@@ -9,6 +9,7 @@ namespace party::content {
 
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr std::uint64_t kPressInterval = 30;
 }
 
 Simulation::Simulation(Options options) : options_(std::move(options)) {
@@ -49,7 +50,9 @@ void Simulation::step() {
   for (std::size_t i = 0; i < clients_.size(); ++i) {
     GameClient& c = clients_[i];
     c.app->frame();
-    if (frames_ == 0 && options_.autoplay && static_cast<int>(i) < options_.clients) c.match->CercaGiocatori();
+    // Presses half a second apart, so the first creates the room and the others find it.
+    if (options_.autoplay && static_cast<int>(i) < options_.clients && frames_ == kPressInterval * i)
+      c.match->CercaGiocatori();
   }
   server_->pump();
   ++frames_;

@@ -24,7 +24,7 @@ class Simulation {
     int clients = 1;
     std::uint64_t seed = 1;
     std::filesystem::path dataDir;  // each client gets a folder below it
-    bool autoplay = true;           // every client presses "Play" on its first frame
+    bool autoplay = true;           // the clients press "Play" by themselves, one after the other
     bool printLog = false;
   };
 

@@ -28,7 +28,8 @@ void MovimentoPg::OnPhysicsStep() {
     forward = cam.forward();
     forward.y = 0.0f;
     const float len = glm::length(forward);
-    forward = len > 0.0f ? forward / len : Vec3(0.0f);
+    // As the engine normalises: a vector too short to have a direction becomes zero.
+    forward = len > 1e-5f ? forward / len : Vec3(0.0f);
     PosCamFrontale = forward;
     right = cam.right();
   }

@@ -61,7 +61,9 @@ TEST_F(MovimentoPgTest, TurnAndForwardAmountsFromTheInput) {
     move->Movimento(c.muovi);
     EXPECT_NEAR(move->ValoreRotazione, c.rotation, 1e-5) << c.what;
     EXPECT_NEAR(move->ValoreSpostamentoAvanti, c.forward, 1e-5) << c.what;
-    if (c.rotation == 0) EXPECT_NEAR(std::abs(glm::dot(before, avatar->transform().rotation())), 1.0f, 1e-6) << c.what;
+    if (c.rotation == 0) {
+      EXPECT_NEAR(std::abs(glm::dot(before, avatar->transform().rotation())), 1.0f, 1e-6) << c.what;
+    }
   }
   EXPECT_EQ(avatar->get<AnimationController>()->speed(), 1.0f) << "no input: playback speed 1";
 }
@@ -106,10 +108,11 @@ TEST_F(MovimentoPgTest, RootMotionBecomesHorizontalVelocity) {
   runner.add<CapsuleCollider>(0.35f, 1.6f);
   auto& anim = runner.add<AnimationController>(graph);
   auto& m = runner.add<MovimentoPg>();
-  frames(1);
-  anim.setFloat("Avanti", 1.0f);
+  m.JoyScript = joystick;
   m.VelMovimento = 1.5f;
-  frames(5);
+  input->setStick({0.0f, 1.0f});
+  frames(60);
+  EXPECT_NEAR(anim.getFloat("Avanti"), 1.0f, 0.01f) << "damped towards full forward input";
   EXPECT_NEAR(body.velocity().z, 6.0f, 0.1f) << "root speed times VelMovimento";
   EXPECT_NEAR(body.velocity().y, 0.0f, 1e-4);
 }

@@ -10,6 +10,8 @@
 namespace party {
 namespace {
 
+using content::Simulation;
+
 // Four clients seated; client 0's avatar as seen by itself and by client 1.
 class AvatarSync : public ::testing::Test {
  protected:
@@ -28,14 +30,12 @@ class AvatarSync : public ::testing::Test {
     copy = sim.client(1).app->scene().findWithTag("Pg" + std::to_string(slot));
   }
   Simulation::Options makeOptions() {
-    content::Simulation::Options o;
+    Simulation::Options o;
     o.clients = 4;
     o.seed = 11;
     o.dataDir = dir.path();
     return o;
   }
-  using Simulation = content::Simulation;
-
   test::TempDir dir;
   Simulation sim;
   int slot = 0;
