@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "game/match/Multiplayer.h"
@@ -16,8 +17,9 @@ void Multiplayer::RegolaSuoni() {
 }
 
 void Multiplayer::RegolaQualita() {
-  // Halves go to the even neighbour.
-  app().device().setQualityLevel(static_cast<int>(std::nearbyint(Impostazioni.SliderGrafica->value())));
+  // Halves go to the even neighbour; the bound only keeps the conversion to int defined.
+  const float v = std::clamp(Impostazioni.SliderGrafica->value(), -1.0e6f, 1.0e6f);
+  app().device().setQualityLevel(static_cast<int>(std::nearbyint(v)));
 }
 
 void Multiplayer::RegolaFPS() {

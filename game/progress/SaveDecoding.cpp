@@ -45,7 +45,7 @@ class Decoder {
     const auto* record = root ? std::get_if<ClassObject>(root) : nullptr;
     if (!record) fail("the root object is not an object of a class");
     else if (record->info->name != save::kClassName)
-      fail("the root object is a " + record->info->name + ", not a " + std::string(save::kClassName));
+      fail("the root object is of class " + record->info->name + ", not " + std::string(save::kClassName));
     return error_.empty() ? record : nullptr;
   }
 

@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Broken{"28 flags", saveWith(28, 0), "28 flags"},
                       Broken{"selection past the end", saveWith(27, 28), "SkinSel 28"},
                       Broken{"negative selection", saveWith(27, -1), "SkinSel -1"},
-                      Broken{"root of another class", anotherRoot(), "is a Impostazioni, not a DatiSalvataggio"},
+                      Broken{"root of another class", anotherRoot(), "of class Impostazioni, not DatiSalvataggio"},
                       Broken{"Soldi declared as UInt32", patched(134, 15), "Soldi is declared with another type"},
                       Broken{"flags declared as bytes", patched(136, 2), "SkinSbloccate is declared"},
                       Broken{"flags array of bytes", patched(193, 2), "not an array of Boolean"},
