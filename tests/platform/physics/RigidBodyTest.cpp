@@ -73,6 +73,21 @@ TEST_F(RigidBodyTest, KinematicBodyFollowsItsTransformAndSweepsDynamicOnes) {
   EXPECT_NEAR(pusher.get<RigidBody>()->position().y, 0.5f, 1e-5f);
 }
 
+TEST_F(RigidBodyTest, KinematicSwitchHoldsAndReleasesTheBody) {
+  SceneObject& o = box("Avatar", {0, 5, 0});
+  RigidBody& body = *o.get<RigidBody>();
+  frames(20);
+  ASSERT_LT(body.velocity().y, -1.0f);
+  body.setKinematic(true);
+  const float held = o.transform().position().y;
+  frames(20);
+  EXPECT_EQ(o.transform().position().y, held);
+  EXPECT_EQ(body.velocity(), Vec3(0));
+  body.setKinematic(false);
+  frames(20);
+  EXPECT_LT(o.transform().position().y, held - 0.5f);
+}
+
 TEST_F(RigidBodyTest, FrozenHeightHoldsUnderGravityAndPushes) {
   floor();
   SceneObject& target = ball("Ball", {0, 2, 0});

@@ -85,5 +85,29 @@ TEST_F(TriggerTest, SwitchedOnLateItStillSeesWhoIsAlreadyInside) {
   EXPECT_EQ(log.count("enter:Explosion"), 1);
 }
 
+TEST_F(TriggerTest, VolumeThatRemovesItselfOnEntryIsGoneForTheOtherSide) {
+  SceneObject& zone = volume("Drop", {0, 0, 0});
+  struct Vanish : Component {
+    int* entries;
+    explicit Vanish(int* n) : entries(n) {}
+    void OnTriggerEnter(Collider&) override {
+      ++*entries;
+      scene().remove(object());
+    }
+  };
+  int entries = 0;  // outside the component, which is freed with its object
+  zone.add<Vanish>(&entries);
+  const Ref<SceneObject> zoneRef(&zone);
+  SceneObject& mover = ball("Mover", {0, 0, 0});
+  mover.get<RigidBody>()->setUseGravity(false);
+  auto& log = mover.add<ContactLog>();
+  frames(2);
+  EXPECT_EQ(entries, 1);
+  EXPECT_FALSE(zoneRef);
+  frames(5);
+  // The volume, made first, hears the pair first; once it is gone the mover is not told.
+  EXPECT_TRUE(log.lines.empty());
+}
+
 }  // namespace
 }  // namespace party::test
