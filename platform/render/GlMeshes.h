@@ -1,0 +1,28 @@
+#pragma once
+#include <array>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/Mesh.h"
+
+namespace party {
+
+// Every primitive uploaded once: a vertex array with positions (0) and normals (1).
+class GlMeshes {
+ public:
+  GlMeshes();
+  ~GlMeshes();
+  GlMeshes(const GlMeshes&) = delete;
+  GlMeshes& operator=(const GlMeshes&) = delete;
+
+  void draw(PrimitiveMesh mesh) const;
+
+ private:
+  struct Uploaded {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  std::array<Uploaded, 6> meshes_{};
+};
+
+}  // namespace party

@@ -1,0 +1,27 @@
+#include "platform/window/ClientServices.h"
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/app/App.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/window/WindowService.h"
+
+namespace party {
+
+ClientServices makeClientServices(App& app, bool headless, const WindowOptions& options) {
+  Input& input = app.add<Input>();
+  WindowService* window = nullptr;
+  if (!headless) {
+    auto opened = GlWindow::open(options);
+    if (auto* w = std::get_if<std::unique_ptr<GlWindow>>(&opened))
+      window = &app.add<WindowService>(std::move(*w), app, input);
+    else
+      app.log().info("no window ({}); running headless", std::get<std::string>(opened));
+  }
+  GlRenderer* gl = window ? &app.add<Renderer, GlRenderer>(*window, app.device()) : nullptr;
+  Renderer& renderer = gl ? static_cast<Renderer&>(*gl) : app.add<Renderer>(options.size);
+  UiService& ui = app.add<UiService>(renderer, input);
+  if (!app.find<AnimationSystem>()) app.add<AnimationSystem>();
+  return ClientServices{input, renderer, ui, window, gl};
+}
+
+}  // namespace party

@@ -1,0 +1,68 @@
+#include "platform/window/GlWindow.h"
+
+#include <SDL.h>
+
+#include <glm/common.hpp>
+
+namespace party {
+
+namespace {
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+}  // namespace
+
+std::variant<std::unique_ptr<GlWindow>, std::string> GlWindow::open(const WindowOptions& options) {
+  // Subsystems are counted by SDL, so sound and several windows can share them.
+  if (SDL_InitSubSystem(kSubsystems) != 0) return std::string("SDL video: ") + SDL_GetError();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
+                                   options.size.y, flags);
+  if (!w) {
+    std::string why = std::string("window: ") + SDL_GetError();
+    SDL_QuitSubSystem(kSubsystems);
+    return why;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(w);
+  if (!context) {
+    std::string why = std::string("OpenGL 3.3 core: ") + SDL_GetError();
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(kSubsystems);
+    return why;
+  }
+  SDL_GL_MakeCurrent(w, context);
+  SDL_GL_SetSwapInterval(0);  // the App's clock paces the frames
+  return std::unique_ptr<GlWindow>(new GlWindow(w, context));
+}
+
+GlWindow::~GlWindow() {
+  SDL_GL_DeleteContext(context_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(kSubsystems);
+}
+
+unsigned GlWindow::id() const { return SDL_GetWindowID(window_); }
+
+glm::ivec2 GlWindow::drawableSize() const {
+  glm::ivec2 s(0);
+  SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
+  return s;
+}
+
+glm::vec2 GlWindow::pixelsPerPoint() const {
+  glm::ivec2 points(1);
+  SDL_GetWindowSize(window_, &points.x, &points.y);
+  return glm::vec2(drawableSize()) / glm::vec2(glm::max(points, glm::ivec2(1)));
+}
+
+void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+bool GlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void GlWindow::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+}  // namespace party

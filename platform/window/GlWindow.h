@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <variant>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace party {
+
+struct WindowOptions {
+  std::string title = "Party";
+  glm::ivec2 size{1280, 720};
+  bool fullscreen = false;
+};
+
+// An SDL window with its OpenGL 3.3 core context, current on this thread.
+class GlWindow {
+ public:
+  // The window, or why it could not be opened (no display, no OpenGL 3.3).
+  static std::variant<std::unique_ptr<GlWindow>, std::string> open(const WindowOptions& options);
+  ~GlWindow();
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  SDL_Window* sdl() const { return window_; }
+  unsigned id() const;
+  glm::ivec2 drawableSize() const;
+  // Window points to drawable pixels (they differ on high-density screens).
+  glm::vec2 pixelsPerPoint() const;
+  void swap();
+  bool fullscreen() const;
+  void setFullscreen(bool on);
+
+ private:
+  GlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {}
+  SDL_Window* window_;
+  void* context_;
+};
+
+}  // namespace party

@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+
+#include "platform/app/Service.h"
+#include "platform/input/Input.h"
+#include "platform/render/GlSurface.h"
+#include "platform/window/GlWindow.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace party {
+
+class App;
+
+// The desktop window as the game sees it: it feeds the mouse (as one finger), touches, keys
+// and the gamepad to Input, pauses the App while minimised, closes it with the window,
+// keeps the screen awake on request and switches fullscreen (F11, Alt+Enter).
+class WindowService final : public Service, public GlSurface, public InputSource {
+ public:
+  WindowService(std::unique_ptr<GlWindow> window, App& app, Input& input);
+  ~WindowService() override;
+  WindowService(const WindowService&) = delete;
+  WindowService& operator=(const WindowService&) = delete;
+
+  glm::ivec2 drawableSize() const override { return window_->drawableSize(); }
+  void present() override { window_->swap(); }
+  void poll(Input& input) override;
+
+  bool fullscreen() const { return window_->fullscreen(); }
+  void setFullscreen(bool on) { window_->setFullscreen(on); }
+
+ private:
+  void handle(const SDL_Event& e, Input& input);
+  void handleWindow(const SDL_Event& e, Input& input);
+  void handleKey(const SDL_Event& e, Input& input);
+  void handleController(const SDL_Event& e, Input& input);
+  void readStick(Input& input);
+
+  std::unique_ptr<GlWindow> window_;
+  App& app_;
+  Input& input_;
+  _SDL_GameController* pad_ = nullptr;
+  bool mouseDown_ = false;
+};
+
+}  // namespace party

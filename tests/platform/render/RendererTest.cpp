@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "platform/render/Mesh.h"
+#include "platform/render/Quality.h"
+#include "platform/render/Renderer.h"
+#include "tests/support/AppFixture.h"
+
+namespace party {
+namespace {
+
+class Silent : public test::AppFixture {
+ protected:
+  Silent() : renderer(app().add<Renderer>()) {}
+
+  MeshRenderer& shape(const char* name, int layer, MaterialPtr m = makeMaterial("m", colors::grey)) {
+    SceneObject& o = scene().create(name);
+    o.setLayer(layer);
+    return o.add<MeshRenderer>(PrimitiveMesh::HexPrism, std::move(m));
+  }
+  Camera& camera(const char* name, bool main, float depth = 0) {
+    Camera& c = scene().create(name).add<Camera>();
+    c.main = main;
+    c.depth = depth;
+    return c;
+  }
+  std::vector<std::string> seenBy(const Camera& c) const {
+    std::vector<std::string> names;
+    for (const MeshRenderer* m : renderer.visible(c)) names.push_back(m->object().name());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  Renderer& renderer;
+};
+
+TEST_F(Silent, LayerMasksHideTheLayersTheyExclude) {
+  shape("ground", 0);
+  shape("floor8", 8);
+  shape("floor9", 9);
+  shape("floor10", 10);
+  Camera& cam = camera("cam", true);
+  frames(1);
+  struct Case {
+    std::int32_t mask;
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      {-1, {"floor10", "floor8", "floor9", "ground"}},
+      {-1025, {"floor8", "floor9", "ground"}},
+      {-1537, {"floor8", "ground"}},
+      {-1793, {"ground"}},
+      {1 << 9, {"floor9"}},
+      {0, {}},
+  };
+  for (const Case& c : cases) {
+    cam.cullingMask = c.mask;
+    EXPECT_EQ(seenBy(cam), c.seen) << "mask " << c.mask;
+  }
+  EXPECT_TRUE(cam.draws(31) == (cam.cullingMask < 0));
+  EXPECT_FALSE(cam.draws(32));
+}
+
+TEST_F(Silent, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
+  MeshRenderer& off = shape("off", 0);
+  MeshRenderer& hidden = shape("hidden", 0);
+  shape("on", 0);
+  Camera& cam = camera("cam", true);
+  frames(1);
+  off.setEnabled(false);
+  hidden.object().setActive(false);
+  EXPECT_EQ(seenBy(cam), std::vector<std::string>{"on"});
+  off.setEnabled(true);
+  scene().remove(hidden.object());
+  frames(1);
+  EXPECT_EQ(seenBy(cam), (std::vector<std::string>{"off", "on"}));
+}
+
+TEST_F(Silent, RenderersShareOneMaterialObject) {
+  const MaterialPtr red = makeMaterial("Col1", colors::red);
+  const MaterialPtr neutral = makeMaterial("Neutral", colors::grey);
+  MeshRenderer& a = shape("a", 0, neutral);
+  MeshRenderer& b = shape("b", 0, neutral);
+  a.material = red;
+  EXPECT_EQ(a.material, red);
+  EXPECT_NE(a.material, b.material);
+  red->color = colors::blue;  // one change shows on every renderer holding it
+  b.material = red;
+  EXPECT_EQ(b.material->color, colors::blue);
+}
+
+TEST_F(Silent, MainCameraIsTheLiveMarkedOneWithTheGreatestDepth) {
+  Camera& menu = camera("CameraUI", true, 1);
+  Camera& follow = camera("Follow", true, 0);
+  camera("Spectator", false, 5);
+  EXPECT_EQ(renderer.mainCamera(), nullptr);  // nothing is live before the first frame
+  frames(1);
+  EXPECT_EQ(renderer.mainCamera(), &menu);
+  menu.object().setActive(false);
+  EXPECT_EQ(renderer.mainCamera(), &follow);
+  follow.setEnabled(false);
+  EXPECT_EQ(renderer.mainCamera(), nullptr);
+  ASSERT_EQ(renderer.cameras().size(), 1u);
+  EXPECT_EQ(renderer.cameras()[0]->object().name(), "Spectator");
+}
+
+TEST_F(Silent, CameraLooksAlongItsForwardAxisWithRightOnTheRight) {
+  Camera& cam = camera("cam", true);
+  cam.object().transform().localPosition = Vec3(0, 0, -10);
+  const auto ndc = [&cam](Vec3 p) {
+    const glm::vec4 c = cam.projection(16.0f / 9.0f) * cam.view() * glm::vec4(p, 1);
+    return glm::vec3(c) / c.w;
+  };
+  EXPECT_NEAR(ndc({0, 0, 0}).x, 0.0f, 1e-5f);
+  EXPECT_GT(ndc({1, 0, 0}).x, 0.0f);
+  EXPECT_GT(ndc({0, 1, 0}).y, 0.0f);
+  EXPECT_LT(ndc({0, 0, 0}).z, 1.0f);
+  EXPECT_GT(ndc({0, 0, -20}).z, 1.0f);  // behind the camera: clipped
+  cam.object().transform().localPosition += Vec3(0.5f, 0, 0);  // a shake moves the view
+  EXPECT_LT(ndc({0, 0, 0}).x, 0.0f);
+}
+
+TEST(MeshTest, EveryPrimitiveIsClosedOutwardAndUnitSized) {
+  struct Case {
+    PrimitiveMesh mesh;
+    Vec3 extent;
+  };
+  const Case cases[] = {
+      {PrimitiveMesh::Box, {1, 1, 1}},      {PrimitiveMesh::Sphere, {1, 1, 1}},   {PrimitiveMesh::Capsule, {1, 2, 1}},
+      {PrimitiveMesh::Cylinder, {1, 2, 1}}, {PrimitiveMesh::HexPrism, {1, 1, 0.866f}}, {PrimitiveMesh::Plane, {1, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    const MeshData d = buildMesh(c.mesh);
+    ASSERT_FALSE(d.indices.empty());
+    ASSERT_EQ(d.positions.size(), d.normals.size());
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const Vec3& p : d.positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    EXPECT_NEAR(glm::length((hi - lo) - c.extent), 0.0f, 1e-3f) << static_cast<int>(c.mesh);
+    EXPECT_NEAR(glm::length(hi + lo), 0.0f, 1e-3f) << "centred " << static_cast<int>(c.mesh);
+    for (std::size_t i = 0; i < d.indices.size(); i += 3) {
+      const Vec3 a = d.positions[d.indices[i]], b = d.positions[d.indices[i + 1]], e = d.positions[d.indices[i + 2]];
+      const Vec3 face = glm::cross(b - a, e - a);
+      ASSERT_GT(glm::dot(face, d.normals[d.indices[i]]), 0.0f) << "winding of " << static_cast<int>(c.mesh);
+      // Outward: the face points away from the centre (the plane has none, it faces up).
+      if (c.mesh != PrimitiveMesh::Plane) {
+        ASSERT_GT(glm::dot(face, (a + b + e) / 3.0f), 0.0f);
+      }
+    }
+  }
+}
+
+TEST(QualityTest, HigherLevelsNeverLookWorse) {
+  for (int level = 1; level < 6; ++level) {
+    const QualitySettings lo = qualitySettings(level - 1), hi = qualitySettings(level);
+    EXPECT_GE(hi.resolutionScale, lo.resolutionScale);
+    EXPECT_GE(hi.shadowMapSize, lo.shadowMapSize);
+  }
+  EXPECT_EQ(qualitySettings(0).shadowMapSize, 0);
+  EXPECT_EQ(qualitySettings(-3).resolutionScale, qualitySettings(0).resolutionScale);
+  EXPECT_EQ(qualitySettings(99).shadowMapSize, qualitySettings(5).shadowMapSize);
+}
+
+}  // namespace
+}  // namespace party
