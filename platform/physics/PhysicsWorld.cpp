@@ -106,13 +106,21 @@ void PhysicsWorld::attach(Collider& c) {
 
 void PhysicsWorld::detach(Collider& c) {
   if (!c.attached_) return;
+  if (!c.lone_) {
+    // A body's part: the body goes first only through detach(RigidBody&), which releases its parts.
+    RigidBody* body = c.body_.get();
+    check(body != nullptr, "a collider outlived the body it is part of");
+    eraseRef(body->parts_, c);
+    rebuildCompound(*body);
+  }
+  release(c);
+}
+
+void PhysicsWorld::release(Collider& c) {
   if (c.lone_) {
     bullet_->world.removeCollisionObject(c.lone_.get());
     c.lone_.reset();
     eraseRef(lone_, c);
-  } else if (RigidBody* body = c.body_.get(); body && body->body_) {
-    eraseRef(body->parts_, c);
-    rebuildCompound(*body);
   }
   c.shape_.reset();
   c.body_.reset();
@@ -144,14 +152,16 @@ void PhysicsWorld::attach(RigidBody& b) {
 
 void PhysicsWorld::detach(RigidBody& b) {
   if (!b.body_) return;
+  // By handle: while the body is being removed its own Ref no longer resolves.
   std::vector<Collider*> carried;
   forEachColliderUnder(b.object(), [&](Collider& c) {
-    if (c.attached_ && c.body_ == &b) carried.push_back(&c);
+    if (c.attached_ && c.body_.handle() == b.handle()) carried.push_back(&c);
   });
-  for (Collider* c : carried) detach(*c);
   b.pendingVelocity_ = b.velocity();
   b.pendingAngular_ = b.angularVelocity();
   removeBody(b);
+  for (Collider* c : carried) release(*c);
+  b.parts_.clear();
   b.body_.reset();
   b.compound_.reset();
   eraseRef(bodies_, b);

@@ -43,6 +43,8 @@ class PhysicsWorld final : public Service {
   friend class RigidBody;
   void attach(Collider& collider);
   void detach(Collider& collider);
+  // Takes the collider's own world object out, whatever body it was part of.
+  void release(Collider& collider);
   void attach(RigidBody& body);
   void detach(RigidBody& body);
   // Re-sorts every live collider under the body's object after the body came or went.

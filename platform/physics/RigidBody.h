@@ -68,6 +68,7 @@ class RigidBody final : public Component {
   // Velocity lost per second, as a fraction; 0 keeps it all.
   void setDrag(float linear, float angular);
 
+  // The solid colliders it is made of; triggers it carries are not among them.
   const std::vector<Ref<Collider>>& colliders() const { return parts_; }
 
   void OnEnable() override;

@@ -46,6 +46,42 @@ TEST_F(RigidBodyTest, ChildCollidersMoveWithTheBodyAndBlockLikeIt) {
   EXPECT_EQ(foot.get<BoxCollider>()->attachedBody(), root.get<RigidBody>());
 }
 
+TEST_F(RigidBodyTest, BodyTakesOverCollidersMadeBeforeItAndLeavesThemStatic) {
+  SceneObject& o = scene().create("Crate");
+  o.transform().setPosition({0, 5, 0});
+  BoxCollider& collider = o.add<BoxCollider>();
+  frames(2);
+  EXPECT_EQ(collider.attachedBody(), nullptr);
+  RigidBody& body = o.add<RigidBody>();
+  frames(20);
+  EXPECT_EQ(collider.attachedBody(), &body);
+  EXPECT_LT(o.transform().position().y, 4.5f);
+  // Without its body the collider stays where it was, static, and blocks what falls on it.
+  scene().removeComponent(body);
+  frames(2);
+  const float stopped = o.transform().position().y;
+  EXPECT_EQ(collider.attachedBody(), nullptr);
+  SceneObject& other = ball("Ball", {0, stopped + 2, 0});
+  frames(60);
+  EXPECT_EQ(o.transform().position().y, stopped);
+  EXPECT_NEAR(other.transform().position().y, stopped + 1.0f, 0.03f);
+}
+
+TEST_F(RigidBodyTest, SwitchedOffAndOnAgainABodyKeepsItsVelocity) {
+  SceneObject& o = ball("Ball", {0, 0, 0});
+  RigidBody& body = *o.get<RigidBody>();
+  body.setUseGravity(false);
+  body.setVelocity({2, 0, 0});
+  frames(3);
+  o.setActive(false);
+  frames(10);
+  const float x = o.transform().position().x;
+  o.setActive(true);
+  frames(30);
+  EXPECT_NEAR(body.velocity().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(o.transform().position().x, x + 25 * 0.04f, 1e-3f);
+}
+
 TEST_F(RigidBodyTest, KinematicBodyIsNotMovedByAPushButPushesBack) {
   SceneObject& wall = box("Wall", {0, 1, 0}, Vec3(1, 2, 4), 50.0f);
   wall.get<RigidBody>()->setKinematic(true);
