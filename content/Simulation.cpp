@@ -76,9 +76,9 @@ std::string Simulation::report(int i) {
   Scene& s = client(i).app->scene();
   int avatars = 0;
   for (const char* tag : {"Pg1", "Pg2", "Pg3", "Pg4"}) avatars += static_cast<int>(s.findAllWithTag(tag).size());
-  nlohmann::json names = nlohmann::json::array();
+  nlohmann::ordered_json names = nlohmann::ordered_json::array();
   for (const auto& t : m.NomiPgT) names.push_back(t ? t->text : "");
-  const nlohmann::json line{{"client", i + 1},
+  const nlohmann::ordered_json line{{"client", i + 1},
                             {"phase", m.phaseName()},
                             {"NumGiocatore", m.NumGiocatore},
                             {"seats", {m.Pg1, m.Pg2, m.Pg3, m.Pg4}},
