@@ -48,6 +48,8 @@ Vec3 Collider::shapePosition() const {
 
 TriangleMesh Collider::worldSurface() const {
   const auto shape = makeShape(object().transform().lossyScale());
+  // A hull's margin rounds it outward; its surface is the hull of its own points.
+  if (shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) shape->setMargin(0.0f);
   btShapeHull hull(static_cast<const btConvexShape*>(shape.get()));
   hull.buildHull(0.0f);
   const Quat rotation = object().transform().rotation();

@@ -134,7 +134,7 @@ void PhysicsWorld::attach(RigidBody& b) {
   b.body_ = std::make_unique<btRigidBody>(info);
   b.lastPosition_ = b.position();
   b.lastRotation_ = b.rotation();
-  b.teleport_ = false;
+  b.move_ = RigidBody::Move::Follow;
   b.body_->setWorldTransform(bullet::toBt(b.lastPosition_, b.lastRotation_));
   b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());
   // Never asleep: a resting body must fall as soon as the floor under it is removed.
@@ -228,13 +228,15 @@ void PhysicsWorld::followScene() {
     const Vec3 p = b.position();
     const Quat r = b.rotation();
     if (p == b.lastPosition_ && r == b.lastRotation_) continue;
-    const bool sweep = b.kinematic_ && !b.teleport_ && glm::length(p - b.lastPosition_) <= kMaxKinematicSweep;
+    const bool sweep = b.kinematic_ &&
+                       (b.move_ == RigidBody::Move::Sweep ||
+                        (b.move_ == RigidBody::Move::Follow && glm::length(p - b.lastPosition_) <= kMaxKinematicSweep));
     b.body_->setWorldTransform(bullet::toBt(p, r));
     // Bullet derives a kinematic body's velocity from its last placement; a jump has none.
     if (!sweep) b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());
     b.lastPosition_ = p;
     b.lastRotation_ = r;
-    b.teleport_ = false;
+    b.move_ = RigidBody::Move::Follow;
   }
 }
 

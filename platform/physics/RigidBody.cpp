@@ -44,12 +44,17 @@ Quat RigidBody::rotation() const {
 
 void RigidBody::setPosition(const Vec3& world) {
   object().transform().setPosition(world);
-  teleport_ = true;
+  move_ = Move::Jump;
+}
+
+void RigidBody::movePosition(const Vec3& world) {
+  object().transform().setPosition(world);
+  move_ = Move::Sweep;
 }
 
 void RigidBody::setRotation(const Quat& world) {
   object().transform().setRotation(world);
-  teleport_ = true;
+  if (move_ == Move::Follow) move_ = Move::Jump;
 }
 
 Vec3 RigidBody::velocity() const {

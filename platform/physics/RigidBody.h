@@ -46,7 +46,12 @@ class RigidBody final : public Component {
   ~RigidBody() override;
 
   Vec3 position() const;
+  // Places the body there at once: nothing on the way is pushed.
   void setPosition(const Vec3& world);
+  // Takes the body there during the next step: a kinematic body moves at the speed that takes,
+  // however far it is, and gives that speed to what it runs into. For a dynamic body it is the
+  // same as setPosition.
+  void movePosition(const Vec3& world);
   Quat rotation() const;
   void setRotation(const Quat& world);
 
@@ -87,7 +92,9 @@ class RigidBody final : public Component {
   float angularDrag_ = 0.05f;
   Vec3 pendingVelocity_{0.0f};  // set before the body entered the world
   Vec3 pendingAngular_{0.0f};
-  bool teleport_ = false;  // the next follow of a kinematic body jumps instead of sweeping
+  // How the next change of the object's placement reaches a kinematic body.
+  enum class Move { Follow, Jump, Sweep };
+  Move move_ = Move::Follow;
   std::unique_ptr<btRigidBody> body_;
   std::unique_ptr<btCompoundShape> compound_;
   std::vector<Ref<Collider>> parts_;

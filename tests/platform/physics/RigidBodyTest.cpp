@@ -109,6 +109,30 @@ TEST_F(RigidBodyTest, KinematicBodyFollowsItsTransformAndSweepsDynamicOnes) {
   EXPECT_NEAR(pusher.get<RigidBody>()->position().y, 0.5f, 1e-5f);
 }
 
+TEST_F(RigidBodyTest, KinematicBodyMovesAtSpeedOnlyWhenDrivenThere) {
+  struct Case {
+    const char* how;
+    float step;
+    float speed;  // after the move, in units per second
+  };
+  const float perStep = 1.0f / 0.02f;
+  for (const Case& c : {Case{"follow", 0.5f, 0.5f * perStep}, Case{"follow", 3.0f, 0.0f},
+                        Case{"move", 3.0f, 3.0f * perStep}, Case{"set", 0.5f, 0.0f}}) {
+    SCOPED_TRACE(std::string(c.how) + " " + std::to_string(c.step));
+    SceneObject& o = box("Platform", {0, 0, 0});
+    RigidBody& body = *o.get<RigidBody>();
+    body.setKinematic(true);
+    frames(3);
+    const Vec3 to(c.step, 0, 0);
+    if (std::string(c.how) == "follow") o.transform().setPosition(to);
+    if (std::string(c.how) == "move") body.movePosition(to);
+    if (std::string(c.how) == "set") body.setPosition(to);
+    world().stepPhysics(0.02f);
+    EXPECT_NEAR(body.velocity().x, c.speed, 1e-2f);
+    scene().remove(o);
+  }
+}
+
 TEST_F(RigidBodyTest, KinematicSwitchHoldsAndReleasesTheBody) {
   SceneObject& o = box("Avatar", {0, 5, 0});
   RigidBody& body = *o.get<RigidBody>();
