@@ -2,8 +2,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <algorithm>
-
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactTracker.h"
@@ -23,8 +21,8 @@ struct BulletWorld {
 
 namespace {
 
-// A kinematic body moved farther than this in one step was placed, not driven: it jumps there
-// instead of sweeping everything between at a huge speed.
+// A kinematic body whose object moved farther than this in one step was placed, not driven: it
+// jumps there rather than strike what is near its new place at a huge speed.
 constexpr float kMaxKinematicSweep = 1.0f;
 
 template <class Fn>
@@ -35,6 +33,11 @@ void forEachColliderUnder(SceneObject& root, Fn fn) {
     if (child) forEachColliderUnder(*child, fn);
 }
 
+template <class T>
+void eraseRef(std::vector<Ref<T>>& list, T& item) {
+  std::erase(list, Ref<T>(&item));
+}
+
 }  // namespace
 
 RigidBody* PhysicsWorld::nearestBody(SceneObject& from) {
@@ -43,15 +46,6 @@ RigidBody* PhysicsWorld::nearestBody(SceneObject& from) {
       if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->body_) return body;
   return nullptr;
 }
-
-namespace {
-
-template <class T>
-void eraseRef(std::vector<Ref<T>>& list, T& item) {
-  std::erase(list, Ref<T>(&item));
-}
-
-}  // namespace
 
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()), contacts_(std::make_unique<ContactTracker>()) {
   bullet_->world.setGravity(btVector3(0, -9.81f, 0));

@@ -55,7 +55,8 @@ class RigidBody final : public Component {
   Quat rotation() const;
   void setRotation(const Quat& world);
 
-  // Ignored while kinematic, and masked on frozen position axes.
+  // A kinematic body's velocity is what its moves give it, and setting one is ignored. Frozen
+  // position axes are masked out of what is set.
   Vec3 velocity() const;
   void setVelocity(const Vec3& velocity);
   Vec3 angularVelocity() const;
