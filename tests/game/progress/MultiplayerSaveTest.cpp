@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "game/progress/SaveFile.h"
+#include "tests/game/progress/ProgressScene.h"
+
+namespace party {
+namespace {
+
+class MultiplayerSaveTest : public test::ProgressScene {
+ protected:
+  DatiSalvataggio stored() {
+    DatiSalvataggio r;
+    r.Soldi = 340;
+    r.Gemme = 17;
+    r.SkinSbloccate.assign(kShopSkins, false);
+    r.SkinSbloccate[6] = true;
+    r.SkinSel = 7;
+    r.VolMusica = 3.0f;
+    r.VolEffetti = 5.0f;
+    r.Grafica = 2.0f;
+    r.Ping = 1.0f;
+    r.Fps = 0.0f;
+    return r;
+  }
+  void store(const DatiSalvataggio& r) { ASSERT_TRUE(writeSaveFile(savePath(), r)); }
+  float musicVolume() { return m->Audio.GestioneMusica->get<AudioSource>()->volume(); }
+};
+
+TEST_F(MultiplayerSaveTest, FirstRunShowsTheDefaultSkinAt60FpsAndChangesNothingElse) {
+  app().device().setTargetFrameRate(30);
+  m->Shop.SoldiTotali = 80;
+  m->Carica();
+  EXPECT_TRUE(m->Skin.PgMenuPrincipale[0]->activeSelf());
+  EXPECT_FALSE(m->Skin.PgMenuPrincipale[1]->activeSelf());
+  EXPECT_EQ(app().device().targetFrameRate(), 60);
+  EXPECT_EQ(m->Shop.SoldiTotali, 80);
+  EXPECT_EQ(m->Impostazioni.SliderMusica->value(), 5.0f);
+  EXPECT_EQ(musicVolume(), 0.5f);
+  EXPECT_FALSE(logged("Save file"));
+}
+
+TEST_F(MultiplayerSaveTest, LoadAppliesTheRecordToTheControllerAndTheDevice) {
+  store(stored());
+  m->Carica();
+  EXPECT_EQ(m->Shop.SoldiTotali, 340);
+  EXPECT_EQ(m->Shop.GemmeTotali, 17);
+  EXPECT_EQ(m->Shop.SkinSbloccate, stored().SkinSbloccate);
+  EXPECT_EQ(m->Skin.SkinSel, 7);
+  EXPECT_TRUE(m->Skin.PgMenuPrincipale[7]->activeSelf());
+  EXPECT_FALSE(m->Skin.PgMenuPrincipale[0]->activeSelf());  // no other figure is touched
+  EXPECT_FLOAT_EQ(musicVolume(), 0.3f);
+  for (const Ref<AudioSource>& effetto : m->Audio.EffettiSonori) EXPECT_FLOAT_EQ(effetto->volume(), 0.5f);
+  EXPECT_EQ(app().device().qualityLevel(), 2);
+  EXPECT_EQ(app().device().targetFrameRate(), 30);
+  EXPECT_EQ(m->Impostazioni.SliderPing->value(), 1.0f);
+}
+
+TEST_F(MultiplayerSaveTest, SlidersHoldStoredValuesToTheirRangesBeforeTheyTakeEffect) {
+  struct Case {
+    float grafica, fps, musica;
+    int quality, frameRate;
+    float volume;
+  };
+  // Halves of the quality go to the even level; a frame rate of neither 0 nor 1 leaves it be;
+  // a volume past the slider's end plays at the end's volume.
+  for (const Case& c : {Case{2.5f, 1.0f, 10.0f, 2, 60, 1.0f}, Case{3.5f, 0.5f, 12.0f, 4, 45, 1.0f},
+                        Case{1.5f, 0.0f, 0.0f, 2, 30, 0.0f}}) {
+    app().device().setTargetFrameRate(45);
+    DatiSalvataggio r = stored();
+    r.Grafica = c.grafica;
+    r.Fps = c.fps;
+    r.VolMusica = c.musica;
+    store(r);
+    m->Impostazioni.SliderFPS->setWholeNumbers(false);
+    m->Carica();
+    EXPECT_EQ(app().device().qualityLevel(), c.quality) << c.grafica;
+    EXPECT_EQ(app().device().targetFrameRate(), c.frameRate) << c.fps;
+    EXPECT_FLOAT_EQ(musicVolume(), c.volume) << c.musica;
+  }
+}
+
+TEST_F(MultiplayerSaveTest, SavingRightAfterALoadWritesTheLoadedFileBack) {
+  store(stored());
+  std::ifstream in(savePath(), std::ios::binary);
+  const std::vector<char> before{std::istreambuf_iterator<char>(in), {}};
+  m->Carica();
+  m->Salva();
+  std::ifstream again(savePath(), std::ios::binary);
+  EXPECT_EQ((std::vector<char>{std::istreambuf_iterator<char>(again), {}}), before);
+}
+
+TEST_F(MultiplayerSaveTest, AnUnusableFileTakesTheFirstRunPathWithALogLine) {
+  std::ofstream(savePath(), std::ios::binary) << "garbage that is no save";
+  m->Shop.SoldiTotali = 80;
+  m->Carica();
+  EXPECT_TRUE(logged("Save file not usable, starting as on a first run: the data does not start with a header"));
+  EXPECT_EQ(m->Shop.SoldiTotali, 80);
+  EXPECT_TRUE(m->Skin.PgMenuPrincipale[0]->activeSelf());
+}
+
+TEST_F(MultiplayerSaveTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
+  store(stored());
+  m->Shop.SkinSbloccate.resize(26);  // a broken scene: the save would not load again
+  m->Salva();
+  EXPECT_TRUE(logged("Save failed, the previous save is kept: the record is not valid: SkinSbloccate holds 26"));
+  EXPECT_EQ(readSaveFile(savePath()).value(), stored());
+}
+
+}  // namespace
+}  // namespace party
