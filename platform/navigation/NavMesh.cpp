@@ -56,8 +56,8 @@ NavPath NavMesh::findPath(const Vec3& from, const Vec3& to) const {
   if (dtStatusFailed(straight) || cornerCount == 0) return {};
   NavPath path;
   path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-  for (int i = 0; i < cornerCount; ++i)
-    path.corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+  for (const float* c = corners; c < corners + 3 * static_cast<std::ptrdiff_t>(cornerCount); c += 3)
+    path.corners.emplace_back(c[0], c[1], c[2]);
   return path;
 }
 

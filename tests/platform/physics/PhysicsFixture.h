@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ class PhysicsFixture : public AppFixture {
     o.add<SphereCollider>(radius);
     return o;
   }
-  void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+  void seconds(float s) { frames(static_cast<int>(std::lround(s * 60.0f))); }
 };
 
 }  // namespace party::test
