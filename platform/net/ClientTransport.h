@@ -1,6 +1,7 @@
 #pragma once
 // How the client reaches a server: UDP (ENet) for play, the in-memory network for tests and the
 // simulator. A link is one connection; its events come out of poll on the client's thread.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,18 @@
 #include "platform/net/wire/MemoryNetwork.h"
 
 namespace party {
+
+// What a link has carried, datagrams and their bytes as the transport sends them (IP and UDP
+// headers not included).
+struct LinkTraffic {
+  std::uint64_t bytesSent = 0, bytesReceived = 0;
+  std::uint64_t datagramsSent = 0, datagramsReceived = 0;
+  LinkTraffic& operator+=(const LinkTraffic& o) {
+    bytesSent += o.bytesSent, bytesReceived += o.bytesReceived;
+    datagramsSent += o.datagramsSent, datagramsReceived += o.datagramsReceived;
+    return *this;
+  }
+};
 
 class ClientLink {
  public:
@@ -22,6 +35,7 @@ class ClientLink {
   virtual void disconnect() = 0;
   // The transport's own round-trip estimate, when it has one.
   virtual std::optional<double> roundTripMs() const { return std::nullopt; }
+  virtual LinkTraffic traffic() const { return {}; }
 };
 
 class ClientTransport {

@@ -85,6 +85,11 @@ class EnetLink final : public ClientLink {
     peer_ = nullptr;
   }
 
+  LinkTraffic traffic() const override {
+    if (!host_) return {};
+    return {host_->totalSentData, host_->totalReceivedData, host_->totalSentPackets, host_->totalReceivedPackets};
+  }
+
   std::optional<double> roundTripMs() const override {
     if (!peer_ || !connected_) return std::nullopt;
     return static_cast<double>(peer_->roundTripTime);

@@ -52,6 +52,20 @@ NetClient::NetClient(App& app, NetClientOptions options) : app_(app), options_(s
 
 NetClient::~NetClient() { link_.reset(); }
 
+void NetClient::closeLink() {
+  if (!link_) return;
+  link_->disconnect();
+  pastTraffic_ += link_->traffic();
+  link_.reset();
+  ++linkGeneration_;
+}
+
+LinkTraffic NetClient::traffic() const {
+  LinkTraffic t = pastTraffic_;
+  if (link_) t += link_->traffic();
+  return t;
+}
+
 // Connection
 
 NetStatus NetClient::connect() {
@@ -61,6 +75,8 @@ NetStatus NetClient::connect() {
 }
 
 void NetClient::open(const std::string& address, State state) {
+  closeLink();
+  ++linkGeneration_;
   link_ = transport_->connect(address);
   welcomed_ = false;
   state_ = state;
@@ -68,8 +84,7 @@ void NetClient::open(const std::string& address, State state) {
 
 void NetClient::disconnect() {
   if (state_ == State::Disconnected) return;
-  link_->disconnect();
-  link_.reset();
+  closeLink();
   clearRoom();
   state_ = State::Disconnected;
   inLobby_ = false;
@@ -256,10 +271,10 @@ void NetClient::serviceNetwork() {
   if (!link_) return;
   events_.clear();
   link_->poll(events_);
-  const ClientLink* current = link_.get();
+  const std::uint64_t generation = linkGeneration_;
   for (const NetEvent& e : events_) {
     handle(e);
-    if (link_.get() != current) break;  // moved to another server: the rest belonged to the old link
+    if (linkGeneration_ != generation) break;  // moved to another server: the rest belonged to the old link
   }
   if (link_ && welcomed_ && localTime() - lastPing_ >= 1.0) sendPing();
   if (link_) link_->flush();
@@ -364,7 +379,6 @@ void NetClient::onGoToRoom(const GoToRoom& m) {
   inLobby_ = false;
   std::string address = m.address;
   if (address.starts_with(':')) address = address_.substr(0, address_.rfind(':')) + address;
-  link_->disconnect();
   open(address, State::ToGame);
 }
 
@@ -413,7 +427,14 @@ void NetClient::onRemoved(std::uint32_t viewId) {
 }
 
 void NetClient::onTick(const TickDown& m) {
-  if (!inRoom() || m.sender == room_.local || !player(m.sender)) return;
+  if (!inRoom()) return;
+  const auto sections = readSections(m.sections);
+  if (!sections) return app_.log().write("room service: dropped a malformed tick");
+  for (const TickSection& section : *sections) onSection(section);
+}
+
+void NetClient::onSection(const TickSection& m) {
+  if (m.sender == room_.local || !player(m.sender)) return;
   // Late or reordered ticks are dropped, never applied over newer ones.
   auto last = lastTickMs_.find(m.sender);
   if (last != lastTickMs_.end() && m.sendMs <= last->second) return;
@@ -473,7 +494,7 @@ void NetClient::sendTicks() {
 // Leaving
 
 void NetClient::lostConnection(DisconnectCause cause) {
-  link_.reset();
+  closeLink();
   clearRoom();
   state_ = State::Disconnected;
   welcomed_ = false;
@@ -484,7 +505,6 @@ void NetClient::lostConnection(DisconnectCause cause) {
 }
 
 void NetClient::backToMaster() {
-  if (link_) link_->disconnect();
   clearRoom();
   open(address_, State::ToMaster);
 }

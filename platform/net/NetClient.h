@@ -105,6 +105,8 @@ class NetClient final : public Service {
   double serverTime() const;
   int roundTripMs() const;
   int sendRate() const { return sendRate_; }
+  // Everything this client's links have carried so far (UDP only; the in-memory links count nothing).
+  LinkTraffic traffic() const;
 
   void addListener(NetListener& listener);
   void removeListener(NetListener& listener);
@@ -133,6 +135,7 @@ class NetClient final : public Service {
   void viewRemoved(NetworkView& view);
 
   void open(const std::string& address, State state);
+  void closeLink();
   void handle(const wire::NetEvent& event);
   void handleMessage(wire::ByteView data);
   void onWelcome(const wire::Welcome& m);
@@ -144,6 +147,7 @@ class NetClient final : public Service {
   void onSpawned(const wire::Spawned& m);
   void onRemoved(std::uint32_t viewId);
   void onTick(const wire::TickDown& m);
+  void onSection(const wire::TickSection& m);
   void lostConnection(wire::DisconnectCause cause);
   void backToMaster();
   void clearRoom();
@@ -165,6 +169,7 @@ class NetClient final : public Service {
   NetClientOptions options_;
   std::shared_ptr<ClientTransport> transport_;
   std::unique_ptr<ClientLink> link_;
+  std::uint64_t linkGeneration_ = 0;  // changes whenever link_ is closed or replaced
   std::vector<wire::NetEvent> events_;
   State state_ = State::Disconnected;
   std::string address_;      // the master's
@@ -187,6 +192,7 @@ class NetClient final : public Service {
   double lastPing_ = -1e9;
   std::uint64_t lastSentMs_ = 0;
   std::vector<NetListener*> listeners_;
+  LinkTraffic pastTraffic_;  // of the links already closed
 };
 
 }  // namespace party

@@ -120,17 +120,13 @@ void GameServer::nickname(const Seat& seat, Session& session, const SetNickname&
   broadcast(*seat.room, NicknameChanged{{seat.number, request.nickname}}, seat.number);
 }
 
-// Forwards the entries of views the sender owns; entries for anyone else's views are refused.
+// Passes on the entries of views the sender owns; entries for anyone else's views are refused.
 void GameServer::tick(const Seat& seat, ByteView data) {
   Reader r(data);
   r.u8();
   const std::uint64_t sendMs = r.varint();
   scratch_.clear();
   Writer w(scratch_);
-  w.u8(static_cast<std::uint8_t>(Kind::TickDown));
-  w.varint(seat.number);
-  w.varint(sendMs);
-  const std::size_t header = scratch_.size();
   ViewEntry entry;
   while (r.ok() && !r.atEnd()) {
     const std::size_t start = r.position();
@@ -144,12 +140,45 @@ void GameServer::tick(const Seat& seat, ByteView data) {
     ++stats_.refused;  // a tick is unreliable anyway: a malformed one is dropped whole
     return;
   }
-  if (scratch_.size() == header) return;
-  for (const Member& m : seat.room->members())
-    if (m.number != seat.number) sendRaw(m.peer, Channel::Ticks, scratch_);
+  if (scratch_.empty()) return;
+  const std::size_t others = seat.room->members().size() - 1;
+  for (const Member& m : seat.room->members()) {
+    if (m.number == seat.number) continue;
+    Outbox& o = outboxes_[m.peer];
+    if (!o.packet.empty() && o.packet.size() + scratch_.size() + 16 > kMaxTick) flushTicks(m.peer);
+    if (o.packet.empty()) {
+      o.packet.push_back(static_cast<std::uint8_t>(Kind::TickDown));
+      o.sinceMs = now();
+      waiting_.push_back(m.peer);
+    }
+    appendSection(o.packet, seat.number, sendMs, scratch_);
+    // Everyone else's tick is in: no reason to wait.
+    if (++o.sections >= others) flushTicks(m.peer);
+  }
+}
+
+void GameServer::flushTicks(PeerId receiver) {
+  auto it = outboxes_.find(receiver);
+  if (it == outboxes_.end() || it->second.packet.empty()) return;
+  sendRaw(receiver, Channel::Ticks, it->second.packet);
+  it->second.packet.clear();
+  it->second.sections = 0;
+}
+
+void GameServer::update() {
+  Endpoint::update();
+  const std::uint64_t t = now();
+  std::erase_if(waiting_, [&](PeerId p) {
+    auto it = outboxes_.find(p);
+    if (it == outboxes_.end() || it->second.packet.empty()) return true;
+    if (t < it->second.sinceMs + limits_.tickHoldMs) return false;
+    flushTicks(p);
+    return true;
+  });
 }
 
 void GameServer::peerGone(PeerId peer, Session&) {
+  outboxes_.erase(peer);
   auto it = seats_.find(peer);
   if (it == seats_.end()) return;
   Room& room = *it->second.room;

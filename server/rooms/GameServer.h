@@ -16,6 +16,8 @@ class GameServer final : public Endpoint {
   GameServer(Link& link, Directory& directory, int shard, ServerClock clock, Limits limits, LogSink log);
 
   std::size_t roomCount() const { return rooms_.size(); }
+  // Also sends the ticks that have waited long enough.
+  void update() override;
 
  private:
   struct Seat {
@@ -41,11 +43,21 @@ class GameServer final : public Endpoint {
       if (m.number != except) sendRaw(m.peer, wire::channelOf(M::kKind), bytes);
   }
   void publish(Room& room);
+  void flushTicks(PeerId receiver);
+
+  // Ticks on their way to one receiver: a TickDown being filled with one section per sender.
+  struct Outbox {
+    wire::Bytes packet;
+    std::uint32_t sections = 0;
+    std::uint64_t sinceMs = 0;
+  };
 
   Directory& directory_;
   int shard_;
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   std::unordered_map<PeerId, Seat> seats_;
+  std::unordered_map<PeerId, Outbox> outboxes_;
+  std::vector<PeerId> waiting_;  // receivers with an outbox not yet sent
   wire::Bytes scratch_;
 };
 

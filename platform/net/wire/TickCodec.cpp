@@ -106,4 +106,29 @@ std::optional<std::vector<ViewEntry>> readEntries(ByteView entries) {
   return out;
 }
 
+void appendSection(Bytes& packet, std::uint32_t sender, std::uint64_t sendMs, ByteView entries) {
+  Writer w(packet);
+  w.varint(sender);
+  w.varint(sendMs);
+  w.varint(entries.size());
+  w.raw(entries);
+}
+
+std::optional<std::vector<TickSection>> readSections(ByteView sections) {
+  Reader r(sections);
+  std::vector<TickSection> out;
+  while (r.ok() && !r.atEnd()) {
+    TickSection s;
+    const std::uint64_t sender = r.varint();
+    s.sendMs = r.varint();
+    const std::uint64_t n = r.varint();
+    if (sender == 0 || sender > UINT32_MAX || n > r.remaining()) return std::nullopt;
+    s.sender = static_cast<std::uint32_t>(sender);
+    s.entries = r.raw(static_cast<std::size_t>(n));
+    out.push_back(s);
+  }
+  if (!r.ok()) return std::nullopt;
+  return out;
+}
+
 }  // namespace party::wire

@@ -40,4 +40,14 @@ bool readEntry(Reader& r, ViewEntry& out);
 // Every entry of a tick's entry bytes; nothing when any is malformed.
 std::optional<std::vector<ViewEntry>> readEntries(ByteView entries);
 
+// One sender's tick inside a TickDown.
+struct TickSection {
+  std::uint32_t sender = 0;
+  std::uint64_t sendMs = 0;
+  ByteView entries;  // into the packet
+};
+void appendSection(Bytes& packet, std::uint32_t sender, std::uint64_t sendMs, ByteView entries);
+// The sections of a TickDown's section bytes; nothing when they are malformed.
+std::optional<std::vector<TickSection>> readSections(ByteView sections);
+
 }  // namespace party::wire

@@ -248,7 +248,9 @@ struct Removed {
   template <class V> void fields(V& v) { v.count(viewId, 1, kMaxViewId); }
 };
 
-// Ticks: a header, then view entries (see TickCodec.h) up to the end of the packet.
+// Ticks. Up: the send time, then the sender's view entries (TickCodec.h) to the end of the packet.
+// Down: one or more sections, one per sender, each the sender, its send time and its entries
+// (length first); the server puts the ticks of a room's other players into one packet where it can.
 struct TickUp {
   static constexpr Kind kKind = Kind::TickUp;
   std::uint64_t sendMs = 0;  // service clock; also orders a sender's ticks
@@ -257,10 +259,8 @@ struct TickUp {
 };
 struct TickDown {
   static constexpr Kind kKind = Kind::TickDown;
-  std::uint32_t sender = 0;
-  std::uint64_t sendMs = 0;
-  Bytes entries;
-  template <class V> void fields(V& v) { v.count(sender, 1, UINT32_MAX); v.u64(sendMs); v.rest(entries); }
+  Bytes sections;  // see appendSection / readSections in TickCodec.h
+  template <class V> void fields(V& v) { v.rest(sections); }
 };
 
 namespace detail {

@@ -105,7 +105,7 @@ TEST_F(ServerChecks, TicksSpawnsAndRemovalsForAnotherPlayersViewsAreRefused) {
   crate.expect = {ValueType::Int};
   const Bytes b = tickFor(3001, 42, h.nowMs() + 5000);
   intruder.c->send(Channel::Ticks, b);
-  h.step(2);
+  h.step(3);  // the server holds a lone tick for a moment, waiting for the room's others
   EXPECT_EQ(crate.lastRead, (std::vector<Value>{Value::ofInt(42)}));
 }
 

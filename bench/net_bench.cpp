@@ -1,0 +1,158 @@
+// Figures of the room service: tick sizes, a client's bandwidth in a room of four, and the room
+// server's capacity and relay latency under load (net_load.cpp).
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/Figure.h"
+#include "platform/app/App.h"
+#include "platform/net/NetClient.h"
+#include "platform/net/wire/TickCodec.h"
+#include "server/rooms/RoomService.h"
+
+namespace party {
+namespace {
+
+using wire::Value;
+
+// The match stream in play: 7 floats, 19 small int32s and 4 bools, in the controller's order.
+std::vector<Value> matchTick(float t) {
+  std::vector<Value> v{Value::ofFloat(7.0f - t), Value::ofInt(4), Value::ofFloat(45.0f - t)};
+  for (int k = 0; k < 4; ++k) v.push_back(Value::ofInt(k * 3 - 2));
+  for (int k = 0; k < 4; ++k) v.push_back(Value::ofInt(140 - 40 * k));
+  for (int k = 0; k < 4; ++k) v.push_back(Value::ofFloat(140.0f - 40 * k));
+  for (int k = 0; k < 4; ++k) v.push_back(Value::ofInt(80 - 20 * k));
+  for (int lv : {4, 7, -1}) v.push_back(Value::ofInt(lv));
+  for (int k = 0; k < 4; ++k) v.push_back(Value::ofBool(k == 1));
+  for (int x : {2, 1}) v.push_back(Value::ofInt(x));
+  v.push_back(Value::ofFloat(t * 0.5f));
+  v.push_back(Value::ofInt(3));
+  return v;
+}
+
+std::vector<Value> avatarTick(float t, int seat) {
+  const float x = 3.0f * std::sin(t + seat), z = 3.0f * std::cos(t + seat);
+  const float half = 0.5f * (t + seat);
+  return {Value::ofVec3({x, 1.05f, z}), Value::ofQuat({std::cos(half), 0, std::sin(half), 0}),
+          Value::ofVec3({3.0f * std::cos(t + seat), 0, -3.0f * std::sin(t + seat)})};
+}
+
+std::size_t entryBytes(std::uint32_t viewId, const std::vector<Value>& values) {
+  wire::Bytes out;
+  wire::Writer w(out);
+  wire::writeEntry(w, viewId, values);
+  return out.size();
+}
+
+void net_match_tick_bytes(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(bytes = entryBytes(1, matchTick(1.5f)));
+  bench::setFigure(state, double(bytes), "bytes", "at most 72");
+}
+BENCHMARK(net_match_tick_bytes)->Name("net.match_tick_bytes")->Iterations(1);
+
+void net_avatar_tick_bytes(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(bytes = entryBytes(4001, avatarTick(1.5f, 3)));
+  bench::setFigure(state, double(bytes), "bytes", "at most 48");
+}
+BENCHMARK(net_avatar_tick_bytes)->Name("net.avatar_tick_bytes")->Iterations(1);
+
+// Writes a moving avatar, or on the match controller the match stream, from the App's clock.
+struct Mover : Component, StreamObserver {
+  int seat = 0;
+  bool match = false;
+  void OnStreamTick(StateStream& s, const TickInfo&) override {
+    if (!s.isWriting()) return;
+    const float t = static_cast<float>(app().time().now);
+    for (const Value& v : match ? matchTick(t) : avatarTick(t, seat)) {
+      if (v.type == wire::ValueType::Float) s.writeFloat(v.f[0]);
+      else if (v.type == wire::ValueType::Int) s.writeInt(v.i);
+      else if (v.type == wire::ValueType::Bool) s.writeBool(v.b);
+      else if (v.type == wire::ValueType::Vec3) s.writeVec3(Vec3(v.f[0], v.f[1], v.f[2]));
+      else s.writeQuat(Quat(v.f[0], v.f[1], v.f[2], v.f[3]));
+    }
+  }
+};
+
+// Four clients in one room over UDP on loopback, paced by the wall clock at 60 frames a second.
+class LoopbackRoom {
+ public:
+  explicit LoopbackRoom(std::uint16_t port) {
+    for (int k = 0; k < 4; ++k) {
+      AppOptions o;
+      o.name = "bench" + std::to_string(k);
+      o.printLog = false;
+      o.dataDir = std::filesystem::temp_directory_path() / ("party-bench-net-" + std::to_string(k));
+      apps_.push_back(std::make_unique<App>(o));
+      App& app = *apps_.back();
+      NetClientOptions n;
+      n.server = "127.0.0.1:" + std::to_string(port);
+      nets_.push_back(&app.add<NetClient>(app, n));
+      app.scene().addTemplate("Avatar", [](SceneObject&) {});
+      SceneObject& manager = app.scene().create("Manager2");
+      manager.add<NetworkView>().setSceneId(1);
+      manager.add<Mover>().match = true;
+    }
+  }
+  void frame() {
+    for (auto& a : apps_) a->frame();
+    next_ += std::chrono::microseconds(16667);
+    std::this_thread::sleep_until(next_);
+  }
+  bool until(const std::function<bool()>& cond, int frames = 600) {
+    for (int i = 0; i < frames && !cond(); ++i) frame();
+    return cond();
+  }
+  bool fill() {
+    for (std::size_t k = 0; k < 4; ++k) {
+      NetClient& n = *nets_[k];
+      n.connect();
+      if (!until([&] { return n.isConnectedAndReady(); })) return false;
+      if (k == 0) n.createRoom("Bench", RoomOptions{}); else n.joinRandomRoom();
+      if (!until([&] { return n.inRoom(); })) return false;
+      SceneObject* a = n.spawn("Avatar", Vec3(0), Quat(1, 0, 0, 0));
+      a->add<Mover>().seat = static_cast<int>(k);
+    }
+    return until([&] { return nets_[3]->playerCount() == 4; });
+  }
+  LinkTraffic traffic() const {
+    LinkTraffic t;
+    for (const NetClient* n : nets_) t += n->traffic();
+    return t;
+  }
+
+ private:
+  std::vector<std::unique_ptr<App>> apps_;
+  std::vector<NetClient*> nets_;
+  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
+void net_client_kbps(benchmark::State& state) {
+  double kbps = 0;
+  for (auto _ : state) {
+    rooms::RoomService service;
+    rooms::RoomServiceOptions o;
+    o.port = 0;
+    if (const auto error = service.start(o); !error.empty()) return state.SkipWithError(error.c_str());
+    LoopbackRoom room(service.port());
+    if (!room.fill()) return state.SkipWithError("the room of four did not fill");
+    for (int i = 0; i < 60; ++i) room.frame();
+    const LinkTraffic before = room.traffic();
+    constexpr int kSeconds = 5;
+    for (int i = 0; i < 60 * kSeconds; ++i) room.frame();
+    const LinkTraffic after = room.traffic();
+    constexpr double kUdpIpHeader = 28;
+    const double bytes = double(after.bytesSent - before.bytesSent + after.bytesReceived - before.bytesReceived) +
+                         kUdpIpHeader * double(after.datagramsSent - before.datagramsSent + after.datagramsReceived -
+                                               before.datagramsReceived);
+    kbps = bytes * 8 / 1000 / kSeconds / 4;
+  }
+  bench::setFigure(state, kbps, "kbps", "at most 48, lossless");
+}
+BENCHMARK(net_client_kbps)->Name("net.client_kbps")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace party
