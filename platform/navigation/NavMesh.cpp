@@ -7,6 +7,12 @@ namespace party {
 namespace {
 
 constexpr int kMaxPathPolys = 512;
+// The start is where an agent stands, so it is looked for close by; a destination may lie off
+// the surface (fleeing past the edge, say) and is taken to the nearest point within reach.
+const Vec3 kStartReach(1.0f, 2.0f, 1.0f);
+const Vec3 kEndReach(20.0f, 4.0f, 20.0f);
+// A destination snapped farther than this across is not reached: the path is partial.
+constexpr float kEndSlack = 0.5f;
 
 }  // namespace
 
@@ -25,28 +31,31 @@ int NavMesh::polygonCount() const {
   return n;
 }
 
-std::optional<Vec3> NavMesh::nearestPoint(const Vec3& p, const Vec3& reach) const {
+dtPolyRef NavMesh::snap(const Vec3& p, const Vec3& reach, Vec3& onSurface) const {
   dtPolyRef ref = 0;
+  const dtStatus s = query_->findNearestPoly(&p.x, &reach.x, filter_.get(), &ref, &onSurface.x);
+  return dtStatusFailed(s) ? 0 : ref;
+}
+
+std::optional<Vec3> NavMesh::nearestPoint(const Vec3& p, const Vec3& reach) const {
   Vec3 out;
-  const dtStatus s = query_->findNearestPoly(&p.x, &reach.x, filter_.get(), &ref, &out.x);
-  if (dtStatusFailed(s) || ref == 0) return std::nullopt;
+  if (!snap(p, reach, out)) return std::nullopt;
   return out;
 }
 
 NavPath NavMesh::findPath(const Vec3& from, const Vec3& to) const {
-  const Vec3 reach(1.0f, 2.0f, 1.0f);
-  dtPolyRef startRef = 0, endRef = 0;
   Vec3 start, end;
-  if (dtStatusFailed(query_->findNearestPoly(&from.x, &reach.x, filter_.get(), &startRef, &start.x)) || !startRef ||
-      dtStatusFailed(query_->findNearestPoly(&to.x, &reach.x, filter_.get(), &endRef, &end.x)) || !endRef)
-    return {};
+  const dtPolyRef startRef = snap(from, kStartReach, start);
+  const dtPolyRef endRef = startRef ? snap(to, kEndReach, end) : 0;
+  if (!endRef) return {};
   dtPolyRef polys[kMaxPathPolys];
   int polyCount = 0;
   const dtStatus found =
       query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), polys, &polyCount, kMaxPathPolys);
   if (dtStatusFailed(found) || polyCount == 0) return {};
   // Short of the end (cut off, or a full buffer): aim at the nearest point of the last polygon.
-  const bool partial = dtStatusDetail(found, DT_PARTIAL_RESULT) || polys[polyCount - 1] != endRef;
+  const bool partial = dtStatusDetail(found, DT_PARTIAL_RESULT) || polys[polyCount - 1] != endRef ||
+                       glm::length(glm::vec2(end.x - to.x, end.z - to.z)) > kEndSlack;
   if (partial && dtStatusFailed(query_->closestPointOnPoly(polys[polyCount - 1], &end.x, &end.x, nullptr))) return {};
 
   float corners[kMaxPathPolys * 3];

@@ -37,7 +37,8 @@ class NavMesh {
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
-  // The shortest path over the surface; the ends are snapped to the surface near them.
+  // The shortest path over the surface, from the surface under the start to the surface point
+  // nearest the destination.
   NavPath findPath(const Vec3& from, const Vec3& to) const;
   // The surface point nearest to p, looking at most this far on each axis.
   std::optional<Vec3> nearestPoint(const Vec3& p, const Vec3& reach) const;
@@ -45,6 +46,8 @@ class NavMesh {
 
  private:
   NavMesh();
+  // The polygon nearest p within reach on each axis (0 for none), and the point on it.
+  unsigned int snap(const Vec3& p, const Vec3& reach, Vec3& onSurface) const;
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   std::unique_ptr<dtQueryFilter> filter_;

@@ -36,11 +36,27 @@ TEST_F(NavMeshTest, UnreachableEndGivesAPartialPathToTheNearestPoint) {
   block(level, "Island", {10, -0.25f, 0}, {3, 0.5f, 3});
   const NavMesh* mesh = navigation().surface(level);
   ASSERT_NE(mesh, nullptr);
-  const NavPath partial = mesh->findPath({0, 0, 0}, {10, 0, 0});
-  ASSERT_EQ(partial.status, NavPathStatus::Partial);
-  EXPECT_NEAR(partial.corners.back().x, 3.6f, 0.25f);  // the main floor's edge less the agent's radius
-  EXPECT_EQ(mesh->findPath({0, 0, 0}, {30, 0, 0}).status, NavPathStatus::None);
-  EXPECT_EQ(mesh->findPath({0, 9, 0}, {1, 0, 0}).status, NavPathStatus::None);
+  struct Case {
+    Vec3 from, to;
+    NavPathStatus status;
+    float endX;
+  };
+  // The main floor's walkable edge is its own edge less the agent's radius: x = 3.6.
+  for (const Case& c : {
+           Case{{0, 0, 0}, {10, 0, 0}, NavPathStatus::Partial, 3.6f},     // on another island
+           Case{{0, 0, 0}, {6, 0, 0}, NavPathStatus::Partial, 3.6f},      // off the surface, near the edge
+           Case{{0, 0, 0}, {3, 0.5f, 0}, NavPathStatus::Complete, 3.0f},  // above the surface
+           Case{{0, 0, 0}, {60, 0, 0}, NavPathStatus::None, 0},           // beyond reach
+           Case{{0, 9, 0}, {1, 0, 0}, NavPathStatus::None, 0},            // start in the air
+       }) {
+    SCOPED_TRACE(c.to.x);
+    const NavPath path = mesh->findPath(c.from, c.to);
+    EXPECT_EQ(path.status, c.status);
+    if (c.status != NavPathStatus::None) {
+      ASSERT_FALSE(path.corners.empty());
+      EXPECT_NEAR(path.corners.back().x, c.endX, 0.25f);
+    }
+  }
 }
 
 TEST_F(NavMeshTest, FloorsAboveOneAnotherKeepTheirOwnPaths) {
