@@ -1,0 +1,193 @@
+#include "server/accounts/AccountsApi.h"
+
+#include <charconv>
+#include <chrono>
+
+#include "server/accounts/Names.h"
+#include "server/tickets/Crypto.h"
+#include "server/tickets/MatchTicket.h"
+#include "server/tickets/SignedToken.h"
+
+namespace party::accounts {
+
+using nlohmann::json;
+
+namespace {
+constexpr std::size_t kDeviceKeyBytes = 32;
+constexpr std::size_t kTicketBytes = 32;
+constexpr int kMaxEntries = 100;
+constexpr std::string_view kIdentity = "identity";
+constexpr std::string_view kVictories = "Victories";
+
+std::optional<std::string> stringField(const json& body, const char* name) {
+  const auto it = body.find(name);
+  if (it == body.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+bool flag(const json& body, const char* name) {
+  const auto it = body.find(name);
+  return it != body.end() && it->is_boolean() && it->get<bool>();
+}
+
+std::optional<std::int64_t> wholeNumber(const std::string& text) {
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::string hashOf(std::string_view secret) { return tickets::toHex(tickets::sha256(secret)); }
+
+// Exactly one update: +1 to "Victories".
+bool isOneWin(const json& body) {
+  const auto it = body.find("updates");
+  if (it == body.end() || !it->is_array() || it->size() != 1) return false;
+  const json& u = (*it)[0];
+  return u.is_object() && stringField(u, "name") == kVictories && u.contains("value") &&
+         u["value"].is_number_integer() && u["value"].get<std::int64_t>() == 1;
+}
+}  // namespace
+
+Reply errorReply(int status, const std::string& error, std::int64_t retryAfterMs) {
+  return {status, json{{"error", error}}, retryAfterMs > 0 ? (retryAfterMs + 999) / 1000 : 0};
+}
+
+struct AccountsApi::Authorized {
+  std::optional<Account> account;
+  Reply refusal;
+};
+
+AccountsApi::AccountsApi(Store& store, Keys keys, const AccountsSettings& settings)
+    : store_(store),
+      keys_(std::move(keys)),
+      settings_(settings),
+      lockout_(settings.limits.maxFailures, settings.limits.failureWindowMs, settings.limits.lockoutMs),
+      writes_(settings.limits.writesPerSecond, settings.limits.writeBurst) {}
+
+std::int64_t AccountsApi::nowMs() const {
+  if (settings_.nowMs) return settings_.nowMs();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::optional<Reply> AccountsApi::lockedOut(const std::string& address, const std::string& name) {
+  const std::int64_t now = nowMs();
+  const std::int64_t wait = std::max(lockout_.lockedFor("addr:" + address, now),
+                                     name.empty() ? 0 : lockout_.lockedFor("name:" + name, now));
+  if (wait == 0) return std::nullopt;
+  return errorReply(429, "too many failed attempts; try again later", wait);
+}
+
+Reply AccountsApi::failed(int status, const std::string& error, const std::string& address, const std::string& name) {
+  const std::int64_t now = nowMs();
+  lockout_.fail("addr:" + address, now);
+  if (!name.empty()) lockout_.fail("name:" + name, now);
+  return errorReply(status, error);
+}
+
+Reply AccountsApi::signIn(const Caller& caller, const json& body) {
+  const auto user = stringField(body, "user");
+  if (!user || !validUserName(*user)) return errorReply(400, "user must be 3 to 25 letters, digits, '_' or '-'");
+  const std::string key = nameKey(*user);
+  if (auto locked = lockedOut(caller.address, key)) return *locked;
+
+  json reply;
+  auto known = store_.user(key);
+  if (!known) {
+    const std::string deviceKey = tickets::toBase64Url(tickets::randomBytes(kDeviceKeyBytes));
+    if (store_.addUser(key, *user, hashOf(deviceKey)) == Outcome::Done) {
+      reply["device_key"] = deviceKey;
+      known = User{*user, ""};
+    } else {
+      known = store_.user(key);  // registered by someone else a moment ago
+    }
+  }
+  if (!reply.contains("device_key")) {
+    const auto presented = stringField(body, "device_key");
+    if (!presented || !known || !tickets::constantTimeEqual(hashOf(*presented), known->deviceHash))
+      return failed(401, "this user name is registered to another device", caller.address, key);
+  }
+  lockout_.clear("name:" + key);
+  const std::int64_t expires = nowMs() / 1000 + settings_.identityTokenSeconds;
+  reply["user"] = known->name;
+  reply["identity_token"] = tickets::signToken({{"kind", kIdentity}, {"user", known->name}, {"exp", expires}},
+                                               keys_.identity);
+  return {200, reply};
+}
+
+Reply AccountsApi::login(const Caller& caller, const json& body) {
+  const auto customId = stringField(body, "custom_id");
+  const auto token = stringField(body, "identity_token");
+  if (!customId || !token) return errorReply(400, "custom_id and identity_token are needed");
+  const std::string key = nameKey(*customId);
+  if (auto locked = lockedOut(caller.address, key)) return *locked;
+  const auto claims = tickets::verifyToken(*token, keys_.identity, kIdentity, nowMs() / 1000);
+  if (!claims) return failed(401, "identity token is invalid or expired", caller.address, "");
+  if (stringField(*claims, "user") != *customId)
+    return failed(401, "custom_id is not the signed-in user", caller.address, key);
+
+  const auto account = store_.account(*customId, flag(body, "create"));
+  if (!account) return errorReply(404, "no account for this custom_id");
+  const std::string ticket = tickets::toBase64Url(tickets::randomBytes(kTicketBytes));
+  const std::int64_t now = nowMs();
+  store_.addSession(hashOf(ticket), account->id, now, now + settings_.sessionSeconds * 1000);
+  json profile = nullptr;
+  if (flag(body, "want_profile") && account->displayName) profile = {{"display_name", *account->displayName}};
+  return {200, {{"session", ticket}, {"created", account->created}, {"profile", profile},
+                {"expires_in", settings_.sessionSeconds}}};
+}
+
+AccountsApi::Authorized AccountsApi::authorize(const Caller& caller, bool write) {
+  auto account = caller.bearer.empty() ? std::nullopt : store_.sessionAccount(hashOf(caller.bearer), nowMs());
+  if (!account) return {std::nullopt, errorReply(401, "a valid session ticket is needed")};
+  if (write) {
+    if (const auto wait = writes_.take("acct:" + std::to_string(account->id), nowMs()))
+      return {std::nullopt, errorReply(429, "too many requests", wait)};
+  }
+  return {account, {}};
+}
+
+Reply AccountsApi::setDisplayName(const Caller& caller, const json& body) {
+  auto auth = authorize(caller, true);
+  if (!auth.account) return auth.refusal;
+  const auto name = stringField(body, "display_name");
+  if (!name || !validDisplayName(*name))
+    return errorReply(400, "display_name must be 3 to 25 characters, no control characters, no outer spaces");
+  if (store_.setDisplayName(auth.account->id, *name) == Outcome::Conflict)
+    return errorReply(409, "this display name is taken");
+  return {200, {{"display_name", *name}}};
+}
+
+Reply AccountsApi::updateStatistics(const Caller& caller, const json& body) {
+  auto auth = authorize(caller, true);
+  if (!auth.account) return auth.refusal;
+  if (!isOneWin(body)) return errorReply(400, "only one update of +1 to Victories is accepted");
+  const auto token = stringField(body, "match_ticket");
+  const auto ticket = token ? tickets::verifyMatchTicket(*token, keys_.match, nowMs() / 1000) : std::nullopt;
+  if (!ticket) return errorReply(403, "match ticket is invalid or expired");
+  const std::string me = nameKey(auth.account->customId);
+  if (std::none_of(ticket->players.begin(), ticket->players.end(),
+                   [&](const std::string& p) { return nameKey(p) == me; }))
+    return errorReply(403, "this account did not play in that match");
+  if (store_.addWin(auth.account->id, ticket->match) == Outcome::Conflict)
+    return errorReply(409, "this win is already counted");
+  return {200, {{"updated", json::array({{{"name", kVictories}, {"value", 1}}})}}};
+}
+
+Reply AccountsApi::leaderboard(const Caller& caller, const std::string& statistic, const std::string& start,
+                               const std::string& max) {
+  auto auth = authorize(caller, false);
+  if (!auth.account) return auth.refusal;
+  if (statistic != kVictories) return errorReply(404, "unknown statistic");
+  const auto from = wholeNumber(start.empty() ? "0" : start);
+  const auto count = wholeNumber(max.empty() ? "10" : max);
+  if (!from || *from < 0) return errorReply(400, "start must be a whole number from 0");
+  if (!count || *count < 1 || *count > kMaxEntries) return errorReply(400, "max must be from 1 to 100");
+  json entries = json::array();
+  for (const Entry& e : store_.leaderboard(*from, static_cast<int>(*count)))
+    entries.push_back({{"display_name", e.displayName}, {"position", e.position}, {"value", e.value}});
+  return {200, {{"statistic", statistic}, {"entries", entries}}};
+}
+
+}  // namespace party::accounts

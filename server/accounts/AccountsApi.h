@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "server/accounts/Keys.h"
+#include "server/accounts/Lockout.h"
+#include "server/accounts/Settings.h"
+#include "server/accounts/Store.h"
+#include "server/accounts/Throttle.h"
+
+namespace party::accounts {
+
+struct Reply {
+  int status = 200;
+  nlohmann::json body;
+  std::int64_t retryAfterSeconds = 0;  // 429 only
+};
+
+struct Caller {
+  std::string address;
+  std::string bearer;  // the session ticket, when the request carried one
+};
+
+// The routes' rules, apart from HTTP: each takes the parsed request and answers status and body.
+class AccountsApi {
+ public:
+  AccountsApi(Store& store, Keys keys, const AccountsSettings& settings);
+
+  Reply signIn(const Caller& caller, const nlohmann::json& body);
+  Reply login(const Caller& caller, const nlohmann::json& body);
+  Reply setDisplayName(const Caller& caller, const nlohmann::json& body);
+  Reply updateStatistics(const Caller& caller, const nlohmann::json& body);
+  Reply leaderboard(const Caller& caller, const std::string& statistic, const std::string& start,
+                    const std::string& max);
+  std::int64_t nowMs() const;
+
+ private:
+  struct Authorized;
+  Authorized authorize(const Caller& caller, bool write);
+  // A 429 when either key is locked out, else nothing.
+  std::optional<Reply> lockedOut(const std::string& address, const std::string& name);
+  Reply failed(int status, const std::string& error, const std::string& address, const std::string& name);
+
+  Store& store_;
+  Keys keys_;
+  const AccountsSettings& settings_;
+  Lockout lockout_;
+  Throttle writes_;
+};
+
+Reply errorReply(int status, const std::string& error, std::int64_t retryAfterMs = 0);
+
+}  // namespace party::accounts

@@ -1,0 +1,28 @@
+#include "server/accounts/ConnectionPool.h"
+
+#include "platform/scene/Check.h"
+
+namespace party::accounts {
+
+ConnectionPool::ConnectionPool(int size, const std::function<std::unique_ptr<Connection>()>& open) {
+  check(size > 0, "a connection pool needs at least one connection");
+  for (int i = 0; i < size; ++i) idle_.push_back(open());
+}
+
+ConnectionPool::Lease ConnectionPool::lease() {
+  std::unique_lock lock(mutex_);
+  freed_.wait(lock, [this] { return !idle_.empty(); });
+  auto c = std::move(idle_.back());
+  idle_.pop_back();
+  return Lease(*this, std::move(c));
+}
+
+void ConnectionPool::giveBack(std::unique_ptr<Connection> c) {
+  {
+    std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(c));
+  }
+  freed_.notify_one();
+}
+
+}  // namespace party::accounts

@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+#include "server/accounts/Sql.h"
+
+namespace party::accounts {
+
+// One text per statement for both stores: $1, $2... are positional in PostgreSQL, and SQLite
+// numbers them in order of first use, which is the same order here.
+inline constexpr std::array<std::string_view, kQueryCount> kQuerySql = {
+    "SELECT name, device_hash FROM users WHERE name_key = $1",
+    "INSERT INTO users (name_key, name, device_hash) VALUES ($1, $2, $3)",
+    "SELECT id, custom_id, display_name FROM accounts WHERE custom_key = $1",
+    "INSERT INTO accounts (custom_key, custom_id) VALUES ($1, $2) ON CONFLICT (custom_key) DO NOTHING "
+    "RETURNING id",
+    "UPDATE accounts SET display_name = $1, display_key = $2 WHERE id = $3",
+    "INSERT INTO sessions (ticket_hash, account_id, expires_ms) VALUES ($1, $2, $3)",
+    "DELETE FROM sessions WHERE expires_ms <= $1",
+    "SELECT a.id, a.custom_id, a.display_name FROM sessions s JOIN accounts a ON a.id = s.account_id "
+    "WHERE s.ticket_hash = $1 AND s.expires_ms > $2",
+    "INSERT INTO wins (account_id, match_id) VALUES ($1, $2) RETURNING id",
+    "UPDATE accounts SET victories = victories + 1, reached = $1 WHERE id = $2",
+    "SELECT COALESCE(display_name, ''), victories FROM accounts WHERE victories > 0 "
+    "ORDER BY victories DESC, reached ASC LIMIT $1 OFFSET $2",
+    "SELECT a.display_name, a.victories, "
+    "(SELECT COUNT(*) FROM accounts b WHERE b.victories > a.victories) + "
+    "(SELECT COUNT(*) FROM accounts b WHERE b.victories = a.victories AND b.reached < a.reached) "
+    "FROM accounts a WHERE a.display_key = $1 AND a.victories > 0",
+};
+
+// The schema differs only in the kind of its generated keys.
+inline constexpr std::string_view kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS users (
+  name_key TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  device_hash TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS accounts (
+  id @ID@,
+  custom_key TEXT NOT NULL UNIQUE,
+  custom_id TEXT NOT NULL,
+  display_name TEXT,
+  display_key TEXT UNIQUE,
+  victories BIGINT NOT NULL DEFAULT 0,
+  reached BIGINT NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS accounts_rank ON accounts (victories DESC, reached ASC);
+CREATE TABLE IF NOT EXISTS sessions (
+  ticket_hash TEXT PRIMARY KEY,
+  account_id BIGINT NOT NULL REFERENCES accounts (id),
+  expires_ms BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions (expires_ms);
+CREATE TABLE IF NOT EXISTS wins (
+  id @ID@,
+  account_id BIGINT NOT NULL REFERENCES accounts (id),
+  match_id TEXT NOT NULL,
+  UNIQUE (account_id, match_id)
+);
+)sql";
+
+}  // namespace party::accounts

@@ -1,0 +1,100 @@
+#include "server/accounts/SqlStore.h"
+
+#include "server/accounts/Names.h"
+
+namespace party::accounts {
+
+namespace {
+std::int64_t number(const std::optional<std::string>& field) { return field ? std::stoll(*field) : 0; }
+
+Account accountFrom(const Row& row, bool created) {
+  return {number(row[0]), row[1].value_or(""), created, row[2]};
+}
+
+Entry entryFrom(const Row& row, std::int64_t position) { return {row[0].value_or(""), position, number(row[1])}; }
+}  // namespace
+
+SqlStore::SqlStore(int connections, const std::function<std::unique_ptr<Connection>()>& open)
+    : pool_(connections, open) {}
+
+std::optional<User> SqlStore::user(const std::string& nameKey) {
+  const auto rows = pool_.lease()->run(Query::FindUser, {nameKey});
+  if (rows.empty()) return std::nullopt;
+  return User{rows[0][0].value_or(""), rows[0][1].value_or("")};
+}
+
+Outcome SqlStore::addUser(const std::string& key, const std::string& name, const std::string& deviceHash) {
+  try {
+    pool_.lease()->run(Query::AddUser, {key, name, deviceHash});
+    return Outcome::Done;
+  } catch (const StoreError& e) {
+    if (e.conflict()) return Outcome::Conflict;
+    throw;
+  }
+}
+
+std::optional<Account> SqlStore::account(const std::string& customId, bool create) {
+  auto c = pool_.lease();
+  const std::string key = nameKey(customId);
+  if (auto rows = c->run(Query::FindAccount, {key}); !rows.empty()) return accountFrom(rows[0], false);
+  if (!create) return std::nullopt;
+  if (auto rows = c->run(Query::AddAccount, {key, customId}); !rows.empty())
+    return Account{number(rows[0][0]), customId, true, std::nullopt};
+  // Another server thread created it in between.
+  return accountFrom(c->run(Query::FindAccount, {key}).at(0), false);
+}
+
+Outcome SqlStore::setDisplayName(std::int64_t account, const std::string& name) {
+  try {
+    pool_.lease()->run(Query::SetDisplayName, {name, nameKey(name), account});
+    return Outcome::Done;
+  } catch (const StoreError& e) {
+    if (e.conflict()) return Outcome::Conflict;
+    throw;
+  }
+}
+
+void SqlStore::addSession(const std::string& ticketHash, std::int64_t account, std::int64_t nowMs,
+                          std::int64_t expiresMs) {
+  auto c = pool_.lease();
+  c->run(Query::DropExpiredSessions, {nowMs});
+  c->run(Query::AddSession, {ticketHash, account, expiresMs});
+}
+
+std::optional<Account> SqlStore::sessionAccount(const std::string& ticketHash, std::int64_t nowMs) {
+  const auto rows = pool_.lease()->run(Query::FindSession, {ticketHash, nowMs});
+  if (rows.empty()) return std::nullopt;
+  return accountFrom(rows[0], false);
+}
+
+Outcome SqlStore::addWin(std::int64_t account, const std::string& match) {
+  auto c = pool_.lease();
+  c->begin();
+  try {
+    const auto rows = c->run(Query::AddWin, {account, match});
+    // The win's own serial number orders equal values by who reached them first.
+    c->run(Query::CountWin, {number(rows.at(0)[0]), account});
+    c->commit();
+    return Outcome::Done;
+  } catch (const StoreError& e) {
+    c->rollback();
+    if (e.conflict()) return Outcome::Conflict;
+    throw;
+  }
+}
+
+std::vector<Entry> SqlStore::leaderboard(std::int64_t start, int max) {
+  const auto rows = pool_.lease()->run(Query::Leaderboard, {std::int64_t{max}, start});
+  std::vector<Entry> entries;
+  entries.reserve(rows.size());
+  for (const auto& row : rows) entries.push_back(entryFrom(row, start + static_cast<std::int64_t>(entries.size())));
+  return entries;
+}
+
+std::optional<Entry> SqlStore::findEntry(const std::string& displayName) {
+  const auto rows = pool_.lease()->run(Query::FindEntry, {nameKey(displayName)});
+  if (rows.empty()) return std::nullopt;
+  return entryFrom(rows[0], number(rows[0][2]));
+}
+
+}  // namespace party::accounts

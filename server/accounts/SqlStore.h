@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "server/accounts/ConnectionPool.h"
+#include "server/accounts/Store.h"
+
+namespace party::accounts {
+
+// The store's rules written once over the shared statements; SQLite and PostgreSQL differ only in
+// their connections.
+class SqlStore final : public Store {
+ public:
+  SqlStore(int connections, const std::function<std::unique_ptr<Connection>()>& open);
+
+  std::optional<User> user(const std::string& nameKey) override;
+  Outcome addUser(const std::string& nameKey, const std::string& name, const std::string& deviceHash) override;
+  std::optional<Account> account(const std::string& customId, bool create) override;
+  Outcome setDisplayName(std::int64_t account, const std::string& name) override;
+  void addSession(const std::string& ticketHash, std::int64_t account, std::int64_t nowMs,
+                  std::int64_t expiresMs) override;
+  std::optional<Account> sessionAccount(const std::string& ticketHash, std::int64_t nowMs) override;
+  Outcome addWin(std::int64_t account, const std::string& match) override;
+  std::vector<Entry> leaderboard(std::int64_t start, int max) override;
+  std::optional<Entry> findEntry(const std::string& displayName) override;
+
+ private:
+  ConnectionPool pool_;
+};
+
+}  // namespace party::accounts

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace party::accounts {
+
+struct User {
+  std::string name;        // as first registered
+  std::string deviceHash;  // hex SHA-256 of the device key
+};
+
+struct Account {
+  std::int64_t id = 0;
+  std::string customId;
+  bool created = false;
+  std::optional<std::string> displayName;
+};
+
+struct Entry {
+  std::string displayName;
+  std::int64_t position = 0;  // 0-based
+  std::int64_t value = 0;
+};
+
+enum class Outcome { Done, Conflict };
+
+// Where the accounts live. Names are matched through their key (case folded); every method is
+// safe to call from several threads.
+class Store {
+ public:
+  virtual ~Store() = default;
+  virtual std::optional<User> user(const std::string& nameKey) = 0;
+  virtual Outcome addUser(const std::string& nameKey, const std::string& name, const std::string& deviceHash) = 0;
+  // Nothing when the account is missing and create is false.
+  virtual std::optional<Account> account(const std::string& customId, bool create) = 0;
+  // Conflict: another account has this display name, regardless of case.
+  virtual Outcome setDisplayName(std::int64_t account, const std::string& name) = 0;
+  // Also forgets the sessions expired by now.
+  virtual void addSession(const std::string& ticketHash, std::int64_t account, std::int64_t nowMs,
+                          std::int64_t expiresMs) = 0;
+  virtual std::optional<Account> sessionAccount(const std::string& ticketHash, std::int64_t nowMs) = 0;
+  // Conflict: this account's win for this match is already counted.
+  virtual Outcome addWin(std::int64_t account, const std::string& match) = 0;
+  // Most wins first; equal values in the order they were reached.
+  virtual std::vector<Entry> leaderboard(std::int64_t start, int max) = 0;
+  virtual std::optional<Entry> findEntry(const std::string& displayName) = 0;
+};
+
+}  // namespace party::accounts

@@ -1,0 +1,58 @@
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "server/accounts/Keys.h"
+#include "server/accounts/Names.h"
+#include "tests/support/AppFixture.h"
+
+namespace party::accounts {
+namespace {
+
+TEST(Keys, CreatedOnceReadableOnlyByTheOwnerAndReadBack) {
+  test::TempDir dir;
+  const auto file = dir.path() / "data" / "keys.json";
+  const Keys first = loadOrCreateKeys(file);
+  EXPECT_EQ(first.identity.size(), 32u);
+  EXPECT_EQ(first.match.size(), 32u);
+  EXPECT_NE(first.identity, first.match);
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  const Keys again = loadOrCreateKeys(file);
+  EXPECT_EQ(again.identity, first.identity);
+  EXPECT_EQ(again.match, first.match);
+
+  ::chmod(file.c_str(), 0644);
+  EXPECT_THROW(loadOrCreateKeys(file), std::runtime_error);
+}
+
+TEST(Keys, RefusesAMalformedFile) {
+  test::TempDir dir;
+  const auto file = dir.path() / "keys.json";
+  for (const char* text : {"not json", "{}", R"({"identity_key": "c2hvcnQ", "match_key": "c2hvcnQ"})"}) {
+    { std::ofstream(file) << text; }
+    ::chmod(file.c_str(), 0600);
+    EXPECT_THROW(loadOrCreateKeys(file), std::runtime_error) << text;
+  }
+}
+
+TEST(Names, DisplayNamesCountCharactersNotBytes) {
+  EXPECT_TRUE(validDisplayName("\xc3\xa9\xc3\xa9\xc3\xa9"));      // three accented letters, six bytes
+  EXPECT_TRUE(validDisplayName(std::string(8, 'a') + "\xf0\x9f\x8e\x89"));
+  std::string long25;
+  for (int i = 0; i < 25; ++i) long25 += "\xc3\xa9";
+  EXPECT_TRUE(validDisplayName(long25));
+  EXPECT_FALSE(validDisplayName(long25 + "a"));
+  EXPECT_FALSE(validDisplayName("ab\xc3"));            // cut short
+  EXPECT_FALSE(validDisplayName("ab\xc0\xaf"));        // overlong '/'
+  EXPECT_FALSE(validDisplayName("ab\xed\xa0\x80"));    // a surrogate
+  EXPECT_FALSE(validDisplayName("ab\xc2\x85"));        // a C1 control
+  EXPECT_EQ(nameKey("AdA_-9"), "ada_-9");
+}
+
+}  // namespace
+}  // namespace party::accounts

@@ -1,0 +1,62 @@
+#include "tests/server/accounts/ServerFixture.h"
+
+namespace party::test {
+namespace {
+
+using nlohmann::json;
+
+TEST_P(Accounts, FailedSignInsLockTheNameAndTheAddressOutForAWhile) {
+  const std::string key = signIn("Ada")["device_key"];
+  for (int i = 0; i < settings_.limits.maxFailures; ++i)
+    ASSERT_EQ(post("/v1/signin", {{"user", "Ada"}, {"device_key", "guess" + std::to_string(i)}}).status, 401);
+  const Answer locked = post("/v1/signin", {{"user", "Ada"}, {"device_key", key}});
+  EXPECT_EQ(locked.status, 429) << "even the right key waits";
+  EXPECT_EQ(locked.retryAfter, std::to_string(settings_.limits.lockoutMs / 1000));
+  EXPECT_EQ(post("/v1/login", {{"custom_id", "Bob"}, {"identity_token", "x"}}).status, 429) << "the address too";
+
+  advance(settings_.limits.lockoutMs);
+  EXPECT_EQ(post("/v1/signin", {{"user", "Ada"}, {"device_key", key}}).status, 200);
+}
+
+TEST_P(Accounts, FailuresSpreadOverTimeDoNotLockOut) {
+  signIn("Ada");
+  for (int i = 0; i < 3 * settings_.limits.maxFailures; ++i) {
+    ASSERT_EQ(post("/v1/signin", {{"user", "Ada"}, {"device_key", "guess"}}).status, 401) << i;
+    advance(settings_.limits.failureWindowMs / (settings_.limits.maxFailures - 1));
+  }
+}
+
+TEST_P(Accounts, FailedLoginsLockOut) {
+  for (int i = 0; i < settings_.limits.maxFailures; ++i)
+    ASSERT_EQ(post("/v1/login", {{"custom_id", "Ada"}, {"identity_token", "forged"}}).status, 401);
+  const Answer locked = post("/v1/login", {{"custom_id", "Ada"}, {"identity_token", "forged"}});
+  EXPECT_EQ(locked.status, 429);
+  EXPECT_FALSE(locked.retryAfter.empty());
+}
+
+TEST_P(Accounts, RequestsArePacedPerAddressAndWritesPerAccount) {
+  restart([](accounts::AccountsSettings& s) {
+    s.limits.requestsPerSecond = 2;
+    s.limits.requestBurst = 4;
+  });
+  const auto health = [&] { return get("/healthz").status; };
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(health(), 200);
+  const Answer paced = get("/healthz");
+  EXPECT_EQ(paced.status, 429);
+  EXPECT_EQ(paced.retryAfter, "1");
+  advance(500);
+  EXPECT_EQ(health(), 200);
+
+  restart([](accounts::AccountsSettings& s) {
+    s.limits.requestsPerSecond = 0;
+    s.limits.writeBurst = 3;
+  });
+  const std::string t = sessionFor("Ada");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(post("/v1/display-name", {{"display_name", "Ada"}}, t).status, 200);
+  EXPECT_EQ(post("/v1/display-name", {{"display_name", "Ada"}}, t).status, 429);
+  EXPECT_EQ(get("/v1/leaderboard?statistic=Victories&start=0&max=10", t).status, 200) << "reads are not writes";
+  EXPECT_EQ(post("/v1/display-name", {{"display_name", "Bob"}}, sessionFor("Bob")).status, 200) << "per account";
+}
+
+}  // namespace
+}  // namespace party::test

@@ -1,0 +1,160 @@
+#include "tests/server/accounts/ServerFixture.h"
+
+namespace party::test {
+namespace {
+
+using nlohmann::json;
+
+json oneWin(const std::string& matchTicket) {
+  return {{"updates", json::array({{{"name", "Victories"}, {"value", 1}}})}, {"match_ticket", matchTicket}};
+}
+
+class Wins : public Accounts {
+ protected:
+  // A named account with a display name, and its session.
+  std::string player(const std::string& name) {
+    const std::string t = sessionFor(name);
+    EXPECT_EQ(post("/v1/display-name", {{"display_name", name}}, t).status, 200);
+    return t;
+  }
+  int win(const std::string& ticket, const std::string& name, const std::string& match) {
+    return post("/v1/statistics", oneWin(matchTicket(match, {name, "P2", "P3", "P4"})), ticket).status;
+  }
+  json top(const std::string& ticket, const std::string& query = "start=0&max=10") {
+    return get("/v1/leaderboard?statistic=Victories&" + query, ticket).body["entries"];
+  }
+};
+
+TEST_P(Wins, OneWinPerAccountAndMatchWithAValidTicket) {
+  const std::string ada = player("Ada");
+  const std::string ticket = matchTicket("m1", {"Ada", "Bob", "Cyd", "Dee"});
+  EXPECT_EQ(post("/v1/statistics", oneWin(ticket), ada).status, 200);
+  EXPECT_EQ(post("/v1/statistics", oneWin(ticket), ada).status, 409) << "the same match twice";
+  EXPECT_EQ(win(ada, "ada", "m2"), 200) << "names in the ticket match regardless of case";
+
+  const std::string eve = player("Eve");
+  EXPECT_EQ(post("/v1/statistics", oneWin(ticket), eve).status, 403) << "Eve did not play in m1";
+  EXPECT_EQ(post("/v1/statistics", oneWin(matchTicket("m3", {"Ada", "Bob", "Cyd", "Dee"}, "wrong key")), ada).status,
+            403);
+  EXPECT_EQ(post("/v1/statistics", oneWin("garbage"), ada).status, 403);
+  EXPECT_EQ(post("/v1/statistics", {{"updates", oneWin("")["updates"]}}, ada).status, 403) << "no ticket";
+
+  const std::string fresh = matchTicket("m4", {"Ada", "Bob", "Cyd", "Dee"});
+  advance(3600 * 1000);
+  EXPECT_EQ(post("/v1/statistics", oneWin(fresh), ada).status, 403) << "expired";
+
+  EXPECT_EQ(top(ada), (json::array({{{"display_name", "Ada"}, {"position", 0}, {"value", 2}}})));
+}
+
+TEST_P(Wins, OnlyPlusOneToVictoriesIsAccepted) {
+  const std::string ada = player("Ada");
+  const std::string ticket = matchTicket("m1", {"Ada", "Bob", "Cyd", "Dee"});
+  const std::vector<json> refused = {
+      json::array({{{"name", "Victories"}, {"value", 2}}}),
+      json::array({{{"name", "Victories"}, {"value", -1}}}),
+      json::array({{{"name", "Victories"}, {"value", 1.0}}}),
+      json::array({{{"name", "Coins"}, {"value", 1}}}),
+      json::array({{{"name", "Victories"}, {"value", 1}}, {{"name", "Victories"}, {"value", 1}}}),
+      json::array(),
+      json::object(),
+  };
+  for (const json& updates : refused) {
+    EXPECT_EQ(post("/v1/statistics", {{"updates", updates}, {"match_ticket", ticket}}, ada).status, 400) << updates;
+  }
+  EXPECT_EQ(post("/v1/statistics", oneWin(ticket), ada).status, 200) << "the ticket was not spent by refusals";
+}
+
+TEST_P(Wins, LeaderboardRanksMostWinsFirstAndEqualValuesByWhoGotThereFirst) {
+  std::map<std::string, std::string> t;
+  for (const char* n : {"Ada", "Bob", "Cyd", "Dee", "Eve"}) t[n] = player(n);
+  // Order of reaching: Bob 1, Ada 1, Cyd 1, Bob 2, Cyd 2, Dee 1. Eve never wins.
+  const std::vector<std::pair<std::string, std::string>> wins = {
+      {"Bob", "m1"}, {"Ada", "m2"}, {"Cyd", "m3"}, {"Bob", "m4"}, {"Cyd", "m5"}, {"Dee", "m6"}};
+  for (const auto& [name, match] : wins) ASSERT_EQ(win(t[name], name, match), 200);
+
+  const auto names = [](const json& entries) {
+    std::vector<std::string> out;
+    for (const auto& e : entries) out.push_back(e["display_name"]);
+    return out;
+  };
+  const json all = top(t["Eve"]);
+  EXPECT_EQ(names(all), (std::vector<std::string>{"Bob", "Cyd", "Ada", "Dee"}));
+  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i]["position"], i);
+  EXPECT_EQ(all[0]["value"], 2);
+  EXPECT_EQ(all[3]["value"], 1);
+
+  const json page = top(t["Eve"], "start=1&max=2");
+  EXPECT_EQ(names(page), (std::vector<std::string>{"Cyd", "Ada"}));
+  EXPECT_EQ(page[0]["position"], 1) << "positions count from 0 at the list's head, not the page's";
+  EXPECT_EQ(top(t["Eve"], "start=4&max=10"), json::array());
+  EXPECT_EQ(names(top(t["Eve"], "start=3&max=1")), (std::vector<std::string>{"Dee"}));
+}
+
+TEST_P(Wins, LeaderboardBounds) {
+  const std::string ada = player("Ada");
+  for (const std::string& q : std::vector<std::string>{"start=0&max=0", "start=0&max=101", "start=-1&max=10", "start=x&max=10",
+                              "start=0&max=1e2", "start=0&max=10%20"}) {
+    EXPECT_EQ(get("/v1/leaderboard?statistic=Victories&" + q, ada).status, 400) << q;
+  }
+  for (const std::string& q : std::vector<std::string>{"start=0&max=1", "start=0&max=100", "start=1000000&max=100"}) {
+    EXPECT_EQ(get("/v1/leaderboard?statistic=Victories&" + q, ada).status, 200) << q;
+  }
+  EXPECT_EQ(get("/v1/leaderboard?statistic=Coins&start=0&max=10", ada).status, 404);
+}
+
+TEST_P(Wins, DisplayNamesFollowTheRulesAndAreUniqueRegardlessOfCase) {
+  const std::string ada = sessionFor("Ada");
+  const std::string bob = sessionFor("Bob");
+  EXPECT_EQ(post("/v1/display-name", {{"display_name", "Star"}}, ada).status, 200);
+  EXPECT_EQ(post("/v1/display-name", {{"display_name", "sTAR"}}, bob).status, 409);
+  EXPECT_EQ(post("/v1/display-name", {{"display_name", "Star"}}, ada).status, 200) << "keeping one's own name";
+  EXPECT_EQ(post("/v1/display-name", {{"display_name", "Comet"}}, ada).status, 200);
+  EXPECT_EQ(post("/v1/display-name", {{"display_name", "star"}}, bob).status, 200) << "freed by the rename";
+  for (const std::string& bad : std::vector<std::string>{"ab", std::string(26, 'x'), " Star", "Star ", "a\tb", ""}) {
+    EXPECT_EQ(post("/v1/display-name", {{"display_name", bad}}, bob).status, 400) << bad;
+  }
+  const auto notUtf8 = client_->Post("/v1/display-name", {{"Authorization", "Bearer " + bob}},
+                                     "{\"display_name\": \"bad\xff\"}", "application/json");
+  EXPECT_EQ(notUtf8 ? notUtf8->status : 0, 400);
+}
+
+TEST_P(Wins, NamesFullOfMetacharactersAreStoredAndShownLiterally) {
+  const std::string name = "x'); DROP TABLE <b>&\"--";
+  const std::string t = sessionFor("Mallory");
+  ASSERT_EQ(post("/v1/display-name", {{"display_name", name}}, t).status, 200);
+  ASSERT_EQ(win(t, "Mallory", "m1"), 200);
+  EXPECT_EQ(top(t)[0]["display_name"], name);
+
+  const Answer page = get("/");
+  EXPECT_EQ(page.status, 200);
+  EXPECT_NE(page.text.find("x&#39;); DROP TABLE &lt;b&gt;&amp;&quot;--"), std::string::npos);
+  EXPECT_EQ(page.text.find("<b>"), std::string::npos);
+  const Answer search = get("/?name=" + httplib::detail::encode_query_param(name));
+  EXPECT_NE(search.text.find("is number 1 with 1 wins"), std::string::npos) << search.text;
+}
+
+TEST_P(Wins, PageListsTheTopAndFindsAPlayer) {
+  std::map<std::string, std::string> t;
+  for (const char* n : {"Ada", "Bob", "Cyd"}) t[n] = player(n);
+  ASSERT_EQ(win(t["Cyd"], "Cyd", "m1"), 200);
+  ASSERT_EQ(win(t["Ada"], "Ada", "m2"), 200);
+  ASSERT_EQ(win(t["Cyd"], "Cyd", "m3"), 200);
+
+  const Answer page = get("/");
+  EXPECT_EQ(page.status, 200);
+  const auto cyd = page.text.find(">Cyd<"), ada = page.text.find(">Ada<");
+  ASSERT_NE(cyd, std::string::npos);
+  ASSERT_NE(ada, std::string::npos);
+  EXPECT_LT(cyd, ada);
+  EXPECT_EQ(page.text.find(">Bob<"), std::string::npos) << "no wins, not listed";
+  EXPECT_NE(get("/?name=ada").text.find("Ada is number 2 with 1 wins"), std::string::npos);
+  EXPECT_NE(get("/?name=Bob").text.find("No player called Bob has won yet"), std::string::npos);
+  EXPECT_EQ(get("/healthz").status, 200);
+  EXPECT_EQ(get("/v1/nothing").status, 404);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, Wins, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& param) { return param.param; });
+
+}  // namespace
+}  // namespace party::test
