@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/navigation/NavSurface.h"
+#include "platform/physics/MeshCollider.h"
 #include "tests/platform/navigation/NavFixture.h"
 
 namespace party::test {
@@ -92,6 +95,33 @@ TEST_F(NavMeshTest, SurfaceIsCachedPerLevelAndLeavesOutTriggersBodiesAndSwitched
   EXPECT_GE(first->findPath({-5, 0, 0}, {5, 0, 0}).corners.size(), 3u);  // the cached mesh still has it
   navigation().invalidate(level);
   EXPECT_EQ(navigation().surface(level)->findPath({-5, 0, 0}, {5, 0, 0}).corners.size(), 2u);
+}
+
+// Hexagonal prisms laid edge to edge, as a breaking floor is made, walk as one floor.
+TEST_F(NavMeshTest, HullTilesMakeOneFloorAndARemovedRowCutsIt) {
+  SceneObject& level = scene().create("Hexagons");
+  std::vector<Vec3> prism;
+  for (int k = 0; k < 6; ++k) {
+    const float a = glm::radians(60.0f * static_cast<float>(k));
+    prism.insert(prism.end(), {{std::cos(a), -0.3f, std::sin(a)}, {std::cos(a), 0.0f, std::sin(a)}});
+  }
+  const float rowStep = std::sqrt(3.0f);
+  for (int col = 0; col < 7; ++col)
+    for (int row = 0; row < 5; ++row) {
+      SceneObject& tile = scene().create("Col" + std::to_string(col), &level);
+      const float z = (static_cast<float>(row) - 2.0f + (col % 2 ? 0.5f : 0.0f)) * rowStep;
+      tile.transform().setPosition({(static_cast<float>(col) - 3.0f) * 1.5f, 0, z});
+      tile.add<MeshCollider>(prism);
+    }
+  const NavPath across = navigation().surface(level)->findPath({-4.5f, 0, 0}, {4.5f, 0, 0});
+  ASSERT_EQ(across.status, NavPathStatus::Complete);
+  EXPECT_EQ(across.corners.size(), 2u);
+  for (const Vec3& c : across.corners) EXPECT_NEAR(c.y, 0.0f, 0.15f);
+
+  for (const auto& child : level.children())
+    if (child->name() == "Col3") child->setActive(false);
+  navigation().invalidate(level);
+  EXPECT_EQ(navigation().surface(level)->findPath({-4.5f, 0, 0}, {4.5f, 0, 0}).status, NavPathStatus::Partial);
 }
 
 TEST_F(NavMeshTest, LevelWithNothingWalkableSaysSoOnce) {
