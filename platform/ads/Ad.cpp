@@ -13,7 +13,9 @@ AdService& Ad::service() const {
   return *service_;
 }
 
-void Ad::post(std::function<void()> event) { service().post(std::move(event)); }
+void Ad::post(std::function<void()> event) {
+  service().post(std::move(event));
+}
 
 void Ad::load() {
   if (state_ == State::Loading) return;

@@ -12,12 +12,16 @@ AdPlayback::AdPlayback(AdFormat format, AdTiming timing, Promotion promotion)
   check(timing.seconds > 0.0f && timing.closableAfter >= 0.0f, "an ad needs a positive length");
 }
 
-void AdPlayback::advance(float seconds) { elapsed_ += std::max(seconds, 0.0f); }
+void AdPlayback::advance(float seconds) {
+  elapsed_ += std::max(seconds, 0.0f);
+}
 
 float AdPlayback::secondsLeft() const {
   return static_cast<float>(std::max(0.0, timing_.seconds - elapsed_));
 }
 
-int AdPlayback::countdown() const { return static_cast<int>(std::ceil(secondsLeft())); }
+int AdPlayback::countdown() const {
+  return static_cast<int>(std::ceil(secondsLeft()));
+}
 
 }  // namespace party

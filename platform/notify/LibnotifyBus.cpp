@@ -1,6 +1,7 @@
 #include "platform/notify/LibnotifyBus.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 #include <libnotify/notify.h>
@@ -12,14 +13,14 @@ namespace {
 
 // Our own hint: the freedesktop hints have no icon colour; daemons ignore hints they do not know.
 std::string hexColor(const Color& c) {
-  auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   return fmt::format("#{:02x}{:02x}{:02x}{:02x}", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
 }  // namespace
 
 LibnotifyBus::LibnotifyBus(App& app, std::string appName)
-    : app_(app), appName_(std::move(appName)), worker_([this](std::stop_token stop) { work(stop); }) {}
+    : app_(app), appName_(std::move(appName)), worker_([this](const std::stop_token& stop) { work(stop); }) {}
 
 LibnotifyBus::~LibnotifyBus() {
   worker_.request_stop();
@@ -34,7 +35,7 @@ void LibnotifyBus::show(const Notification& notification, Done done) {
   wake_.notify_one();
 }
 
-void LibnotifyBus::work(std::stop_token stop) {
+void LibnotifyBus::work(const std::stop_token& stop) {
   // libnotify's bus proxy is made on this thread and follows the daemon through signals on this
   // context: run them before each show, so a daemon that restarted is still found.
   GMainContext* context = g_main_context_new();
@@ -60,7 +61,8 @@ ShowResult LibnotifyBus::showNow(const Notification& n) const {
   if (!notify_is_initted() && !notify_init(appName_.c_str())) return {"libnotify did not start"};
   NotifyNotification* shown =
       notify_notification_new(n.title.c_str(), n.text.c_str(), n.smallIcon.empty() ? nullptr : n.smallIcon.c_str());
-  if (!n.largeIcon.empty()) notify_notification_set_hint(shown, "image-path", g_variant_new_string(n.largeIcon.c_str()));
+  if (!n.largeIcon.empty())
+    notify_notification_set_hint(shown, "image-path", g_variant_new_string(n.largeIcon.c_str()));
   notify_notification_set_hint(shown, "x-party-icon-color", g_variant_new_string(hexColor(n.iconColor).c_str()));
   GError* error = nullptr;
   ShowResult result;

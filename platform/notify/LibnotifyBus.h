@@ -28,7 +28,7 @@ class LibnotifyBus final : public NotificationBus {
     Notification notification;
     Done done;
   };
-  void work(std::stop_token stop);
+  void work(const std::stop_token& stop);
   ShowResult showNow(const Notification& notification) const;
 
   App& app_;

@@ -21,7 +21,8 @@ void Notifier::cancelAll() {
 
 void Notifier::schedule(float delaySeconds, Notification notification) {
   check(std::isfinite(delaySeconds) && delaySeconds >= 0.0f, "a notification delay is a time from now");
-  const auto delay = std::chrono::duration_cast<UtcClock::TimePoint::duration>(std::chrono::duration<float>(delaySeconds));
+  const auto delay =
+      std::chrono::duration_cast<UtcClock::TimePoint::duration>(std::chrono::duration<float>(delaySeconds));
   schedule_.add({std::move(notification), clock_.now() + delay});
   save();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,18 @@ struct Recorder {
   }
   static std::string name(AdErrorCode code) {
     switch (code) {
-      case AdErrorCode::NotInitialized: return "not initialised";
-      case AdErrorCode::InvalidUnit: return "invalid unit";
-      case AdErrorCode::NoFill: return "no fill";
-      case AdErrorCode::NotLoaded: return "not loaded";
-      case AdErrorCode::AlreadyShown: return "already shown";
-      case AdErrorCode::AnotherAdShowing: return "another ad showing";
+      case AdErrorCode::NotInitialized:
+        return "not initialised";
+      case AdErrorCode::InvalidUnit:
+        return "invalid unit";
+      case AdErrorCode::NoFill:
+        return "no fill";
+      case AdErrorCode::NotLoaded:
+        return "not loaded";
+      case AdErrorCode::AlreadyShown:
+        return "already shown";
+      case AdErrorCode::AnotherAdShowing:
+        return "another ad showing";
     }
     return "?";
   }
@@ -51,7 +58,7 @@ class AdServiceTest : public test::AppFixture {
     return s;
   }
   // Seconds of virtual time, as frames.
-  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+  void seconds(double s) { frames(static_cast<int>(std::lround(s * 60.0))); }
   std::shared_ptr<RewardedAd> loadedRewarded(AdService& s) {
     auto ad = s.createRewarded("rewarded-unit");
     ad->load();
@@ -180,8 +187,8 @@ TEST_F(AdServiceTest, RefusedRequestsSayWhy) {
 
   EXPECT_THAT(early.events, ElementsAre("failed to load not initialised"));
   EXPECT_THAT(unnamed.events, ElementsAre("failed to load invalid unit"));
-  EXPECT_THAT(shownTwice.events,
-              ElementsAre("opening", "failed to show already shown", "reward", "closed", "failed to load already shown"));
+  EXPECT_THAT(shownTwice.events, ElementsAre("opening", "failed to show already shown", "reward", "closed",
+                                             "failed to load already shown"));
   EXPECT_THAT(second.events, ElementsAre("failed to show another ad showing"));
   EXPECT_TRUE(other->isLoaded()) << "a refused show leaves the ad ready for later";
 }
@@ -265,8 +272,14 @@ std::vector<bool> fills(std::uint64_t seed, float fillRate) {
   for (int i = 0; i < 40; ++i) {
     auto ad = s.createInterstitial("unit");
     bool ended = false;
-    ad->onLoaded = [&] { ended = true; outcomes.push_back(true); };
-    ad->onFailedToLoad = [&](const AdError&) { ended = true; outcomes.push_back(false); };
+    ad->onLoaded = [&] {
+      ended = true;
+      outcomes.push_back(true);
+    };
+    ad->onFailedToLoad = [&](const AdError&) {
+      ended = true;
+      outcomes.push_back(false);
+    };
     ad->load();
     while (!ended) app.frame();
   }

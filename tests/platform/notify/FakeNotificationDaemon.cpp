@@ -1,7 +1,5 @@
 #include "tests/platform/notify/FakeNotificationDaemon.h"
 
-#include <gio/gio.h>
-
 namespace party::test {
 namespace {
 
@@ -82,7 +80,7 @@ void FakeNotificationDaemon::record(ReceivedNotification n) {
   received_.push_back(std::move(n));
 }
 
-void FakeNotificationDaemon::serve(std::string address) {
+void FakeNotificationDaemon::serve(const std::string& address) {
   g_main_context_push_thread_default(context_);
   const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
@@ -95,10 +93,10 @@ void FakeNotificationDaemon::serve(std::string address) {
     vtable.method_call = onCall;
     object = g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications", info->interfaces[0], &vtable,
                                                this, nullptr, nullptr);
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.freedesktop.Notifications", 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
-        -1, nullptr, nullptr);
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "RequestName", g_variant_new("(su)", "org.freedesktop.Notifications", 4u),
+                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     guint32 answer = 0;
     if (reply) {
       g_variant_get(reply, "(u)", &answer);

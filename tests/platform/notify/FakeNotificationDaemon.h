@@ -5,9 +5,7 @@
 #include <thread>
 #include <vector>
 
-typedef struct _GDBusConnection GDBusConnection;
-typedef struct _GMainContext GMainContext;
-typedef struct _GMainLoop GMainLoop;
+#include <gio/gio.h>
 
 namespace party::test {
 
@@ -37,7 +35,7 @@ class FakeNotificationDaemon {
   void record(ReceivedNotification n);
 
  private:
-  void serve(std::string address);
+  void serve(const std::string& address);
 
   mutable std::mutex mutex_;
   std::condition_variable started_;

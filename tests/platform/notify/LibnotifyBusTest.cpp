@@ -27,7 +27,9 @@ bool pumpUntil(App& app, const std::function<bool()>& cond) {
   return true;
 }
 
-Notification reminder(std::string title) { return {std::move(title), "Your friends are waiting", "/usr/share/party/icon.png", "mail-unread", colors::blue}; }
+Notification reminder(std::string title) {
+  return {std::move(title), "Your friends are waiting", "/usr/share/party/icon.png", "mail-unread", colors::blue};
+}
 
 TEST(LibnotifyBus, WithoutASessionBusShowingFails) {
   setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/party-test-bus", 1);

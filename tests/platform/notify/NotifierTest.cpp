@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 
 #include "platform/notify/SilentNotificationBus.h"
@@ -52,13 +54,15 @@ class NotifierTest : public test::AppFixture {
     app_.reset();
     app_ = std::make_unique<App>(test::testOptions(dir_.path() / "data"));
     auto& utc = app().add<UtcClock>();
-    utc.setSource([this] { return kEvening + std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                   std::chrono::duration<double>(app().time().now)); });
+    utc.setSource([this] {
+      return kEvening +
+             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(app().time().now));
+    });
     auto bus = std::make_unique<FakeBus>(app(), shown);
     fakeBus = bus.get();
     notifier = &app().add<Notifier>(app(), utc, std::move(bus));
   }
-  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+  void seconds(double s) { frames(static_cast<int>(std::lround(s * 60.0))); }
 
   std::vector<Notification> shown;
   FakeBus* fakeBus = nullptr;

@@ -29,7 +29,8 @@ SessionBus::SessionBus() {
     return;
   }
   // The daemon is ready once its socket exists.
-  for (int i = 0; i < 500 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !std::filesystem::exists(socket); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (!std::filesystem::exists(socket)) address_.clear();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/ads/AdService.h"
 #include "platform/input/Input.h"
 #include "platform/input/RecordedInput.h"
@@ -56,7 +58,7 @@ class AdOverlayTest : public test::AppFixture {
     mouse.press(r.center()).release(r.center());
     while (!mouse.finished()) frames(1);
   }
-  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+  void seconds(double s) { frames(static_cast<int>(std::lround(s * 60.0))); }
 
   UiService* ui = nullptr;
   AdService* ads = nullptr;
