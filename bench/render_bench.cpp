@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/app/App.h"
 #include <epoxy/gl.h>
+#include "platform/app/App.h"
 
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
@@ -36,7 +36,8 @@ void render_frame_ms(benchmark::State& state) {
   const MaterialPtr box = makeMaterial("Box", colors::red);
   for (int i = 0; i < 500; ++i) {
     SceneObject& b = scene.create("Box");
-    b.transform().localPosition = Vec3(static_cast<float>(i % 25) * 1.6f - 20.0f, 0.5f, static_cast<float>(i / 25) * 1.6f);
+    b.transform().localPosition =
+        Vec3(static_cast<float>(i % 25) * 1.6f - 20.0f, 0.5f, static_cast<float>(i / 25) * 1.6f);
     b.add<MeshRenderer>(PrimitiveMesh::Box, box);
   }
   app.frame();

@@ -8,16 +8,34 @@
 
 namespace party {
 
-void Input::touchDown(int finger, glm::vec2 position) { queue_.push_back({Event::Kind::Down, finger, position}); }
-void Input::touchMove(int finger, glm::vec2 position) { queue_.push_back({Event::Kind::Move, finger, position}); }
-void Input::touchUp(int finger, glm::vec2 position) { queue_.push_back({Event::Kind::Up, finger, position}); }
-void Input::touchCancel(int finger) { queue_.push_back({Event::Kind::Cancel, finger}); }
-void Input::keyDown(Key key) { queue_.push_back({Event::Kind::KeyDown, 0, {}, key}); }
-void Input::keyUp(Key key) { queue_.push_back({Event::Kind::KeyUp, 0, {}, key}); }
-void Input::setStick(glm::vec2 stick) { queue_.push_back({Event::Kind::Stick, 0, stick}); }
+void Input::touchDown(int finger, glm::vec2 position) {
+  queue_.push_back({Event::Kind::Down, finger, position});
+}
+void Input::touchMove(int finger, glm::vec2 position) {
+  queue_.push_back({Event::Kind::Move, finger, position});
+}
+void Input::touchUp(int finger, glm::vec2 position) {
+  queue_.push_back({Event::Kind::Up, finger, position});
+}
+void Input::touchCancel(int finger) {
+  queue_.push_back({Event::Kind::Cancel, finger});
+}
+void Input::keyDown(Key key) {
+  queue_.push_back({Event::Kind::KeyDown, 0, {}, key});
+}
+void Input::keyUp(Key key) {
+  queue_.push_back({Event::Kind::KeyUp, 0, {}, key});
+}
+void Input::setStick(glm::vec2 stick) {
+  queue_.push_back({Event::Kind::Stick, 0, stick});
+}
 
-void Input::addSource(InputSource& source) { sources_.push_back(&source); }
-void Input::removeSource(InputSource& source) { std::erase(sources_, &source); }
+void Input::addSource(InputSource& source) {
+  sources_.push_back(&source);
+}
+void Input::removeSource(InputSource& source) {
+  std::erase(sources_, &source);
+}
 
 const Touch& Input::touch(int index) const {
   check(index >= 0 && index < touchCount(), "touch index out of range");
@@ -25,7 +43,9 @@ const Touch& Input::touch(int index) const {
 }
 
 glm::vec2 Input::direction() const {
-  const auto axis = [this](Key plus, Key minus) { return (keyHeld(plus) ? 1.0f : 0.0f) - (keyHeld(minus) ? 1.0f : 0.0f); };
+  const auto axis = [this](Key plus, Key minus) {
+    return (keyHeld(plus) ? 1.0f : 0.0f) - (keyHeld(minus) ? 1.0f : 0.0f);
+  };
   glm::vec2 d = glm::vec2(axis(Key::Right, Key::Left), axis(Key::Up, Key::Down)) + stick_;
   const float length = glm::length(d);
   return length > 1.0f ? d / length : d;
@@ -46,7 +66,8 @@ Touch* Input::find(int finger) {
 
 // Moves last frame's state on: finished touches leave, moving ones rest until they move again.
 void Input::age() {
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
   for (Touch& t : touches_)
     if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
   for (const PendingEnd& p : endNextFrame_)
@@ -80,9 +101,9 @@ void Input::apply(const Event& e) {
         touches_.push_back(Touch{e.finger, e.value, e.value, TouchPhase::Began});
       break;
     case Event::Kind::Move:
-      if (Touch* t = find(e.finger); t && t->position != e.value &&
-                                     (t->phase == TouchPhase::Began || t->phase == TouchPhase::Moved ||
-                                      t->phase == TouchPhase::Stationary)) {
+      if (Touch* t = find(e.finger);
+          t && t->position != e.value &&
+          (t->phase == TouchPhase::Began || t->phase == TouchPhase::Moved || t->phase == TouchPhase::Stationary)) {
         t->position = e.value;
         if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
       }

@@ -27,7 +27,9 @@ void VirtualAxes::release(const AxisHandle& handle) {
   if (holds(handle)) unregisterAxis(handle.name);
 }
 
-bool VirtualAxes::registered(std::string_view name) const { return axes_.find(name) != axes_.end(); }
+bool VirtualAxes::registered(std::string_view name) const {
+  return axes_.find(name) != axes_.end();
+}
 
 float VirtualAxes::value(std::string_view name) const {
   auto it = axes_.find(name);

@@ -14,13 +14,29 @@ void leave(T& c) {
 }
 }  // namespace
 
-void MeshRenderer::OnEnable() { join(*this); }
-void MeshRenderer::OnDisable() { leave(*this); }
-void Light::OnEnable() { join(*this); }
-void Light::OnDisable() { leave(*this); }
-void TextMesh::OnEnable() { join(*this); }
-void TextMesh::OnDisable() { leave(*this); }
-void Camera::OnEnable() { join(*this); }
-void Camera::OnDisable() { leave(*this); }
+void MeshRenderer::OnEnable() {
+  join(*this);
+}
+void MeshRenderer::OnDisable() {
+  leave(*this);
+}
+void Light::OnEnable() {
+  join(*this);
+}
+void Light::OnDisable() {
+  leave(*this);
+}
+void TextMesh::OnEnable() {
+  join(*this);
+}
+void TextMesh::OnDisable() {
+  leave(*this);
+}
+void Camera::OnEnable() {
+  join(*this);
+}
+void Camera::OnDisable() {
+  leave(*this);
+}
 
 }  // namespace party

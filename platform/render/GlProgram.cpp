@@ -44,13 +44,27 @@ GlProgram::GlProgram(std::string_view vertex, std::string_view fragment) {
   }
 }
 
-GlProgram::~GlProgram() { glDeleteProgram(id_); }
+GlProgram::~GlProgram() {
+  glDeleteProgram(id_);
+}
 
-void GlProgram::set(const char* name, const glm::mat4& m) const { glUniformMatrix4fv(at(name), 1, GL_FALSE, glm::value_ptr(m)); }
-void GlProgram::set(const char* name, const glm::mat3& m) const { glUniformMatrix3fv(at(name), 1, GL_FALSE, glm::value_ptr(m)); }
-void GlProgram::set(const char* name, const glm::vec4& v) const { glUniform4fv(at(name), 1, glm::value_ptr(v)); }
-void GlProgram::set(const char* name, const glm::vec3& v) const { glUniform3fv(at(name), 1, glm::value_ptr(v)); }
-void GlProgram::set(const char* name, float v) const { glUniform1f(at(name), v); }
-void GlProgram::set(const char* name, int v) const { glUniform1i(at(name), v); }
+void GlProgram::set(const char* name, const glm::mat4& m) const {
+  glUniformMatrix4fv(at(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+void GlProgram::set(const char* name, const glm::mat3& m) const {
+  glUniformMatrix3fv(at(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+void GlProgram::set(const char* name, const glm::vec4& v) const {
+  glUniform4fv(at(name), 1, glm::value_ptr(v));
+}
+void GlProgram::set(const char* name, const glm::vec3& v) const {
+  glUniform3fv(at(name), 1, glm::value_ptr(v));
+}
+void GlProgram::set(const char* name, float v) const {
+  glUniform1f(at(name), v);
+}
+void GlProgram::set(const char* name, int v) const {
+  glUniform1i(at(name), v);
+}
 
 }  // namespace party

@@ -26,7 +26,9 @@ GlRenderer::GlRenderer(GlSurface& surface, const Device& device)
 
 GlRenderer::~GlRenderer() = default;
 
-glm::ivec2 GlRenderer::screenSize() const { return surface_.drawableSize(); }
+glm::ivec2 GlRenderer::screenSize() const {
+  return surface_.drawableSize();
+}
 
 void GlRenderer::render() {
   const glm::ivec2 screen = glm::max(screenSize(), glm::ivec2(1));
@@ -60,9 +62,10 @@ void GlRenderer::capture(glm::ivec2 size) {
   // GL rows run from the bottom; images from the top.
   const std::size_t row = static_cast<std::size_t>(size.x) * 4;
   for (int y = 0; y < size.y / 2; ++y)
-    std::swap_ranges(lastFrame_.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
-                     lastFrame_.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
-                     lastFrame_.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(size.y - 1 - y)));
+    std::swap_ranges(
+        lastFrame_.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+        lastFrame_.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+        lastFrame_.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(size.y - 1 - y)));
   for (std::size_t i = 3; i < lastFrame_.rgba.size(); i += 4) lastFrame_.rgba[i] = 255;
   ++lastFrame_.version;
 }

@@ -109,9 +109,11 @@ GlScene::GlScene()
   glBindVertexArray(textVao_);
   glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(offsetof(TextVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                        reinterpret_cast<void*>(offsetof(TextVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(offsetof(TextVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                        reinterpret_cast<void*>(offsetof(TextVertex, uv)));
   glBindVertexArray(0);
 }
 
@@ -134,7 +136,8 @@ void GlScene::draw(const Renderer& renderer, Font& font, unsigned fontTexture, c
 // The shadow map covers a box around where the main camera looks, seen from the sun.
 glm::mat4 GlScene::shadowPass(const Renderer& renderer, const Camera* focus, int size) {
   const Sun sun = sunOf(renderer.light());
-  const Vec3 centre = focus ? focus->object().transform().position() + focus->object().transform().forward() * 20.0f : Vec3(0);
+  const Vec3 centre =
+      focus ? focus->object().transform().position() + focus->object().transform().forward() * 20.0f : Vec3(0);
   const Vec3 up = std::abs(sun.towardLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
   const glm::mat4 view = glm::lookAt(centre + sun.towardLight * 80.0f, centre, up);
   const glm::mat4 viewProj = glm::ortho(-40.0f, 40.0f, -40.0f, 40.0f, 1.0f, 200.0f) * view;
@@ -198,9 +201,11 @@ void GlScene::cameraPass(const Renderer& renderer, const Camera& camera, Font& f
   // Opaque first; see-through ones after, farthest first, blended over them.
   const Vec3 eye = camera.object().transform().position();
   std::stable_partition(see.begin(), see.end(), [](const MeshRenderer* m) { return m->material->color.a >= 1.0f; });
-  const auto firstClear = std::find_if(see.begin(), see.end(), [](const MeshRenderer* m) { return m->material->color.a < 1.0f; });
+  const auto firstClear =
+      std::find_if(see.begin(), see.end(), [](const MeshRenderer* m) { return m->material->color.a < 1.0f; });
   std::sort(firstClear, see.end(), [&eye](const MeshRenderer* a, const MeshRenderer* b) {
-    return glm::length(a->object().transform().position() - eye) > glm::length(b->object().transform().position() - eye);
+    return glm::length(a->object().transform().position() - eye) >
+           glm::length(b->object().transform().position() - eye);
   });
   for (auto it = see.begin(); it != see.end(); ++it) {
     const MeshRenderer* m = *it;
@@ -243,8 +248,8 @@ void GlScene::drawTexts(const Renderer& renderer, const Camera& camera, Font& fo
     textVertices_.clear();
     appendTextGeometry(textVertices_, *t, font);
     text_.set("uColor", t->color);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices_.size() * sizeof(TextVertex)), textVertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices_.size() * sizeof(TextVertex)),
+                 textVertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textVertices_.size()));
   }
   glBindVertexArray(0);

@@ -32,7 +32,8 @@ class GlScene {
   glm::mat4 shadowPass(const Renderer& renderer, const Camera* focus, int size);
   void cameraPass(const Renderer& renderer, const Camera& camera, Font& font, unsigned fontTexture, glm::ivec2 target,
                   bool shadows, bool soft, int shadowSize, const glm::mat4& lightViewProj);
-  void drawTexts(const Renderer& renderer, const Camera& camera, Font& font, unsigned fontTexture, const glm::mat4& viewProj);
+  void drawTexts(const Renderer& renderer, const Camera& camera, Font& font, unsigned fontTexture,
+                 const glm::mat4& viewProj);
 
   GlMeshes meshes_;
   GlProgram lit_;

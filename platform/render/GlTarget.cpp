@@ -4,7 +4,9 @@
 
 namespace party {
 
-GlTarget::~GlTarget() { release(); }
+GlTarget::~GlTarget() {
+  release();
+}
 
 void GlTarget::release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);

@@ -8,7 +8,9 @@
 namespace party {
 
 namespace {
-bool live(const Component& c) { return c.isLive(); }
+bool live(const Component& c) {
+  return c.isLive();
+}
 }  // namespace
 
 Renderer::Renderer(glm::ivec2 screen) : screen_(screen) {}
@@ -54,6 +56,8 @@ std::vector<TextMesh*> Renderer::visibleTexts(const Camera& camera) const {
   return out;
 }
 
-Renderer* rendererOf(const Component& c) { return c.scene().hasApp() ? c.app().find<Renderer>() : nullptr; }
+Renderer* rendererOf(const Component& c) {
+  return c.scene().hasApp() ? c.app().find<Renderer>() : nullptr;
+}
 
 }  // namespace party

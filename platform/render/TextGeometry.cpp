@@ -16,7 +16,8 @@ void appendTextGeometry(std::vector<TextVertex>& out, const TextMesh& text, cons
   const char* const end = s + text.text.size();
   const float width = font.measure(text.text, face->FontSize).x * scale;
   // Glyph boxes run down from the line top in the atlas; the world's y runs up.
-  glm::vec2 pen = text.centred ? glm::vec2(-width * 0.5f, text.characterSize * 0.5f) : glm::vec2(0.0f, text.characterSize);
+  glm::vec2 pen =
+      text.centred ? glm::vec2(-width * 0.5f, text.characterSize * 0.5f) : glm::vec2(0.0f, text.characterSize);
   const float left = pen.x;
   const glm::mat4 m = text.object().transform().localToWorld();
   const auto at = [&m](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };

@@ -11,7 +11,9 @@ void Button::click() {
   if (interactable && isLive() && onClick) onClick();
 }
 
-void Button::pointerDown(const PointerEvent&) { pressed_ = interactable; }
+void Button::pointerDown(const PointerEvent&) {
+  pressed_ = interactable;
+}
 
 void Button::pointerUp(const PointerEvent&, bool inside) {
   const bool wasPressed = pressed_;

@@ -22,7 +22,9 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTop = -kPi / 2.0f;  // angles grow clockwise on screen, y running down
 
-ImVec2 im(glm::vec2 v) { return ImVec2(v.x, v.y); }
+ImVec2 im(glm::vec2 v) {
+  return ImVec2(v.x, v.y);
+}
 
 ImU32 colour(Color c, float alpha) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
@@ -87,7 +89,8 @@ void drawImage(ImDrawList& list, const UIImage& img, Rect r, float scale, float 
 void drawRaw(ImDrawList& list, const RawImage& raw, Rect r, float alpha) {
   if (!raw.texture || raw.texture->width <= 0 || raw.texture->height <= 0) return;
   const ImTextureID id = const_cast<Image*>(raw.texture.get());
-  list.AddImage(id, im(r.min), im(r.max()), ImVec2(0, 0), ImVec2(1, 1), colour(raw.color * tintOf(raw.object()), alpha));
+  list.AddImage(id, im(r.min), im(r.max()), ImVec2(0, 0), ImVec2(1, 1),
+                colour(raw.color * tintOf(raw.object()), alpha));
 }
 
 struct Line {
@@ -123,7 +126,7 @@ void drawText(ImDrawList& list, const UIText& t, Rect r, float scale, float alph
   const auto rows = lines(*face, size, t.text, t.wrap ? r.size.x : 0.0f);
   const int a = static_cast<int>(t.alignment);
   const float column = static_cast<float>(a % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
-  const float row = static_cast<float>(a / 3) * 0.5f;     // 0 top, 0.5 middle, 1 bottom
+  const float row = static_cast<float>(a / 3) * 0.5f;     // NOLINT(bugprone-integer-division): 0 top, 0.5 middle, 1 bottom
   const float height = size * static_cast<float>(rows.size());
   float y = r.min.y + (r.size.y - height) * row;
   const ImU32 col = colour(t.color, alpha);

@@ -2,6 +2,8 @@
 
 namespace party {
 
-float Panel::shown() const { return controller ? controller->shown(parameter) : 0.0f; }
+float Panel::shown() const {
+  return controller ? controller->shown(parameter) : 0.0f;
+}
 
 }  // namespace party

@@ -17,7 +17,9 @@ float Slider::held(float v) const {
   return whole_ ? std::round(v) : v;
 }
 
-void Slider::setValueWithoutNotify(float v) { value_ = held(v); }
+void Slider::setValueWithoutNotify(float v) {
+  value_ = held(v);
+}
 
 void Slider::setValue(float v) {
   const float next = held(v);
@@ -41,7 +43,9 @@ void Slider::setWholeNumbers(bool whole) {
   setValue(value_);
 }
 
-float Slider::normalizedValue() const { return max_ == min_ ? 0.0f : (value_ - min_) / (max_ - min_); }
+float Slider::normalizedValue() const {
+  return max_ == min_ ? 0.0f : (value_ - min_) / (max_ - min_);
+}
 
 void Slider::dragTo(const PointerEvent& e) {
   if (e.rect.size.x <= 0.0f) return;

@@ -15,8 +15,8 @@ class UIImage : public Graphic {
 
   Shape shape = Shape::Rectangle;
   Fill fill = Fill::None;
-  float cornerRadius = 0.0f;     // canvas units, rectangles only
-  float ringThickness = 0.2f;    // fraction of the smaller side, rings only
+  float cornerRadius = 0.0f;   // canvas units, rectangles only
+  float ringThickness = 0.2f;  // fraction of the smaller side, rings only
 
   float fillAmount() const { return fillAmount_; }
   // Held in 0..1.

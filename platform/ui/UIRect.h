@@ -11,7 +11,9 @@ struct Rect {
   glm::vec2 size{0.0f};
   glm::vec2 max() const { return min + size; }
   glm::vec2 center() const { return min + size * 0.5f; }
-  bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+  bool contains(glm::vec2 p) const {
+    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  }
 };
 
 // Places an interface object inside its parent's rectangle. Anchors are fractions of the

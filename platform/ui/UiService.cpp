@@ -9,8 +9,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Panel.h"
 #include "platform/ui/Painter.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/VirtualJoystick.h"
 
 namespace party {
@@ -30,9 +30,15 @@ void eraseRef(std::vector<Ref<T>>& list, T* item) {
 }
 }  // namespace
 
-void UiService::remove(Canvas& c) { eraseRef(canvases_, &c); }
-void UiService::remove(EventSystem& e) { eraseRef(eventSystems_, &e); }
-void UiService::remove(VirtualJoystick& j) { eraseRef(joysticks_, &j); }
+void UiService::remove(Canvas& c) {
+  eraseRef(canvases_, &c);
+}
+void UiService::remove(EventSystem& e) {
+  eraseRef(eventSystems_, &e);
+}
+void UiService::remove(VirtualJoystick& j) {
+  eraseRef(joysticks_, &j);
+}
 
 const std::vector<UiNode>& UiService::layout() {
   nodes_.clear();
@@ -40,7 +46,8 @@ const std::vector<UiNode>& UiService::layout() {
   std::vector<Canvas*> order;
   for (const auto& c : canvases_)
     if (c && c->isLive()) order.push_back(c.get());
-  std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   const glm::vec2 screen(renderer_.screenSize());
   for (Canvas* c : order) {
     const float scale = c->scaleFor(screen);
@@ -80,7 +87,8 @@ std::optional<Rect> UiService::screenRect(const SceneObject& object) {
 }
 
 void UiService::pollInput() {
-  const bool routing = std::any_of(eventSystems_.begin(), eventSystems_.end(), [](const Ref<EventSystem>& e) { return e && e->isLive(); });
+  const bool routing = std::any_of(eventSystems_.begin(), eventSystems_.end(),
+                                   [](const Ref<EventSystem>& e) { return e && e->isLive(); });
   if (routing) {
     layout();
     route();
@@ -160,7 +168,8 @@ void UiService::route() {
       case TouchPhase::Ended:
       case TouchPhase::Cancelled:
         captures_.erase(it);
-        c.events->pointerUp(e, t.phase == TouchPhase::Ended && nodeOf(c.handler->object()) && e.rect.contains(e.position));
+        c.events->pointerUp(e,
+                            t.phase == TouchPhase::Ended && nodeOf(c.handler->object()) && e.rect.contains(e.position));
         break;
       default:
         break;
@@ -175,6 +184,8 @@ const ImDrawList* UiService::buildOverlay(Font& font) {
   return drawList_.get();
 }
 
-UiService* uiOf(const Component& c) { return c.scene().hasApp() ? c.app().find<UiService>() : nullptr; }
+UiService* uiOf(const Component& c) {
+  return c.scene().hasApp() ? c.app().find<UiService>() : nullptr;
+}
 
 }  // namespace party

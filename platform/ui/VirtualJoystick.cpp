@@ -11,7 +11,9 @@
 namespace party {
 
 namespace {
-Input* inputOf(const Component& c) { return c.scene().hasApp() ? c.app().find<Input>() : nullptr; }
+Input* inputOf(const Component& c) {
+  return c.scene().hasApp() ? c.app().find<Input>() : nullptr;
+}
 }  // namespace
 
 void VirtualJoystick::OnEnable() {

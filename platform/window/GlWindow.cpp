@@ -20,8 +20,8 @@ std::variant<std::unique_ptr<GlWindow>, std::string> GlWindow::open(const Window
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
-                                   options.size.y, flags);
+  SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.size.x, options.size.y, flags);
   if (!w) {
     std::string why = std::string("window: ") + SDL_GetError();
     SDL_QuitSubSystem(kSubsystems);
@@ -45,7 +45,9 @@ GlWindow::~GlWindow() {
   SDL_QuitSubSystem(kSubsystems);
 }
 
-unsigned GlWindow::id() const { return SDL_GetWindowID(window_); }
+unsigned GlWindow::id() const {
+  return SDL_GetWindowID(window_);
+}
 
 glm::ivec2 GlWindow::drawableSize() const {
   glm::ivec2 s(0);
@@ -59,10 +61,16 @@ glm::vec2 GlWindow::pixelsPerPoint() const {
   return glm::vec2(drawableSize()) / glm::vec2(glm::max(points, glm::ivec2(1)));
 }
 
-void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
-bool GlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool GlWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
-void GlWindow::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void GlWindow::setFullscreen(bool on) {
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
 
 }  // namespace party

@@ -38,9 +38,11 @@ void world(Scene& scene) {
   const MaterialPtr floor = makeMaterial("Floor", {0.55f, 0.75f, 0.45f, 1});
   shape("Floor", PrimitiveMesh::Plane, {0, 0, 0}, {30, 1, 30}, floor);
   shape("Box", PrimitiveMesh::Box, {-4.5f, 0.75f, 2}, {1.5f, 1.5f, 1.5f}, makeMaterial("Red", {0.9f, 0.25f, 0.2f, 1}));
-  shape("Sphere", PrimitiveMesh::Sphere, {-1.5f, 0.75f, 2}, {1.5f, 1.5f, 1.5f}, makeMaterial("Blue", {0.2f, 0.4f, 0.95f, 1}));
+  shape("Sphere", PrimitiveMesh::Sphere, {-1.5f, 0.75f, 2}, {1.5f, 1.5f, 1.5f},
+        makeMaterial("Blue", {0.2f, 0.4f, 0.95f, 1}));
   shape("Capsule", PrimitiveMesh::Capsule, {1.5f, 1.0f, 2}, {1, 1, 1}, makeMaterial("Yellow", {1, 0.85f, 0.1f, 1}));
-  shape("Hexagon", PrimitiveMesh::HexPrism, {4.5f, 0.25f, 2}, {2, 0.5f, 2}, makeMaterial("Purple", {0.6f, 0.3f, 0.85f, 1}));
+  shape("Hexagon", PrimitiveMesh::HexPrism, {4.5f, 0.25f, 2}, {2, 0.5f, 2},
+        makeMaterial("Purple", {0.6f, 0.3f, 0.85f, 1}));
   shape("Cylinder", PrimitiveMesh::Cylinder, {0, 1.0f, 6}, {1, 1, 1}, floor);
 
   SceneObject& label = scene.create("Label");

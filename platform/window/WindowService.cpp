@@ -54,7 +54,9 @@ std::optional<Key> buttonOf(Uint8 b) {
 }
 
 // Touch fingers follow the mouse's finger 0.
-int fingerOf(SDL_FingerID id) { return 1 + static_cast<int>(static_cast<std::uint64_t>(id) % 1000000u); }
+int fingerOf(SDL_FingerID id) {
+  return 1 + static_cast<int>(static_cast<std::uint64_t>(id) % 1000000u);
+}
 
 float deadZoned(Sint16 raw) {
   const float v = std::fmax(-1.0f, static_cast<float>(raw) / 32767.0f);
@@ -172,7 +174,8 @@ void WindowService::handleController(const SDL_Event& e, Input& input) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (auto key = buttonOf(e.cbutton.button)) e.type == SDL_CONTROLLERBUTTONDOWN ? input.keyDown(*key) : input.keyUp(*key);
+      if (auto key = buttonOf(e.cbutton.button))
+        e.type == SDL_CONTROLLERBUTTONDOWN ? input.keyDown(*key) : input.keyUp(*key);
       break;
     default:
       break;

@@ -1,13 +1,14 @@
 #pragma once
 #include <memory>
 
+#include <SDL_gamecontroller.h>
+
 #include "platform/app/Service.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlSurface.h"
 #include "platform/window/GlWindow.h"
 
 union SDL_Event;
-struct _SDL_GameController;
 
 namespace party {
 
@@ -40,7 +41,7 @@ class WindowService final : public Service, public GlSurface, public InputSource
   std::unique_ptr<GlWindow> window_;
   App& app_;
   Input& input_;
-  _SDL_GameController* pad_ = nullptr;
+  SDL_GameController* pad_ = nullptr;
   bool mouseDown_ = false;
 };
 

@@ -29,7 +29,7 @@ struct Frames {
 TEST(Touches, MouseSequenceGoesThroughEveryPhase) {
   Frames f;
   f.script.press({10, 10}).frame().drag({30, 10}).drag({30, 10}).frame().release({40, 12}).frame();
-  const std::vector<std::pair<int, P>> expected{{1, P::Began},  {1, P::Stationary}, {1, P::Moved},
+  const std::vector<std::pair<int, P>> expected{{1, P::Began},      {1, P::Stationary}, {1, P::Moved},
                                                 {1, P::Stationary}, {1, P::Stationary}, {1, P::Ended},
                                                 {0, P::Cancelled}};
   EXPECT_EQ(f.run(), expected);

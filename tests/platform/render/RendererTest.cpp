@@ -119,7 +119,7 @@ TEST_F(Silent, CameraLooksAlongItsForwardAxisWithRightOnTheRight) {
   EXPECT_GT(ndc({1, 0, 0}).x, 0.0f);
   EXPECT_GT(ndc({0, 1, 0}).y, 0.0f);
   EXPECT_LT(ndc({0, 0, 0}).z, 1.0f);
-  EXPECT_GT(ndc({0, 0, -20}).z, 1.0f);  // behind the camera: clipped
+  EXPECT_GT(ndc({0, 0, -20}).z, 1.0f);                         // behind the camera: clipped
   cam.object().transform().localPosition += Vec3(0.5f, 0, 0);  // a shake moves the view
   EXPECT_LT(ndc({0, 0, 0}).x, 0.0f);
 }
@@ -130,8 +130,9 @@ TEST(MeshTest, EveryPrimitiveIsClosedOutwardAndUnitSized) {
     Vec3 extent;
   };
   const Case cases[] = {
-      {PrimitiveMesh::Box, {1, 1, 1}},      {PrimitiveMesh::Sphere, {1, 1, 1}},   {PrimitiveMesh::Capsule, {1, 2, 1}},
-      {PrimitiveMesh::Cylinder, {1, 2, 1}}, {PrimitiveMesh::HexPrism, {1, 1, 0.866f}}, {PrimitiveMesh::Plane, {1, 0, 1}},
+      {PrimitiveMesh::Box, {1, 1, 1}},           {PrimitiveMesh::Sphere, {1, 1, 1}},
+      {PrimitiveMesh::Capsule, {1, 2, 1}},       {PrimitiveMesh::Cylinder, {1, 2, 1}},
+      {PrimitiveMesh::HexPrism, {1, 1, 0.866f}}, {PrimitiveMesh::Plane, {1, 0, 1}},
   };
   for (const Case& c : cases) {
     const MeshData d = buildMesh(c.mesh);

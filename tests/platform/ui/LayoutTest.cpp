@@ -15,10 +15,10 @@ TEST(UIRectTest, PlacesAgainstAnchorsPivotAndOffset) {
   const Rect parent{{100, 50}, {400, 200}};
   const Placement cases[] = {
       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {250, 130}, {100, 40}},  // centred
-      {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 50}, {110, 70}, {50, 50}},                    // top-left corner
-      {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}, {440, 190}, {50, 50}},                 // bottom-right corner
-      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {110, 60}, {380, 180}},            // stretched with margins
-      {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {100, 220}, {400, 30}},                  // a bar along the bottom
+      {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 50}, {110, 70}, {50, 50}},                     // top-left corner
+      {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}, {440, 190}, {50, 50}},                  // bottom-right corner
+      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {110, 60}, {380, 180}},             // stretched with margins
+      {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {100, 220}, {400, 30}},                   // a bar along the bottom
   };
   for (const Placement& c : cases) {
     UIRect r;

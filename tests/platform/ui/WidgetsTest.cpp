@@ -20,9 +20,9 @@ TEST(SliderTest, ValueIsHeldInRangeAndRoundedForWholeNumbers) {
     float set, expected;
   };
   const Case cases[] = {
-      {0, 10, false, 4.4f, 4.4f}, {0, 10, false, -3, 0},   {0, 10, false, 12, 10},  {0, 10, true, 4.4f, 4},
-      {0, 10, true, 4.5f, 5},     {0, 10, true, 10.6f, 10}, {0, 5, true, -0.4f, 0},  {-2, 2, true, -1.5f, -2},
-      {0, 1, false, std::numeric_limits<float>::quiet_NaN(), 0},
+      {0, 10, false, 4.4f, 4.4f}, {0, 10, false, -3, 0},    {0, 10, false, 12, 10},
+      {0, 10, true, 4.4f, 4},     {0, 10, true, 4.5f, 5},   {0, 10, true, 10.6f, 10},
+      {0, 5, true, -0.4f, 0},     {-2, 2, true, -1.5f, -2}, {0, 1, false, std::numeric_limits<float>::quiet_NaN(), 0},
   };
   for (const Case& c : cases) {
     Slider s(c.min, c.max, 0.0f, c.whole);
@@ -46,8 +46,8 @@ TEST(SliderTest, NotifiesOnlyRealChangesAndReclampsWhenTheRangeMoves) {
 }
 
 TEST(UIImageTest, FillAmountIsHeldBetweenZeroAndOne) {
-  const std::pair<float, float> cases[] = {{0.3f, 0.3f}, {-0.1f, 0}, {1.5f, 1}, {1, 1}, {0, 0},
-                                           {std::numeric_limits<float>::quiet_NaN(), 0}};
+  const std::pair<float, float> cases[] = {{0.3f, 0.3f}, {-0.1f, 0}, {1.5f, 1},
+                                           {1, 1},       {0, 0},     {std::numeric_limits<float>::quiet_NaN(), 0}};
   for (auto [set, expected] : cases) {
     UIImage img;
     img.setFillAmount(set);

@@ -1,49 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "platform/render/GlRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
-#include "platform/window/ClientServices.h"
-#include "tests/support/AppFixture.h"
+#include "tests/platform/window/GlFixture.h"
 
 namespace party {
 namespace {
 
-// A real window and OpenGL context on SDL's off-screen driver (Mesa), so no display is needed.
-class Gl : public test::AppFixture {
- protected:
-  Gl() : services(open(app())) {
-    camera = &scene().create("Camera").add<Camera>();
-    camera->main = true;
-    camera->background = colors::blue;
-    camera->object().transform().localPosition = Vec3(0, 0, -10);
-    SceneObject& box = scene().create("Box");
-    box.setLayer(10);
-    box.transform().localScale = Vec3(3);
-    cube = &box.add<MeshRenderer>(PrimitiveMesh::Box, makeMaterial("Red", colors::red, false));
-  }
-  static ClientServices open(App& app) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ClientServices s = makeClientServices(app, false, WindowOptions{"test", {320, 180}, false});
-    check(s.gl != nullptr, "an off-screen OpenGL 3.3 context opens (Mesa)");
-    s.gl->keepFrames(true);
-    return s;
-  }
-  // The colour drawn at a point of the last frame, 0..255.
-  glm::ivec3 pixel(int x, int y) const {
-    const Image& f = services.gl->lastFrame();
-    const auto* p = &f.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)) * 4];
-    return {p[0], p[1], p[2]};
-  }
-  glm::ivec3 centre() const { return pixel(160, 90); }
-
-  ClientServices services;
-  Camera* camera = nullptr;
-  MeshRenderer* cube = nullptr;
-};
+using Gl = test::GlFixture;
 
 TEST_F(Gl, DrawsTheShapeOverTheBackgroundAtTheWindowSize) {
   frames(1);
@@ -106,6 +72,22 @@ TEST_F(Gl, InterfaceIsDrawnOverTheWorld) {
   frames(1);
   EXPECT_EQ(centre(), glm::ivec3(0, 255, 0));
   EXPECT_EQ(pixel(160, 76), glm::ivec3(255, 0, 0));  // the box around it
+}
+
+TEST_F(Gl, RawImageShowsItsPixelsAndFollowsNewVersions) {
+  auto image = std::make_shared<Image>(Image{2, 2, std::vector<std::uint8_t>(16, 0), 1});
+  for (std::size_t i = 1; i < 16; i += 4) image->rgba[i] = image->rgba[i + 2] = 255;  // green, opaque
+  SceneObject& canvas = scene().create("Canvas");
+  canvas.add<Canvas>().referenceSize = glm::vec2(320, 180);
+  SceneObject& o = scene().create("Raw", &canvas);
+  UIRect::stretch(o);
+  o.add<RawImage>(image);
+  frames(1);
+  EXPECT_EQ(centre(), glm::ivec3(0, 255, 0));
+  for (std::size_t i = 0; i < 16; i += 4) image->rgba[i] = 255;
+  ++image->version;
+  frames(1);
+  EXPECT_EQ(centre(), glm::ivec3(255, 255, 0));
 }
 
 }  // namespace

@@ -26,12 +26,15 @@ Png load(const std::filesystem::path& file) {
   return p;
 }
 
-bool isButtonOrange(const unsigned char* px) { return px[0] > 230 && px[1] > 110 && px[1] < 170 && px[2] < 60; }
+bool isButtonOrange(const unsigned char* px) {
+  return px[0] > 230 && px[1] > 110 && px[1] < 170 && px[2] < 60;
+}
 
 // Runs `party play` with these arguments, on a virtual 1280 x 720 display when asked. The GL
 // driver and D-Bus keep allocations past exit, so leak checks stay with the in-process tests.
 int play(const std::string& args, bool display) {
-  std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + std::string(PARTY_BINARY) + " play " + args;
+  std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + std::string(PARTY_BINARY) + " play " + args;
   if (display) command = "xvfb-run -a -s '-screen 0 1280x720x24' sh -c '" + command + "'";
   return std::system(command.c_str());
 }
@@ -51,7 +54,8 @@ Rect buttonRect() {
 TEST(PlayWindow, ScreenshotShowsTheSceneAndTheButtonWhereItsRectangleSays) {
   test::TempDir dir;
   const auto shot = dir.path() / "shot.png";
-  const std::string args = "--frames 60 --screenshot " + shot.string() + " --data-dir " + (dir.path() / "data").string();
+  const std::string args =
+      "--frames 60 --screenshot " + shot.string() + " --data-dir " + (dir.path() / "data").string();
   ASSERT_EQ(play(args, true), 0);
   const Png png = load(shot);
   ASSERT_TRUE(png.pixels);
@@ -62,7 +66,9 @@ TEST(PlayWindow, ScreenshotShowsTheSceneAndTheButtonWhereItsRectangleSays) {
   const unsigned char* first = png.at(0, 0);
   for (int y = 0; y < png.height; y += 7)
     for (int x = 0; x < png.width; x += 7)
-      if (std::abs(png.at(x, y)[0] - first[0]) + std::abs(png.at(x, y)[1] - first[1]) + std::abs(png.at(x, y)[2] - first[2]) > 30)
+      if (std::abs(png.at(x, y)[0] - first[0]) + std::abs(png.at(x, y)[1] - first[1]) +
+              std::abs(png.at(x, y)[2] - first[2]) >
+          30)
         ++distinct;
   EXPECT_GT(distinct, 1000) << "one flat colour";
 
