@@ -89,11 +89,11 @@ std::optional<Rect> UiService::screenRect(const SceneObject& object) {
 void UiService::pollInput() {
   const bool routing = std::any_of(eventSystems_.begin(), eventSystems_.end(),
                                    [](const Ref<EventSystem>& e) { return e && e->isLive(); });
-  if (routing) {
+  if (!routing) {
+    captures_.clear();
+  } else if (!input_.touches().empty()) {
     layout();
     route();
-  } else {
-    captures_.clear();
   }
   for (const auto& j : std::vector(joysticks_))
     if (j && j->isLive()) j->update();

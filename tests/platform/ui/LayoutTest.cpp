@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <imgui.h>
+
+#include "platform/render/Font.h"
 #include "platform/ui/UIRect.h"
+#include "platform/ui/UIText.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace party {
@@ -55,6 +59,34 @@ TEST_F(LayoutFixture, ChildrenNestInsideTheirParentsAndHiddenObjectsAreLeftOut) 
   EXPECT_EQ(r->min, glm::vec2(820, 440));
   panel.setActive(false);
   EXPECT_FALSE(ui->screenRect(inner));
+}
+
+// The horizontal extent of everything drawn, in pixels.
+std::pair<float, float> drawnSpan(const ImDrawList& list) {
+  float lo = 1e9f, hi = -1e9f;
+  for (const ImDrawVert& v : list.VtxBuffer) {
+    lo = std::min(lo, v.pos.x);
+    hi = std::max(hi, v.pos.x);
+  }
+  return {lo, hi};
+}
+
+TEST_F(LayoutFixture, TextSitsWhereItsAlignmentSaysAndHiddenTextDrawsNothing) {
+  SceneObject& o = scene().create("Tempo", canvasObject);
+  o.add<UIRect>(glm::vec2(0.0f), glm::vec2(640, 360), glm::vec2(400, 100));  // x from 440 to 840
+  UIText& text = o.add<UIText>("45", 40.0f);
+  frames(1);
+  const std::pair<TextAlign, float> cases[] = {{TextAlign::Left, 440}, {TextAlign::Center, 640}, {TextAlign::Right, 840}};
+  for (auto [align, anchor] : cases) {
+    text.alignment = align;
+    const auto [lo, hi] = drawnSpan(*ui->buildOverlay(renderer->font()));
+    EXPECT_GT(hi - lo, 30.0f);
+    EXPECT_LT(hi - lo, 80.0f);
+    const float at = align == TextAlign::Left ? lo : align == TextAlign::Right ? hi : (lo + hi) / 2;
+    EXPECT_NEAR(at, anchor, 3.0f) << static_cast<int>(align);
+  }
+  text.setEnabled(false);
+  EXPECT_EQ(ui->buildOverlay(renderer->font())->VtxBuffer.Size, 0);
 }
 
 }  // namespace
