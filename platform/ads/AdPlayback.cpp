@@ -20,6 +20,10 @@ float AdPlayback::secondsLeft() const {
   return static_cast<float>(std::max(0.0, timing_.seconds - elapsed_));
 }
 
+float AdPlayback::progress() const {
+  return static_cast<float>(std::min(1.0, elapsed_ / timing_.seconds));
+}
+
 int AdPlayback::countdown() const {
   return static_cast<int>(std::ceil(secondsLeft()));
 }

@@ -18,6 +18,8 @@ class AdPlayback {
   float secondsLeft() const;
   // Whole seconds for the countdown, rounded up so it reads 5 4 3 2 1.
   int countdown() const;
+  // 0 at the start, 1 at the end.
+  float progress() const;
   bool canClose() const { return elapsed_ >= timing_.closableAfter; }
   bool finished() const { return elapsed_ >= timing_.seconds; }
 

@@ -44,6 +44,15 @@ void AdOverlay::OnCreate() {
   text_ = &label(part(s, "Text", screen, {0.5f, 0.5f}, {0, 40}, {900, 120}), 32, colors::white);
   countdown_ = &label(part(s, "Countdown", screen, {1, 0}, {-150, 40}, {260, 50}), 30, colors::white, TextAlign::Right);
 
+  SceneObject& bar = s.create("Progress", &screen);
+  UIRect& along = bar.add<UIRect>();  // the bottom edge, the window's full width
+  along.anchorMin = {0, 1};
+  along.anchorMax = {1, 1};
+  along.pivot = {0.5f, 1};
+  along.size = {0, 12};
+  progress_ = &bar.add<UIImage>(kAccent);
+  progress_->fill = UIImage::Fill::Horizontal;
+
   SceneObject& close = part(s, "Close", screen, {1, 0}, {-150, 110}, {260, 64});
   close.add<UIImage>(kButton).cornerRadius = 12.0f;
   close.add<Button>([this] {
@@ -72,6 +81,7 @@ void AdOverlay::show(const AdPlayback& playback) {
   text_->text = playback.promotion().text;
   const std::string seconds = std::to_string(playback.countdown());
   countdown_->text = rewarded ? "Reward in " + seconds : seconds;
+  progress_->setFillAmount(playback.progress());
   closeLabel_->text = rewarded ? "Close, no reward" : "Skip";
   close_->setActive(playback.canClose());
 }

@@ -7,13 +7,15 @@
 namespace party {
 
 class SceneObject;
+class UIImage;
 class UIText;
 class AdPlayback;
 
 // The look of the ad on screen: a panel over the whole window, above every other canvas and
 // taking every press, with the promotion, the countdown and, once it may be used, the close
 // (skip) button. It follows the AdService each frame and shows nothing while no ad plays.
-// Parts, under its object: "Screen", "Screen/Title", "Screen/Text", "Screen/Countdown", "Screen/Close".
+// Parts, under its object: "Screen", "Screen/Title", "Screen/Text", "Screen/Countdown",
+// "Screen/Progress", "Screen/Close".
 class AdOverlay : public Component {
  public:
   static constexpr int kSortOrder = 1000;
@@ -29,6 +31,7 @@ class AdOverlay : public Component {
   Ref<UIText> title_;
   Ref<UIText> text_;
   Ref<UIText> countdown_;
+  Ref<UIImage> progress_;
   Ref<UIText> closeLabel_;
 };
 

@@ -101,6 +101,7 @@ TEST_F(AdOverlayTest, RewardedAdCountsDownToTheRewardAndEndsByItself) {
   EXPECT_EQ(text("Screen/Countdown"), "Reward in 10");
   seconds(9.5);
   EXPECT_EQ(text("Screen/Countdown"), "Reward in 1");
+  EXPECT_NEAR(overlay->findChild("Screen/Progress")->get<UIImage>()->fillAmount(), 0.95f, 0.01f);
   seconds(0.6);
   EXPECT_FALSE(visible("Screen"));
 }
