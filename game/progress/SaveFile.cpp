@@ -75,7 +75,7 @@ Status writeFileAtomically(const std::filesystem::path& path, std::span<const st
   // The rename lives in the folder: flush it too, or a power cut may bring back the old name.
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || ::fsync(dir.get()) != 0) return osFailure("cannot flush the folder", folder);
+  if (dir.get() < 0 || ::fsync(dir.get()) != 0) return osFailure("the new file is in place but cannot flush", folder);
   return Done{};
 }
 

@@ -13,7 +13,7 @@ std::filesystem::path SistemaSalvataggio::Percorso(App& app) {
 void SistemaSalvataggio::SalvaDati(Multiplayer& Manager) {
   App& app = Manager.app();
   if (Status saved = writeSaveFile(Percorso(app), DatiSalvataggio(Manager)); !saved)
-    app.log().write("Save failed, the previous save is kept: " + saved.error());
+    app.log().write("Save failed: " + saved.error());
 }
 
 std::optional<DatiSalvataggio> SistemaSalvataggio::CaricaDati(App& app) {

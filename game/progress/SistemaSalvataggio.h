@@ -13,7 +13,8 @@ class Multiplayer;
 class SistemaSalvataggio {
  public:
   static std::filesystem::path Percorso(App& app);
-  // Saves the controller's progress and settings; a failure keeps the old file and is logged.
+  // Saves the controller's progress and settings; a failure is logged with its reason, and a
+  // save that fails before its rename leaves the old file as it was.
   static void SalvaDati(Multiplayer& Manager);
   // The saved record, or nothing: no file yet, or a file that is not a usable save (logged).
   static std::optional<DatiSalvataggio> CaricaDati(App& app);

@@ -105,7 +105,7 @@ TEST_F(MultiplayerSaveTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
   store(stored());
   m->Shop.SkinSbloccate.resize(26);  // a broken scene: the save would not load again
   m->Salva();
-  EXPECT_TRUE(logged("Save failed, the previous save is kept: the record is not valid: SkinSbloccate holds 26"));
+  EXPECT_TRUE(logged("Save failed: the record is not valid: SkinSbloccate holds 26"));
   EXPECT_EQ(readSaveFile(savePath()).value(), stored());
 }
 
