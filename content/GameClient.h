@@ -5,22 +5,20 @@
 #include "platform/net/NetClient.h"
 
 namespace party {
+class GlRenderer;
 class Multiplayer;
 }
 
 namespace party::content {
 
-// The services of a game client beyond the screen, sound and input ones: the network client,
-// physics, animation and navigation. The screen services (a renderer, input, the interface)
-// must be added first, so the frame stages run in their order.
-void addGameServices(App& app, NetClientOptions net);
-
-// A headless client: silent renderer and sound, input from code, the whole game scene.
+// A game client with the whole game scene: a window, OpenGL and the sound device, or, headless,
+// their silent forms (input then comes from code).
 struct GameClient {
   std::unique_ptr<App> app;
   Multiplayer* match = nullptr;
+  GlRenderer* gl = nullptr;  // null when headless
 };
-GameClient makeHeadlessClient(AppOptions options, NetClientOptions net);
+GameClient makeGameClient(AppOptions options, NetClientOptions net, bool headless);
 
 // The signed-out nickname: "unknown" and a number from 10 to 9998.
 std::string signedOutNickname(Random& random);

@@ -35,7 +35,7 @@ GameClient& Simulation::addClient() {
   NetClientOptions n;
   n.server = server_->address();
   n.transport = makeMemoryTransport(*network_);
-  clients_.push_back(makeHeadlessClient(a, n));
+  clients_.push_back(makeGameClient(a, n, true));
   clients_.back().app->device().setReachableOverride(true);
   return clients_.back();
 }
