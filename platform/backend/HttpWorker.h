@@ -1,0 +1,61 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace party {
+
+class App;
+
+struct HttpReply {
+  int status = 0;  // 0: no answer (no connection, timeout)
+  nlohmann::json body;
+};
+
+struct HttpRequest {
+  std::string method;  // "GET" or "POST"
+  std::string target;  // path and query
+  nlohmann::json body;
+  std::string bearer;
+};
+
+// JSON requests to one server on a thread of their own, in the order sent; each reply is handed
+// back through app.post, so it arrives on the client's thread at the start of a frame.
+class HttpWorker {
+ public:
+  HttpWorker(App& app, std::string baseUrl, std::chrono::milliseconds timeout);
+  HttpWorker(const HttpWorker&) = delete;
+  HttpWorker& operator=(const HttpWorker&) = delete;
+  // Drops what is queued; a request in flight is cut off.
+  ~HttpWorker();
+
+  void send(HttpRequest request, std::function<void(const HttpReply&)> done);
+
+ private:
+  struct Job {
+    HttpRequest request;
+    std::function<void(const HttpReply&)> done;
+  };
+  void run();
+  HttpReply perform(const HttpRequest& request);
+
+  App& app_;
+  std::string baseUrl_;
+  std::chrono::milliseconds timeout_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  struct Client;
+  std::unique_ptr<Client> client_;
+  std::thread thread_;
+};
+
+}  // namespace party

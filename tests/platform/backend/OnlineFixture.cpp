@@ -1,0 +1,53 @@
+#include "tests/platform/backend/OnlineFixture.h"
+
+#include <chrono>
+
+namespace party::test {
+
+OnlineFixture::OnlineFixture() {
+  accounts::AccountsSettings s;
+  s.dataDir = serverDir_.path();
+  s.threads = 2;
+  s.keys = accounts::Keys{"identity-key-for-client-tests-000", kMatchKey};
+  s.log = [](std::string_view) {};
+  server_ = std::make_unique<accounts::AccountsServer>(s);
+  EXPECT_TRUE(server_->start());
+}
+
+SignIn& OnlineFixture::addSignIn(const std::string& name, const std::string& url) {
+  auto& signIn = app().add<SignIn>(app(), SignIn::Options{url.empty() ? server_->url() : url, name});
+  signIn.initialize(SignInConfigBuilder().timeoutMs(2000).build());
+  signIn.activate();
+  return signIn;
+}
+
+Backend& OnlineFixture::addBackend(const std::string& url) {
+  Backend::Options options{url.empty() ? server_->url() : url, {}, 2000};
+  if (SignIn* signIn = app().find<SignIn>()) options.identityToken = [signIn] { return signIn->identityToken(); };
+  return app().add<Backend>(app(), options);
+}
+
+bool OnlineFixture::waitFor(const std::function<bool()>& cond) {
+  for (int i = 0; i < 5000; ++i) {
+    if (cond()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    app().frame();
+  }
+  return cond();
+}
+
+void OnlineFixture::signInAndLogIn(const std::string& name) {
+  auto& signIn = app().find<SignIn>() ? app().get<SignIn>() : addSignIn(name);
+  auto& backend = app().find<Backend>() ? app().get<Backend>() : addBackend();
+  std::optional<bool> signedIn;
+  signIn.authenticate([&](bool ok) { signedIn = ok; });
+  ASSERT_TRUE(waitFor([&] { return signedIn.has_value(); }));
+  ASSERT_TRUE(*signedIn);
+  bool done = false;
+  backend.login({signIn.userName(), true, true}, [&](const LoginResult&) { done = true; },
+                [&](const BackendError& e) { ADD_FAILURE() << e.report(); done = true; });
+  ASSERT_TRUE(waitFor([&] { return done; }));
+  ASSERT_TRUE(backend.loggedIn());
+}
+
+}  // namespace party::test

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/backend/Backend.h"
+#include "platform/signin/SignIn.h"
+#include "server/accounts/AccountsServer.h"
+#include "tests/support/AppFixture.h"
+
+namespace party::test {
+
+// A client App beside an accounts server on loopback (SQLite in a temporary folder).
+class OnlineFixture : public AppFixture {
+ protected:
+  static inline const std::string kMatchKey = "match-key-for-client-tests-000000";
+
+  OnlineFixture();
+  // The sign-in service, initialised and activated, for the given --name.
+  SignIn& addSignIn(const std::string& name, const std::string& url = {});
+  // The backend, taking its identity token from the sign-in service when there is one.
+  Backend& addBackend(const std::string& url = {});
+  // Frames (a millisecond apart in real time, for the server's answers) until cond holds.
+  bool waitFor(const std::function<bool()>& cond);
+  // Signs in and logs in with create: the steps every backend test starts from.
+  void signInAndLogIn(const std::string& name);
+
+  TempDir serverDir_;
+  std::unique_ptr<accounts::AccountsServer> server_;
+  std::thread::id clientThread_ = std::this_thread::get_id();
+};
+
+}  // namespace party::test
