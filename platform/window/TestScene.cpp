@@ -1,6 +1,7 @@
 #include "platform/window/TestScene.h"
 
 #include "platform/app/App.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -18,6 +19,15 @@
 namespace party {
 
 namespace {
+
+// Walks its object over the floor with the joystick's axes, so every input shows in the world.
+struct AxisWalker : Component {
+  void OnFrame() override {
+    const VirtualAxes& axes = app().get<Input>().axes();
+    const float step = 4.0f * app().time().deltaTime();
+    object().transform().localPosition += Vec3(axes.value("Horizontal1"), 0.0f, axes.value("Vertical1")) * step;
+  }
+};
 
 void world(Scene& scene) {
   SceneObject& cam = scene.create("Main Camera");
@@ -41,6 +51,7 @@ void world(Scene& scene) {
   shape("Sphere", PrimitiveMesh::Sphere, {-1.5f, 0.75f, 2}, {1.5f, 1.5f, 1.5f},
         makeMaterial("Blue", {0.2f, 0.4f, 0.95f, 1}));
   shape("Capsule", PrimitiveMesh::Capsule, {1.5f, 1.0f, 2}, {1, 1, 1}, makeMaterial("Yellow", {1, 0.85f, 0.1f, 1}));
+  scene.find("Capsule")->add<AxisWalker>();
   shape("Hexagon", PrimitiveMesh::HexPrism, {4.5f, 0.25f, 2}, {2, 0.5f, 2},
         makeMaterial("Purple", {0.6f, 0.3f, 0.85f, 1}));
   shape("Cylinder", PrimitiveMesh::Cylinder, {0, 1.0f, 6}, {1, 1, 1}, floor);

@@ -7,7 +7,8 @@ class Scene;
 class SceneObject;
 
 // What `party play` shows until the game's own scene is built: a few lit shapes under a
-// camera, and a panel with a title, a button, a slider and the joystick.
+// camera (the capsule walks with the joystick, keys and gamepad), and a panel with a title,
+// a button that quits, and a slider.
 struct TestScene {
   SceneObject* panel = nullptr;
   SceneObject* button = nullptr;

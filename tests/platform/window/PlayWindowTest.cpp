@@ -6,6 +6,7 @@
 
 #include <stb_image.h>
 
+#include "platform/scene/SceneObject.h"
 #include "platform/window/ClientServices.h"
 #include "platform/window/TestScene.h"
 #include "tests/support/AppFixture.h"
@@ -92,6 +93,26 @@ TEST(PlayWindow, HeadlessPlayRunsItsFramesWithoutADisplay) {
   EXPECT_EQ(play("--headless --frames 5" + data, false), 0);
   EXPECT_NE(play("--headless --frames 5 --screenshot " + (dir.path() / "x.png").string() + data, false), 0);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
+}
+
+TEST(PlayWindow, TestSceneAnswersKeysAndItsButtonQuits) {
+  test::TempDir dir;
+  App app(test::testOptions(dir.path()));
+  ClientServices s = makeClientServices(app, true);
+  TestScene t = buildTestScene(app.scene());
+  SceneObject& walker = *app.scene().find("Capsule");
+  app.frame();
+  const Vec3 start = walker.transform().localPosition;
+  s.input.keyDown(Key::Right);
+  for (int i = 0; i < 30; ++i) app.frame();
+  EXPECT_GT(walker.transform().localPosition.x, start.x + 1.0f);
+
+  const Rect r = *s.ui.screenRect(*t.button);
+  s.input.touchDown(Input::kMouseFinger, r.center());
+  app.frame();
+  s.input.touchUp(Input::kMouseFinger, r.center());
+  app.frame();
+  EXPECT_TRUE(app.device().quitRequested());
 }
 
 TEST(PlayWindow, HeadlessClientHasTheSilentRendererAtTheWindowSize) {
