@@ -8,7 +8,7 @@
 namespace party {
 namespace {
 
-constexpr float kPassoFigure = 1.75f;      // figures stand this far apart on x
+constexpr float kPassoFigure = 1.75f;    // figures stand this far apart on x
 constexpr float kRientroDavanti = 0.5f;  // the figure in front stands this much lower in z
 
 void sposta(const Ref<SceneObject>& figura, const Vec3& d) {

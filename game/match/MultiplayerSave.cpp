@@ -5,7 +5,9 @@
 
 namespace party {
 
-void Multiplayer::Salva() { SistemaSalvataggio::SalvaDati(*this); }
+void Multiplayer::Salva() {
+  SistemaSalvataggio::SalvaDati(*this);
+}
 
 void Multiplayer::Carica() {
   std::optional<DatiSalvataggio> dati = SistemaSalvataggio::CaricaDati(app());

@@ -24,8 +24,10 @@ void Multiplayer::RegolaQualita() {
 
 void Multiplayer::RegolaFPS() {
   const float v = Impostazioni.SliderFPS->value();
-  if (v == 0.0f) app().device().setTargetFrameRate(30);
-  else if (v == 1.0f) app().device().setTargetFrameRate(60);
+  if (v == 0.0f)
+    app().device().setTargetFrameRate(30);
+  else if (v == 1.0f)
+    app().device().setTargetFrameRate(60);
 }
 
 }  // namespace party

@@ -11,7 +11,9 @@ bool Input::take(std::size_t n) {
   return true;
 }
 
-std::uint8_t Input::u8() { return take(1) ? data_[pos_++] : 0; }
+std::uint8_t Input::u8() {
+  return take(1) ? data_[pos_++] : 0;
+}
 
 std::uint64_t Input::fixed(std::size_t n) {
   if (!take(n)) return 0;
@@ -38,10 +40,14 @@ std::string Input::lengthPrefixed() {
 std::string Input::utf8Char() {
   const std::uint8_t lead = u8();
   std::size_t extra = 0;
-  if (lead >= 0xc2 && lead <= 0xdf) extra = 1;
-  else if (lead >= 0xe0 && lead <= 0xef) extra = 2;
-  else if (lead >= 0xf0 && lead <= 0xf4) extra = 3;
-  else if (lead >= 0x80) fail("a Char is not UTF-8");
+  if (lead >= 0xc2 && lead <= 0xdf)
+    extra = 1;
+  else if (lead >= 0xe0 && lead <= 0xef)
+    extra = 2;
+  else if (lead >= 0xf0 && lead <= 0xf4)
+    extra = 3;
+  else if (lead >= 0x80)
+    fail("a Char is not UTF-8");
   std::string c(1, static_cast<char>(lead));
   for (std::size_t i = 0; i < extra && ok(); ++i) {
     const std::uint8_t b = u8();

@@ -16,7 +16,9 @@ constexpr std::int32_t kArgsInline = 0x2;
 constexpr std::int32_t kContextInline = 0x20;
 constexpr std::int32_t kReturnValueInline = 0x800;
 
-bool atMostOneBit(std::int32_t v) { return (v & (v - 1)) == 0; }
+bool atMostOneBit(std::int32_t v) {
+  return (v & (v - 1)) == 0;
+}
 
 bool definesObject(RecordType t) {
   switch (t) {
@@ -90,12 +92,25 @@ class Parser {
   bool topLevelRecord() {
     const RecordType t = recordType();
     if (!in_.ok()) return false;
-    if (t == RecordType::MessageEnd) return true;
-    if (t == RecordType::BinaryLibrary) library();
-    else if (t == RecordType::MethodCall) methodCall();
-    else if (t == RecordType::MethodReturn) methodReturn();
-    else if (definesObject(t)) object(t);
-    else in_.fail("record type " + std::to_string(static_cast<int>(t)) + " is out of place");
+    switch (t) {
+      case RecordType::MessageEnd:
+        return true;
+      case RecordType::BinaryLibrary:
+        library();
+        break;
+      case RecordType::MethodCall:
+        methodCall();
+        break;
+      case RecordType::MethodReturn:
+        methodReturn();
+        break;
+      default:
+        if (!definesObject(t)) {
+          in_.fail("record type " + std::to_string(static_cast<int>(t)) + " is out of place");
+          break;
+        }
+        object(t);
+    }
     return false;
   }
 
@@ -128,15 +143,26 @@ class Parser {
       return 0;
     }
     --depthLeft_;
-    std::int32_t id = 0;
-    if (t == RecordType::BinaryObjectString) id = string();
-    else if (t == RecordType::BinaryArray) id = binaryArray();
-    else if (t == RecordType::ArraySinglePrimitive) id = singlePrimitiveArray();
-    else if (t == RecordType::ArraySingleObject) id = singleArray(BinaryType::Object);
-    else if (t == RecordType::ArraySingleString) id = singleArray(BinaryType::String);
-    else id = classRecord(t);
+    const std::int32_t id = objectContent(t);
     ++depthLeft_;
     return id;
+  }
+
+  std::int32_t objectContent(RecordType t) {
+    switch (t) {
+      case RecordType::BinaryObjectString:
+        return string();
+      case RecordType::BinaryArray:
+        return binaryArray();
+      case RecordType::ArraySinglePrimitive:
+        return singlePrimitiveArray();
+      case RecordType::ArraySingleObject:
+        return singleArray(BinaryType::Object);
+      case RecordType::ArraySingleString:
+        return singleArray(BinaryType::String);
+      default:
+        return classRecord(t);
+    }
   }
 
   void define(std::int32_t id, Object o) {
@@ -152,8 +178,7 @@ class Parser {
 
   std::int32_t classRecord(RecordType t) {
     const std::int32_t id = in_.i32();
-    std::shared_ptr<const ClassInfo> info =
-        t == RecordType::ClassWithId ? earlierMetadata() : classInfo(id, t);
+    std::shared_ptr<const ClassInfo> info = t == RecordType::ClassWithId ? earlierMetadata() : classInfo(id, t);
     if (!in_.ok()) return id;
     ClassObject o{info, {}};
     o.members.reserve(info->memberNames.size());
@@ -185,15 +210,13 @@ class Parser {
     if (!in_.ok() || !charge(static_cast<std::size_t>(count))) return nullptr;
     info->memberNames.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count && in_.ok(); ++i) info->memberNames.push_back(in_.lengthPrefixed());
-    const bool typed =
-        t == RecordType::ClassWithMembersAndTypes || t == RecordType::SystemClassWithMembersAndTypes;
+    const bool typed = t == RecordType::ClassWithMembersAndTypes || t == RecordType::SystemClassWithMembersAndTypes;
     if (typed) info->memberTypes = memberTypes(info->memberNames.size());
     if (t == RecordType::ClassWithMembers || t == RecordType::ClassWithMembersAndTypes) {
       info->libraryId = in_.i32();
       usedLibraries_.push_back(*info->libraryId);
     }
-    if (in_.ok() && !metadata_.emplace(id, info).second)
-      in_.fail("object " + std::to_string(id) + " is defined twice");
+    if (in_.ok() && !metadata_.emplace(id, info).second) in_.fail("object " + std::to_string(id) + " is defined twice");
     return info;
   }
 
@@ -241,9 +264,12 @@ class Parser {
     Value v;
     v.kind = Value::Kind::Primitive;
     v.type = t;
-    if (t == PrimitiveType::Char) v.text = in_.utf8Char();
-    else if (t == PrimitiveType::Decimal || t == PrimitiveType::String) v.text = in_.lengthPrefixed();
-    else v.bits = in_.fixed(fixedSize(t));
+    if (t == PrimitiveType::Char)
+      v.text = in_.utf8Char();
+    else if (t == PrimitiveType::Decimal || t == PrimitiveType::String)
+      v.text = in_.lengthPrefixed();
+    else
+      v.bits = in_.fixed(fixedSize(t));
     if (t == PrimitiveType::Boolean && v.bits > 1) in_.fail("a Boolean other than 0 or 1");
     return v;
   }
@@ -359,8 +385,10 @@ class Parser {
       if (length < 0) in_.fail("negative array length");
       a.lengths.push_back(length);
       // Overflow-free: the product is kept within the value budget at every step.
-      if (length != 0 && total > valuesLeft_ / static_cast<std::size_t>(length)) total = valuesLeft_ + 1;
-      else total *= static_cast<std::size_t>(length);
+      if (length != 0 && total > valuesLeft_ / static_cast<std::size_t>(length))
+        total = valuesLeft_ + 1;
+      else
+        total *= static_cast<std::size_t>(length);
     }
     const bool offset = type == BinaryArrayType::SingleOffset || type == BinaryArrayType::JaggedOffset ||
                         type == BinaryArrayType::RectangularOffset;
@@ -408,7 +436,8 @@ class Parser {
 
   void checkLinks() {
     for (std::int32_t id : references_)
-      if (!graph_.objects.count(id)) return in_.fail("a reference names object " + std::to_string(id) + ", which is missing");
+      if (!graph_.objects.count(id))
+        return in_.fail("a reference names object " + std::to_string(id) + ", which is missing");
     for (std::int32_t id : usedLibraries_)
       if (!graph_.libraries.count(id)) return in_.fail("library " + std::to_string(id) + " is never defined");
   }

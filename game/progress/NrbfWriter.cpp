@@ -36,9 +36,13 @@ void Writer::classWithMembersAndTypes(std::int32_t objectId, std::string_view cl
   int32(libraryId);
 }
 
-void Writer::int32(std::int32_t v) { uint32(static_cast<std::uint32_t>(v)); }
+void Writer::int32(std::int32_t v) {
+  uint32(static_cast<std::uint32_t>(v));
+}
 
-void Writer::single(float v) { uint32(std::bit_cast<std::uint32_t>(v)); }
+void Writer::single(float v) {
+  uint32(std::bit_cast<std::uint32_t>(v));
+}
 
 void Writer::memberReference(std::int32_t idRef) {
   record(RecordType::MemberReference);
@@ -53,7 +57,9 @@ void Writer::booleanArray(std::int32_t objectId, const std::vector<bool>& flags)
   for (bool f : flags) byte(f ? 1 : 0);
 }
 
-void Writer::messageEnd() { record(RecordType::MessageEnd); }
+void Writer::messageEnd() {
+  record(RecordType::MessageEnd);
+}
 
 void Writer::uint32(std::uint32_t v) {
   for (int shift = 0; shift < 32; shift += 8) byte(static_cast<std::uint8_t>(v >> shift));

@@ -26,8 +26,8 @@ class Writer {
   void header(std::int32_t rootId, std::int32_t headerId);
   void library(std::int32_t libraryId, std::string_view name);
   // The record and its member metadata; the member values follow through the calls below.
-  void classWithMembersAndTypes(std::int32_t objectId, std::string_view className,
-                                std::span<const TypedMember> members, std::int32_t libraryId);
+  void classWithMembersAndTypes(std::int32_t objectId, std::string_view className, std::span<const TypedMember> members,
+                                std::int32_t libraryId);
   void int32(std::int32_t v);
   void single(float v);
   void memberReference(std::int32_t idRef);

@@ -43,7 +43,8 @@ class Decoder {
   const ClassObject* rootRecord() {
     const nrbf::Object* root = graph_.find(graph_.rootId);
     const auto* record = root ? std::get_if<ClassObject>(root) : nullptr;
-    if (!record) fail("the root object is not an object of a class");
+    if (!record)
+      fail("the root object is not an object of a class");
     else if (record->info->name != save::kClassName)
       fail("the root object is of class " + record->info->name + ", not " + std::string(save::kClassName));
     return error_.empty() ? record : nullptr;
@@ -56,8 +57,10 @@ class Decoder {
                                      [&](const nrbf::TypedMember& m) { return m.name == name; });
     const auto& names = o.info->memberNames;
     const auto at = std::find(names.begin(), names.end(), name);
-    if (at == names.end()) fail("member " + std::string(name) + " is missing");
-    else if (std::find(at + 1, names.end(), name) != names.end()) fail("member " + std::string(name) + " appears twice");
+    if (at == names.end())
+      fail("member " + std::string(name) + " is missing");
+    else if (std::find(at + 1, names.end(), name) != names.end())
+      fail("member " + std::string(name) + " appears twice");
     if (!error_.empty()) return nullptr;
     const auto i = static_cast<std::size_t>(at - names.begin());
     if (o.info->memberTypes) {

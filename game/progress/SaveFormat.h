@@ -9,7 +9,7 @@
 
 namespace party {
 
-inline constexpr int kShopSkins = 27;    // shop skin indices 0..26
+inline constexpr int kShopSkins = 27;     // shop skin indices 0..26
 inline constexpr int kGallerySkins = 28;  // gallery indices 0..27, 0 = the default skin
 
 // What the rest of the game relies on after a load: one flag per shop skin, a gallery index

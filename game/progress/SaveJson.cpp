@@ -15,7 +15,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<const char*, 9> kNames{"Soldi",     "Gemme",      "SkinSbloccate", "SkinSel", "VolMusica",
+constexpr std::array<const char*, 9> kNames{"Soldi",      "Gemme",   "SkinSbloccate", "SkinSel", "VolMusica",
                                             "VolEffetti", "Grafica", "Ping",          "Fps"};
 
 // The float's shortest decimal form, so 0.3f shows as 0.3 and reads back as the same float.

@@ -70,9 +70,9 @@ TEST_F(GalleryTest, TheArrowsStopAtBothEndsOfTheRow) {
 
 TEST_F(GalleryTest, NamesAreColouredByRarity) {
   // Back and forth, so each colour replaces another.
-  const std::pair<int, Color> cases[] = {{12, colors::cyan},    {11, colors::white},   {20, colors::magenta},
-                                         {19, colors::cyan},    {25, colors::yellow},  {24, colors::magenta},
-                                         {27, colors::yellow},  {1, colors::white}};
+  const std::pair<int, Color> cases[] = {{12, colors::cyan},   {11, colors::white},  {20, colors::magenta},
+                                         {19, colors::cyan},   {25, colors::yellow}, {24, colors::magenta},
+                                         {27, colors::yellow}, {1, colors::white}};
   for (auto [index, colour] : cases) {
     browseTo(index);
     EXPECT_EQ(m->Skin.NomeSkin->color, colour) << index;

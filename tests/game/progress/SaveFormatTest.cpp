@@ -28,7 +28,9 @@ DatiSalvataggio sample() {
   return r;
 }
 
-std::vector<std::uint8_t> hex(std::initializer_list<int> bytes) { return {bytes.begin(), bytes.end()}; }
+std::vector<std::uint8_t> hex(std::initializer_list<int> bytes) {
+  return {bytes.begin(), bytes.end()};
+}
 
 void append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& more) {
   to.insert(to.end(), more.begin(), more.end());
@@ -149,7 +151,7 @@ TEST(SaveFormat, ReadsGraphsOfOtherWriters) {
 TEST(SaveFormat, ReadsRemoteCallRecordsButFindsNoRecordInThem) {
   NrbfBytes g;
   g.header(0);
-  g.u8(21).i32(0x11).u8(18).str("Ping").u8(18).str("Service");  // call: no arguments, no context
+  g.u8(21).i32(0x11).u8(18).str("Ping").u8(18).str("Service");                   // call: no arguments, no context
   g.u8(22).i32(0x2 | 0x10 | 0x800).u8(8).i32(5).i32(2).u8(17).u8(18).str("ok");  // return 5, args (null, "ok")
   g.end();
   EXPECT_TRUE(nrbf::readGraph(g.b));

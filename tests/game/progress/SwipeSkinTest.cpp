@@ -13,7 +13,8 @@ class SwipeSkinTest : public test::ProgressScene {
     swipe = &scene().create("AreaSwipe").add<SwipeSkin>();
     swipe->ManagerScript = m;
     swipe->PercDistanzaDrag = 10.0f;
-    swipe->SuonoBottone = &element<AudioSource>("SuonoBottone", std::make_shared<AudioClip>("click", std::vector<float>(4800, 0.1f), 48000));
+    swipe->SuonoBottone = &element<AudioSource>(
+        "SuonoBottone", std::make_shared<AudioClip>("click", std::vector<float>(4800, 0.1f), 48000));
     frames(1);
     swipe->Tocco();
   }
