@@ -2,7 +2,14 @@
 
 #include "content/GameScene.h"
 #include "game/match/Multiplayer.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/overlay/AdOverlay.h"
 #include "platform/audio/AddAudio.h"
+#include "platform/notify/LibnotifyBus.h"
+#include "platform/notify/Notifier.h"
+#include "platform/notify/SilentNotificationBus.h"
+#include "platform/notify/UtcClock.h"
+#include "platform/notify/overlay/NoticeBanner.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/window/ClientServices.h"
@@ -25,7 +32,17 @@ GameClient makeGameClient(AppOptions options, NetClientOptions net, bool headles
   app.add<NetClient>(app, std::move(net));
   app.add<PhysicsWorld>();
   app.add<Navigation>(app);
+  app.add<AdService>(app);
+  const UtcClock& utc = app.add<UtcClock>();
+  std::unique_ptr<NotificationBus> bus;
+  if (screen.window)
+    bus = std::make_unique<LibnotifyBus>(app, "Party");
+  else
+    bus = std::make_unique<SilentNotificationBus>(app);
+  app.add<Notifier>(app, utc, std::move(bus));
   c.match = &buildGameScene(app);
+  app.scene().create("AdOverlay").add<AdOverlay>();
+  app.scene().create("Notices").add<NoticeBanner>();
   c.match->NomePg = app.get<NetClient>().nickname();
   return c;
 }

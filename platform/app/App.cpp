@@ -63,6 +63,8 @@ void App::frame() {
   ++time_.frame;
 
   drainPosted();
+  // What was spawned or shown late last frame is created before it can miss this frame's input.
+  scene_->runPendingCreates();
   for (auto& s : services_) s->pollInput();
   for (auto& s : services_) s->serviceNetwork();
 

@@ -49,7 +49,7 @@ TEST_F(AppTest, HooksRunInFrameOrder) {
   o.add<Recorder>(&trace);
   // 1/60 s frames and 1/50 s steps: the first frame has no step yet, the second has one.
   frames(2);
-  const Trace expected{"input",  "network", "create", "frame",  "animate", "root",    "after", "ticks",
+  const Trace expected{"create", "input",  "network", "frame",  "animate", "root",    "after", "ticks",
                        "render", "input",   "network", "physics", "engine-step", "frame", "animate", "root",
                        "after",  "ticks",   "render"};
   EXPECT_EQ(trace, expected);
