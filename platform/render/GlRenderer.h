@@ -20,7 +20,6 @@ class GlRenderer final : public Renderer {
   ~GlRenderer() override;
 
   glm::ivec2 screenSize() const override;
-  bool drawsPixels() const override { return true; }
   void render() override;
 
   // Keep a copy of every finished frame, for saveLastFrame.

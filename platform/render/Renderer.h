@@ -34,7 +34,6 @@ class Renderer : public Service {
 
   // Window pixels; fixed in the silent form.
   virtual glm::ivec2 screenSize() const { return screen_; }
-  virtual bool drawsPixels() const { return false; }
 
   Camera* mainCamera() const;
   // Live cameras in drawing order (increasing depth).

@@ -6,6 +6,7 @@
 
 #include <stb_image.h>
 
+#include "platform/render/GlRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/window/ClientServices.h"
 #include "platform/window/TestScene.h"
@@ -120,7 +121,8 @@ TEST(PlayWindow, HeadlessClientHasTheSilentRendererAtTheWindowSize) {
   App app(test::testOptions(dir.path()));
   ClientServices s = makeClientServices(app, true, WindowOptions{"x", {800, 600}, false});
   EXPECT_EQ(s.window, nullptr);
-  EXPECT_FALSE(s.renderer.drawsPixels());
+  EXPECT_EQ(s.gl, nullptr);
+  EXPECT_EQ(dynamic_cast<GlRenderer*>(&s.renderer), nullptr);
   EXPECT_EQ(s.renderer.screenSize(), glm::ivec2(800, 600));
   EXPECT_EQ(&app.get<Renderer>(), &s.renderer);
 }
