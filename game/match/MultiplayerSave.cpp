@@ -22,16 +22,26 @@ void Multiplayer::Carica() {
   Shop.SkinSbloccate = dati->SkinSbloccate;
   Skin.SkinSel = dati->SkinSel;
   setActiveAt(Skin.PgMenuPrincipale, Skin.SkinSel, true);
-  // Each slider holds the stored value to its own range; what it then holds takes effect.
-  Impostazioni.SliderMusica->setValueWithoutNotify(dati->VolMusica);
-  RegolaMusica();
-  Impostazioni.SliderSuoni->setValueWithoutNotify(dati->VolEffetti);
-  RegolaSuoni();
-  Impostazioni.SliderGrafica->setValueWithoutNotify(dati->Grafica);
-  RegolaQualita();
-  Impostazioni.SliderFPS->setValueWithoutNotify(dati->Fps);
-  RegolaFPS();
-  Impostazioni.SliderPing->setValueWithoutNotify(dati->Ping);
+  // Each slider holds the stored value to its own range; what it then holds takes effect. A
+  // scene without one of the sliders has nothing to apply for it.
+  Imp& imp = Impostazioni;
+  if (imp.SliderMusica) {
+    imp.SliderMusica->setValueWithoutNotify(dati->VolMusica);
+    RegolaMusica();
+  }
+  if (imp.SliderSuoni) {
+    imp.SliderSuoni->setValueWithoutNotify(dati->VolEffetti);
+    RegolaSuoni();
+  }
+  if (imp.SliderGrafica) {
+    imp.SliderGrafica->setValueWithoutNotify(dati->Grafica);
+    RegolaQualita();
+  }
+  if (imp.SliderFPS) {
+    imp.SliderFPS->setValueWithoutNotify(dati->Fps);
+    RegolaFPS();
+  }
+  if (imp.SliderPing) imp.SliderPing->setValueWithoutNotify(dati->Ping);
 }
 
 }  // namespace party

@@ -19,7 +19,7 @@ class MultiplayerSaveTest : public test::ProgressScene {
     r.SkinSbloccate[6] = true;
     r.SkinSel = 7;
     r.VolMusica = 3.0f;
-    r.VolEffetti = 5.0f;
+    r.VolEffetti = 2.0f;
     r.Grafica = 2.0f;
     r.Ping = 1.0f;
     r.Fps = 0.0f;
@@ -52,7 +52,7 @@ TEST_F(MultiplayerSaveTest, LoadAppliesTheRecordToTheControllerAndTheDevice) {
   EXPECT_TRUE(m->Skin.PgMenuPrincipale[7]->activeSelf());
   EXPECT_FALSE(m->Skin.PgMenuPrincipale[0]->activeSelf());  // no other figure is touched
   EXPECT_FLOAT_EQ(musicVolume(), 0.3f);
-  for (const Ref<AudioSource>& effetto : m->Audio.EffettiSonori) EXPECT_FLOAT_EQ(effetto->volume(), 0.5f);
+  for (const Ref<AudioSource>& effetto : m->Audio.EffettiSonori) EXPECT_FLOAT_EQ(effetto->volume(), 0.2f);
   EXPECT_EQ(app().device().qualityLevel(), 2);
   EXPECT_EQ(app().device().targetFrameRate(), 30);
   EXPECT_EQ(m->Impostazioni.SliderPing->value(), 1.0f);
@@ -80,6 +80,15 @@ TEST_F(MultiplayerSaveTest, SlidersHoldStoredValuesToTheirRangesBeforeTheyTakeEf
     EXPECT_EQ(app().device().targetFrameRate(), c.frameRate) << c.fps;
     EXPECT_FLOAT_EQ(musicVolume(), c.volume) << c.musica;
   }
+}
+
+TEST_F(MultiplayerSaveTest, ALoadSkipsASliderTheSceneDoesNotHave) {
+  store(stored());
+  m->Impostazioni.SliderSuoni.reset();
+  m->Carica();
+  for (const Ref<AudioSource>& effetto : m->Audio.EffettiSonori) EXPECT_FLOAT_EQ(effetto->volume(), 0.5f);
+  EXPECT_FLOAT_EQ(musicVolume(), 0.3f);
+  EXPECT_EQ(app().device().targetFrameRate(), 30);
 }
 
 TEST_F(MultiplayerSaveTest, SavingRightAfterALoadWritesTheLoadedFileBack) {
