@@ -21,16 +21,22 @@ struct GlState {
   GlTarget view{GlTarget::Kind::ColorDepth};
 };
 
-GlRenderer::GlRenderer(GlSurface& surface, const Device& device)
-    : surface_(surface), device_(device), gl_(std::make_unique<GlState>(font())) {}
+GlRenderer::GlRenderer(GlSurface& surface, const Device& device) : surface_(surface), device_(device) {
+  surface_.makeCurrent();
+  gl_ = std::make_unique<GlState>(font());
+}
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+  surface_.makeCurrent();
+  gl_.reset();
+}
 
 glm::ivec2 GlRenderer::screenSize() const {
   return surface_.drawableSize();
 }
 
 void GlRenderer::render() {
+  surface_.makeCurrent();
   const glm::ivec2 screen = glm::max(screenSize(), glm::ivec2(1));
   const QualitySettings q = qualitySettings(device_.qualityLevel());
   const glm::ivec2 scaled = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * q.resolutionScale)), glm::ivec2(1));

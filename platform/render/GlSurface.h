@@ -3,11 +3,13 @@
 
 namespace party {
 
-// Where the GL renderer draws: a window whose OpenGL 3.3 core context is current.
+// Where the GL renderer draws: a window with an OpenGL 3.3 core context.
 class GlSurface {
  public:
   virtual ~GlSurface() = default;
   virtual glm::ivec2 drawableSize() const = 0;
+  // Several windowed clients may share a thread: each draws with its own context.
+  virtual void makeCurrent() = 0;
   virtual void present() = 0;
 };
 

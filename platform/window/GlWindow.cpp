@@ -61,6 +61,10 @@ glm::vec2 GlWindow::pixelsPerPoint() const {
   return glm::vec2(drawableSize()) / glm::vec2(glm::max(points, glm::ivec2(1)));
 }
 
+void GlWindow::makeCurrent() {
+  if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+}
+
 void GlWindow::swap() {
   SDL_GL_SwapWindow(window_);
 }

@@ -29,6 +29,7 @@ class GlWindow {
   glm::ivec2 drawableSize() const;
   // Window points to drawable pixels (they differ on high-density screens).
   glm::vec2 pixelsPerPoint() const;
+  void makeCurrent();
   void swap();
   bool fullscreen() const;
   void setFullscreen(bool on);

@@ -25,6 +25,7 @@ class WindowService final : public Service, public GlSurface, public InputSource
   WindowService& operator=(const WindowService&) = delete;
 
   glm::ivec2 drawableSize() const override { return window_->drawableSize(); }
+  void makeCurrent() override { window_->makeCurrent(); }
   void present() override { window_->swap(); }
   void poll(Input& input) override;
 
