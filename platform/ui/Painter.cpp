@@ -126,7 +126,7 @@ void drawText(ImDrawList& list, const UIText& t, Rect r, float scale, float alph
   const auto rows = lines(*face, size, t.text, t.wrap ? r.size.x : 0.0f);
   const int a = static_cast<int>(t.alignment);
   const float column = static_cast<float>(a % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
-  const float row = static_cast<float>(a / 3) * 0.5f;     // NOLINT(bugprone-integer-division): 0 top, 0.5 middle, 1 bottom
+  const float row = static_cast<float>(a / 3) * 0.5f;  // NOLINT(bugprone-integer-division): 0 top, 0.5 middle, 1 bottom
   const float height = size * static_cast<float>(rows.size());
   float y = r.min.y + (r.size.y - height) * row;
   const ImU32 col = colour(t.color, alpha);

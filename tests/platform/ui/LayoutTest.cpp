@@ -76,7 +76,8 @@ TEST_F(LayoutFixture, TextSitsWhereItsAlignmentSaysAndHiddenTextDrawsNothing) {
   o.add<UIRect>(glm::vec2(0.0f), glm::vec2(640, 360), glm::vec2(400, 100));  // x from 440 to 840
   UIText& text = o.add<UIText>("45", 40.0f);
   frames(1);
-  const std::pair<TextAlign, float> cases[] = {{TextAlign::Left, 440}, {TextAlign::Center, 640}, {TextAlign::Right, 840}};
+  const std::pair<TextAlign, float> cases[] = {
+      {TextAlign::Left, 440}, {TextAlign::Center, 640}, {TextAlign::Right, 840}};
   for (auto [align, anchor] : cases) {
     text.alignment = align;
     const auto [lo, hi] = drawnSpan(*ui->buildOverlay(renderer->font()));
