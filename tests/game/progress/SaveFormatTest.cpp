@@ -148,6 +148,31 @@ TEST(SaveFormat, ReadsGraphsOfOtherWriters) {
   EXPECT_EQ(reused.members[1].bits, 4u);
 }
 
+TEST(SaveFormat, ReadsEveryArrayShape) {
+  NrbfBytes g;
+  g.header(1);
+  g.u8(7).i32(1).u8(5).i32(2).i32(2).i32(3).i32(1).i32(-1).u8(0).u8(8);  // 2 x 3 Int32 from (1, -1)
+  for (int i = 0; i < 6; ++i) g.i32(i * 10);
+  g.u8(7).i32(2).u8(1).i32(1).i32(2).u8(7).u8(6);  // jagged: two Double arrays
+  g.u8(9).i32(3).u8(10);
+  g.u8(15).i32(3).i32(1).u8(6).i32(0).i32(0x3ff00000);  // [1.0]
+  g.u8(16).i32(4).i32(5).u8(8).u8(3).u8(0xc3).u8(0xa8).u8(14).i32(3).u8(8).u8(7).u8(0x34).u8(0x12);  // object[]: 'è', 3 nulls, 0x1234
+  g.u8(7).i32(5).u8(0).i32(1).i32(2).u8(4).str("Point").i32(6).u8(9).i32(3).u8(10);  // Point[] typed by a class
+  g.u8(12).i32(6).str("lib");
+  g.end();
+  Result<nrbf::Graph> r = nrbf::readGraph(g.b);
+  ASSERT_TRUE(r) << r.error();
+  const auto& square = std::get<nrbf::ArrayObject>(*r.value().find(1));
+  EXPECT_EQ(square.lengths, (std::vector<std::int32_t>{2, 3}));
+  EXPECT_EQ(square.elements[5].bits, 50u);
+  const auto& objects = std::get<nrbf::ArrayObject>(*r.value().find(4));
+  ASSERT_EQ(objects.elements.size(), 5u);
+  EXPECT_EQ(objects.elements[0].text, "\xc3\xa8");
+  EXPECT_EQ(objects.elements[3].kind, nrbf::Value::Kind::Null);
+  EXPECT_EQ(objects.elements[4].bits, 0x1234u);
+  EXPECT_FALSE(decodeSave(g.b));  // a graph, but no save
+}
+
 TEST(SaveFormat, ReadsRemoteCallRecordsButFindsNoRecordInThem) {
   NrbfBytes g;
   g.header(0);
