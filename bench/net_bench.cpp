@@ -2,11 +2,13 @@
 // server's capacity and relay latency under load (net_load.cpp).
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/Figure.h"
+#include "bench/NetLoad.h"
 #include "platform/app/App.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/wire/TickCodec.h"
@@ -153,6 +155,48 @@ void net_client_kbps(benchmark::State& state) {
   bench::setFigure(state, kbps, "kbps", "at most 48, lossless");
 }
 BENCHMARK(net_client_kbps)->Name("net.client_kbps")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The most rooms of four a relay holds with relay p99 at most 2 ms and nothing lost: doubling,
+// then halving the gap to a tenth.
+int roomCapacity(bench::RelayKind kind) {
+  auto holds = [kind](int rooms) {
+    const bench::LoadResult r = bench::runRelayLoad(kind, rooms, 3.0);
+    std::fprintf(stderr, "  %s, %d rooms: p99 %.2f ms, %llu of %llu ticks\n",
+                 kind == bench::RelayKind::Rooms ? "room server" : "bare ENet forwarder", rooms, r.p99Ms,
+                 static_cast<unsigned long long>(r.received), static_cast<unsigned long long>(r.expected));
+    return r.lossless() && r.p99Ms <= 2.0;
+  };
+  int good = 0, bad = 25;
+  while (bad <= 3200 && holds(bad)) good = bad, bad *= 2;
+  while (bad - good > std::max(5, good / 10)) {
+    const int mid = (good + bad) / 2;
+    (holds(mid) ? good : bad) = mid;
+  }
+  return good;
+}
+
+void net_rooms_vs_raw(benchmark::State& state) {
+  double ratio = 0;
+  for (auto _ : state) {
+    const int raw = roomCapacity(bench::RelayKind::BareEnet);
+    const int ours = roomCapacity(bench::RelayKind::Rooms);
+    std::printf("net.rooms_vs_raw: room server %d rooms, bare ENet forwarder %d rooms\n", ours, raw);
+    ratio = raw > 0 ? double(ours) / raw : 0;
+  }
+  bench::setFigure(state, ratio, "x", "at least 2");
+}
+BENCHMARK(net_rooms_vs_raw)->Name("net.rooms_vs_raw")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void net_relay_p99_ms(benchmark::State& state) {
+  bench::LoadResult r;
+  const int rooms = std::getenv("PARTY_NET_ROOMS") ? std::atoi(std::getenv("PARTY_NET_ROOMS")) : 500;
+  for (auto _ : state) r = bench::runRelayLoad(bench::RelayKind::Rooms, rooms, 5.0);
+  if (!r.ran) return state.SkipWithError("the load did not run");
+  std::printf("net.relay_p99_ms: %d rooms, %llu of %llu ticks arrived\n", rooms, static_cast<unsigned long long>(r.received),
+              static_cast<unsigned long long>(r.expected));
+  bench::setFigure(state, r.p99Ms, "ms", "at most 2");
+}
+BENCHMARK(net_relay_p99_ms)->Name("net.relay_p99_ms")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace party

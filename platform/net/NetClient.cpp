@@ -454,11 +454,11 @@ void NetClient::onSection(const TickSection& m) {
 void NetClient::sendTicks() {
   if (!inRoom() || !link_) return;
   const double now = serverTime();
-  const auto slot = static_cast<std::int64_t>(std::floor(now * sendRate_));
+  const auto slot = static_cast<std::int64_t>(std::floor(now * sendRate_ - tickPhase(room_.name)));
   if (slot == lastTickSlot_) return;
   lastTickSlot_ = slot;
-  // Every client sends on the same slots of the service clock, so the server can pass on the
-  // ticks of a room together.
+  // The members of a room send on the same slots of the service clock, so the server can pass on
+  // their ticks together.
   const std::uint64_t sendMs = std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max(0.0, now) * 1000.0), lastSentMs_ + 1);
   lastSentMs_ = sendMs;
   const TickInfo info{room_.local, static_cast<double>(sendMs) / 1000.0};

@@ -35,9 +35,9 @@ struct Limits {
   double bytesPerSecond = 48 * 1024.0;
   std::uint64_t idleTimeoutMs = 10000;  // a peer heard from less often is dropped
   std::uint64_t ticketTtlMs = 10000;    // a room seat reserved by the master waits this long
-  // Ticks for one receiver wait at most this long for the rest of the room's ticks of the same
-  // round, so that they leave in one datagram.
-  std::uint64_t tickHoldMs = 1;
+  // Ticks for one receiver leave together once every other member's tick is in, or at the end of
+  // the batch of packets being handled; this lets them wait longer for the rest of the room.
+  std::uint64_t tickHoldMs = 0;
 };
 
 // Counters a test or an operator can read.

@@ -106,6 +106,12 @@ std::optional<std::vector<ViewEntry>> readEntries(ByteView entries) {
   return out;
 }
 
+double tickPhase(std::string_view roomName) {
+  std::uint32_t h = 2166136261u;  // FNV-1a
+  for (char c : roomName) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  return static_cast<double>(h % 1000) / 1000.0;
+}
+
 void appendSection(Bytes& packet, std::uint32_t sender, std::uint64_t sendMs, ByteView entries) {
   Writer w(packet);
   w.varint(sender);

@@ -5,6 +5,7 @@
 // 4 vector (3 floats), 5 rotation (4 floats: w, x, y, z). Tags 6 and 7 are rejected.
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/net/wire/Bytes.h"
@@ -39,6 +40,11 @@ void writeEntry(Writer& w, std::uint32_t viewId, std::span<const Value> values);
 bool readEntry(Reader& r, ViewEntry& out);
 // Every entry of a tick's entry bytes; nothing when any is malformed.
 std::optional<std::vector<ViewEntry>> readEntries(ByteView entries);
+
+// Where in each tick period the members of a room send, as a fraction of the period: the same for
+// every member (so the server can pass their ticks on together) and spread over rooms (so a game
+// server's load is even).
+double tickPhase(std::string_view roomName);
 
 // One sender's tick inside a TickDown.
 struct TickSection {

@@ -1,0 +1,344 @@
+#include <enet/enet.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "bench/NetLoad.h"
+#include "platform/net/wire/TickCodec.h"
+#include "server/rooms/RoomService.h"
+
+namespace party::bench {
+namespace {
+
+using namespace party::wire;
+using Clock = std::chrono::steady_clock;
+
+std::int64_t nowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// The bare forwarder: every 4 consecutive connections are a room; a packet on channel 1 goes to
+// the other three, each in a datagram of its own.
+void bareForwarder(ENetHost* host, int readFd) {
+  std::vector<ENetPeer*> order;
+  ENetEvent e;
+  for (;;) {
+    char c;
+    if (read(readFd, &c, 1) == 0) return;  // the parent closed the pipe: stop
+    while (enet_host_service(host, &e, 1) > 0) {
+      if (e.type == ENET_EVENT_TYPE_CONNECT) {
+        e.peer->data = reinterpret_cast<void*>(order.size());
+        order.push_back(e.peer);
+      } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+        const auto index = reinterpret_cast<std::size_t>(e.peer->data);
+        const std::size_t room = index / 4 * 4;
+        for (std::size_t k = room; k < room + 4 && k < order.size(); ++k) {
+          if (k == index) continue;
+          enet_peer_send(order[k], 1, enet_packet_create(e.packet->data, e.packet->dataLength, 0));
+          enet_host_flush(host);
+        }
+        enet_packet_destroy(e.packet);
+      }
+    }
+  }
+}
+
+// Runs the server in a child process; the port comes back through a pipe, and closing the other
+// pipe stops it.
+struct ServerProcess {
+  pid_t pid = -1;
+  int stopFd = -1;
+  std::uint16_t port = 0;
+
+  bool start(RelayKind kind) {
+    int portPipe[2], stopPipe[2];
+    if (pipe(portPipe) != 0 || pipe(stopPipe) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      close(portPipe[0]);
+      close(stopPipe[1]);
+      fcntl(stopPipe[0], F_SETFL, O_NONBLOCK);
+      std::uint16_t p = 0;
+      if (kind == RelayKind::Rooms) {
+        rooms::RoomService service;
+        rooms::RoomServiceOptions o;
+        o.port = 0;
+        o.limits.messagesPerSecond = 1000;
+        if (service.start(o).empty()) p = service.port();
+        (void)!write(portPipe[1], &p, sizeof p);
+        char c;
+        fcntl(stopPipe[0], F_SETFL, 0);
+        while (read(stopPipe[0], &c, 1) > 0) {
+        }
+        service.stop();
+      } else {
+        enet_initialize();
+        ENetAddress a{};
+        enet_address_set_host_ip(&a, "127.0.0.1");
+        ENetHost* host = enet_host_create(&a, 4095, 2, 0, 0);
+        ENetAddress bound{};
+        if (host) enet_socket_get_address(host->socket, &bound);
+        p = bound.port;
+        (void)!write(portPipe[1], &p, sizeof p);
+        if (host) bareForwarder(host, stopPipe[0]);
+      }
+      _exit(0);
+    }
+    close(portPipe[1]);
+    close(stopPipe[0]);
+    stopFd = stopPipe[1];
+    const bool ok = read(portPipe[0], &port, sizeof port) == sizeof port && port != 0;
+    close(portPipe[0]);
+    return ok;
+  }
+  ~ServerProcess() {
+    if (stopFd >= 0) close(stopFd);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+  }
+};
+
+enum class Phase { ToMaster, MasterHello, Placing, ToGame, GameHello, Entering, InRoom, Raw };
+
+struct LoadClient {
+  ENetPeer* peer = nullptr;
+  Phase phase = Phase::ToMaster;
+  bool creates = false;
+  int room = 0;
+  std::uint32_t number = 0;
+  int players = 0;
+  double phaseFraction = 0;
+  std::int64_t nextSend = 0;
+  std::string game;
+  std::uint64_t ticket = 0;
+  std::int64_t retryAt = 0;  // a join that found no room tries again then
+  std::int64_t pingAt = 0;   // the server drops a peer that stays silent
+};
+
+struct Shared {
+  RelayKind kind;
+  ENetAddress master{};
+  std::int64_t measureFrom = 0, measureTo = 0, stopAt = 0;
+  std::atomic<int> seated{0};
+  std::atomic<bool> go{false};
+};
+
+template <class M>
+void sendTo(ENetPeer* peer, const M& m) {
+  const Bytes b = encode(m);
+  enet_peer_send(peer, 0, enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE));
+}
+
+// One avatar tick, the send time (microseconds) hidden in the position's bits.
+Bytes avatarTick(std::uint32_t viewId, std::int64_t us) {
+  Bytes b;
+  Writer w(b);
+  w.u8(static_cast<std::uint8_t>(Kind::TickUp));
+  w.varint(static_cast<std::uint64_t>(us / 1000));
+  const auto lo = static_cast<std::uint32_t>(us), hi = static_cast<std::uint32_t>(us >> 32);
+  const std::vector<Value> values{Value::ofVec3({std::bit_cast<float>(lo), std::bit_cast<float>(hi), 1}),
+                                  Value::ofQuat({1, 0, 0, 0}), Value::ofVec3({0, 0, 5})};
+  writeEntry(w, viewId, values);
+  return b;
+}
+
+void recordTicks(ByteView data, RelayKind kind, const Shared& s, std::vector<std::uint32_t>& latencies,
+                 std::uint64_t& received) {
+  auto entry = [&](ByteView entries) {
+    const auto parsed = readEntries(entries);
+    if (!parsed || parsed->empty() || parsed->front().values.empty()) return;
+    const Value& v = parsed->front().values[0];
+    const std::int64_t sent = static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(v.f[0])) |
+                              (static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(v.f[1])) << 32);
+    if (sent < s.measureFrom || sent >= s.measureTo) return;
+    ++received;
+    latencies.push_back(static_cast<std::uint32_t>(std::max<std::int64_t>(0, nowUs() - sent)));
+  };
+  if (kind == RelayKind::BareEnet) {
+    Reader r(data);
+    r.u8();
+    r.varint();
+    entry(data.subspan(r.position()));
+    return;
+  }
+  const auto down = decode<TickDown>(data);
+  if (!down) return;
+  if (const auto sections = readSections(down->sections))
+    for (const TickSection& sec : *sections) entry(sec.entries);
+}
+
+void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
+  switch (c.phase) {
+    case Phase::MasterHello:
+      if (!decode<Welcome>(data)) return;
+      c.phase = Phase::Placing;
+      if (c.creates) sendTo(c.peer, CreateRoom{"Load" + std::to_string(c.room), true, true, 4});
+      else sendTo(c.peer, JoinRandom{});
+      return;
+    case Phase::Placing:
+      if (auto go = decode<GoToRoom>(data)) {
+        c.ticket = go->ticket;
+        const auto port = static_cast<enet_uint16>(std::stoi(go->address.substr(go->address.rfind(':') + 1)));
+        enet_peer_disconnect_now(c.peer, 0);
+        ENetAddress a = s.master;
+        a.port = port;
+        c.peer = enet_host_connect(host, &a, 2, 0);
+        c.peer->data = &c;
+        c.phase = Phase::ToGame;
+      } else if (decode<OperationFailed>(data)) {
+        c.retryAt = nowUs() + 20000;  // the rooms are not all made yet
+      }
+      return;
+    case Phase::GameHello:
+      if (!decode<Welcome>(data)) return;
+      c.phase = Phase::Entering;
+      sendTo(c.peer, EnterRoom{c.ticket});
+      return;
+    case Phase::Entering:
+      if (auto joined = decode<RoomJoined>(data)) {
+        c.number = joined->yourNumber;
+        c.players = static_cast<int>(joined->players.size());
+        c.phaseFraction = tickPhase(joined->room);
+        c.phase = Phase::InRoom;
+        sendTo(c.peer, Spawn{c.number * kViewsPerPlayer + 1, "Avatar", {0, 0, 0}, {1, 0, 0, 0}});
+        if (c.players == 4) ++s.seated;
+      } else if (decode<OperationFailed>(data)) {
+        enet_peer_disconnect_now(c.peer, 0);
+        c.peer = enet_host_connect(host, &s.master, 2, 0);
+        c.peer->data = &c;
+        c.creates = false;
+        c.phase = Phase::ToMaster;
+      }
+      return;
+    case Phase::InRoom:
+      if (decode<PlayerEntered>(data) && ++c.players == 4) ++s.seated;
+      return;
+    default: return;
+  }
+}
+
+struct ThreadResult {
+  std::vector<std::uint32_t> latencies;
+  std::uint64_t received = 0, sent = 0;
+};
+
+void loadThread(Shared& s, int firstRoom, int rooms, ThreadResult& out) {
+  ENetHost* host = enet_host_create(nullptr, static_cast<std::size_t>(rooms) * 4 * 2 + 8, 2, 0, 0);
+  if (!host) return;
+  std::vector<LoadClient> clients(static_cast<std::size_t>(rooms) * 4);
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    LoadClient& c = clients[i];
+    c.room = firstRoom + static_cast<int>(i / 4);
+    c.creates = i % 4 == 0;
+    c.peer = enet_host_connect(host, &s.master, 2, 0);
+    c.peer->data = &c;
+    c.phase = s.kind == RelayKind::Rooms ? Phase::ToMaster : Phase::Raw;
+    c.phaseFraction = static_cast<double>((c.room * 37) % 1000) / 1000.0;
+  }
+  ENetEvent e;
+  while (nowUs() < s.stopAt || !s.go) {
+    while (enet_host_service(host, &e, 1) > 0) {
+      auto* c = static_cast<LoadClient*>(e.peer->data);
+      if (!c) {
+        if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+        continue;
+      }
+      if (e.type == ENET_EVENT_TYPE_CONNECT) {
+        if (c->phase == Phase::ToMaster) c->phase = Phase::MasterHello;
+        else if (c->phase == Phase::ToGame) c->phase = Phase::GameHello;
+        if (c->phase == Phase::Raw) {
+          c->players = 4;
+          ++s.seated;
+        } else {
+          sendTo(c->peer, Hello{kProtocolVersion, "load"});
+        }
+      } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+        const ByteView data(e.packet->data, e.packet->dataLength);
+        if (e.channelID == 1) recordTicks(data, s.kind, s, out.latencies, out.received);
+        else handleReliable(*c, data, host, s);
+        enet_packet_destroy(e.packet);
+      }
+    }
+    const std::int64_t now = nowUs();
+    for (LoadClient& c : clients)
+      if (c.retryAt != 0 && now >= c.retryAt) {
+        c.retryAt = 0;
+        sendTo(c.peer, JoinRandom{});
+      }
+    for (LoadClient& c : clients)
+      if (c.phase == Phase::InRoom && now >= c.pingAt) {
+        c.pingAt = now + 2'000'000;
+        sendTo(c.peer, Ping{0});
+      }
+    if (s.go) {
+      const std::int64_t t = nowUs();
+      for (LoadClient& c : clients) {
+        if (c.players < 4) continue;
+        if (c.nextSend == 0) c.nextSend = (t / 50000 + 1) * 50000 + static_cast<std::int64_t>(c.phaseFraction * 50000);
+        if (t < c.nextSend) continue;
+        c.nextSend += 50000;
+        if (t >= s.measureFrom && t < s.measureTo) ++out.sent;
+        const Bytes tick = avatarTick(c.number * kViewsPerPlayer + 1, t);
+        enet_peer_send(c.peer, 1, enet_packet_create(tick.data(), tick.size(), 0));
+      }
+    }
+    enet_host_flush(host);
+  }
+  enet_host_destroy(host);
+}
+
+}  // namespace
+
+LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds) {
+  LoadResult result;
+  if (enet_initialize() != 0) return result;
+  ServerProcess server;
+  if (!server.start(kind)) return result;
+  Shared s;
+  s.kind = kind;
+  enet_address_set_host_ip(&s.master, "127.0.0.1");
+  s.master.port = server.port;
+  s.stopAt = nowUs() + 120'000'000;
+  const int threads = std::min(4, rooms);
+  std::vector<ThreadResult> results(static_cast<std::size_t>(threads));
+  std::vector<std::thread> pool;
+  for (int t = 0, first = 0; t < threads; ++t) {
+    const int n = rooms / threads + (t < rooms % threads ? 1 : 0);
+    pool.emplace_back(loadThread, std::ref(s), first, n, std::ref(results[static_cast<std::size_t>(t)]));
+    first += n;
+  }
+  // Everyone seated (or give up after a while), then a second to settle, then the measurement,
+  // then half a second for the last ticks to land.
+  const std::int64_t deadline = nowUs() + 60'000'000;
+  while (s.seated < rooms * 4 && nowUs() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool seated = s.seated >= rooms * 4;
+  if (!seated) std::fprintf(stderr, "  only %d of %d load clients were seated\n", s.seated.load(), rooms * 4);
+  s.measureFrom = nowUs() + 1'000'000;
+  s.measureTo = s.measureFrom + static_cast<std::int64_t>(seconds * 1e6);
+  s.stopAt = seated ? s.measureTo + 500'000 : nowUs();
+  s.go = true;
+  for (auto& t : pool) t.join();
+  if (!seated) return result;
+  std::vector<std::uint32_t> all;
+  for (const ThreadResult& r : results) {
+    all.insert(all.end(), r.latencies.begin(), r.latencies.end());
+    result.received += r.received;
+    result.expected += 3 * r.sent;
+  }
+  if (all.empty()) return result;
+  const std::size_t at = std::min(all.size() - 1, all.size() * 99 / 100);
+  std::nth_element(all.begin(), all.begin() + static_cast<long>(at), all.end());
+  result.p99Ms = all[at] / 1000.0;
+  result.ran = true;
+  return result;
+}
+
+}  // namespace party::bench
