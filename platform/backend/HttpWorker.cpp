@@ -17,6 +17,7 @@ HttpWorker::HttpWorker(App& app, std::string baseUrl, std::chrono::milliseconds 
   client_->http.set_read_timeout(timeout_);
   client_->http.set_write_timeout(timeout_);
   client_->http.set_keep_alive(true);
+  client_->http.set_tcp_nodelay(true);
   thread_ = std::thread([this] { run(); });
 }
 

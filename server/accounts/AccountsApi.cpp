@@ -63,7 +63,17 @@ AccountsApi::AccountsApi(Store& store, Keys keys, const AccountsSettings& settin
       keys_(std::move(keys)),
       settings_(settings),
       lockout_(settings.limits.maxFailures, settings.limits.failureWindowMs, settings.limits.lockoutMs),
-      writes_(settings.limits.writesPerSecond, settings.limits.writeBurst) {}
+      writes_(settings.limits.writesPerSecond, settings.limits.writeBurst),
+      pages_(settings.leaderboardCacheMs) {}
+
+std::vector<Entry> AccountsApi::page(std::int64_t start, int max) {
+  const std::int64_t now = nowMs();
+  if (auto cached = pages_.find(start, max, now)) return *cached;
+  const std::uint64_t generation = pages_.generation();
+  auto entries = store_.leaderboard(start, max);
+  pages_.keep(start, max, entries, now, generation);
+  return entries;
+}
 
 std::int64_t AccountsApi::nowMs() const {
   if (settings_.nowMs) return settings_.nowMs();
@@ -139,7 +149,18 @@ Reply AccountsApi::login(const Caller& caller, const json& body) {
 }
 
 AccountsApi::Authorized AccountsApi::authorize(const Caller& caller, bool write) {
-  auto account = caller.bearer.empty() ? std::nullopt : store_.sessionAccount(hashOf(caller.bearer), nowMs());
+  std::optional<Account> account;
+  if (!caller.bearer.empty()) {
+    const std::string hash = hashOf(caller.bearer);
+    const std::int64_t now = nowMs();
+    account = sessions_.find(hash, now);
+    if (!account) {
+      if (const auto found = store_.session(hash, now)) {
+        sessions_.keep(hash, *found);
+        account = found->account;
+      }
+    }
+  }
   if (!account) return {std::nullopt, errorReply(401, "a valid session ticket is needed")};
   if (write) {
     if (const auto wait = writes_.take("acct:" + std::to_string(account->id), nowMs()))
@@ -156,6 +177,7 @@ Reply AccountsApi::setDisplayName(const Caller& caller, const json& body) {
     return errorReply(400, "display_name must be 3 to 25 characters, no control characters, no outer spaces");
   if (store_.setDisplayName(auth.account->id, *name) == Outcome::Conflict)
     return errorReply(409, "this display name is taken");
+  pages_.invalidate();
   return {200, {{"display_name", *name}}};
 }
 
@@ -172,6 +194,7 @@ Reply AccountsApi::updateStatistics(const Caller& caller, const json& body) {
     return errorReply(403, "this account did not play in that match");
   if (store_.addWin(auth.account->id, ticket->match) == Outcome::Conflict)
     return errorReply(409, "this win is already counted");
+  pages_.invalidate();
   return {200, {{"updated", json::array({{{"name", kVictories}, {"value", 1}}})}}};
 }
 
@@ -185,7 +208,7 @@ Reply AccountsApi::leaderboard(const Caller& caller, const std::string& statisti
   if (!from || *from < 0) return errorReply(400, "start must be a whole number from 0");
   if (!count || *count < 1 || *count > kMaxEntries) return errorReply(400, "max must be from 1 to 100");
   json entries = json::array();
-  for (const Entry& e : store_.leaderboard(*from, static_cast<int>(*count)))
+  for (const Entry& e : page(*from, static_cast<int>(*count)))
     entries.push_back({{"display_name", e.displayName}, {"position", e.position}, {"value", e.value}});
   return {200, {{"statistic", statistic}, {"entries", entries}}};
 }

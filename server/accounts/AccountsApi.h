@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "server/accounts/Keys.h"
+#include "server/accounts/LeaderboardCache.h"
 #include "server/accounts/Lockout.h"
+#include "server/accounts/SessionCache.h"
 #include "server/accounts/Settings.h"
 #include "server/accounts/Store.h"
 #include "server/accounts/Throttle.h"
@@ -35,6 +37,8 @@ class AccountsApi {
   Reply leaderboard(const Caller& caller, const std::string& statistic, const std::string& start,
                     const std::string& max);
   std::int64_t nowMs() const;
+  // The entries of a page, from the cache when it has them fresh.
+  std::vector<Entry> page(std::int64_t start, int max);
 
  private:
   struct Authorized;
@@ -48,6 +52,8 @@ class AccountsApi {
   const AccountsSettings& settings_;
   Lockout lockout_;
   Throttle writes_;
+  LeaderboardCache pages_;
+  SessionCache sessions_;
 };
 
 Reply errorReply(int status, const std::string& error, std::int64_t retryAfterMs = 0);

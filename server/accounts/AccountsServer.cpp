@@ -79,6 +79,8 @@ struct AccountsServer::Impl {
   void routes() {
     http.set_payload_max_length(kMaxBody);
     http.set_keep_alive_max_count(kKeepAliveRequests);
+    // Small answers on kept-alive connections would otherwise wait out the peer's delayed ACK.
+    http.set_tcp_nodelay(true);
     const int threads = settings.threads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
@@ -110,7 +112,7 @@ struct AccountsServer::Impl {
   void page(const httplib::Request& req, httplib::Response& res) {
     PageView view;
     try {
-      view.top = store->leaderboard(0, 100);
+      view.top = api.page(0, 100);
       if (req.has_param("name")) {
         view.searched = req.get_param_value("name");
         view.found = store->findEntry(*view.searched);

@@ -17,7 +17,7 @@ inline constexpr std::array<std::string_view, kQueryCount> kQuerySql = {
     "UPDATE accounts SET display_name = $1, display_key = $2 WHERE id = $3",
     "INSERT INTO sessions (ticket_hash, account_id, expires_ms) VALUES ($1, $2, $3)",
     "DELETE FROM sessions WHERE expires_ms <= $1",
-    "SELECT a.id, a.custom_id, a.display_name FROM sessions s JOIN accounts a ON a.id = s.account_id "
+    "SELECT a.id, a.custom_id, a.display_name, s.expires_ms FROM sessions s JOIN accounts a ON a.id = s.account_id "
     "WHERE s.ticket_hash = $1 AND s.expires_ms > $2",
     "INSERT INTO wins (account_id, match_id) VALUES ($1, $2) RETURNING id",
     "UPDATE accounts SET victories = victories + 1, reached = $1 WHERE id = $2",

@@ -29,6 +29,7 @@ struct AccountsSettings {
   std::filesystem::path keysFile;  // empty: accounts-keys.json in the data folder
   std::int64_t identityTokenSeconds = 300;
   std::int64_t sessionSeconds = 24 * 60 * 60;
+  std::int64_t leaderboardCacheMs = 1000;  // how old a cached leaderboard page may be; 0: no cache
   int threads = 16;  // each keep-alive connection holds one while it is open
   Limits limits;
   std::function<std::int64_t()> nowMs;  // Unix milliseconds; empty: the system clock

@@ -61,10 +61,10 @@ void SqlStore::addSession(const std::string& ticketHash, std::int64_t account, s
   c->run(Query::AddSession, {ticketHash, account, expiresMs});
 }
 
-std::optional<Account> SqlStore::sessionAccount(const std::string& ticketHash, std::int64_t nowMs) {
+std::optional<Session> SqlStore::session(const std::string& ticketHash, std::int64_t nowMs) {
   const auto rows = pool_.lease()->run(Query::FindSession, {ticketHash, nowMs});
   if (rows.empty()) return std::nullopt;
-  return accountFrom(rows[0], false);
+  return Session{accountFrom(rows[0], false), number(rows[0][3])};
 }
 
 Outcome SqlStore::addWin(std::int64_t account, const std::string& match) {

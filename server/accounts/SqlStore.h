@@ -19,7 +19,7 @@ class SqlStore final : public Store {
   Outcome setDisplayName(std::int64_t account, const std::string& name) override;
   void addSession(const std::string& ticketHash, std::int64_t account, std::int64_t nowMs,
                   std::int64_t expiresMs) override;
-  std::optional<Account> sessionAccount(const std::string& ticketHash, std::int64_t nowMs) override;
+  std::optional<Session> session(const std::string& ticketHash, std::int64_t nowMs) override;
   Outcome addWin(std::int64_t account, const std::string& match) override;
   std::vector<Entry> leaderboard(std::int64_t start, int max) override;
   std::optional<Entry> findEntry(const std::string& displayName) override;

@@ -24,6 +24,11 @@ struct Entry {
   std::int64_t value = 0;
 };
 
+struct Session {
+  Account account;
+  std::int64_t expiresMs = 0;
+};
+
 enum class Outcome { Done, Conflict };
 
 // Where the accounts live. Names are matched through their key (case folded); every method is
@@ -40,7 +45,7 @@ class Store {
   // Also forgets the sessions expired by now.
   virtual void addSession(const std::string& ticketHash, std::int64_t account, std::int64_t nowMs,
                           std::int64_t expiresMs) = 0;
-  virtual std::optional<Account> sessionAccount(const std::string& ticketHash, std::int64_t nowMs) = 0;
+  virtual std::optional<Session> session(const std::string& ticketHash, std::int64_t nowMs) = 0;
   // Conflict: this account's win for this match is already counted.
   virtual Outcome addWin(std::int64_t account, const std::string& match) = 0;
   // Most wins first; equal values in the order they were reached.

@@ -153,6 +153,22 @@ TEST_P(Wins, PageListsTheTopAndFindsAPlayer) {
   EXPECT_EQ(get("/v1/nothing").status, 404);
 }
 
+TEST_P(Wins, ServersSharingADatabaseSeeEachOthersWinsWithinTheCacheAge) {
+  const std::string ada = player("Ada");
+  accounts::AccountsServer second(settings_);
+  ASSERT_TRUE(second.start());
+  httplib::Client other(second.url());
+  const auto topOnSecond = [&] {
+    const auto r = other.Get("/v1/leaderboard?statistic=Victories&start=0&max=10", {{"Authorization", "Bearer " + ada}});
+    return r ? json::parse(r->body)["entries"] : json();
+  };
+  EXPECT_EQ(topOnSecond(), json::array());
+  ASSERT_EQ(win(ada, "Ada", "m1"), 200);
+  EXPECT_EQ(top(ada).size(), 1u) << "this server forgets its pages on a win";
+  advance(settings_.leaderboardCacheMs);
+  EXPECT_EQ(topOnSecond().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, Wins, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& param) { return param.param; });
 

@@ -1,0 +1,267 @@
+// The accounts server under load: leaderboard reads over keep-alive connections against 1,000,000
+// accounts in SQLite, the same load against a bare route, and accepted wins. With PARTY_BENCH_PG
+// set to a PostgreSQL URL, the read figures are taken there too.
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "bench/Figure.h"
+#include "server/accounts/AccountsServer.h"
+#include "server/accounts/OpenStore.h"
+#include "server/tickets/MatchTicket.h"
+
+namespace party {
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kAccounts = 1'000'000;
+constexpr int kConnections = 8;
+constexpr auto kLoadTime = std::chrono::seconds(3);
+constexpr int kWins = 300;
+const std::string kTop10 = "/v1/leaderboard?statistic=Victories&start=0&max=10";
+const accounts::Keys kKeys{"bench-identity-key-0123456789abcdef", "bench-match-key-0123456789abcdef"};
+
+struct Load {
+  double rps = 0;
+  double p99Ms = 0;
+};
+
+double p99(std::vector<double> ms) {
+  if (ms.empty()) return 0;
+  std::sort(ms.begin(), ms.end());
+  return ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+// kConnections keep-alive clients asking for target as fast as answers come.
+Load measure(const std::string& url, const std::string& target, const std::string& ticket) {
+  std::vector<std::vector<double>> latencies(kConnections);
+  std::atomic<bool> failed{false};
+  const auto until = Clock::now() + kLoadTime;
+  std::vector<std::thread> threads;
+  for (int c = 0; c < kConnections; ++c) {
+    threads.emplace_back([&, c] {
+      httplib::Client client(url);
+      client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
+      const httplib::Headers headers{{"Authorization", "Bearer " + ticket}};
+      while (Clock::now() < until) {
+        const auto start = Clock::now();
+        const auto r = client.Get(target, headers);
+        if (!r || r->status != 200) failed = true;
+        latencies[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  std::vector<double> all;
+  for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+  if (failed) return {};
+  return {static_cast<double>(all.size()) / std::chrono::duration<double>(kLoadTime).count(), p99(all)};
+}
+
+// The 1,000,000 accounts, built once into build/bench/ and copied for each run.
+std::filesystem::path cachedDatabase() {
+  const auto file = std::filesystem::path(PARTY_BENCH_OUT).parent_path() / "accounts-1m.sqlite";
+  if (std::filesystem::exists(file)) return file;
+  const auto partial = file.string() + ".partial";
+  std::filesystem::remove(partial);
+  accounts::openStore("sqlite:" + partial, {}, 1);  // the schema
+  sqlite3* db = nullptr;
+  sqlite3_open(partial.c_str(), &db);
+  sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO accounts (custom_key, custom_id, display_name, display_key, victories, reached) "
+                     "VALUES (?1, ?2, ?2, ?1, ?3, ?4)",
+                     -1, &insert, nullptr);
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 1; i <= kAccounts; ++i) {
+    const std::string name = fmt::format("Player{}", i);
+    const std::string key = fmt::format("player{}", i);
+    const double u = unit(random);
+    sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(1000 * u * u * u * u));  // few win a lot
+    sqlite3_bind_int64(insert, 4, i);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  std::filesystem::rename(partial, file);
+  return file;
+}
+
+class Lab {
+ public:
+  // A server on a copy of the cached database (or on db when given), limits off.
+  std::unique_ptr<accounts::AccountsServer> serve(const std::string& db) {
+    accounts::AccountsSettings s;
+    s.dataDir = dir_;
+    s.db = db;
+    if (db.empty()) {
+      std::filesystem::create_directories(dir_);
+      std::filesystem::copy_file(cachedDatabase(), dir_ / "accounts.sqlite",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    s.keys = kKeys;
+    s.limits.requestsPerSecond = 0;
+    s.limits.writesPerSecond = 0;
+    s.log = [](std::string_view) {};
+    auto server = std::make_unique<accounts::AccountsServer>(s);
+    server->start();
+    return server;
+  }
+
+  static std::string session(const std::string& url, const std::string& user) {
+    httplib::Client c(url);
+    const auto in = json::parse(c.Post("/v1/signin", json{{"user", user}}.dump(), "application/json")->body);
+    const json login{{"custom_id", user}, {"identity_token", in["identity_token"]}, {"create", true}};
+    return json::parse(c.Post("/v1/login", login.dump(), "application/json")->body)["session"];
+  }
+
+  const Load& sqliteReads() {
+    if (!reads_) {
+      auto server = serve("");
+      const std::string ticket = session(server->url(), "benchreader");
+      httplib::Client c(server->url());
+      topBody_ = c.Get(kTop10, {{"Authorization", "Bearer " + ticket}})->body;
+      reads_ = measure(server->url(), kTop10, ticket);
+    }
+    return *reads_;
+  }
+
+  // A cpp-httplib server with the same threads, answering a constant body of the same size.
+  Load bareReads() {
+    sqliteReads();
+    httplib::Server bare;
+    bare.new_task_queue = [] { return new httplib::ThreadPool(16); };
+    bare.set_keep_alive_max_count(100000);
+    bare.set_tcp_nodelay(true);
+    const std::string body(topBody_.size(), 'x');
+    bare.Get("/v1/leaderboard", [&body](const httplib::Request&, httplib::Response& res) {
+      res.set_content(body, "application/json");
+    });
+    const int port = bare.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { bare.listen_after_bind(); });
+    while (!bare.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const Load load = measure(fmt::format("http://127.0.0.1:{}", port), kTop10, "x");
+    bare.stop();
+    serving.join();
+    return load;
+  }
+
+  // Wins one after another, each committed before its answer.
+  double winP99Ms() {
+    auto server = serve("");
+    const std::string ticket = session(server->url(), "benchwinner");
+    httplib::Client c(server->url());
+    const httplib::Headers headers{{"Authorization", "Bearer " + ticket}};
+    std::vector<double> ms;
+    for (int i = 0; i < kWins; ++i) {
+      const std::string match =
+          tickets::mintMatchTicket({fmt::format("bench-{}", i), "Room1", {"benchwinner", "b", "c", "d"}, 4'000'000'000},
+                                   kKeys.match);
+      const json body{{"updates", json::array({{{"name", "Victories"}, {"value", 1}}})}, {"match_ticket", match}};
+      const auto start = Clock::now();
+      const auto r = c.Post("/v1/statistics", headers, body.dump(), "application/json");
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      if (!r || r->status != 200) return -1;
+    }
+    return p99(ms);
+  }
+
+  // Reads on PostgreSQL, its accounts table filled to the same size once (it keeps them).
+  std::optional<Load> postgresReads() {
+    const char* url = std::getenv("PARTY_BENCH_PG");
+    if (!url) return std::nullopt;
+    if (!pgReads_) {
+      auto server = serve(url);
+      seedPostgres(url);
+      const std::string ticket = session(server->url(), "benchreader");
+      pgReads_ = measure(server->url(), kTop10, ticket);
+    }
+    return pgReads_;
+  }
+
+  ~Lab() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+ private:
+  std::filesystem::path dir_ = std::filesystem::temp_directory_path() / fmt::format("party-accounts-bench-{}", ::getpid());
+  static void seedPostgres(const char* url) {
+    PGconn* c = PQconnectdb(url);
+    PGresult* seeded = PQexec(c, "SELECT 1 FROM accounts WHERE custom_key = 'player1000000'");
+    if (PQntuples(seeded) == 0)
+      PQclear(PQexec(c,
+                     "INSERT INTO accounts (custom_key, custom_id, display_name, display_key, victories, reached) "
+                     "SELECT 'player' || i, 'Player' || i, 'Player' || i, 'player' || i, "
+                     "floor(1000 * power(random(), 4)), i FROM generate_series(1, 1000000) i "
+                     "ON CONFLICT DO NOTHING; ANALYZE accounts"));
+    PQclear(seeded);
+    PQfinish(c);
+  }
+
+  std::optional<Load> reads_, pgReads_;
+  std::string topBody_;
+};
+
+template <class Fn>
+void figure(const char* name, std::shared_ptr<Lab> lab, Fn fn) {
+  benchmark::RegisterBenchmark(name, [lab, fn](benchmark::State& state) {
+    for (auto _ : state) fn(state, *lab);
+  })->Iterations(1);
+}
+
+const bool registered = [] {
+  auto lab = std::make_shared<Lab>();
+  figure("accounts.top10_rps", lab, [](benchmark::State& s, Lab& l) {
+    bench::setFigure(s, l.sqliteReads().rps, "req/s", "8 keep-alive connections, 1,000,000 accounts in SQLite");
+  });
+  figure("accounts.top10_p99_ms", lab, [](benchmark::State& s, Lab& l) {
+    bench::setFigure(s, l.sqliteReads().p99Ms, "ms", "at most 5");
+  });
+  figure("accounts.top10_vs_bare", lab, [](benchmark::State& s, Lab& l) {
+    const Load bare = l.bareReads();
+    bench::setFigure(s, bare.rps > 0 ? l.sqliteReads().rps / bare.rps : 0, "ratio", "at least 0.7");
+  });
+  figure("accounts.win_p99_ms", lab, [](benchmark::State& s, Lab& l) {
+    bench::setFigure(s, l.winP99Ms(), "ms", "one accepted win, committed");
+  });
+  figure("accounts.pg_top10_rps", lab, [](benchmark::State& s, Lab& l) {
+    const auto load = l.postgresReads();
+    if (!load) return s.SkipWithError("set PARTY_BENCH_PG to a PostgreSQL URL to measure it");
+    bench::setFigure(s, load->rps, "req/s", "the same load on PostgreSQL");
+  });
+  figure("accounts.pg_top10_p99_ms", lab, [](benchmark::State& s, Lab& l) {
+    const auto load = l.postgresReads();
+    if (!load) return s.SkipWithError("set PARTY_BENCH_PG to a PostgreSQL URL to measure it");
+    bench::setFigure(s, load->p99Ms, "ms", "at most 5");
+  });
+  return true;
+}();
+
+}  // namespace
+}  // namespace party

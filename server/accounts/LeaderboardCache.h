@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "server/accounts/Store.h"
+
+namespace party::accounts {
+
+// Recent leaderboard pages, so the common reads (the top ten, the top hundred) do not each go to
+// the database. A win on this server drops them all; one on another server sharing the database
+// shows within maxAgeMs.
+class LeaderboardCache {
+ public:
+  explicit LeaderboardCache(std::int64_t maxAgeMs) : maxAgeMs_(maxAgeMs) {}
+  std::optional<std::vector<Entry>> find(std::int64_t start, int max, std::int64_t nowMs);
+  void keep(std::int64_t start, int max, std::vector<Entry> entries, std::int64_t nowMs, std::uint64_t generation);
+  // The generation to pass to keep: a page read before a win must not be kept after it.
+  std::uint64_t generation();
+  void invalidate();
+
+ private:
+  struct Page {
+    std::vector<Entry> entries;
+    std::int64_t at;
+  };
+  static constexpr std::size_t kMaxPages = 256;
+
+  std::int64_t maxAgeMs_;
+  std::mutex mutex_;
+  std::uint64_t generation_ = 0;
+  std::map<std::pair<std::int64_t, int>, Page> pages_;
+};
+
+}  // namespace party::accounts
