@@ -1,12 +1,15 @@
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "apps/Commands.h"
-#include "platform/app/App.h"
+#include "content/Autoplay.h"
+#include "content/GameClient.h"
+#include "game/match/Multiplayer.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/window/ClientServices.h"
-#include "platform/window/TestScene.h"
+#include "server/accounts/AccountsServer.h"
+#include "server/rooms/RoomService.h"
 
 namespace party::cli {
 
@@ -16,29 +19,74 @@ struct PlayOptions {
   bool headless = false;
   std::int64_t frames = -1;
   std::string screenshot;
-  // Stored for the game's own wiring: where the servers are, who plays, and bots at the seat.
-  std::string server;
-  std::string accounts;
+  std::string server;    // empty: a room server inside this process
+  std::string accounts;  // empty: an accounts server inside this process
   std::string name;
   bool autoplay = false;
 };
 
+// The servers a lone player needs, on loopback, when none are named.
+struct EmbeddedServers {
+  rooms::RoomService rooms;
+  std::unique_ptr<accounts::AccountsServer> accounts;
+};
+
+std::optional<std::string> startRooms(EmbeddedServers& e) {
+  rooms::RoomServiceOptions o;
+  o.port = 0;
+  if (const std::string error = e.rooms.start(o); !error.empty()) {
+    std::fprintf(stderr, "play: the room server did not start: %s\n", error.c_str());
+    return std::nullopt;
+  }
+  return "127.0.0.1:" + std::to_string(e.rooms.port());
+}
+
+std::optional<std::string> startAccounts(EmbeddedServers& e, const std::filesystem::path& dataDir) {
+  accounts::AccountsSettings s;
+  s.dataDir = dataDir / "accounts";
+  e.accounts = std::make_unique<accounts::AccountsServer>(s);
+  if (!e.accounts->start()) return std::nullopt;
+  return e.accounts->url();
+}
+
 int runPlay(const PlayOptions& o, const Common& common) {
-  AppOptions a;
-  a.name = "play";
-  a.realClock = true;
-  a.dataDir = defaultDataDir(common.dataDir);
-  App app(a);
-  ClientServices services = makeClientServices(app, o.headless);
-  if (services.gl && !o.screenshot.empty()) services.gl->keepFrames(true);
-  buildTestScene(app.scene());
+  const auto dataDir = defaultDataDir(common.dataDir);
+  EmbeddedServers embedded;
+  std::string server = o.server;
+  if (server.empty()) {
+    auto address = startRooms(embedded);
+    if (!address) return 1;
+    server = *address;
+  }
+  std::string accountsUrl = o.accounts;
+  if (accountsUrl.empty()) {
+    try {
+      if (auto url = startAccounts(embedded, dataDir)) accountsUrl = *url;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "play: the accounts server did not start: %s\n", e.what());
+    }
+  }
+
+  content::GameClientOptions c;
+  c.app.name = "play";
+  c.app.realClock = true;
+  c.app.dataDir = dataDir;
+  c.net.server = server;
+  c.net.nickname = o.name;
+  c.headless = o.headless;
+  c.accountsUrl = accountsUrl;
+  c.userName = o.name;
+  content::GameClient client = content::makeGameClient(std::move(c));
+  App& app = *client.app;
+  if (client.gl && !o.screenshot.empty()) client.gl->keepFrames(true);
+  if (o.autoplay) client.match->object().add<content::Autoplay>();
   app.run(o.frames);
   if (o.screenshot.empty()) return 0;
-  if (!services.gl) {
+  if (!client.gl) {
     std::fprintf(stderr, "play: no window, so no screenshot\n");
     return 1;
   }
-  const SaveResult saved = services.gl->saveLastFrame(o.screenshot);
+  const SaveResult saved = client.gl->saveLastFrame(o.screenshot);
   if (!saved.ok) std::fprintf(stderr, "play: %s\n", saved.error.c_str());
   return saved.ok ? 0 : 1;
 }
@@ -55,7 +103,7 @@ void addPlay(CLI::App& app, Common& common) {
   sub->add_option("--server", opts->server, "Room server HOST:PORT (default: one inside this process)");
   sub->add_option("--accounts", opts->accounts, "Accounts server URL (default: one inside this process)");
   sub->add_option("--name", opts->name, "Player name");
-  sub->add_flag("--autoplay", opts->autoplay, "Let a bot play this seat");
+  sub->add_flag("--autoplay", opts->autoplay, "Press Play and wander the joystick by itself");
   sub->callback([&common, opts] { common.exitCode = runPlay(*opts, common); });
 }
 

@@ -5,6 +5,8 @@
 #include "platform/ads/AdService.h"
 #include "platform/ads/overlay/AdOverlay.h"
 #include "platform/audio/AddAudio.h"
+#include "platform/backend/Backend.h"
+#include "platform/signin/SignIn.h"
 #include "platform/notify/LibnotifyBus.h"
 #include "platform/notify/Notifier.h"
 #include "platform/notify/SilentNotificationBus.h"
@@ -19,13 +21,14 @@ namespace party::content {
 
 std::string signedOutNickname(Random& random) { return "unknown" + std::to_string(random.range(10, 9998)); }
 
-GameClient makeGameClient(AppOptions options, NetClientOptions net, bool headless) {
+GameClient makeGameClient(GameClientOptions options) {
   GameClient c;
-  c.app = std::make_unique<App>(std::move(options));
+  c.app = std::make_unique<App>(std::move(options.app));
+  NetClientOptions& net = options.net;
   App& app = *c.app;
   // Stage order follows the order of adding: input and interface first, then the network,
   // physics and navigation (after the animation stage the screen services bring).
-  const ClientServices screen = makeClientServices(app, headless);
+  const ClientServices screen = makeClientServices(app, options.headless);
   c.gl = screen.gl;
   addAudio(app, screen.window ? AudioOutput::Device : AudioOutput::Silent);
   if (net.nickname.empty()) net.nickname = signedOutNickname(app.random());
@@ -40,6 +43,10 @@ GameClient makeGameClient(AppOptions options, NetClientOptions net, bool headles
   else
     bus = std::make_unique<SilentNotificationBus>(app);
   app.add<Notifier>(app, utc, std::move(bus));
+  if (!options.accountsUrl.empty()) {
+    SignIn& signIn = app.add<SignIn>(app, SignIn::Options{options.accountsUrl, options.userName});
+    app.add<Backend>(app, Backend::Options{options.accountsUrl, [&signIn] { return signIn.identityToken(); }});
+  }
   c.match = &buildGameScene(app);
   app.scene().create("AdOverlay").add<AdOverlay>();
   app.scene().create("Notices").add<NoticeBanner>();

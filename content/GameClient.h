@@ -18,7 +18,14 @@ struct GameClient {
   Multiplayer* match = nullptr;
   GlRenderer* gl = nullptr;  // null when headless
 };
-GameClient makeGameClient(AppOptions options, NetClientOptions net, bool headless);
+struct GameClientOptions {
+  AppOptions app;
+  NetClientOptions net;
+  bool headless = true;
+  std::string accountsUrl;  // empty: no accounts service (the simulator)
+  std::string userName;     // the name to sign in with; empty: the stored or the system's
+};
+GameClient makeGameClient(GameClientOptions options);
 
 // The signed-out nickname: "unknown" and a number from 10 to 9998.
 std::string signedOutNickname(Random& random);

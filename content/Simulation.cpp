@@ -26,16 +26,15 @@ Simulation::~Simulation() {
 
 GameClient& Simulation::addClient() {
   const int i = size();
-  AppOptions a;
-  a.name = "client" + std::to_string(i + 1);
-  a.seed = options_.seed * 7919 + static_cast<std::uint64_t>(i);
-  a.frameSeconds = kFrameSeconds;
-  a.dataDir = options_.dataDir / a.name;
-  a.printLog = options_.printLog;
-  NetClientOptions n;
-  n.server = server_->address();
-  n.transport = makeMemoryTransport(*network_);
-  clients_.push_back(makeGameClient(a, n, true));
+  GameClientOptions o;
+  o.app.name = "client" + std::to_string(i + 1);
+  o.app.seed = options_.seed * 7919 + static_cast<std::uint64_t>(i);
+  o.app.frameSeconds = kFrameSeconds;
+  o.app.dataDir = options_.dataDir / o.app.name;
+  o.app.printLog = options_.printLog;
+  o.net.server = server_->address();
+  o.net.transport = makeMemoryTransport(*network_);
+  clients_.push_back(makeGameClient(std::move(o)));
   clients_.back().app->device().setReachableOverride(true);
   return clients_.back();
 }

@@ -5,9 +5,8 @@
 
 namespace party {
 
-void checkFailed(std::string_view message, std::source_location where) {
-  std::fprintf(stderr, "%s:%u: check failed: %.*s\n", where.file_name(), where.line(),
-               static_cast<int>(message.size()), message.data());
+void checkFailed(std::string_view message, const char* file, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %.*s\n", file, line, static_cast<int>(message.size()), message.data());
   std::abort();
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 // One handler for programmer errors: a message, the place, and an abort.
-#include <source_location>
 #include <string_view>
 
 namespace party {
 
-[[noreturn]] void checkFailed(std::string_view message, std::source_location where);
+[[noreturn]] void checkFailed(std::string_view message, const char* file, int line);
 
-inline void check(bool ok, std::string_view message,
-                  std::source_location where = std::source_location::current()) {
-  if (!ok) checkFailed(message, where);
+// The builtins give the caller's place, as std::source_location would, on every compiler we build with.
+inline void check(bool ok, std::string_view message, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  if (!ok) checkFailed(message, file, line);
 }
 
 }  // namespace party
