@@ -1,6 +1,8 @@
 # Warnings for our own code only; system headers are SYSTEM and stay quiet.
 add_library(party_warnings INTERFACE)
 target_compile_options(party_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+# g++ 12 at -O3 reports overlaps inside std::string's own operator+ that cannot happen (GCC bug 105329).
+target_compile_options(party_warnings INTERFACE -Wno-restrict)
 
 set_property(GLOBAL PROPERTY PARTY_LIBS "")
 
@@ -19,6 +21,10 @@ endfunction()
 function(party_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    message(STATUS "test_${name}: no sources yet")
+    return()
+  endif()
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} party_test_support GTest::gtest_main GTest::gmock party_warnings)
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
