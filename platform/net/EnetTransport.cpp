@@ -30,6 +30,7 @@ class EnetLink final : public ClientLink {
       return;
     }
     enet_peer_timeout(peer_, 32, 5000, 10000);
+    enet_peer_ping_interval(peer_, 2000);  // the ticks keep the link busy; fewer keep-alives
   }
   ~EnetLink() override {
     disconnect();

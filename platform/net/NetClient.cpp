@@ -27,6 +27,9 @@ std::string boundedName(const std::string& in, std::size_t maxBytes) {
   return out;
 }
 
+// Often enough for the clock and to keep a quiet client from being taken for gone.
+constexpr double kPingSeconds = 2.0;
+
 Vec3f toWire(const Vec3& v) { return {v.x, v.y, v.z}; }
 Quatf toWire(const Quat& q) { return {q.w, q.x, q.y, q.z}; }
 
@@ -276,7 +279,7 @@ void NetClient::serviceNetwork() {
     handle(e);
     if (linkGeneration_ != generation) break;  // moved to another server: the rest belonged to the old link
   }
-  if (link_ && welcomed_ && localTime() - lastPing_ >= 1.0) sendPing();
+  if (link_ && welcomed_ && localTime() - lastPing_ >= kPingSeconds) sendPing();
   if (link_) link_->flush();
 }
 

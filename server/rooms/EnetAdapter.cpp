@@ -37,6 +37,7 @@ void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
         const PeerId id = next_++;
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         enet_peer_timeout(event.peer, 32, 5000, 10000);
+        enet_peer_ping_interval(event.peer, 2000);
         peers_[id] = event.peer;
         endpoint.onConnect(id);
         break;

@@ -149,9 +149,11 @@ void GameServer::tick(const Seat& seat, ByteView data) {
     if (o.packet.empty()) {
       o.packet.push_back(static_cast<std::uint8_t>(Kind::TickDown));
       o.sinceMs = now();
+      o.lastSendMs = 0;
       waiting_.push_back(m.peer);
     }
-    appendSection(o.packet, seat.number, sendMs, scratch_);
+    appendSection(o.packet, seat.number, sendMs, o.lastSendMs, scratch_);
+    o.lastSendMs = sendMs;
     // Everyone else's tick is in: no reason to wait.
     if (++o.sections >= others) flushTicks(m.peer);
   }

@@ -50,6 +50,7 @@ class GameServer final : public Endpoint {
     wire::Bytes packet;
     std::uint32_t sections = 0;
     std::uint64_t sinceMs = 0;
+    std::uint64_t lastSendMs = 0;  // of the packet's last section
   };
 
   Directory& directory_;

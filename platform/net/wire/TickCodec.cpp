@@ -112,10 +112,10 @@ double tickPhase(std::string_view roomName) {
   return static_cast<double>(h % 1000) / 1000.0;
 }
 
-void appendSection(Bytes& packet, std::uint32_t sender, std::uint64_t sendMs, ByteView entries) {
+void appendSection(Bytes& packet, std::uint32_t sender, std::uint64_t sendMs, std::uint64_t previousMs, ByteView entries) {
   Writer w(packet);
   w.varint(sender);
-  w.varint(sendMs);
+  w.svarint(static_cast<std::int64_t>(sendMs - previousMs));
   w.varint(entries.size());
   w.raw(entries);
 }
@@ -123,10 +123,12 @@ void appendSection(Bytes& packet, std::uint32_t sender, std::uint64_t sendMs, By
 std::optional<std::vector<TickSection>> readSections(ByteView sections) {
   Reader r(sections);
   std::vector<TickSection> out;
+  std::uint64_t previous = 0;
   while (r.ok() && !r.atEnd()) {
     TickSection s;
     const std::uint64_t sender = r.varint();
-    s.sendMs = r.varint();
+    s.sendMs = previous + static_cast<std::uint64_t>(r.svarint());
+    previous = s.sendMs;
     const std::uint64_t n = r.varint();
     if (sender == 0 || sender > UINT32_MAX || n > r.remaining()) return std::nullopt;
     s.sender = static_cast<std::uint32_t>(sender);

@@ -52,7 +52,9 @@ struct TickSection {
   std::uint64_t sendMs = 0;
   ByteView entries;  // into the packet
 };
-void appendSection(Bytes& packet, std::uint32_t sender, std::uint64_t sendMs, ByteView entries);
+// A section's send time is written as the difference to the previous section's (0 for the first):
+// a room's ticks are sent at nearly the same moment, so that costs a byte.
+void appendSection(Bytes& packet, std::uint32_t sender, std::uint64_t sendMs, std::uint64_t previousMs, ByteView entries);
 // The sections of a TickDown's section bytes; nothing when they are malformed.
 std::optional<std::vector<TickSection>> readSections(ByteView sections);
 
