@@ -256,16 +256,25 @@ void NetClient::onPong(const Pong& m) {
 // Listeners
 
 void NetClient::addListener(NetListener& listener) {
-  if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
+  for (const Listener& l : listeners_)
+    if (l.listener == &listener) return;
+  auto* component = dynamic_cast<Component*>(&listener);
+  if (component && !component->handle()) component = nullptr;  // not in a scene yet: nothing to watch
+  listeners_.push_back({&listener, component, component != nullptr});
 }
 
-void NetClient::removeListener(NetListener& listener) { std::erase(listeners_, &listener); }
+void NetClient::removeListener(NetListener& listener) {
+  std::erase_if(listeners_, [&](const Listener& l) { return l.listener == &listener; });
+}
 
 template <class F>
 void NetClient::notify(F&& call) {
-  const std::vector<NetListener*> snapshot = listeners_;
-  for (NetListener* l : snapshot)
-    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) call(*l);
+  const std::vector<Listener> snapshot = listeners_;
+  for (const Listener& l : snapshot) {
+    const bool still = std::any_of(listeners_.begin(), listeners_.end(), [&](const Listener& x) { return x.listener == l.listener; });
+    const bool gone = l.isComponent && !l.component;
+    if (still && !gone) call(*l.listener);
+  }
 }
 
 // The network step

@@ -108,6 +108,7 @@ class NetClient final : public Service {
   // Everything this client's links have carried so far (UDP only; the in-memory links count nothing).
   LinkTraffic traffic() const;
 
+  // A component that listens should remove itself in OnRemove; one that is gone is skipped anyway.
   void addListener(NetListener& listener);
   void removeListener(NetListener& listener);
 
@@ -191,7 +192,12 @@ class NetClient final : public Service {
   double measuredRtt_ = 0.0;
   double lastPing_ = -1e9;
   std::uint64_t lastSentMs_ = 0;
-  std::vector<NetListener*> listeners_;
+  struct Listener {
+    NetListener* listener = nullptr;
+    Ref<Component> component;  // when the listener is a component: one that is gone gets no calls
+    bool isComponent = false;
+  };
+  std::vector<Listener> listeners_;
   LinkTraffic pastTraffic_;  // of the links already closed
 };
 

@@ -12,8 +12,8 @@ struct NetPlayer {
 };
 
 // The connection callbacks, all delivered on the App's thread from NetClient's network step (and
-// onDisconnected also from disconnect()). Register with NetClient::addListener; a component that
-// registers must remove itself in OnRemove.
+// onDisconnected also from disconnect()). Register with NetClient::addListener and remove the
+// listener when it goes (a component in OnRemove; a removed component is skipped in any case).
 class NetListener {
  public:
   virtual ~NetListener() = default;

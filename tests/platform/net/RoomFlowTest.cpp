@@ -152,3 +152,26 @@ TEST(RoomFlow, DisconnectAndShutdownReportACause) {
 
 }  // namespace
 }  // namespace party::test
+
+namespace party::test {
+namespace {
+
+struct ListeningComponent : Component, NetListener {
+  int joined = 0;
+  void OnCreate() override { app().get<NetClient>().addListener(*this); }
+  void onJoinedRoom() override { ++joined; }
+};
+
+TEST(RoomFlow, AListeningComponentThatIsGoneIsNotCalled) {
+  NetHarness h(2, probeScene);
+  auto& kept = h[0].app->scene().create("Kept").add<ListeningComponent>();
+  auto& dropped = h[0].app->scene().create("Dropped").add<ListeningComponent>();
+  h.step();
+  h[0].app->scene().remove(dropped.object());  // without removing itself as a listener
+  h.step();
+  ASSERT_TRUE(h.enterRoom(h[0]));
+  EXPECT_EQ(kept.joined, 1);
+}
+
+}  // namespace
+}  // namespace party::test

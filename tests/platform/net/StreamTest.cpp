@@ -109,3 +109,32 @@ TEST_F(StreamTest, AllViewsOfAClientTravelInOnePacketAndOnlyTheOwnerWrites) {
 
 }  // namespace
 }  // namespace party::test
+
+namespace party::test {
+namespace {
+
+TEST(ServiceClock, FollowsTheServerAndViewsKnowTheirOwnersNames) {
+  NetHarness h(2, probeScene);
+  ASSERT_TRUE(h.enterRoom(h[0]));
+  ASSERT_TRUE(h.enterRoom(h[1]));
+  h.step(200);
+  for (std::size_t k = 0; k < 2; ++k) {
+    EXPECT_NEAR(h[k].net->serverTime(), h.nowMs() / 1000.0, 0.05) << "client " << k;
+    EXPECT_GE(h[k].net->roundTripMs(), 0);
+  }
+  SceneObject* avatar = h[1].net->spawn("Avatar", Vec3(0), Quat(1, 0, 0, 0));
+  ASSERT_NE(avatar, nullptr);
+  h[1].net->setNickname("Giulia");
+  h.step(3);
+  NetworkView* copy = h[0].app->scene().find("Avatar(Clone)")->get<NetworkView>();
+  EXPECT_EQ(copy->ownerNickname(), "Giulia");
+  EXPECT_EQ(copy->id(), avatar->get<NetworkView>()->id());
+  NetworkView* scene0 = h[0].app->scene().find("Manager2")->get<NetworkView>();
+  EXPECT_TRUE(scene0->isSceneView());
+  EXPECT_EQ(scene0->ownerNickname(), "Player1");
+  h[0].net->setAutomaticallySyncScene(true);
+  EXPECT_TRUE(h[0].net->automaticallySyncScene());
+}
+
+}  // namespace
+}  // namespace party::test
