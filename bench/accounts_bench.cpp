@@ -36,6 +36,7 @@ constexpr int kAccounts = 1'000'000;
 constexpr int kConnections = 8;
 constexpr auto kLoadTime = std::chrono::seconds(3);
 constexpr int kWins = 300;
+constexpr int kTurns = 2;
 const std::string kTop10 = "/v1/leaderboard?statistic=Victories&start=0&max=10";
 const accounts::Keys kKeys{"bench-identity-key-0123456789abcdef", "bench-match-key-0123456789abcdef"};
 
@@ -117,13 +118,10 @@ class Lab {
   // A server on a copy of the cached database (or on db when given), limits off.
   std::unique_ptr<accounts::AccountsServer> serve(const std::string& db) {
     accounts::AccountsSettings s;
-    s.dataDir = dir_;
+    s.dataDir = dir_ / std::to_string(++runs_);
     s.db = db;
-    if (db.empty()) {
-      std::filesystem::create_directories(dir_);
-      std::filesystem::copy_file(cachedDatabase(), dir_ / "accounts.sqlite",
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
+    std::filesystem::create_directories(s.dataDir);
+    if (db.empty()) std::filesystem::copy_file(cachedDatabase(), s.dataDir / "accounts.sqlite");
     s.keys = kKeys;
     s.limits.requestsPerSecond = 0;
     s.limits.writesPerSecond = 0;
@@ -142,18 +140,19 @@ class Lab {
 
   const Load& sqliteReads() {
     if (!reads_) {
-      auto server = serve("");
-      const std::string ticket = session(server->url(), "benchreader");
-      httplib::Client c(server->url());
-      topBody_ = c.Get(kTop10, {{"Authorization", "Bearer " + ticket}})->body;
-      reads_ = measure(server->url(), kTop10, ticket);
+      reader_ = serve("");
+      ticket_ = session(reader_->url(), "benchreader");
+      httplib::Client c(reader_->url());
+      topBody_ = c.Get(kTop10, {{"Authorization", "Bearer " + ticket_}})->body;
+      reads_ = measure(reader_->url(), kTop10, ticket_);
     }
     return *reads_;
   }
 
-  // A cpp-httplib server with the same threads, answering a constant body of the same size.
-  Load bareReads() {
-    sqliteReads();
+  // Accounts against a cpp-httplib server with the same threads answering a constant body of the
+  // same size, measured in turns so that a busy machine weighs on both alike: the best of each.
+  double versusBare() {
+    double best = sqliteReads().rps, bestBare = 0;
     httplib::Server bare;
     bare.new_task_queue = [] { return new httplib::ThreadPool(16); };
     bare.set_keep_alive_max_count(100000);
@@ -165,10 +164,13 @@ class Lab {
     const int port = bare.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { bare.listen_after_bind(); });
     while (!bare.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const Load load = measure(fmt::format("http://127.0.0.1:{}", port), kTop10, "x");
+    for (int turn = 0; turn < kTurns; ++turn) {
+      bestBare = std::max(bestBare, measure(fmt::format("http://127.0.0.1:{}", port), kTop10, "x").rps);
+      if (turn + 1 < kTurns) best = std::max(best, measure(reader_->url(), kTop10, ticket_).rps);
+    }
     bare.stop();
     serving.join();
-    return load;
+    return bestBare > 0 ? best / bestBare : 0;
   }
 
   // Wins one after another, each committed before its answer.
@@ -205,6 +207,7 @@ class Lab {
   }
 
   ~Lab() {
+    reader_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -224,6 +227,9 @@ class Lab {
     PQfinish(c);
   }
 
+  int runs_ = 0;
+  std::unique_ptr<accounts::AccountsServer> reader_;
+  std::string ticket_;
   std::optional<Load> reads_, pgReads_;
   std::string topBody_;
 };
@@ -244,8 +250,7 @@ const bool registered = [] {
     bench::setFigure(s, l.sqliteReads().p99Ms, "ms", "at most 5");
   });
   figure("accounts.top10_vs_bare", lab, [](benchmark::State& s, Lab& l) {
-    const Load bare = l.bareReads();
-    bench::setFigure(s, bare.rps > 0 ? l.sqliteReads().rps / bare.rps : 0, "ratio", "at least 0.7");
+    bench::setFigure(s, l.versusBare(), "ratio", "at least 0.7");
   });
   figure("accounts.win_p99_ms", lab, [](benchmark::State& s, Lab& l) {
     bench::setFigure(s, l.winP99Ms(), "ms", "one accepted win, committed");

@@ -66,13 +66,18 @@ AccountsApi::AccountsApi(Store& store, Keys keys, const AccountsSettings& settin
       writes_(settings.limits.writesPerSecond, settings.limits.writeBurst),
       pages_(settings.leaderboardCacheMs) {}
 
-std::vector<Entry> AccountsApi::page(std::int64_t start, int max) {
+LeaderboardCache::Page AccountsApi::page(std::int64_t start, int max) {
   const std::int64_t now = nowMs();
-  if (auto cached = pages_.find(start, max, now)) return *cached;
+  if (auto cached = pages_.find(start, max, now)) return cached;
   const std::uint64_t generation = pages_.generation();
-  auto entries = store_.leaderboard(start, max);
-  pages_.keep(start, max, entries, now, generation);
-  return entries;
+  auto page = std::make_shared<LeaderboardPage>();
+  page->entries = store_.leaderboard(start, max);
+  json entries = json::array();
+  for (const Entry& e : page->entries)
+    entries.push_back({{"display_name", e.displayName}, {"position", e.position}, {"value", e.value}});
+  page->json = json{{"statistic", kVictories}, {"entries", entries}}.dump();
+  pages_.keep(start, max, page, now, generation);
+  return page;
 }
 
 std::int64_t AccountsApi::nowMs() const {
@@ -207,10 +212,7 @@ Reply AccountsApi::leaderboard(const Caller& caller, const std::string& statisti
   const auto count = wholeNumber(max.empty() ? "10" : max);
   if (!from || *from < 0) return errorReply(400, "start must be a whole number from 0");
   if (!count || *count < 1 || *count > kMaxEntries) return errorReply(400, "max must be from 1 to 100");
-  json entries = json::array();
-  for (const Entry& e : page(*from, static_cast<int>(*count)))
-    entries.push_back({{"display_name", e.displayName}, {"position", e.position}, {"value", e.value}});
-  return {200, {{"statistic", statistic}, {"entries", entries}}};
+  return {200, nullptr, 0, page(*from, static_cast<int>(*count))->json};
 }
 
 }  // namespace party::accounts

@@ -15,9 +15,12 @@
 namespace party::accounts {
 
 struct Reply {
-  int status = 200;
+  Reply(int s = 200, nlohmann::json b = nullptr, std::int64_t retryAfter = 0, std::string t = {})
+      : status(s), body(std::move(b)), retryAfterSeconds(retryAfter), text(std::move(t)) {}
+  int status;
   nlohmann::json body;
-  std::int64_t retryAfterSeconds = 0;  // 429 only
+  std::int64_t retryAfterSeconds;  // 429 only
+  std::string text;                // when set, the body already as JSON text
 };
 
 struct Caller {
@@ -38,7 +41,7 @@ class AccountsApi {
                     const std::string& max);
   std::int64_t nowMs() const;
   // The entries of a page, from the cache when it has them fresh.
-  std::vector<Entry> page(std::int64_t start, int max);
+  LeaderboardCache::Page page(std::int64_t start, int max);
 
  private:
   struct Authorized;

@@ -28,7 +28,8 @@ void send(httplib::Response& res, const Reply& reply) {
   res.status = reply.status;
   if (reply.retryAfterSeconds > 0) res.set_header("Retry-After", std::to_string(reply.retryAfterSeconds));
   res.set_header("Cache-Control", "no-store");
-  res.set_content(reply.body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+  res.set_content(reply.text.empty() ? reply.body.dump(-1, ' ', false, json::error_handler_t::replace) : reply.text,
+                  "application/json");
 }
 
 Keys keysFor(const AccountsSettings& s) {
@@ -112,7 +113,7 @@ struct AccountsServer::Impl {
   void page(const httplib::Request& req, httplib::Response& res) {
     PageView view;
     try {
-      view.top = api.page(0, 100);
+      view.top = api.page(0, 100)->entries;
       if (req.has_param("name")) {
         view.searched = req.get_param_value("name");
         view.found = store->findEntry(*view.searched);
