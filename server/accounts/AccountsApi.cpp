@@ -64,6 +64,7 @@ AccountsApi::AccountsApi(Store& store, Keys keys, const AccountsSettings& settin
       settings_(settings),
       lockout_(settings.limits.maxFailures, settings.limits.failureWindowMs, settings.limits.lockoutMs),
       writes_(settings.limits.writesPerSecond, settings.limits.writeBurst),
+      registrations_(settings.limits.registrationsPerHour / 3600.0, settings.limits.registrationBurst),
       pages_(settings.leaderboardCacheMs) {}
 
 LeaderboardCache::Page AccountsApi::page(std::int64_t start, int max) {
@@ -110,6 +111,8 @@ Reply AccountsApi::signIn(const Caller& caller, const json& body) {
   json reply;
   auto known = store_.user(key);
   if (!known) {
+    if (const auto wait = registrations_.take("addr:" + caller.address, nowMs()))
+      return errorReply(429, "too many new user names from this address", wait);
     const std::string deviceKey = tickets::toBase64Url(tickets::randomBytes(kDeviceKeyBytes));
     if (store_.addUser(key, *user, hashOf(deviceKey)) == Outcome::Done) {
       reply["device_key"] = deviceKey;

@@ -55,6 +55,7 @@ class AccountsApi {
   const AccountsSettings& settings_;
   Lockout lockout_;
   Throttle writes_;
+  Throttle registrations_;
   LeaderboardCache pages_;
   SessionCache sessions_;
 };

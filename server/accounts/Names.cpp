@@ -1,7 +1,6 @@
 #include "server/accounts/Names.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace party::accounts {
 
@@ -32,8 +31,9 @@ long countCodePoints(std::string_view s) {
 }  // namespace
 
 bool validUserName(std::string_view name) {
-  return name.size() >= kMin && name.size() <= kMax && std::all_of(name.begin(), name.end(), [](unsigned char c) {
-           return std::isalnum(c) || c == '_' || c == '-';
+  // Spelled out rather than isalnum, which follows the locale.
+  return name.size() >= kMin && name.size() <= kMax && std::all_of(name.begin(), name.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
          });
 }
 
@@ -45,7 +45,8 @@ bool validDisplayName(std::string_view name) {
 
 std::string nameKey(std::string_view name) {
   std::string key(name);
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return key;
 }
 

@@ -34,6 +34,18 @@ TEST_P(Accounts, FailedLoginsLockOut) {
   EXPECT_FALSE(locked.retryAfter.empty());
 }
 
+TEST_P(Accounts, NewNamesArePacedPerAddress) {
+  restart([](accounts::AccountsSettings& s) { s.limits.registrationBurst = 2; });
+  EXPECT_EQ(post("/v1/signin", {{"user", "Ada"}}).status, 200);
+  EXPECT_EQ(post("/v1/signin", {{"user", "Bob"}}).status, 200);
+  const Answer third = post("/v1/signin", {{"user", "Cyd"}});
+  EXPECT_EQ(third.status, 429);
+  EXPECT_EQ(third.retryAfter, "180") << "20 an hour: one every 3 minutes";
+  EXPECT_EQ(post("/v1/signin", {{"user", "ADA"}}).status, 401) << "known names are not registrations";
+  advance(180 * 1000);
+  EXPECT_EQ(post("/v1/signin", {{"user", "Cyd"}}).status, 200);
+}
+
 TEST_P(Accounts, RequestsArePacedPerAddressAndWritesPerAccount) {
   restart([](accounts::AccountsSettings& s) {
     s.limits.requestsPerSecond = 2;
