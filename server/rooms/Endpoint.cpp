@@ -86,6 +86,9 @@ void Endpoint::drop(PeerId peer, DisconnectCause cause, std::string_view why) {
 
 void Endpoint::update() {
   const std::uint64_t t = now();
+  // The scan costs a look at every peer: a few times a second is plenty for a 10 s timeout.
+  if (t < lastScanMs_ + 100) return;
+  lastScanMs_ = t;
   std::vector<PeerId> quiet;
   for (const auto& [peer, s] : sessions_)
     if (t > s.lastHeardMs + limits_.idleTimeoutMs) quiet.push_back(peer);

@@ -100,6 +100,7 @@ class Endpoint {
   ServerClock clock_;
   LogSink log_;
   std::unordered_map<PeerId, Session> sessions_;
+  std::uint64_t lastScanMs_ = 0;
 };
 
 }  // namespace party::rooms
