@@ -80,6 +80,8 @@ struct AccountsServer::Impl {
   void routes() {
     http.set_payload_max_length(kMaxBody);
     http.set_keep_alive_max_count(kKeepAliveRequests);
+    // Also how long a stop waits for an idle kept-alive connection to let go.
+    http.set_keep_alive_timeout(2);
     // Small answers on kept-alive connections would otherwise wait out the peer's delayed ACK.
     http.set_tcp_nodelay(true);
     const int threads = settings.threads;

@@ -98,7 +98,6 @@ TEST_F(BackendTest, ServerRefusalsReachTheErrorHandlerWithTheirReport) {
 }
 
 TEST_F(BackendTest, NoServerIsAnErrorWithNoStatus) {
-  TempDir unused;
   const std::string closed = server_->url();
   server_.reset();
   auto& backend = addBackend(closed);

@@ -16,6 +16,8 @@ class OnlineFixture : public AppFixture {
   static inline const std::string kMatchKey = "match-key-for-client-tests-000000";
 
   OnlineFixture();
+  // The client first, so that no kept-alive connection holds the server's stop.
+  ~OnlineFixture() override { app_.reset(); }
   // The sign-in service, initialised and activated, for the given --name.
   SignIn& addSignIn(const std::string& name, const std::string& url = {});
   // The backend, taking its identity token from the sign-in service when there is one.
