@@ -158,9 +158,8 @@ class Lab {
     bare.set_keep_alive_max_count(100000);
     bare.set_tcp_nodelay(true);
     const std::string body(topBody_.size(), 'x');
-    bare.Get("/v1/leaderboard", [&body](const httplib::Request&, httplib::Response& res) {
-      res.set_content(body, "application/json");
-    });
+    bare.Get("/v1/leaderboard",
+             [&body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
     const int port = bare.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { bare.listen_after_bind(); });
     while (!bare.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -181,9 +180,8 @@ class Lab {
     const httplib::Headers headers{{"Authorization", "Bearer " + ticket}};
     std::vector<double> ms;
     for (int i = 0; i < kWins; ++i) {
-      const std::string match =
-          tickets::mintMatchTicket({fmt::format("bench-{}", i), "Room1", {"benchwinner", "b", "c", "d"}, 4'000'000'000},
-                                   kKeys.match);
+      const std::string match = tickets::mintMatchTicket(
+          {fmt::format("bench-{}", i), "Room1", {"benchwinner", "b", "c", "d"}, 4'000'000'000}, kKeys.match);
       const json body{{"updates", json::array({{{"name", "Victories"}, {"value", 1}}})}, {"match_ticket", match}};
       const auto start = Clock::now();
       const auto r = c.Post("/v1/statistics", headers, body.dump(), "application/json");
@@ -213,7 +211,8 @@ class Lab {
   }
 
  private:
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() / fmt::format("party-accounts-bench-{}", ::getpid());
+  std::filesystem::path dir_ =
+      std::filesystem::temp_directory_path() / fmt::format("party-accounts-bench-{}", ::getpid());
   static void seedPostgres(const char* url) {
     PGconn* c = PQconnectdb(url);
     PGresult* seeded = PQexec(c, "SELECT 1 FROM accounts WHERE custom_key = 'player1000000'");
@@ -246,15 +245,12 @@ const bool registered = [] {
   figure("accounts.top10_rps", lab, [](benchmark::State& s, Lab& l) {
     bench::setFigure(s, l.sqliteReads().rps, "req/s", "8 keep-alive connections, 1,000,000 accounts in SQLite");
   });
-  figure("accounts.top10_p99_ms", lab, [](benchmark::State& s, Lab& l) {
-    bench::setFigure(s, l.sqliteReads().p99Ms, "ms", "at most 5");
-  });
-  figure("accounts.top10_vs_bare", lab, [](benchmark::State& s, Lab& l) {
-    bench::setFigure(s, l.versusBare(), "ratio", "at least 0.7");
-  });
-  figure("accounts.win_p99_ms", lab, [](benchmark::State& s, Lab& l) {
-    bench::setFigure(s, l.winP99Ms(), "ms", "one accepted win, committed");
-  });
+  figure("accounts.top10_p99_ms", lab,
+         [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.sqliteReads().p99Ms, "ms", "at most 5"); });
+  figure("accounts.top10_vs_bare", lab,
+         [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.versusBare(), "ratio", "at least 0.7"); });
+  figure("accounts.win_p99_ms", lab,
+         [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.winP99Ms(), "ms", "one accepted win, committed"); });
   figure("accounts.pg_top10_rps", lab, [](benchmark::State& s, Lab& l) {
     const auto load = l.postgresReads();
     if (!load) return s.SkipWithError("set PARTY_BENCH_PG to a PostgreSQL URL to measure it");

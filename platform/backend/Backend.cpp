@@ -69,22 +69,24 @@ void Backend::login(const LoginRequest& request, OnSuccess<LoginResult> ok, OnEr
             {"identity_token", token},
             {"create", request.create},
             {"want_profile", request.wantProfile}};
-  call("POST", "/v1/login", std::move(body),
-       [this, ok = std::move(ok)](const json& answer) {
-         session_ = text(answer, "session");
-         LoginResult result{answer.value("created", false), std::nullopt};
-         if (const auto p = answer.find("profile"); p != answer.end() && p->is_object())
-           result.profile = Profile{text(*p, "display_name")};
-         ok(result);
-       },
-       std::move(error));
+  call(
+      "POST", "/v1/login", std::move(body),
+      [this, ok = std::move(ok)](const json& answer) {
+        session_ = text(answer, "session");
+        LoginResult result{answer.value("created", false), std::nullopt};
+        if (const auto p = answer.find("profile"); p != answer.end() && p->is_object())
+          result.profile = Profile{text(*p, "display_name")};
+        ok(result);
+      },
+      std::move(error));
 }
 
 void Backend::setDisplayName(const std::string& name, OnSuccess<DisplayNameResult> ok, OnError error) {
   if (refuseWithoutLogin("display name")) return;
-  call("POST", "/v1/display-name", {{"display_name", name}},
-       [ok = std::move(ok)](const json& answer) { ok(DisplayNameResult{text(answer, "display_name")}); },
-       std::move(error));
+  call(
+      "POST", "/v1/display-name", {{"display_name", name}},
+      [ok = std::move(ok)](const json& answer) { ok(DisplayNameResult{text(answer, "display_name")}); },
+      std::move(error));
 }
 
 void Backend::updateStatistics(const std::vector<StatisticUpdate>& updates, OnSuccess<StatisticsResult> ok,
@@ -92,28 +94,30 @@ void Backend::updateStatistics(const std::vector<StatisticUpdate>& updates, OnSu
   if (refuseWithoutLogin("statistics update")) return;
   json list = json::array();
   for (const auto& u : updates) list.push_back({{"name", u.name}, {"value", u.value}});
-  call("POST", "/v1/statistics", {{"updates", list}, {"match_ticket", matchTicket_}},
-       [ok = std::move(ok)](const json& answer) {
-         StatisticsResult result;
-         for (const auto& u : answer.value("updated", json::array()))
-           result.updated.push_back({text(u, "name"), whole(u, "value")});
-         ok(result);
-       },
-       std::move(error));
+  call(
+      "POST", "/v1/statistics", {{"updates", list}, {"match_ticket", matchTicket_}},
+      [ok = std::move(ok)](const json& answer) {
+        StatisticsResult result;
+        for (const auto& u : answer.value("updated", json::array()))
+          result.updated.push_back({text(u, "name"), whole(u, "value")});
+        ok(result);
+      },
+      std::move(error));
 }
 
 void Backend::leaderboard(const LeaderboardRequest& request, OnSuccess<LeaderboardResult> ok, OnError error) {
   if (refuseWithoutLogin("leaderboard")) return;
-  const std::string target = fmt::format("/v1/leaderboard?statistic={}&start={}&max={}",
-                                         encodeQuery(request.statistic), request.start, request.max);
-  call("GET", target, nullptr,
-       [ok = std::move(ok)](const json& answer) {
-         LeaderboardResult result;
-         for (const auto& e : answer.value("entries", json::array()))
-           result.entries.push_back({text(e, "display_name"), whole(e, "position"), whole(e, "value")});
-         ok(result);
-       },
-       std::move(error));
+  const std::string target = fmt::format("/v1/leaderboard?statistic={}&start={}&max={}", encodeQuery(request.statistic),
+                                         request.start, request.max);
+  call(
+      "GET", target, nullptr,
+      [ok = std::move(ok)](const json& answer) {
+        LeaderboardResult result;
+        for (const auto& e : answer.value("entries", json::array()))
+          result.entries.push_back({text(e, "display_name"), whole(e, "position"), whole(e, "value")});
+        ok(result);
+      },
+      std::move(error));
 }
 
 }  // namespace party

@@ -58,10 +58,12 @@ void HttpWorker::run() {
 HttpReply HttpWorker::perform(const HttpRequest& request) {
   httplib::Headers headers;
   if (!request.bearer.empty()) headers.emplace("Authorization", "Bearer " + request.bearer);
-  const auto result = request.method == "POST"
-                          ? client_->http.Post(request.target, headers, request.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                                            "application/json")
-                          : client_->http.Get(request.target, headers);
+  const auto result =
+      request.method == "POST"
+          ? client_->http.Post(request.target, headers,
+                               request.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                               "application/json")
+          : client_->http.Get(request.target, headers);
   if (!result) return {};
   return {result->status, nlohmann::json::parse(result->body, nullptr, false)};
 }

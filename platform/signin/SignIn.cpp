@@ -9,7 +9,9 @@
 namespace party {
 
 namespace {
-SignInStore storeOf(App& app) { return SignInStore(app.device().dataDir() / "signin.json"); }
+SignInStore storeOf(App& app) {
+  return SignInStore(app.device().dataDir() / "signin.json");
+}
 }  // namespace
 
 SignIn::SignIn(App& app, Options options) : app_(app), options_(std::move(options)) {}
@@ -39,8 +41,9 @@ void SignIn::authenticate(std::function<void(bool)> done) {
   worker_->send({"POST", "/v1/signin", std::move(body), {}}, [this, name, done = std::move(done)](const HttpReply& r) {
     const bool ok = r.status == 200 && r.body.is_object() && r.body.value("identity_token", "") != "";
     if (!ok) {
-      const std::string why = r.status == 0 ? "no answer from the accounts server"
-                                            : std::to_string(r.status) + " " + (r.body.is_object() ? r.body.value("error", "") : "");
+      const std::string why =
+          r.status == 0 ? "no answer from the accounts server"
+                        : std::to_string(r.status) + " " + (r.body.is_object() ? r.body.value("error", "") : "");
       debug("failed: " + why);
       return done(false);
     }
@@ -48,8 +51,8 @@ void SignIn::authenticate(std::function<void(bool)> done) {
     token_ = r.body["identity_token"];
     authenticated_ = true;
     const auto key = r.body.find("device_key");
-    storeOf(app_).save(userName_, key != r.body.end() && key->is_string() ? std::optional(key->get<std::string>())
-                                                                          : std::nullopt);
+    storeOf(app_).save(userName_,
+                       key != r.body.end() && key->is_string() ? std::optional(key->get<std::string>()) : std::nullopt);
     debug("signed in as " + userName_);
     done(true);
   });

@@ -37,7 +37,9 @@ std::optional<std::int64_t> wholeNumber(const std::string& text) {
   return value;
 }
 
-std::string hashOf(std::string_view secret) { return tickets::toHex(tickets::sha256(secret)); }
+std::string hashOf(std::string_view secret) {
+  return tickets::toHex(tickets::sha256(secret));
+}
 
 // Exactly one update: +1 to "Victories".
 bool isOneWin(const json& body) {
@@ -89,8 +91,8 @@ std::int64_t AccountsApi::nowMs() const {
 
 std::optional<Reply> AccountsApi::lockedOut(const std::string& address, const std::string& name) {
   const std::int64_t now = nowMs();
-  const std::int64_t wait = std::max(lockout_.lockedFor("addr:" + address, now),
-                                     name.empty() ? 0 : lockout_.lockedFor("name:" + name, now));
+  const std::int64_t wait =
+      std::max(lockout_.lockedFor("addr:" + address, now), name.empty() ? 0 : lockout_.lockedFor("name:" + name, now));
   if (wait == 0) return std::nullopt;
   return errorReply(429, "too many failed attempts; try again later", wait);
 }
@@ -129,8 +131,8 @@ Reply AccountsApi::signIn(const Caller& caller, const json& body) {
   lockout_.clear("name:" + key);
   const std::int64_t expires = nowMs() / 1000 + settings_.identityTokenSeconds;
   reply["user"] = known->name;
-  reply["identity_token"] = tickets::signToken({{"kind", kIdentity}, {"user", known->name}, {"exp", expires}},
-                                               keys_.identity);
+  reply["identity_token"] =
+      tickets::signToken({{"kind", kIdentity}, {"user", known->name}, {"exp", expires}}, keys_.identity);
   return {200, reply};
 }
 
@@ -152,8 +154,11 @@ Reply AccountsApi::login(const Caller& caller, const json& body) {
   store_.addSession(hashOf(ticket), account->id, now, now + settings_.sessionSeconds * 1000);
   json profile = nullptr;
   if (flag(body, "want_profile") && account->displayName) profile = {{"display_name", *account->displayName}};
-  return {200, {{"session", ticket}, {"created", account->created}, {"profile", profile},
-                {"expires_in", settings_.sessionSeconds}}};
+  return {200,
+          {{"session", ticket},
+           {"created", account->created},
+           {"profile", profile},
+           {"expires_in", settings_.sessionSeconds}}};
 }
 
 AccountsApi::Authorized AccountsApi::authorize(const Caller& caller, bool write) {

@@ -38,7 +38,9 @@ Keys keysFor(const AccountsSettings& s) {
 }
 
 // What the log may say about the database: never a connection string, which can hold a password.
-std::string storeKind(const std::string& db) { return db.starts_with("postgres") ? "postgresql" : "sqlite"; }
+std::string storeKind(const std::string& db) {
+  return db.starts_with("postgres") ? "postgresql" : "sqlite";
+}
 }  // namespace
 
 struct AccountsServer::Impl {
@@ -101,7 +103,8 @@ struct AccountsServer::Impl {
                return api.leaderboard(c, req.get_param_value("statistic"), req.get_param_value("start"),
                                       req.get_param_value("max"));
              }));
-    http.Get("/healthz", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok\n", "text/plain"); });
+    http.Get("/healthz",
+             [](const httplib::Request&, httplib::Response& res) { res.set_content("ok\n", "text/plain"); });
     http.Get("/", [this](const httplib::Request& req, httplib::Response& res) { page(req, res); });
     http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
       if (res.body.empty()) send(res, errorReply(res.status, res.status == 404 ? "no such route" : "bad request"));
@@ -141,11 +144,14 @@ struct AccountsServer::Impl {
 
 AccountsServer::AccountsServer(AccountsSettings settings) : impl_(std::make_unique<Impl>(std::move(settings))) {}
 
-AccountsServer::~AccountsServer() { stop(); }
+AccountsServer::~AccountsServer() {
+  stop();
+}
 
 bool AccountsServer::start() {
   auto& s = impl_->settings;
-  impl_->port = s.port == 0 ? impl_->http.bind_to_any_port(s.bind) : (impl_->http.bind_to_port(s.bind, s.port) ? s.port : -1);
+  impl_->port =
+      s.port == 0 ? impl_->http.bind_to_any_port(s.bind) : (impl_->http.bind_to_port(s.bind, s.port) ? s.port : -1);
   if (impl_->port <= 0) return false;
   impl_->thread = std::thread([this] { impl_->http.listen_after_bind(); });
   // A stop before the loop is up would be lost, so start returns only once it runs.
@@ -160,9 +166,13 @@ void AccountsServer::stop() {
   impl_->thread.join();
 }
 
-bool AccountsServer::running() const { return impl_->thread.joinable() && impl_->http.is_running(); }
+bool AccountsServer::running() const {
+  return impl_->thread.joinable() && impl_->http.is_running();
+}
 
-int AccountsServer::port() const { return impl_->port; }
+int AccountsServer::port() const {
+  return impl_->port;
+}
 
 std::string AccountsServer::url() const {
   const std::string& host = impl_->settings.bind;

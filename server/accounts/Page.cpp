@@ -60,12 +60,23 @@ std::string escapeHtml(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -77,7 +88,8 @@ std::string renderPage(const PageView& view) {
   if (view.top.empty()) {
     out += "<p id=\"empty\">Nobody has won a match yet.</p>\n";
   } else {
-    out += "<table id=\"top\">\n<thead><tr><th>#</th><th>Player</th><th class=\"wins\">Wins</th></tr></thead>\n<tbody>\n";
+    out +=
+        "<table id=\"top\">\n<thead><tr><th>#</th><th>Player</th><th class=\"wins\">Wins</th></tr></thead>\n<tbody>\n";
     for (const Entry& e : view.top) out += row(e);
     out += "</tbody>\n</table>\n";
   }

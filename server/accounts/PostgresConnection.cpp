@@ -53,8 +53,8 @@ class PostgresConnection final : public Connection {
                                                               : std::get<std::string>(v));
     std::vector<const char*> values;
     for (const auto& t : texts) values.push_back(t.c_str());
-    Result r(PQexecPrepared(pg_, name(static_cast<int>(query)).c_str(), static_cast<int>(values.size()),
-                            values.data(), nullptr, nullptr, 0));
+    Result r(PQexecPrepared(pg_, name(static_cast<int>(query)).c_str(), static_cast<int>(values.size()), values.data(),
+                            nullptr, nullptr, 0));
     const auto status = PQresultStatus(r.get());
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) fail("query", r.get());
     std::vector<Row> rows;
@@ -64,7 +64,8 @@ class PostgresConnection final : public Connection {
         if (PQgetisnull(r.get(), t, c))
           row.emplace_back();
         else
-          row.emplace_back(std::string(PQgetvalue(r.get(), t, c), static_cast<std::size_t>(PQgetlength(r.get(), t, c))));
+          row.emplace_back(
+              std::string(PQgetvalue(r.get(), t, c), static_cast<std::size_t>(PQgetlength(r.get(), t, c))));
       }
       rows.push_back(std::move(row));
     }

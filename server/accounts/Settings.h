@@ -24,7 +24,7 @@ struct Limits {
 
 struct AccountsSettings {
   std::string bind = "127.0.0.1";
-  int port = 0;  // 0: a free port
+  int port = 0;    // 0: a free port
   std::string db;  // see openStore
   std::filesystem::path dataDir;
   std::optional<Keys> keys;        // empty: the keys file
@@ -32,9 +32,9 @@ struct AccountsSettings {
   std::int64_t identityTokenSeconds = 300;
   std::int64_t sessionSeconds = 24 * 60 * 60;
   std::int64_t leaderboardCacheMs = 1000;  // how old a cached leaderboard page may be; 0: no cache
-  int threads = 16;  // each keep-alive connection holds one while it is open
+  int threads = 16;                        // each keep-alive connection holds one while it is open
   Limits limits;
-  std::function<std::int64_t()> nowMs;  // Unix milliseconds; empty: the system clock
+  std::function<std::int64_t()> nowMs;        // Unix milliseconds; empty: the system clock
   std::function<void(std::string_view)> log;  // empty: standard error
 };
 

@@ -5,13 +5,17 @@
 namespace party::accounts {
 
 namespace {
-std::int64_t number(const std::optional<std::string>& field) { return field ? std::stoll(*field) : 0; }
+std::int64_t number(const std::optional<std::string>& field) {
+  return field ? std::stoll(*field) : 0;
+}
 
 Account accountFrom(const Row& row, bool created) {
   return {number(row[0]), row[1].value_or(""), created, row[2]};
 }
 
-Entry entryFrom(const Row& row, std::int64_t position) { return {row[0].value_or(""), position, number(row[1])}; }
+Entry entryFrom(const Row& row, std::int64_t position) {
+  return {row[0].value_or(""), position, number(row[1])};
+}
 }  // namespace
 
 SqlStore::SqlStore(int connections, const std::function<std::unique_ptr<Connection>()>& open)

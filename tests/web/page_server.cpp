@@ -30,14 +30,14 @@ json post(httplib::Client& c, const std::string& path, const json& body, const s
 // A player with a display name and this many wins.
 void seed(httplib::Client& c, const std::string& user, const std::string& displayName, int wins) {
   const json in = post(c, "/v1/signin", {{"user", user}});
-  const std::string session =
-      post(c, "/v1/login", {{"custom_id", user}, {"identity_token", in["identity_token"]}, {"create", true}})["session"];
+  const std::string session = post(
+      c, "/v1/login", {{"custom_id", user}, {"identity_token", in["identity_token"]}, {"create", true}})["session"];
   post(c, "/v1/display-name", {{"display_name", displayName}}, session);
   for (int i = 0; i < wins; ++i) {
-    const std::string ticket =
-        party::tickets::mintMatchTicket({user + std::to_string(i), "Room1", {user, "b", "c", "d"}, 4'000'000'000}, kMatchKey);
-    post(c, "/v1/statistics", {{"updates", json::array({{{"name", "Victories"}, {"value", 1}}})}, {"match_ticket", ticket}},
-         session);
+    const std::string ticket = party::tickets::mintMatchTicket(
+        {user + std::to_string(i), "Room1", {user, "b", "c", "d"}, 4'000'000'000}, kMatchKey);
+    post(c, "/v1/statistics",
+         {{"updates", json::array({{{"name", "Victories"}, {"value", 1}}})}, {"match_ticket", ticket}}, session);
   }
 }
 

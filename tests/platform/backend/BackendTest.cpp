@@ -13,10 +13,16 @@ struct Outcome {
   std::optional<BackendError> error;
   std::thread::id thread;
   OnSuccess<Result> ok() {
-    return [this](const Result& r) { result = r; thread = std::this_thread::get_id(); };
+    return [this](const Result& r) {
+      result = r;
+      thread = std::this_thread::get_id();
+    };
   }
   OnError failed() {
-    return [this](const BackendError& e) { error = e; thread = std::this_thread::get_id(); };
+    return [this](const BackendError& e) {
+      error = e;
+      thread = std::this_thread::get_id();
+    };
   }
   bool done() const { return result || error; }
 };
@@ -46,7 +52,8 @@ TEST_F(BackendTest, LoginThenDisplayNameThenLeaderboardOnTheClientsThread) {
   EXPECT_EQ(name.thread, clientThread_);
 
   Outcome<StatisticsResult> win;
-  backend.setMatchTicket(tickets::mintMatchTicket({"m1", "Room3", {"Ada", "Bob", "Cyd", "Dee"}, 4'000'000'000}, kMatchKey));
+  backend.setMatchTicket(
+      tickets::mintMatchTicket({"m1", "Room3", {"Ada", "Bob", "Cyd", "Dee"}, 4'000'000'000}, kMatchKey));
   backend.updateStatistics({{"Victories", 1}}, win.ok(), win.failed());
   ASSERT_TRUE(waitFor([&] { return win.done(); }));
   ASSERT_TRUE(win.result) << win.error->report();

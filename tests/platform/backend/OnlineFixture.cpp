@@ -44,8 +44,12 @@ void OnlineFixture::signInAndLogIn(const std::string& name) {
   ASSERT_TRUE(waitFor([&] { return signedIn.has_value(); }));
   ASSERT_TRUE(*signedIn);
   bool done = false;
-  backend.login({signIn.userName(), true, true}, [&](const LoginResult&) { done = true; },
-                [&](const BackendError& e) { ADD_FAILURE() << e.report(); done = true; });
+  backend.login(
+      {signIn.userName(), true, true}, [&](const LoginResult&) { done = true; },
+      [&](const BackendError& e) {
+        ADD_FAILURE() << e.report();
+        done = true;
+      });
   ASSERT_TRUE(waitFor([&] { return done; }));
   ASSERT_TRUE(backend.loggedIn());
 }

@@ -41,16 +41,16 @@ TEST(Keys, RefusesAMalformedFile) {
 }
 
 TEST(Names, DisplayNamesCountCharactersNotBytes) {
-  EXPECT_TRUE(validDisplayName("\xc3\xa9\xc3\xa9\xc3\xa9"));      // three accented letters, six bytes
+  EXPECT_TRUE(validDisplayName("\xc3\xa9\xc3\xa9\xc3\xa9"));  // three accented letters, six bytes
   EXPECT_TRUE(validDisplayName(std::string(8, 'a') + "\xf0\x9f\x8e\x89"));
   std::string long25;
   for (int i = 0; i < 25; ++i) long25 += "\xc3\xa9";
   EXPECT_TRUE(validDisplayName(long25));
   EXPECT_FALSE(validDisplayName(long25 + "a"));
-  EXPECT_FALSE(validDisplayName("ab\xc3"));            // cut short
-  EXPECT_FALSE(validDisplayName("ab\xc0\xaf"));        // overlong '/'
-  EXPECT_FALSE(validDisplayName("ab\xed\xa0\x80"));    // a surrogate
-  EXPECT_FALSE(validDisplayName("ab\xc2\x85"));        // a C1 control
+  EXPECT_FALSE(validDisplayName("ab\xc3"));          // cut short
+  EXPECT_FALSE(validDisplayName("ab\xc0\xaf"));      // overlong '/'
+  EXPECT_FALSE(validDisplayName("ab\xed\xa0\x80"));  // a surrogate
+  EXPECT_FALSE(validDisplayName("ab\xc2\x85"));      // a C1 control
   EXPECT_EQ(nameKey("AdA_-9"), "ada_-9");
 }
 

@@ -40,7 +40,8 @@ class ServerFixture : public ::testing::TestWithParam<std::string> {
   // Signs in (registering when new) and logs in with create: the session ticket.
   std::string sessionFor(const std::string& user);
   nlohmann::json signIn(const std::string& user, const std::string& deviceKey = {});
-  std::string matchTicket(const std::string& match, const std::vector<std::string>& players, std::string key = kMatchKey);
+  std::string matchTicket(const std::string& match, const std::vector<std::string>& players,
+                          std::string key = kMatchKey);
   void advance(std::int64_t ms) { now_ += ms; }
   std::vector<std::string> logLines();
 

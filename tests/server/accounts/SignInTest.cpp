@@ -33,7 +33,8 @@ TEST_P(Accounts, SignInTakesOnlyValidUserNames) {
   for (const std::string& name : std::vector<std::string>{"abc", "a_b-C9", std::string(25, 'z')}) {
     EXPECT_EQ(post("/v1/signin", {{"user", name}}).status, 200) << name;
   }
-  for (const std::string& name : std::vector<std::string>{"ab", std::string(26, 'z'), "a b", "tom;--", "<b>x</b>", "\xc3\xa9t\xc3\xa9", ""}) {
+  for (const std::string& name :
+       std::vector<std::string>{"ab", std::string(26, 'z'), "a b", "tom;--", "<b>x</b>", "\xc3\xa9t\xc3\xa9", ""}) {
     const Answer a = post("/v1/signin", {{"user", name}});
     EXPECT_EQ(a.status, 400) << name;
     EXPECT_TRUE(a.body["error"].is_string());
@@ -107,8 +108,9 @@ TEST_P(Accounts, SecretsNeverReachTheLog) {
   post("/v1/login", {{"custom_id", "Ada"}, {"identity_token", "forged.token"}});
   ASSERT_FALSE(logLines().empty());
   for (const std::string& line : logLines()) {
-    for (const std::string& secret : std::vector<std::string>{ada["device_key"].get<std::string>(), ada["identity_token"].get<std::string>(),
-                                     session, kIdentityKey, kMatchKey}) {
+    for (const std::string& secret :
+         std::vector<std::string>{ada["device_key"].get<std::string>(), ada["identity_token"].get<std::string>(),
+                                  session, kIdentityKey, kMatchKey}) {
       EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
   }

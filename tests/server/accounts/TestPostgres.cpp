@@ -50,7 +50,9 @@ TestPostgres::~TestPostgres() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-int TestPostgres::run(const std::string& command) const { return std::system((runAs_ + command).c_str()); }
+int TestPostgres::run(const std::string& command) const {
+  return std::system((runAs_ + command).c_str());
+}
 
 std::string TestPostgres::freshDatabase() {
   const std::string base = "postgresql:///postgres?host=" + dir_ + "&user=party";

@@ -68,8 +68,8 @@ TEST_P(Wins, LeaderboardRanksMostWinsFirstAndEqualValuesByWhoGotThereFirst) {
   std::map<std::string, std::string> t;
   for (const char* n : {"Ada", "Bob", "Cyd", "Dee", "Eve"}) t[n] = player(n);
   // Order of reaching: Bob 1, Ada 1, Cyd 1, Bob 2, Cyd 2, Dee 1. Eve never wins.
-  const std::vector<std::pair<std::string, std::string>> wins = {
-      {"Bob", "m1"}, {"Ada", "m2"}, {"Cyd", "m3"}, {"Bob", "m4"}, {"Cyd", "m5"}, {"Dee", "m6"}};
+  const std::vector<std::pair<std::string, std::string>> wins = {{"Bob", "m1"}, {"Ada", "m2"}, {"Cyd", "m3"},
+                                                                 {"Bob", "m4"}, {"Cyd", "m5"}, {"Dee", "m6"}};
   for (const auto& [name, match] : wins) ASSERT_EQ(win(t[name], name, match), 200);
 
   const auto names = [](const json& entries) {
@@ -92,8 +92,8 @@ TEST_P(Wins, LeaderboardRanksMostWinsFirstAndEqualValuesByWhoGotThereFirst) {
 
 TEST_P(Wins, LeaderboardBounds) {
   const std::string ada = player("Ada");
-  for (const std::string& q : std::vector<std::string>{"start=0&max=0", "start=0&max=101", "start=-1&max=10", "start=x&max=10",
-                              "start=0&max=1e2", "start=0&max=10%20"}) {
+  for (const std::string& q : std::vector<std::string>{"start=0&max=0", "start=0&max=101", "start=-1&max=10",
+                                                       "start=x&max=10", "start=0&max=1e2", "start=0&max=10%20"}) {
     EXPECT_EQ(get("/v1/leaderboard?statistic=Victories&" + q, ada).status, 400) << q;
   }
   for (const std::string& q : std::vector<std::string>{"start=0&max=1", "start=0&max=100", "start=1000000&max=100"}) {
@@ -159,7 +159,8 @@ TEST_P(Wins, ServersSharingADatabaseSeeEachOthersWinsWithinTheCacheAge) {
   ASSERT_TRUE(second.start());
   httplib::Client other(second.url());
   const auto topOnSecond = [&] {
-    const auto r = other.Get("/v1/leaderboard?statistic=Victories&start=0&max=10", {{"Authorization", "Bearer " + ada}});
+    const auto r =
+        other.Get("/v1/leaderboard?statistic=Victories&start=0&max=10", {{"Authorization", "Bearer " + ada}});
     return r ? json::parse(r->body)["entries"] : json();
   };
   EXPECT_EQ(topOnSecond(), json::array());

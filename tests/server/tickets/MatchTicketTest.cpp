@@ -10,7 +10,9 @@ namespace {
 const std::string kKey = "0123456789abcdef0123456789abcdef";
 constexpr std::int64_t kNow = 1'800'000'000;
 
-MatchTicket fourPlayers() { return {"m-1", "Room7", {"Ada", "Bob", "Cy", "Dee"}, kNow + 60}; }
+MatchTicket fourPlayers() {
+  return {"m-1", "Room7", {"Ada", "Bob", "Cy", "Dee"}, kNow + 60};
+}
 
 TEST(MatchTicket, RoundTripsWhenSignedWithTheKey) {
   const auto ticket = verifyMatchTicket(mintMatchTicket(fourPlayers(), kKey), kKey, kNow);
