@@ -55,6 +55,9 @@ std::optional<Ticket> Directory::redeem(std::uint64_t ticket, int shard) {
   tickets_.erase(it);
   auto room = rooms_.find(t.room);
   if (room != rooms_.end() && room->second.promised > 0) --room->second.promised;
+  // A join into a room that emptied meanwhile: nothing will come back to take the entry out. (A
+  // create keeps it: the game server publishes the new room next.)
+  if (room != rooms_.end() && !t.create && room->second.players == 0 && room->second.promised == 0) rooms_.erase(room);
   return t;
 }
 
