@@ -56,8 +56,9 @@ SceneObject& part(SceneObject& parent, const char* name, PrimitiveMesh mesh, con
 }
 
 // What every seat's avatar has, human or bot: the body, its look and its network presence.
-SceneObject& buildBody(SceneObject& carrier, int slot, int skin,
-                       const std::shared_ptr<const AnimationGraph>& graph) {
+// label: the name shown above the head; empty shows the owner's nickname.
+SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shared_ptr<const AnimationGraph>& graph,
+                       const std::string& label) {
   carrier.setTag("Pg" + std::to_string(slot) + "'");
   SceneObject& avatar = carrier.scene().create("Pg", &carrier);
   avatar.setTag("Pg" + std::to_string(slot));
@@ -77,17 +78,17 @@ SceneObject& buildBody(SceneObject& carrier, int slot, int skin,
   part(avatar, "Base", PrimitiveMesh::Cylinder, mark, {0, 0.03f, 0}, {0.9f, 0.03f, 0.9f});
   SceneObject& punch = carrier.scene().create("SpawnPugno", &avatar);
   punch.transform().localPosition = {0, 0.8f, 0.7f};
-  SceneObject& label = carrier.scene().create("Nome", &avatar);
-  label.transform().localPosition = {0, 2.0f, 0};
-  label.transform().localRotation = eulerDegrees(0, 180, 0);
-  label.add<TextMesh>("", slotColor(slot)).characterSize = 0.35f;
-  label.add<NameLabel>();
+  SceneObject& name = carrier.scene().create("Nome", &avatar);
+  name.transform().localPosition = {0, 2.0f, 0};
+  name.transform().localRotation = eulerDegrees(0, 180, 0);
+  name.add<TextMesh>(label, slotColor(slot)).characterSize = 0.35f;
+  if (label.empty()) name.add<NameLabel>();
   avatar.add<TransformViewFix>();
   return avatar;
 }
 
 void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr<const AnimationGraph>& graph) {
-  SceneObject& avatar = buildBody(carrier, slot, skin, graph);
+  SceneObject& avatar = buildBody(carrier, slot, skin, graph, "");
   Scene& s = carrier.scene();
 
   SceneObject& cam = s.create("CameraPg", &carrier);
@@ -109,6 +110,8 @@ void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr
 
   auto& move = avatar.add<MovimentoPg>();
   move.JoyScript = &joystick;
+  // Held on the seat until a round starts and lets it run.
+  move.setEnabled(false);
   auto& presence = avatar.add<PgMultiplayer>();
   presence.ScriptDaIgnorare = {Ref<Component>(&move)};
   presence.OggettiDaIgnorare = {Ref<SceneObject>(&cam), Ref<SceneObject>(&ui)};
@@ -125,7 +128,7 @@ void addAvatarTemplates(Scene& scene) {
   // Bots wear the default skin; their brains arrive with the levels.
   for (int slot = 2; slot <= 4; ++slot)
     scene.addTemplate("Bot" + std::to_string(slot),
-                      [slot, graph](SceneObject& root) { buildBody(root, slot, 0, graph); });
+                      [slot, graph](SceneObject& root) { buildBody(root, slot, 0, graph, "Bot" + std::to_string(slot)); });
 }
 
 }  // namespace party::content

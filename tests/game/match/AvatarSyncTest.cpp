@@ -51,7 +51,7 @@ TEST_F(AvatarSync, RemoteCopiesFollowTheOwnersBodyAndIgnoreLocalInput) {
   EXPECT_FALSE(copy->get<MovimentoPg>()->enabled()) << "only the owner moves its avatar";
   EXPECT_FALSE(copy->parent()->findChild("CameraPg")->activeSelf());
   EXPECT_FALSE(copy->parent()->findChild("CanvasPg")->activeSelf());
-  EXPECT_TRUE(owner->get<MovimentoPg>()->enabled());
+  EXPECT_FALSE(owner->get<MovimentoPg>()->enabled()) << "held on the seat until a round starts";
 
   // Push the owner's avatar across the podium; the copy follows within a tick's travel.
   auto* body = owner->get<RigidBody>();
