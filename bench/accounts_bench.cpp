@@ -3,6 +3,7 @@
 // set to a PostgreSQL URL, the read figures are taken there too.
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -116,8 +117,9 @@ std::filesystem::path cachedDatabase() {
 class Lab {
  public:
   // A server on a copy of the cached database (or on db when given), limits off.
-  std::unique_ptr<accounts::AccountsServer> serve(const std::string& db) {
+  std::unique_ptr<accounts::AccountsServer> serve(const std::string& db, bool cache = true) {
     accounts::AccountsSettings s;
+    if (!cache) s.leaderboardCacheMs = 0;
     s.dataDir = dir_ / std::to_string(++runs_);
     s.db = db;
     std::filesystem::create_directories(s.dataDir);
@@ -131,6 +133,9 @@ class Lab {
     return server;
   }
 
+  // A user of its own for each run: a PostgreSQL database keeps its users from run to run.
+  std::string freshUser(const char* role) { return fmt::format("{}{}x{}", role, ::getpid(), runs_); }
+
   static std::string session(const std::string& url, const std::string& user) {
     httplib::Client c(url);
     const auto in = json::parse(c.Post("/v1/signin", json{{"user", user}}.dump(), "application/json")->body);
@@ -141,7 +146,7 @@ class Lab {
   const Load& sqliteReads() {
     if (!reads_) {
       reader_ = serve("");
-      ticket_ = session(reader_->url(), "benchreader");
+      ticket_ = session(reader_->url(), freshUser("reader"));
       httplib::Client c(reader_->url());
       topBody_ = c.Get(kTop10, {{"Authorization", "Bearer " + ticket_}})->body;
       reads_ = measure(reader_->url(), kTop10, ticket_);
@@ -172,16 +177,25 @@ class Lab {
     return bestBare > 0 ? best / bestBare : 0;
   }
 
+  // The same reads with the page cache off: every request goes to the database.
+  Load uncachedReads(const std::string& db) {
+    auto server = serve(db, false);
+    if (!db.empty()) seedPostgres(db.c_str());
+    const std::string ticket = session(server->url(), freshUser("reader"));
+    return measure(server->url(), kTop10, ticket);
+  }
+
   // Wins one after another, each committed before its answer.
   double winP99Ms() {
     auto server = serve("");
-    const std::string ticket = session(server->url(), "benchwinner");
+    const std::string winner = freshUser("winner");
+    const std::string ticket = session(server->url(), winner);
     httplib::Client c(server->url());
     const httplib::Headers headers{{"Authorization", "Bearer " + ticket}};
     std::vector<double> ms;
     for (int i = 0; i < kWins; ++i) {
       const std::string match = tickets::mintMatchTicket(
-          {fmt::format("bench-{}", i), "Room1", {"benchwinner", "b", "c", "d"}, 4'000'000'000}, kKeys.match);
+          {fmt::format("{}-{}", winner, i), "Room1", {winner, "b", "c", "d"}, 4'000'000'000}, kKeys.match);
       const json body{{"updates", json::array({{{"name", "Victories"}, {"value", 1}}})}, {"match_ticket", match}};
       const auto start = Clock::now();
       const auto r = c.Post("/v1/statistics", headers, body.dump(), "application/json");
@@ -198,7 +212,7 @@ class Lab {
     if (!pgReads_) {
       auto server = serve(url);
       seedPostgres(url);
-      const std::string ticket = session(server->url(), "benchreader");
+      const std::string ticket = session(server->url(), freshUser("reader"));
       pgReads_ = measure(server->url(), kTop10, ticket);
     }
     return pgReads_;
@@ -249,6 +263,9 @@ const bool registered = [] {
          [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.sqliteReads().p99Ms, "ms", "at most 5"); });
   figure("accounts.top10_vs_bare", lab,
          [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.versusBare(), "ratio", "at least 0.7"); });
+  figure("accounts.top10_uncached_p99_ms", lab, [](benchmark::State& s, Lab& l) {
+    bench::setFigure(s, l.uncachedReads("").p99Ms, "ms", "page cache off: every read from SQLite");
+  });
   figure("accounts.win_p99_ms", lab,
          [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.winP99Ms(), "ms", "one accepted win, committed"); });
   figure("accounts.pg_top10_rps", lab, [](benchmark::State& s, Lab& l) {
@@ -260,6 +277,11 @@ const bool registered = [] {
     const auto load = l.postgresReads();
     if (!load) return s.SkipWithError("set PARTY_BENCH_PG to a PostgreSQL URL to measure it");
     bench::setFigure(s, load->p99Ms, "ms", "at most 5");
+  });
+  figure("accounts.pg_top10_uncached_p99_ms", lab, [](benchmark::State& s, Lab& l) {
+    const char* url = std::getenv("PARTY_BENCH_PG");
+    if (!url) return s.SkipWithError("set PARTY_BENCH_PG to a PostgreSQL URL to measure it");
+    bench::setFigure(s, l.uncachedReads(url).p99Ms, "ms", "page cache off: every read from PostgreSQL");
   });
   return true;
 }();
