@@ -6,6 +6,7 @@
 #include "apps/Commands.h"
 #include "content/Autoplay.h"
 #include "content/GameClient.h"
+#include "content/StatusLine.h"
 #include "game/match/Multiplayer.h"
 #include "platform/render/GlRenderer.h"
 #include "server/accounts/AccountsServer.h"
@@ -81,6 +82,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
   if (client.gl && !o.screenshot.empty()) client.gl->keepFrames(true);
   if (o.autoplay) client.match->object().add<content::Autoplay>();
   app.run(o.frames);
+  if (o.autoplay) std::printf("%s\n", content::statusLine(*client.match, 1).c_str());
   if (o.screenshot.empty()) return 0;
   if (!client.gl) {
     std::fprintf(stderr, "play: no window, so no screenshot\n");
@@ -103,7 +105,8 @@ void addPlay(CLI::App& app, Common& common) {
   sub->add_option("--server", opts->server, "Room server HOST:PORT (default: one inside this process)");
   sub->add_option("--accounts", opts->accounts, "Accounts server URL (default: one inside this process)");
   sub->add_option("--name", opts->name, "Player name");
-  sub->add_flag("--autoplay", opts->autoplay, "Press Play and wander the joystick by itself");
+  sub->add_flag("--autoplay", opts->autoplay,
+                "Press Play and wander the joystick by itself; print the match state as JSON on leaving");
   sub->callback([&common, opts] { common.exitCode = runPlay(*opts, common); });
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 // The podium stands apart from the levels, under open sky.
 constexpr Vec3 kPodium{0.0f, 0.0f, -200.0f};
-constexpr float kSeatX[4] = {-1.2f, 1.2f, -3.6f, 3.6f};
+// The menu camera looks towards -z, so +x is on the left: slot 1 stands left of centre.
+constexpr float kSeatX[4] = {1.2f, -1.2f, 3.6f, -3.6f};
 constexpr float kSeatHeight[4] = {1.2f, 0.9f, 0.6f, 0.6f};
 
 void box(SceneObject& parent, const std::string& name, Vec3 at, Vec3 size, const MaterialPtr& look) {

@@ -1,7 +1,6 @@
 #include "content/Simulation.h"
 
-#include <nlohmann/json.hpp>
-
+#include "content/StatusLine.h"
 #include "game/match/Multiplayer.h"
 #include "server/rooms/MemoryRoomServer.h"
 
@@ -70,23 +69,6 @@ void Simulation::run(double seconds) {
   runUntil([] { return false; }, seconds);
 }
 
-std::string Simulation::report(int i) {
-  Multiplayer& m = match(i);
-  Scene& s = client(i).app->scene();
-  int avatars = 0;
-  for (const char* tag : {"Pg1", "Pg2", "Pg3", "Pg4"}) avatars += static_cast<int>(s.findAllWithTag(tag).size());
-  nlohmann::ordered_json names = nlohmann::ordered_json::array();
-  for (const auto& t : m.NomiPgT) names.push_back(t ? t->text : "");
-  const nlohmann::ordered_json line{{"client", i + 1},
-                            {"phase", m.phaseName()},
-                            {"NumGiocatore", m.NumGiocatore},
-                            {"seats", {m.Pg1, m.Pg2, m.Pg3, m.Pg4}},
-                            {"bots", {m.Bot2, m.Bot3, m.Bot4}},
-                            {"avatars", avatars},
-                            {"owner", m.VistaRete && m.VistaRete->isMine()},
-                            {"TempoSelLivello", m.TempoSelLivello},
-                            {"names", names}};
-  return line.dump();
-}
+std::string Simulation::report(int i) { return statusLine(*client(i).match, i + 1); }
 
 }  // namespace party::content

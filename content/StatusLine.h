@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace party {
+class Multiplayer;
+}
+
+namespace party::content {
+
+// One JSON line on a client's match state: its phase, seats, bots, avatars and names.
+std::string statusLine(Multiplayer& match, int client);
+
+}  // namespace party::content
