@@ -16,6 +16,8 @@ class TestPostgres {
 
  private:
   TestPostgres(std::string bin, std::string dir);
+  // Stops and removes the servers of test processes that were killed before they could.
+  static void sweepOrphans(const std::string& bin);
   bool started() const { return started_; }
   int run(const std::string& command) const;
 
