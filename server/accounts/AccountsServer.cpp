@@ -61,7 +61,7 @@ struct AccountsServer::Impl {
 
   using Handler = std::function<Reply(const Caller&, const json&, const httplib::Request&)>;
 
-  // Every route: the address throttle, the JSON body, store failures as 503.
+  // Every API route: the JSON body, and store failures as 503 (the address throttle runs before routing).
   httplib::Server::Handler wrap(bool wantsBody, Handler handler) {
     return [this, wantsBody, handler](const httplib::Request& req, httplib::Response& res) {
       const Caller caller{req.remote_addr, bearerOf(req)};
