@@ -4,6 +4,7 @@
 
 #include "content/MenuScreens.h"
 #include "content/Palette.h"
+#include "content/Settings.h"
 #include "game/characters/NomePg.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -76,6 +77,8 @@ void buildMenuUi(Multiplayer& m) {
   SceneObject& menu = panel(canvas, "MenuPrincipale", screens, "Menu");
   text(menu, "Titolo", {0.5f, 0.0f}, {0, 150}, {900, 120}, "PARTY", 96.0f);
   button(menu, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.CercaGiocatori(); });
+  button(menu, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
+         [&screens] { screens.setBool("Impostazioni", true); });
   m.Shop.SoldiTotT = &text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f);
   m.Shop.GemmeTotT = &text(menu, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f);
   text(menu, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f);
@@ -99,6 +102,8 @@ void buildMenuUi(Multiplayer& m) {
     name.object().add<NomePg>().NumPg = slot;
     m.NomiPgT[static_cast<std::size_t>(slot - 1)] = &name;
   }
+
+  buildSettings(m, canvas, screens);
 
   SceneObject& error = element(canvas, "ErroreConnessione", {0.5f, 1.0f}, {0, -230}, {760, 80});
   error.add<UIImage>(Color{0.75f, 0.1f, 0.1f, 0.9f});
