@@ -142,7 +142,7 @@ Bytes avatarTick(std::uint32_t viewId, std::int64_t us) {
   Bytes b;
   Writer w(b);
   w.u8(static_cast<std::uint8_t>(Kind::TickUp));
-  w.varint(static_cast<std::uint64_t>(us / 1000));
+  writeTickUpHeader(w, TickUpHeader{static_cast<std::uint64_t>(us / 1000), 0, {}});
   const auto lo = static_cast<std::uint32_t>(us), hi = static_cast<std::uint32_t>(us >> 32);
   const std::vector<Value> values{Value::ofVec3({std::bit_cast<float>(lo), std::bit_cast<float>(hi), 1}),
                                   Value::ofQuat({1, 0, 0, 0}), Value::ofVec3({0, 0, 5})};
@@ -165,8 +165,8 @@ void recordTicks(ByteView data, RelayKind kind, const Shared& s, std::vector<std
   if (kind == RelayKind::BareEnet) {
     Reader r(data);
     r.u8();
-    r.varint();
-    entry(data.subspan(r.position()));
+    TickUpHeader header;
+    if (readTickUpHeader(r, header)) entry(data.subspan(r.position()));
     return;
   }
   const auto down = decode<TickDown>(data);

@@ -401,6 +401,10 @@ void NetClient::onRoomJoined(const RoomJoined& m) {
   std::sort(room_.players.begin(), room_.players.end(), [](auto& a, auto& b) { return a.number < b.number; });
   state_ = State::InRoom;
   lastTickMs_.clear();
+  sent_.clear();
+  received_.clear();
+  acks_.clear();
+  confirmedMs_ = 0;
   lastTickSlot_ = -1;
   nextView_ = 1;
   notify([](NetListener& l) { l.onJoinedRoom(); });
@@ -412,6 +416,8 @@ void NetClient::onPlayerLeft(std::uint32_t number) {
   const NetPlayer gone = *found;
   std::erase_if(room_.players, [number](const NetPlayer& p) { return p.number == number; });
   lastTickMs_.erase(number);
+  received_.erase(number);
+  acks_.erase(number);
   for (auto it = views_.begin(); it != views_.end();) {
     if (it->second.owner == number) {
       if (it->second.root) app_.scene().remove(*it->second.root);
@@ -445,20 +451,58 @@ void NetClient::onTick(const TickDown& m) {
   for (const TickSection& section : *sections) onSection(section);
 }
 
+void NetClient::keep(std::deque<KeptTick>& ticks, KeptTick tick) {
+  ticks.push_back(std::move(tick));
+  if (ticks.size() > 64) ticks.pop_front();
+}
+
+const NetClient::KeptTick* NetClient::find(const std::deque<KeptTick>& ticks, std::uint64_t sendMs) {
+  for (auto it = ticks.rbegin(); it != ticks.rend(); ++it)
+    if (it->sendMs == sendMs) return &*it;
+  return nullptr;
+}
+
 void NetClient::onSection(const TickSection& m) {
-  if (m.sender == room_.local || !player(m.sender)) return;
+  if (m.sender == room_.local) {
+    confirmedMs_ = m.sendMs;  // the server says every other member has this tick of ours
+    return;
+  }
+  if (!player(m.sender)) return;
   // Late or reordered ticks are dropped, never applied over newer ones.
   auto last = lastTickMs_.find(m.sender);
   if (last != lastTickMs_.end() && m.sendMs <= last->second) return;
   lastTickMs_[m.sender] = m.sendMs;
   const auto entries = readEntries(m.entries);
   if (!entries) return app_.log().write("room service: dropped a malformed tick");
-  const TickInfo info{m.sender, static_cast<double>(m.sendMs) / 1000.0};
+  std::deque<KeptTick>& kept = received_[m.sender];
+  const KeptTick* base = m.baseBack == 0 ? nullptr : find(kept, m.sendMs - m.baseBack);
+  KeptTick tick{m.sendMs, {}};
+  bool complete = true;
   for (const ViewEntry& entry : *entries) {
-    auto it = views_.find(entry.viewId);
+    std::optional<std::vector<Value>> values;
+    if (!entry.delta) {
+      values = entry.values;
+    } else if (base) {
+      auto it = base->views.find(entry.viewId);
+      if (it != base->views.end()) values = applyDelta(entry, it->second);
+    }
+    if (!values) {
+      complete = false;  // its baseline is not here: the next full or decodable tick will do
+      continue;
+    }
+    tick.views[entry.viewId] = *values;
+  }
+  if (complete) {
+    keep(kept, tick);
+    acks_[m.sender] = m.sendMs;
+    acksChanged_ = true;
+  }
+  const TickInfo info{m.sender, static_cast<double>(m.sendMs) / 1000.0};
+  for (const auto& [id, values] : tick.views) {
+    auto it = views_.find(id);
     NetworkView* view = it == views_.end() ? nullptr : it->second.view.get();
     if (!view || !view->isLive() || ownerOf(*view) != m.sender) continue;
-    StateStream stream = StateStream::forReading(entry.values);
+    StateStream stream = StateStream::forReading(values);
     for (StreamObserver* o : observersOf(*view)) o->OnStreamTick(stream, info);
   }
 }
@@ -474,15 +518,10 @@ void NetClient::sendTicks() {
   const std::uint64_t sendMs = std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max(0.0, now) * 1000.0), lastSentMs_ + 1);
   lastSentMs_ = sendMs;
   const TickInfo info{room_.local, static_cast<double>(sendMs) / 1000.0};
-  Bytes packet, entry;
-  auto start = [&] {
-    packet.clear();
-    Writer w(packet);
-    w.u8(static_cast<std::uint8_t>(Kind::TickUp));
-    w.varint(sendMs);
-  };
-  start();
-  const std::size_t header = packet.size();
+  const KeptTick* base = confirmedMs_ == 0 ? nullptr : find(sent_, confirmedMs_);
+  KeptTick tick{sendMs, {}};
+  std::vector<Bytes> entries;
+  bool usedBase = false;
   std::vector<NetworkView*> mine;
   for (auto& [id, t] : views_)
     if (NetworkView* v = t.view.get(); v && v->isLive() && v->isMine()) mine.push_back(v);
@@ -490,16 +529,36 @@ void NetClient::sendTicks() {
     StateStream stream = StateStream::forWriting();
     for (StreamObserver* o : observersOf(*v)) o->OnStreamTick(stream, info);
     if (stream.written().empty()) continue;
-    entry.clear();
+    const std::vector<Value>* against = nullptr;
+    if (base)
+      if (auto it = base->views.find(v->id()); it != base->views.end()) against = &it->second;
+    Bytes entry;
     Writer w(entry);
-    writeEntry(w, v->id(), stream.written());
-    if (packet.size() + entry.size() > kMaxTick && packet.size() > header) {
+    usedBase |= writeEntryAgainst(w, v->id(), stream.written(), against);
+    entries.push_back(std::move(entry));
+    tick.views[v->id()] = stream.written();
+  }
+  if (entries.empty() && !acksChanged_) return;
+  TickUpHeader header{sendMs, usedBase ? sendMs - base->sendMs : 0, {acks_.begin(), acks_.end()}};
+  keep(sent_, std::move(tick));  // may drop the oldest, base among them
+  acksChanged_ = false;
+  Bytes packet;
+  auto start = [&] {
+    packet.clear();
+    Writer w(packet);
+    w.u8(static_cast<std::uint8_t>(Kind::TickUp));
+    writeTickUpHeader(w, header);
+    return packet.size();
+  };
+  const std::size_t headerSize = start();
+  for (const Bytes& entry : entries) {
+    if (packet.size() + entry.size() > kMaxTick && packet.size() > headerSize) {
       link_->send(Channel::Ticks, packet);
       start();
     }
     packet.insert(packet.end(), entry.begin(), entry.end());
   }
-  if (packet.size() > header) link_->send(Channel::Ticks, packet);
+  link_->send(Channel::Ticks, packet);
   link_->flush();
 }
 
@@ -532,6 +591,10 @@ void NetClient::clearRoom() {
   }
   room_ = Room{};
   lastTickMs_.clear();
+  sent_.clear();
+  received_.clear();
+  acks_.clear();
+  confirmedMs_ = 0;
 }
 
 }  // namespace party

@@ -14,6 +14,7 @@
 // through the listener. The network step runs in serviceNetwork (frame step 1) and the ticks of
 // the locally owned views leave in sendTicks (step 6), at the send rate, all in one packet.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -186,6 +187,19 @@ class NetClient final : public Service {
   std::map<std::uint32_t, Tracked> views_;  // by id; ticks go out in this order
   std::uint32_t nextView_ = 1;
   std::unordered_map<std::uint32_t, std::uint64_t> lastTickMs_;  // by sender
+  // Ticks kept as baselines for delta entries: the ones sent, and the complete ones taken in from
+  // each sender, with every view's values.
+  struct KeptTick {
+    std::uint64_t sendMs = 0;
+    std::map<std::uint32_t, std::vector<wire::Value>> views;
+  };
+  static void keep(std::deque<KeptTick>& ticks, KeptTick tick);
+  static const KeptTick* find(const std::deque<KeptTick>& ticks, std::uint64_t sendMs);
+  std::deque<KeptTick> sent_;
+  std::unordered_map<std::uint32_t, std::deque<KeptTick>> received_;
+  std::map<std::uint32_t, std::uint64_t> acks_;  // by sender: its newest complete tick here
+  bool acksChanged_ = false;
+  std::uint64_t confirmedMs_ = 0;  // the newest of our ticks every other member has
   std::int64_t lastTickSlot_ = -1;
   double clockOffset_ = 0.0;  // service time minus local time
   double bestRtt_ = 1e9;

@@ -83,6 +83,7 @@ void GameServer::enter(PeerId peer, Session& session, const EnterRoom& request) 
   send(peer, room.joinedMessage(me.number));
   for (const CachedSpawn& s : room.spawns()) send(peer, Spawned{s.owner, s.spawn});
   broadcast(room, PlayerEntered{{me.number, me.nickname}}, me.number);
+  for (const Member& m : room.members()) tellConfirmed(room, m.number);
   publish(room);
 }
 
@@ -124,14 +125,24 @@ void GameServer::nickname(const Seat& seat, Session& session, const SetNickname&
 void GameServer::tick(const Seat& seat, ByteView data) {
   Reader r(data);
   r.u8();
-  const std::uint64_t sendMs = r.varint();
+  TickUpHeader header;
+  if (!readTickUpHeader(r, header)) {
+    ++stats_.refused;
+    return;
+  }
+  Room& room = *seat.room;
+  for (const auto& [sender, ms] : header.acks) {
+    room.ack(sender, seat.number, ms);
+    tellConfirmed(room, sender);
+  }
+  const std::uint64_t sendMs = header.sendMs;
   scratch_.clear();
   Writer w(scratch_);
   ViewEntry entry;
   while (r.ok() && !r.atEnd()) {
     const std::size_t start = r.position();
     if (!readEntry(r, entry)) break;
-    if (seat.room->ownerOf(entry.viewId) == seat.number)
+    if (room.ownerOf(entry.viewId) == seat.number)
       w.raw(data.subspan(start, r.position() - start));
     else
       ++stats_.refused;
@@ -152,11 +163,30 @@ void GameServer::tick(const Seat& seat, ByteView data) {
       o.lastSendMs = 0;
       waiting_.push_back(m.peer);
     }
-    appendSection(o.packet, seat.number, sendMs, o.lastSendMs, scratch_);
+    appendSection(o.packet, seat.number, sendMs, o.lastSendMs, header.baseBack, scratch_);
     o.lastSendMs = sendMs;
     // Everyone else's tick is in: no reason to wait.
     if (++o.sections >= others) flushTicks(m.peer);
   }
+}
+
+// Tells a sender when the baseline it may encode against moves: on a new acknowledgement, and when
+// someone joins or leaves (a newcomer holds no baseline yet).
+void GameServer::tellConfirmed(Room& room, std::uint32_t sender) {
+  const std::uint64_t confirmed = room.confirmed(sender);
+  std::uint64_t& told = room.toldConfirmed(sender);
+  const Member* to = room.member(sender);
+  if (confirmed == told || !to) return;
+  told = confirmed;
+  Outbox& o = outboxes_[to->peer];
+  if (o.packet.empty()) {
+    o.packet.push_back(static_cast<std::uint8_t>(Kind::TickDown));
+    o.sinceMs = now();
+    o.lastSendMs = 0;
+    waiting_.push_back(to->peer);
+  }
+  appendSection(o.packet, sender, confirmed, o.lastSendMs, 0, {});
+  o.lastSendMs = confirmed;
 }
 
 void GameServer::flushTicks(PeerId receiver) {
@@ -196,6 +226,7 @@ void GameServer::peerGone(PeerId peer, Session&) {
   }
   broadcast(room, PlayerLeft{number});
   if (room.masterNumber() != previousMaster) broadcast(room, MasterSwitched{room.masterNumber()});
+  for (const Member& m : room.members()) tellConfirmed(room, m.number);
   publish(room);
 }
 

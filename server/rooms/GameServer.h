@@ -44,6 +44,7 @@ class GameServer final : public Endpoint {
   }
   void publish(Room& room);
   void flushTicks(PeerId receiver);
+  void tellConfirmed(Room& room, std::uint32_t sender);
 
   // Ticks on their way to one receiver: a TickDown being filled with one section per sender.
   struct Outbox {

@@ -12,6 +12,33 @@ Member& Room::add(wire::PeerId peer, std::string nickname) {
 void Room::removeMember(std::uint32_t number) {
   std::erase_if(members_, [number](const Member& m) { return m.number == number; });
   std::erase_if(spawns_, [number](const CachedSpawn& s) { return s.owner == number; });
+  std::erase_if(acks_, [number](const auto& a) { return a.first.first == number || a.first.second == number; });
+  told_.erase(number);
+}
+
+void Room::ack(std::uint32_t sender, std::uint32_t receiver, std::uint64_t sendMs) {
+  if (sender == receiver || !member(sender)) return;
+  auto& seen = acks_[{sender, receiver}];
+  if (!seen.empty() && sendMs <= seen.back()) return;
+  seen.push_back(sendMs);
+  if (seen.size() > 32) seen.pop_front();
+}
+
+std::uint64_t Room::confirmed(std::uint32_t sender) const {
+  std::vector<const std::deque<std::uint64_t>*> others;
+  for (const Member& m : members_) {
+    if (m.number == sender) continue;
+    auto it = acks_.find({sender, m.number});
+    if (it == acks_.end()) return 0;
+    others.push_back(&it->second);
+  }
+  if (others.empty()) return 0;
+  // The newest tick every receiver has: a receiver may have missed some of the ticks it did not ack.
+  for (auto t = others.front()->rbegin(); t != others.front()->rend(); ++t)
+    if (std::all_of(others.begin() + 1, others.end(),
+                    [&](const auto* d) { return std::binary_search(d->begin(), d->end(), *t); }))
+      return *t;
+  return 0;
 }
 
 Member* Room::member(std::uint32_t number) {

@@ -1,6 +1,8 @@
 #pragma once
 // One room on a game server: its members by player number, its master client and its spawn cache.
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,12 +49,22 @@ class Room {
 
   wire::RoomJoined joinedMessage(std::uint32_t number) const;
 
+  // Acknowledged ticks: receiver has taken in sender's tick of that send time.
+  void ack(std::uint32_t sender, std::uint32_t receiver, std::uint64_t sendMs);
+  // The newest tick of sender that every other member has acknowledged, 0 when there is none: the
+  // baseline sender may encode against.
+  std::uint64_t confirmed(std::uint32_t sender) const;
+  // The confirmation last told to sender, to tell it only when it moves.
+  std::uint64_t& toldConfirmed(std::uint32_t sender) { return told_[sender]; }
+
  private:
   std::string name_;
   RoomOptions options_;
   std::uint32_t nextNumber_ = 1;
   std::vector<Member> members_;
   std::vector<CachedSpawn> spawns_;  // in spawn order, for late joiners
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::deque<std::uint64_t>> acks_;  // (sender, receiver): newest last
+  std::map<std::uint32_t, std::uint64_t> told_;
 };
 
 }  // namespace party::rooms

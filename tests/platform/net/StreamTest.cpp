@@ -138,3 +138,33 @@ TEST(ServiceClock, FollowsTheServerAndViewsKnowTheirOwnersNames) {
 
 }  // namespace
 }  // namespace party::test
+
+namespace party::test {
+namespace {
+
+TEST(DeltaTicks, ANewcomerGetsWholeTicksUntilItHoldsABaseline) {
+  NetHarness h(3, probeScene);
+  ASSERT_TRUE(h.enterRoom(h[0]));
+  ASSERT_TRUE(h.enterRoom(h[1]));
+  const std::vector<wire::Value> values{wire::Value::ofFloat(3.5f), wire::Value::ofInt(-7), wire::Value::ofBool(true),
+                                        wire::Value::ofVec3({1, 2, 3})};
+  NetProbe& writer = *h[0].app->scene().find("Manager2")->get<NetProbe>();
+  writer.toWrite = values;
+  NetProbe& first = *h[1].app->scene().find("Manager2")->get<NetProbe>();
+  first.expect = typesOf(values);
+  h.step(60);  // long enough for a baseline to be acknowledged and the ticks to shrink
+  EXPECT_EQ(first.lastRead, values);
+  // The only receiver leaves; whoever comes next holds no baseline, and nobody else acknowledges.
+  h[1].net->leaveRoom();
+  h.step(10);
+  ASSERT_TRUE(h.enterRoom(h[2]));
+  NetProbe& late = *h[2].app->scene().find("Manager2")->get<NetProbe>();
+  late.expect = typesOf(values);
+  writer.toWrite[0] = wire::Value::ofFloat(4.5f);
+  ASSERT_TRUE(h.stepUntil([&] { return late.lastRead == writer.toWrite; }, 120));
+  writer.toWrite[3] = wire::Value::ofVec3({1, 2, 4});
+  ASSERT_TRUE(h.stepUntil([&] { return late.lastRead == writer.toWrite; }, 120)) << "and then its deltas";
+}
+
+}  // namespace
+}  // namespace party::test

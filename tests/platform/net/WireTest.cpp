@@ -113,3 +113,49 @@ TEST(TickCodec, MalformedEntriesAreRejected) {
 
 }  // namespace
 }  // namespace party::wire
+
+namespace party::wire {
+namespace {
+
+TEST(TickCodec, DeltaEntriesCarryOnlyWhatChangedAndRebuildExactly) {
+  const std::vector<Value> base{Value::ofFloat(7), Value::ofInt(3), Value::ofVec3({1, 1.05f, 2}),
+                                Value::ofQuat({0.9f, 0, 0.43f, 0}), Value::ofBool(false)};
+  std::vector<Value> now = base;
+  now[0] = Value::ofFloat(6.95f);
+  now[2] = Value::ofVec3({1.1f, 1.05f, 2.2f});     // y stays
+  now[3] = Value::ofQuat({0.89f, 0, 0.45f, 0});    // x and z stay
+  Bytes full, delta;
+  Writer fw(full), dw(delta);
+  EXPECT_FALSE(writeEntryAgainst(fw, 7, now, nullptr));
+  EXPECT_TRUE(writeEntryAgainst(dw, 7, now, &base));
+  EXPECT_EQ(delta.size() + 10, full.size()) << "the bool, the int, one vector and two rotation components stay home";
+  const auto entries = readEntries(delta);
+  ASSERT_TRUE(entries && entries->size() == 1);
+  const ViewEntry& e = entries->front();
+  EXPECT_TRUE(e.delta);
+  EXPECT_EQ(e.changed, (std::vector<std::uint8_t>{0, 2, 3}));
+  EXPECT_EQ(applyDelta(e, base), now);
+  std::vector<Value> shorter(base.begin(), base.end() - 1);
+  EXPECT_FALSE(applyDelta(e, shorter)) << "a baseline of another shape";
+  std::vector<Value> retyped = base;
+  retyped[2] = Value::ofFloat(1);
+  EXPECT_FALSE(applyDelta(e, retyped)) << "part of a vector cannot come from a float";
+
+  // A value that changes type travels whole and rebuilds against any baseline of that shape.
+  std::vector<Value> typeChange = base;
+  typeChange[2] = Value::ofQuat({1, 0, 0, 0});
+  Bytes tc;
+  Writer tw(tc);
+  writeEntryAgainst(tw, 7, typeChange, &base);
+  const auto back = readEntries(tc);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->front().delta ? *applyDelta(back->front(), base) : back->front().values, typeChange);
+
+  Bytes unchanged;
+  Writer uw(unchanged);
+  EXPECT_TRUE(writeEntryAgainst(uw, 7, base, &base));
+  EXPECT_EQ(unchanged.size(), 3u) << "id, head and an empty mask";
+}
+
+}  // namespace
+}  // namespace party::wire

@@ -68,7 +68,7 @@ Bytes tickFor(std::uint32_t viewId, std::int32_t value, std::uint64_t sendMs) {
   Bytes b;
   Writer w(b);
   w.u8(static_cast<std::uint8_t>(Kind::TickUp));
-  w.varint(sendMs);
+  writeTickUpHeader(w, TickUpHeader{sendMs, 0, {}});
   writeEntry(w, viewId, std::vector<Value>{Value::ofInt(value)});
   return b;
 }
