@@ -62,19 +62,42 @@ void net_avatar_tick_bytes(benchmark::State& state) {
 }
 BENCHMARK(net_avatar_tick_bytes)->Name("net.avatar_tick_bytes")->Iterations(1);
 
-// Writes a moving avatar, or on the match controller the match stream, from the App's clock.
+// Writes a moving avatar, or on the match controller the match stream, as a function of the send
+// time; a reader recomputes what was written from the same time and counts every difference.
 struct Mover : Component, StreamObserver {
-  int seat = 0;
   bool match = false;
-  void OnStreamTick(StateStream& s, const TickInfo&) override {
-    if (!s.isWriting()) return;
-    const float t = static_cast<float>(app().time().now);
-    for (const Value& v : match ? matchTick(t) : avatarTick(t, seat)) {
-      if (v.type == wire::ValueType::Float) s.writeFloat(v.f[0]);
-      else if (v.type == wire::ValueType::Int) s.writeInt(v.i);
-      else if (v.type == wire::ValueType::Bool) s.writeBool(v.b);
-      else if (v.type == wire::ValueType::Vec3) s.writeVec3(Vec3(v.f[0], v.f[1], v.f[2]));
-      else s.writeQuat(Quat(v.f[0], v.f[1], v.f[2], v.f[3]));
+  int* altered = nullptr;
+  int* readTicks = nullptr;
+  std::vector<Value> expected(const TickInfo& info) {
+    const auto t = static_cast<float>(info.sentServerTime);
+    return match ? matchTick(t) : avatarTick(t, static_cast<int>(info.sender));
+  }
+  void OnStreamTick(StateStream& s, const TickInfo& info) override {
+    if (s.isReading()) ++*readTicks;
+    for (const Value& v : expected(info)) {
+      if (s.isWriting()) {
+        if (v.type == wire::ValueType::Float) s.writeFloat(v.f[0]);
+        else if (v.type == wire::ValueType::Int) s.writeInt(v.i);
+        else if (v.type == wire::ValueType::Bool) s.writeBool(v.b);
+        else if (v.type == wire::ValueType::Vec3) s.writeVec3(Vec3(v.f[0], v.f[1], v.f[2]));
+        else s.writeQuat(Quat(v.f[0], v.f[1], v.f[2], v.f[3]));
+        continue;
+      }
+      Value got = v;
+      bool ok = false;
+      if (v.type == wire::ValueType::Float) ok = s.readFloat(got.f[0]);
+      else if (v.type == wire::ValueType::Int) ok = s.readInt(got.i);
+      else if (v.type == wire::ValueType::Bool) ok = s.readBool(got.b);
+      else if (v.type == wire::ValueType::Vec3) {
+        Vec3 x;
+        ok = s.readVec3(x);
+        got = Value::ofVec3({x.x, x.y, x.z});
+      } else {
+        Quat q;
+        ok = s.readQuat(q);
+        got = Value::ofQuat({q.w, q.x, q.y, q.z});
+      }
+      if (!ok || !(got == v)) ++*altered;
     }
   }
 };
@@ -93,10 +116,17 @@ class LoopbackRoom {
       NetClientOptions n;
       n.server = "127.0.0.1:" + std::to_string(port);
       nets_.push_back(&app.add<NetClient>(app, n));
-      app.scene().addTemplate("Avatar", [](SceneObject&) {});
+      app.scene().addTemplate("Avatar", [this](SceneObject& root) { 
+        Mover& m = root.add<Mover>();
+        m.altered = &altered;
+        m.readTicks = &readTicks;
+      });
       SceneObject& manager = app.scene().create("Manager2");
       manager.add<NetworkView>().setSceneId(1);
-      manager.add<Mover>().match = true;
+      Mover& m = manager.add<Mover>();
+      m.match = true;
+      m.altered = &altered;
+      m.readTicks = &readTicks;
     }
   }
   void frame() {
@@ -115,8 +145,7 @@ class LoopbackRoom {
       if (!until([&] { return n.isConnectedAndReady(); })) return false;
       if (k == 0) n.createRoom("Bench", RoomOptions{}); else n.joinRandomRoom();
       if (!until([&] { return n.inRoom(); })) return false;
-      SceneObject* a = n.spawn("Avatar", Vec3(0), Quat(1, 0, 0, 0));
-      a->add<Mover>().seat = static_cast<int>(k);
+      n.spawn("Avatar", Vec3(0), Quat(1, 0, 0, 0));
     }
     return until([&] { return nets_[3]->playerCount() == 4; });
   }
@@ -125,6 +154,9 @@ class LoopbackRoom {
     for (const NetClient* n : nets_) t += n->traffic();
     return t;
   }
+
+  int altered = 0;  // values read that differ from what was written
+  int readTicks = 0;
 
  private:
   std::vector<std::unique_ptr<App>> apps_;
@@ -151,6 +183,7 @@ void net_client_kbps(benchmark::State& state) {
                          kUdpIpHeader * double(after.datagramsSent - before.datagramsSent + after.datagramsReceived -
                                                before.datagramsReceived);
     kbps = bytes * 8 / 1000 / kSeconds / 4;
+    if (room.altered != 0 || room.readTicks == 0) return state.SkipWithError("values arrived altered, or none");
   }
   bench::setFigure(state, kbps, "kbps", "at most 48, lossless");
 }
