@@ -52,7 +52,8 @@ void addRooms(CLI::App& app, Common& common) {
   sub->add_option("--bind", opts->bind, "Address to listen on (0.0.0.0 for every interface)");
   sub->add_option("--port", opts->port, "UDP port of the master endpoint; game servers take free ports")
       ->check(CLI::Range(0, 65535));
-  sub->add_option("--shards", opts->shards, "Game-server shards, one thread and ENet host each")->check(CLI::Range(1, 64));
+  sub->add_option("--shards", opts->shards, "Game-server shards, one thread and ENet host each")
+      ->check(CLI::Range(1, 64));
   sub->callback([&common, opts] { common.exitCode = runRooms(*opts); });
 }
 

@@ -7,8 +7,8 @@
 namespace party::bench {
 
 enum class RelayKind {
-  Rooms,      // the room server: master, one game server, the whole protocol
-  BareEnet,   // a bare ENet forwarder: rooms by connection order, one datagram per forwarded tick
+  Rooms,     // the room server: master, one game server, the whole protocol
+  BareEnet,  // a bare ENet forwarder: rooms by connection order, one datagram per forwarded tick
 };
 
 struct LoadResult {

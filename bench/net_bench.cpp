@@ -76,18 +76,26 @@ struct Mover : Component, StreamObserver {
     if (s.isReading()) ++*readTicks;
     for (const Value& v : expected(info)) {
       if (s.isWriting()) {
-        if (v.type == wire::ValueType::Float) s.writeFloat(v.f[0]);
-        else if (v.type == wire::ValueType::Int) s.writeInt(v.i);
-        else if (v.type == wire::ValueType::Bool) s.writeBool(v.b);
-        else if (v.type == wire::ValueType::Vec3) s.writeVec3(Vec3(v.f[0], v.f[1], v.f[2]));
-        else s.writeQuat(Quat(v.f[0], v.f[1], v.f[2], v.f[3]));
+        if (v.type == wire::ValueType::Float)
+          s.writeFloat(v.f[0]);
+        else if (v.type == wire::ValueType::Int)
+          s.writeInt(v.i);
+        else if (v.type == wire::ValueType::Bool)
+          s.writeBool(v.b);
+        else if (v.type == wire::ValueType::Vec3)
+          s.writeVec3(Vec3(v.f[0], v.f[1], v.f[2]));
+        else
+          s.writeQuat(Quat(v.f[0], v.f[1], v.f[2], v.f[3]));
         continue;
       }
       Value got = v;
       bool ok = false;
-      if (v.type == wire::ValueType::Float) ok = s.readFloat(got.f[0]);
-      else if (v.type == wire::ValueType::Int) ok = s.readInt(got.i);
-      else if (v.type == wire::ValueType::Bool) ok = s.readBool(got.b);
+      if (v.type == wire::ValueType::Float)
+        ok = s.readFloat(got.f[0]);
+      else if (v.type == wire::ValueType::Int)
+        ok = s.readInt(got.i);
+      else if (v.type == wire::ValueType::Bool)
+        ok = s.readBool(got.b);
       else if (v.type == wire::ValueType::Vec3) {
         Vec3 x;
         ok = s.readVec3(x);
@@ -116,7 +124,7 @@ class LoopbackRoom {
       NetClientOptions n;
       n.server = "127.0.0.1:" + std::to_string(port);
       nets_.push_back(&app.add<NetClient>(app, n));
-      app.scene().addTemplate("Avatar", [this](SceneObject& root) { 
+      app.scene().addTemplate("Avatar", [this](SceneObject& root) {
         Mover& m = root.add<Mover>();
         m.altered = &altered;
         m.readTicks = &readTicks;
@@ -143,7 +151,10 @@ class LoopbackRoom {
       NetClient& n = *nets_[k];
       n.connect();
       if (!until([&] { return n.isConnectedAndReady(); })) return false;
-      if (k == 0) n.createRoom("Bench", RoomOptions{}); else n.joinRandomRoom();
+      if (k == 0)
+        n.createRoom("Bench", RoomOptions{});
+      else
+        n.joinRandomRoom();
       if (!until([&] { return n.inRoom(); })) return false;
       n.spawn("Avatar", Vec3(0), Quat(1, 0, 0, 0));
     }
@@ -225,8 +236,8 @@ void net_relay_p99_ms(benchmark::State& state) {
   const int rooms = std::getenv("PARTY_NET_ROOMS") ? std::atoi(std::getenv("PARTY_NET_ROOMS")) : 500;
   for (auto _ : state) r = bench::runRelayLoad(bench::RelayKind::Rooms, rooms, 5.0);
   if (!r.ran) return state.SkipWithError("the load did not run");
-  std::printf("net.relay_p99_ms: %d rooms, %llu of %llu ticks arrived\n", rooms, static_cast<unsigned long long>(r.received),
-              static_cast<unsigned long long>(r.expected));
+  std::printf("net.relay_p99_ms: %d rooms, %llu of %llu ticks arrived\n", rooms,
+              static_cast<unsigned long long>(r.received), static_cast<unsigned long long>(r.expected));
   bench::setFigure(state, r.p99Ms, "ms", "at most 2");
 }
 BENCHMARK(net_relay_p99_ms)->Name("net.relay_p99_ms")->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -180,8 +180,10 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
     case Phase::MasterHello:
       if (!decode<Welcome>(data)) return;
       c.phase = Phase::Placing;
-      if (c.creates) sendTo(c.peer, CreateRoom{"Load" + std::to_string(c.room), true, true, 4});
-      else sendTo(c.peer, JoinRandom{});
+      if (c.creates)
+        sendTo(c.peer, CreateRoom{"Load" + std::to_string(c.room), true, true, 4});
+      else
+        sendTo(c.peer, JoinRandom{});
       return;
     case Phase::Placing:
       if (auto go = decode<GoToRoom>(data)) {
@@ -221,7 +223,8 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
     case Phase::InRoom:
       if (decode<PlayerEntered>(data) && ++c.players == 4) ++s.seated;
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -252,8 +255,10 @@ void loadThread(Shared& s, int firstRoom, int rooms, ThreadResult& out) {
         continue;
       }
       if (e.type == ENET_EVENT_TYPE_CONNECT) {
-        if (c->phase == Phase::ToMaster) c->phase = Phase::MasterHello;
-        else if (c->phase == Phase::ToGame) c->phase = Phase::GameHello;
+        if (c->phase == Phase::ToMaster)
+          c->phase = Phase::MasterHello;
+        else if (c->phase == Phase::ToGame)
+          c->phase = Phase::GameHello;
         if (c->phase == Phase::Raw) {
           c->players = 4;
           ++s.seated;
@@ -262,8 +267,10 @@ void loadThread(Shared& s, int firstRoom, int rooms, ThreadResult& out) {
         }
       } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
         const ByteView data(e.packet->data, e.packet->dataLength);
-        if (e.channelID == 1) recordTicks(data, s.kind, s, out.latencies, out.received);
-        else handleReliable(*c, data, host, s);
+        if (e.channelID == 1)
+          recordTicks(data, s.kind, s, out.latencies, out.received);
+        else
+          handleReliable(*c, data, host, s);
         enet_packet_destroy(e.packet);
       }
     }

@@ -49,11 +49,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t n = std::min<std::size_t>(len, size - i);
     const ByteView payload(data + i, n);
     switch (op >> 3) {
-      case 0: target.onReceive(peer, Channel::Reliable, payload), i += n; break;
-      case 1: target.onReceive(peer, Channel::Ticks, payload), i += n; break;
-      case 2: target.onConnect(peer); break;
-      case 3: target.onDisconnect(peer); break;
-      case 4: now += len * 100; master.update(); server.update(); break;
+      case 0:
+        target.onReceive(peer, Channel::Reliable, payload), i += n;
+        break;
+      case 1:
+        target.onReceive(peer, Channel::Ticks, payload), i += n;
+        break;
+      case 2:
+        target.onConnect(peer);
+        break;
+      case 3:
+        target.onDisconnect(peer);
+        break;
+      case 4:
+        now += len * 100;
+        master.update();
+        server.update();
+        break;
       case 5: {
         const Bytes enter = encode(EnterRoom{masterLink.tickets[peer]});
         server.onReceive(peer, Channel::Reliable, enter);
@@ -64,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         target.onReceive(peer, Channel::Reliable, hello);
         break;
       }
-      default: i += n; break;
+      default:
+        i += n;
+        break;
     }
   }
   return 0;

@@ -52,7 +52,11 @@ class EnetLink final : public ClientLink {
           break;
         case ENET_EVENT_TYPE_RECEIVE: {
           const auto channel = e.channelID == 1 ? wire::Channel::Ticks : wire::Channel::Reliable;
-          out.push_back({NetEvent::Type::Received, 0, channel, wire::Bytes(e.packet->data, e.packet->data + e.packet->dataLength), {}});
+          out.push_back({NetEvent::Type::Received,
+                         0,
+                         channel,
+                         wire::Bytes(e.packet->data, e.packet->data + e.packet->dataLength),
+                         {}});
           enet_packet_destroy(e.packet);
           break;
         }
@@ -64,7 +68,8 @@ class EnetLink final : public ClientLink {
           peer_ = nullptr;
           break;
         }
-        case ENET_EVENT_TYPE_NONE: break;
+        case ENET_EVENT_TYPE_NONE:
+          break;
       }
     }
   }
@@ -97,7 +102,10 @@ class EnetLink final : public ClientLink {
   }
 
  private:
-  void fail() { pending_.push_back({NetEvent::Type::Disconnected, 0, wire::Channel::Reliable, {}, wire::DisconnectCause::ConnectFailed}); }
+  void fail() {
+    pending_.push_back(
+        {NetEvent::Type::Disconnected, 0, wire::Channel::Reliable, {}, wire::DisconnectCause::ConnectFailed});
+  }
 
   ENetHost* host_ = nullptr;
   ENetPeer* peer_ = nullptr;
@@ -107,11 +115,15 @@ class EnetLink final : public ClientLink {
 
 class EnetTransport final : public ClientTransport {
  public:
-  std::unique_ptr<ClientLink> connect(const std::string& address) override { return std::make_unique<EnetLink>(address); }
+  std::unique_ptr<ClientLink> connect(const std::string& address) override {
+    return std::make_unique<EnetLink>(address);
+  }
 };
 
 }  // namespace
 
-std::shared_ptr<ClientTransport> makeEnetTransport() { return std::make_shared<EnetTransport>(); }
+std::shared_ptr<ClientTransport> makeEnetTransport() {
+  return std::make_shared<EnetTransport>();
+}
 
 }  // namespace party

@@ -19,7 +19,8 @@ class MemoryTransport final : public ClientTransport {
  public:
   explicit MemoryTransport(wire::MemoryNetwork& net) : net_(net) {}
   std::unique_ptr<ClientLink> connect(const std::string& address) override {
-    const std::string_view name = std::string_view(address).starts_with("mem:") ? std::string_view(address).substr(4) : address;
+    const std::string_view name =
+        std::string_view(address).starts_with("mem:") ? std::string_view(address).substr(4) : address;
     return std::make_unique<MemoryLink>(net_.connect(name));
   }
 

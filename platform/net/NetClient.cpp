@@ -30,8 +30,12 @@ std::string boundedName(const std::string& in, std::size_t maxBytes) {
 // Often enough for the clock and to keep a quiet client from being taken for gone.
 constexpr double kPingSeconds = 2.0;
 
-Vec3f toWire(const Vec3& v) { return {v.x, v.y, v.z}; }
-Quatf toWire(const Quat& q) { return {q.w, q.x, q.y, q.z}; }
+Vec3f toWire(const Vec3& v) {
+  return {v.x, v.y, v.z};
+}
+Quatf toWire(const Quat& q) {
+  return {q.w, q.x, q.y, q.z};
+}
 
 // The observers of a view, taken before any of them runs.
 std::vector<StreamObserver*> observersOf(NetworkView& view) {
@@ -53,7 +57,9 @@ NetClient::NetClient(App& app, NetClientOptions options) : app_(app), options_(s
   nickname_ = boundedName(options_.nickname, kMaxNickname);
 }
 
-NetClient::~NetClient() { link_.reset(); }
+NetClient::~NetClient() {
+  link_.reset();
+}
 
 void NetClient::closeLink() {
   if (!link_) return;
@@ -95,7 +101,9 @@ void NetClient::disconnect() {
   notify([](NetListener& l) { l.onDisconnected(DisconnectCause::ClientDisconnect); });
 }
 
-bool NetClient::isConnected() const { return link_ && welcomed_; }
+bool NetClient::isConnected() const {
+  return link_ && welcomed_;
+}
 
 bool NetClient::isConnectedAndReady() const {
   return welcomed_ && (state_ == State::OnMaster || state_ == State::InRoom);
@@ -202,7 +210,9 @@ SceneObject* NetClient::spawn(const std::string& templateName, const Vec3& posit
   return object;
 }
 
-void NetClient::remove(SceneObject& object) { app_.scene().remove(object); }
+void NetClient::remove(SceneObject& object) {
+  app_.scene().remove(object);
+}
 
 void NetClient::registerSceneView(NetworkView& view) {
   auto it = views_.find(view.id());
@@ -228,9 +238,13 @@ std::uint32_t NetClient::ownerOf(const NetworkView& view) const {
 
 // Clock
 
-double NetClient::localTime() const { return app_.time().now; }
+double NetClient::localTime() const {
+  return app_.time().now;
+}
 
-double NetClient::serverTime() const { return localTime() + clockOffset_; }
+double NetClient::serverTime() const {
+  return localTime() + clockOffset_;
+}
 
 int NetClient::roundTripMs() const {
   const std::optional<double> rtt = link_ ? link_->roundTripMs() : std::nullopt;
@@ -271,7 +285,8 @@ template <class F>
 void NetClient::notify(F&& call) {
   const std::vector<Listener> snapshot = listeners_;
   for (const Listener& l : snapshot) {
-    const bool still = std::any_of(listeners_.begin(), listeners_.end(), [&](const Listener& x) { return x.listener == l.listener; });
+    const bool still =
+        std::any_of(listeners_.begin(), listeners_.end(), [&](const Listener& x) { return x.listener == l.listener; });
     const bool gone = l.isComponent && !l.component;
     if (still && !gone) call(*l.listener);
   }
@@ -294,9 +309,15 @@ void NetClient::serviceNetwork() {
 
 void NetClient::handle(const NetEvent& e) {
   switch (e.type) {
-    case NetEvent::Type::Connected: send(Hello{kProtocolVersion, nickname_}); break;
-    case NetEvent::Type::Disconnected: lostConnection(e.cause); break;
-    case NetEvent::Type::Received: handleMessage(e.data); break;
+    case NetEvent::Type::Connected:
+      send(Hello{kProtocolVersion, nickname_});
+      break;
+    case NetEvent::Type::Disconnected:
+      lostConnection(e.cause);
+      break;
+    case NetEvent::Type::Received:
+      handleMessage(e.data);
+      break;
   }
 }
 
@@ -304,52 +325,75 @@ void NetClient::handleMessage(ByteView data) {
   const std::optional<Kind> kind = peekKind(data);
   bool ok = kind.has_value();
   auto on = [&]<class M>(auto&& fn) {
-    if (auto m = decode<M>(data)) fn(*m); else ok = false;
+    if (auto m = decode<M>(data))
+      fn(*m);
+    else
+      ok = false;
   };
   if (ok) switch (*kind) {
-    case Kind::Welcome: on.operator()<Welcome>([&](const Welcome& m) { onWelcome(m); }); break;
-    case Kind::Pong: on.operator()<Pong>([&](const Pong& m) { onPong(m); }); break;
-    case Kind::LobbyJoined:
-      inLobby_ = true;
-      notify([](NetListener& l) { l.onJoinedLobby(); });
-      break;
-    case Kind::LobbyLeft: break;
-    case Kind::OperationFailed: on.operator()<OperationFailed>([&](const OperationFailed& m) { onFailed(m); }); break;
-    case Kind::GoToRoom: on.operator()<GoToRoom>([&](const GoToRoom& m) { onGoToRoom(m); }); break;
-    case Kind::RoomJoined: on.operator()<RoomJoined>([&](const RoomJoined& m) { onRoomJoined(m); }); break;
-    case Kind::PlayerEntered:
-      on.operator()<PlayerEntered>([&](const PlayerEntered& m) {
-        if (!inRoom() || player(m.player.number)) return;
-        const NetPlayer p{m.player.number, m.player.nickname};
-        auto at = std::lower_bound(room_.players.begin(), room_.players.end(), p.number,
-                                   [](const NetPlayer& a, std::uint32_t n) { return a.number < n; });
-        room_.players.insert(at, p);
-        notify([&p](NetListener& l) { l.onPlayerEntered(p); });
-      });
-      break;
-    case Kind::PlayerLeft: on.operator()<PlayerLeft>([&](const PlayerLeft& m) { onPlayerLeft(m.number); }); break;
-    case Kind::MasterSwitched:
-      on.operator()<MasterSwitched>([&](const MasterSwitched& m) {
-        if (!inRoom()) return;
-        room_.master = m.number;
-        const NetPlayer p = player(m.number) ? *player(m.number) : NetPlayer{m.number, {}};
-        notify([&p](NetListener& l) { l.onMasterSwitched(p); });
-      });
-      break;
-    case Kind::NicknameChanged:
-      on.operator()<NicknameChanged>([&](const NicknameChanged& m) {
-        for (NetPlayer& p : room_.players)
-          if (p.number == m.player.number) p.nickname = m.player.nickname;
-      });
-      break;
-    case Kind::RoomFlags:
-      on.operator()<RoomFlags>([&](const RoomFlags& m) { room_.open = m.open, room_.visible = m.visible; });
-      break;
-    case Kind::Spawned: on.operator()<Spawned>([&](const Spawned& m) { onSpawned(m); }); break;
-    case Kind::Removed: on.operator()<Removed>([&](const Removed& m) { onRemoved(m.viewId); }); break;
-    case Kind::TickDown: on.operator()<TickDown>([&](const TickDown& m) { onTick(m); }); break;
-    default: ok = false;
-  }
+      case Kind::Welcome:
+        on.operator()<Welcome>([&](const Welcome& m) { onWelcome(m); });
+        break;
+      case Kind::Pong:
+        on.operator()<Pong>([&](const Pong& m) { onPong(m); });
+        break;
+      case Kind::LobbyJoined:
+        inLobby_ = true;
+        notify([](NetListener& l) { l.onJoinedLobby(); });
+        break;
+      case Kind::LobbyLeft:
+        break;
+      case Kind::OperationFailed:
+        on.operator()<OperationFailed>([&](const OperationFailed& m) { onFailed(m); });
+        break;
+      case Kind::GoToRoom:
+        on.operator()<GoToRoom>([&](const GoToRoom& m) { onGoToRoom(m); });
+        break;
+      case Kind::RoomJoined:
+        on.operator()<RoomJoined>([&](const RoomJoined& m) { onRoomJoined(m); });
+        break;
+      case Kind::PlayerEntered:
+        on.operator()<PlayerEntered>([&](const PlayerEntered& m) {
+          if (!inRoom() || player(m.player.number)) return;
+          const NetPlayer p{m.player.number, m.player.nickname};
+          auto at = std::lower_bound(room_.players.begin(), room_.players.end(), p.number,
+                                     [](const NetPlayer& a, std::uint32_t n) { return a.number < n; });
+          room_.players.insert(at, p);
+          notify([&p](NetListener& l) { l.onPlayerEntered(p); });
+        });
+        break;
+      case Kind::PlayerLeft:
+        on.operator()<PlayerLeft>([&](const PlayerLeft& m) { onPlayerLeft(m.number); });
+        break;
+      case Kind::MasterSwitched:
+        on.operator()<MasterSwitched>([&](const MasterSwitched& m) {
+          if (!inRoom()) return;
+          room_.master = m.number;
+          const NetPlayer p = player(m.number) ? *player(m.number) : NetPlayer{m.number, {}};
+          notify([&p](NetListener& l) { l.onMasterSwitched(p); });
+        });
+        break;
+      case Kind::NicknameChanged:
+        on.operator()<NicknameChanged>([&](const NicknameChanged& m) {
+          for (NetPlayer& p : room_.players)
+            if (p.number == m.player.number) p.nickname = m.player.nickname;
+        });
+        break;
+      case Kind::RoomFlags:
+        on.operator()<RoomFlags>([&](const RoomFlags& m) { room_.open = m.open, room_.visible = m.visible; });
+        break;
+      case Kind::Spawned:
+        on.operator()<Spawned>([&](const Spawned& m) { onSpawned(m); });
+        break;
+      case Kind::Removed:
+        on.operator()<Removed>([&](const Removed& m) { onRemoved(m.viewId); });
+        break;
+      case Kind::TickDown:
+        on.operator()<TickDown>([&](const TickDown& m) { onTick(m); });
+        break;
+      default:
+        ok = false;
+    }
   if (!ok) app_.log().info("room service: ignored a message the client does not understand ({} bytes)", data.size());
 }
 
@@ -515,7 +559,8 @@ void NetClient::sendTicks() {
   lastTickSlot_ = slot;
   // The members of a room send on the same slots of the service clock, so the server can pass on
   // their ticks together.
-  const std::uint64_t sendMs = std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max(0.0, now) * 1000.0), lastSentMs_ + 1);
+  const std::uint64_t sendMs =
+      std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max(0.0, now) * 1000.0), lastSentMs_ + 1);
   lastSentMs_ = sendMs;
   const TickInfo info{room_.local, static_cast<double>(sendMs) / 1000.0};
   const KeptTick* base = confirmedMs_ == 0 ? nullptr : find(sent_, confirmedMs_);

@@ -174,8 +174,8 @@ class NetClient final : public Service {
   std::uint64_t linkGeneration_ = 0;  // changes whenever link_ is closed or replaced
   std::vector<wire::NetEvent> events_;
   State state_ = State::Disconnected;
-  std::string address_;      // the master's
-  bool welcomed_ = false;    // the current link has greeted us
+  std::string address_;    // the master's
+  bool welcomed_ = false;  // the current link has greeted us
   bool inLobby_ = false;
   std::uint64_t ticket_ = 0;
   wire::Kind placing_ = wire::Kind::Hello;  // JoinRandom or CreateRoom while a room is being reached

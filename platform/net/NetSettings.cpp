@@ -23,7 +23,8 @@ NetSettings NetSettings::load(const std::filesystem::path& dataDir, std::string*
     return s;
   }
   if (auto it = j.find("server"); it != j.end() && it->is_string()) s.server = it->get<std::string>();
-  if (auto it = j.find("sendRate"); it != j.end() && it->is_number_integer()) s.sendRate = std::clamp(it->get<int>(), 1, 60);
+  if (auto it = j.find("sendRate"); it != j.end() && it->is_number_integer())
+    s.sendRate = std::clamp(it->get<int>(), 1, 60);
   return s;
 }
 

@@ -6,7 +6,9 @@
 
 namespace party {
 
-NetClient* NetworkView::client() const { return scene().hasApp() ? app().find<NetClient>() : nullptr; }
+NetClient* NetworkView::client() const {
+  return scene().hasApp() ? app().find<NetClient>() : nullptr;
+}
 
 void NetworkView::setSceneId(std::uint32_t id) {
   check(wire::isSceneView(id), "a scene view id is 1 to 999");

@@ -12,11 +12,21 @@ void StateStream::write(const Value& v) {
   written_.push_back(v);
 }
 
-void StateStream::writeBool(bool v) { write(Value::ofBool(v)); }
-void StateStream::writeInt(std::int32_t v) { write(Value::ofInt(v)); }
-void StateStream::writeFloat(float v) { write(Value::ofFloat(v)); }
-void StateStream::writeVec3(const Vec3& v) { write(Value::ofVec3({v.x, v.y, v.z})); }
-void StateStream::writeQuat(const Quat& q) { write(Value::ofQuat({q.w, q.x, q.y, q.z})); }
+void StateStream::writeBool(bool v) {
+  write(Value::ofBool(v));
+}
+void StateStream::writeInt(std::int32_t v) {
+  write(Value::ofInt(v));
+}
+void StateStream::writeFloat(float v) {
+  write(Value::ofFloat(v));
+}
+void StateStream::writeVec3(const Vec3& v) {
+  write(Value::ofVec3({v.x, v.y, v.z}));
+}
+void StateStream::writeQuat(const Quat& q) {
+  write(Value::ofQuat({q.w, q.x, q.y, q.z}));
+}
 
 const Value* StateStream::next(ValueType type) {
   check(!writing_, "reading from a stream that is being written");

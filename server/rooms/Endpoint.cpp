@@ -71,7 +71,8 @@ void Endpoint::greet(PeerId peer, Session& s, ByteView data) {
 
 void Endpoint::refuse(PeerId peer, Kind operation, ErrorCode code, std::string message) {
   ++stats_.refused;
-  send(peer, OperationFailed{static_cast<std::uint32_t>(operation), static_cast<std::int32_t>(code), std::move(message)});
+  send(peer,
+       OperationFailed{static_cast<std::uint32_t>(operation), static_cast<std::int32_t>(code), std::move(message)});
 }
 
 void Endpoint::drop(PeerId peer, DisconnectCause cause, std::string_view why) {

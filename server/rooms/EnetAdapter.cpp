@@ -8,15 +8,20 @@ namespace {
 // One ENet host serves at most this many peers.
 constexpr std::size_t kMaxPeers = 4095;
 
-PeerId idOf(ENetPeer* peer) { return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data)); }
+PeerId idOf(ENetPeer* peer) {
+  return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
+}
 }  // namespace
 
-EnetAdapter::~EnetAdapter() { close(); }
+EnetAdapter::~EnetAdapter() {
+  close();
+}
 
 std::string EnetAdapter::open(const std::string& bindHost, std::uint16_t port) {
   if (enet_initialize() != 0) return "could not initialise ENet";
   ENetAddress address{};
-  if (enet_address_set_host_ip(&address, bindHost.c_str()) != 0 && enet_address_set_host(&address, bindHost.c_str()) != 0)
+  if (enet_address_set_host_ip(&address, bindHost.c_str()) != 0 &&
+      enet_address_set_host(&address, bindHost.c_str()) != 0)
     return "unknown bind address " + bindHost;
   address.port = port;
   host_ = enet_host_create(&address, kMaxPeers, wire::kChannelCount, 0, 0);
@@ -60,7 +65,8 @@ void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
         }
         break;
       }
-      case ENET_EVENT_TYPE_NONE: break;
+      case ENET_EVENT_TYPE_NONE:
+        break;
     }
     got = enet_host_check_events(host_, &event);
   }

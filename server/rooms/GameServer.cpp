@@ -46,16 +46,28 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
   bool ok = true;
   switch (kind) {
     case Kind::Spawn:
-      if (auto m = decode<Spawn>(data)) spawn(peer, *seat, *m); else ok = false;
+      if (auto m = decode<Spawn>(data))
+        spawn(peer, *seat, *m);
+      else
+        ok = false;
       break;
     case Kind::Remove:
-      if (auto m = decode<Remove>(data)) remove(peer, *seat, *m); else ok = false;
+      if (auto m = decode<Remove>(data))
+        remove(peer, *seat, *m);
+      else
+        ok = false;
       break;
     case Kind::SetRoomFlags:
-      if (auto m = decode<SetRoomFlags>(data)) setFlags(peer, *seat, *m); else ok = false;
+      if (auto m = decode<SetRoomFlags>(data))
+        setFlags(peer, *seat, *m);
+      else
+        ok = false;
       break;
     case Kind::SetNickname:
-      if (auto m = decode<SetNickname>(data)) nickname(*seat, session, *m); else ok = false;
+      if (auto m = decode<SetNickname>(data))
+        nickname(*seat, session, *m);
+      else
+        ok = false;
       break;
     default:
       tick(*seat, data);

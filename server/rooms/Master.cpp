@@ -54,7 +54,8 @@ void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
     case Kind::Spawn:
     case Kind::Remove:
       return refuse(peer, kind, ErrorCode::NotAllowed, "not in a room");
-    default: break;
+    default:
+      break;
   }
   drop(peer, DisconnectCause::ProtocolError, "sent a malformed or unexpected message");
 }

@@ -9,9 +9,15 @@ void MemoryAdapter::pump(Endpoint& endpoint) {
   host_->poll(events_);
   for (wire::NetEvent& e : events_) {
     switch (e.type) {
-      case wire::NetEvent::Type::Connected: endpoint.onConnect(e.peer); break;
-      case wire::NetEvent::Type::Received: endpoint.onReceive(e.peer, e.channel, e.data); break;
-      case wire::NetEvent::Type::Disconnected: endpoint.onDisconnect(e.peer); break;
+      case wire::NetEvent::Type::Connected:
+        endpoint.onConnect(e.peer);
+        break;
+      case wire::NetEvent::Type::Received:
+        endpoint.onReceive(e.peer, e.channel, e.data);
+        break;
+      case wire::NetEvent::Type::Disconnected:
+        endpoint.onDisconnect(e.peer);
+        break;
     }
   }
   endpoint.update();

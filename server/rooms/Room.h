@@ -63,7 +63,8 @@ class Room {
   std::uint32_t nextNumber_ = 1;
   std::vector<Member> members_;
   std::vector<CachedSpawn> spawns_;  // in spawn order, for late joiners
-  std::map<std::pair<std::uint32_t, std::uint32_t>, std::deque<std::uint64_t>> acks_;  // (sender, receiver): newest last
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::deque<std::uint64_t>>
+      acks_;  // (sender, receiver): newest last
   std::map<std::uint32_t, std::uint64_t> told_;
 };
 

@@ -17,7 +17,9 @@ struct RoomService::Parts {
 };
 
 RoomService::RoomService() = default;
-RoomService::~RoomService() { stop(); }
+RoomService::~RoomService() {
+  stop();
+}
 
 std::string RoomService::start(RoomServiceOptions options) {
   stop();

@@ -44,7 +44,9 @@ void MemoryNetwork::deliver(std::deque<NetEvent>& queue, std::optional<NetEvent>
   }
 }
 
-MemoryNetwork::Host::~Host() { close(); }
+MemoryNetwork::Host::~Host() {
+  close();
+}
 
 void MemoryNetwork::Host::poll(std::vector<NetEvent>& out) {
   while (!inbox_.empty()) {
@@ -92,14 +94,16 @@ void MemoryNetwork::Connection::poll(std::vector<NetEvent>& out) {
 void MemoryNetwork::Connection::send(Channel channel, ByteView data) {
   if (!pipe_ || !pipe_->host || pipe_->silenced) return;
   Host& h = *pipe_->host;
-  net_.deliver(h.inbox_, pipe_->heldToHost, {NetEvent::Type::Received, pipe_->id, channel, Bytes(data.begin(), data.end()), {}});
+  net_.deliver(h.inbox_, pipe_->heldToHost,
+               {NetEvent::Type::Received, pipe_->id, channel, Bytes(data.begin(), data.end()), {}});
 }
 
 void MemoryNetwork::Connection::disconnect() {
   if (!pipe_ || !pipe_->host) return;
   Host& h = *pipe_->host;
   if (!pipe_->silenced)
-    h.inbox_.push_back({NetEvent::Type::Disconnected, pipe_->id, Channel::Reliable, {}, DisconnectCause::ClientDisconnect});
+    h.inbox_.push_back(
+        {NetEvent::Type::Disconnected, pipe_->id, Channel::Reliable, {}, DisconnectCause::ClientDisconnect});
   h.pipes_.erase(pipe_->id);
   pipe_->host = nullptr;
 }
@@ -108,6 +112,8 @@ void MemoryNetwork::Connection::silence(bool silenced) {
   if (pipe_) pipe_->silenced = silenced;
 }
 
-bool MemoryNetwork::Connection::open() const { return pipe_ && pipe_->host; }
+bool MemoryNetwork::Connection::open() const {
+  return pipe_ && pipe_->host;
+}
 
 }  // namespace party::wire

@@ -10,16 +10,23 @@ constexpr std::uint8_t kTagFalse = 0, kTagTrue = 1, kTagInt = 2, kTagFloat = 3, 
 
 std::uint8_t tagOf(const Value& v) {
   switch (v.type) {
-    case ValueType::Bool: return v.b ? kTagTrue : kTagFalse;
-    case ValueType::Int: return kTagInt;
-    case ValueType::Float: return kTagFloat;
-    case ValueType::Vec3: return kTagVec3;
-    case ValueType::Quat: return kTagQuat;
+    case ValueType::Bool:
+      return v.b ? kTagTrue : kTagFalse;
+    case ValueType::Int:
+      return kTagInt;
+    case ValueType::Float:
+      return kTagFloat;
+    case ValueType::Vec3:
+      return kTagVec3;
+    case ValueType::Quat:
+      return kTagQuat;
   }
   return kTagFalse;
 }
 
-int floatsOf(ValueType t) { return t == ValueType::Float ? 1 : t == ValueType::Vec3 ? 3 : t == ValueType::Quat ? 4 : 0; }
+int floatsOf(ValueType t) {
+  return t == ValueType::Float ? 1 : t == ValueType::Vec3 ? 3 : t == ValueType::Quat ? 4 : 0;
+}
 
 }  // namespace
 
@@ -59,7 +66,8 @@ void writeValues(Writer& w, std::span<const Value* const> values, const std::vec
       if (base->type == v->type) {
         mask = 0;
         for (int k = 0; k < n; ++k)
-          if (std::bit_cast<std::uint32_t>(v->f[k]) != std::bit_cast<std::uint32_t>(base->f[k])) mask |= static_cast<std::uint8_t>(1u << k);
+          if (std::bit_cast<std::uint32_t>(v->f[k]) != std::bit_cast<std::uint32_t>(base->f[k]))
+            mask |= static_cast<std::uint8_t>(1u << k);
       }
       w.u8(mask);
     }
@@ -80,13 +88,27 @@ bool readValues(Reader& r, std::size_t n, std::vector<Value>& out, std::vector<s
     const auto tag = static_cast<std::uint8_t>((word >> (bit % 8)) & 7);
     Value& v = out[k];
     switch (tag) {
-      case kTagFalse: v = Value::ofBool(false); break;
-      case kTagTrue: v = Value::ofBool(true); break;
-      case kTagInt: v = Value::ofInt(0); break;
-      case kTagFloat: v = Value::ofFloat(0); break;
-      case kTagVec3: v = Value::ofVec3({}); break;
-      case kTagQuat: v = Value::ofQuat({}); break;
-      default: r.fail(); return false;
+      case kTagFalse:
+        v = Value::ofBool(false);
+        break;
+      case kTagTrue:
+        v = Value::ofBool(true);
+        break;
+      case kTagInt:
+        v = Value::ofInt(0);
+        break;
+      case kTagFloat:
+        v = Value::ofFloat(0);
+        break;
+      case kTagVec3:
+        v = Value::ofVec3({});
+        break;
+      case kTagQuat:
+        v = Value::ofQuat({});
+        break;
+      default:
+        r.fail();
+        return false;
     }
   }
   // Unused high bits of the last tag byte must be zero, so one tick has one encoding.

@@ -9,9 +9,9 @@
 // w, x, y, z). Tags 6 and 7 are rejected.
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/net/wire/Bytes.h"
@@ -40,7 +40,7 @@ struct ViewEntry {
   std::uint32_t viewId = 0;
   std::vector<Value> values;  // full: all of them; delta: the changed ones, in order
   bool delta = false;
-  std::uint32_t count = 0;             // values of the view
+  std::uint32_t count = 0;               // values of the view
   std::vector<std::uint8_t> changed;     // delta: the places of values, ascending
   std::vector<std::uint8_t> components;  // delta: per value sent, the vector or rotation components sent
 };

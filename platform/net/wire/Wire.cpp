@@ -6,15 +6,24 @@ namespace party::wire {
 
 std::string_view toString(DisconnectCause cause) {
   switch (cause) {
-    case DisconnectCause::None: return "none";
-    case DisconnectCause::ClientDisconnect: return "client disconnected";
-    case DisconnectCause::ServerShutdown: return "server shut down";
-    case DisconnectCause::Timeout: return "timed out";
-    case DisconnectCause::ConnectFailed: return "could not connect";
-    case DisconnectCause::ProtocolError: return "protocol error";
-    case DisconnectCause::RateLimited: return "rate limit exceeded";
-    case DisconnectCause::VersionMismatch: return "protocol version mismatch";
-    case DisconnectCause::ServerFull: return "server full";
+    case DisconnectCause::None:
+      return "none";
+    case DisconnectCause::ClientDisconnect:
+      return "client disconnected";
+    case DisconnectCause::ServerShutdown:
+      return "server shut down";
+    case DisconnectCause::Timeout:
+      return "timed out";
+    case DisconnectCause::ConnectFailed:
+      return "could not connect";
+    case DisconnectCause::ProtocolError:
+      return "protocol error";
+    case DisconnectCause::RateLimited:
+      return "rate limit exceeded";
+    case DisconnectCause::VersionMismatch:
+      return "protocol version mismatch";
+    case DisconnectCause::ServerFull:
+      return "server full";
   }
   return "unknown";
 }
@@ -30,13 +39,16 @@ bool knownKind(std::uint8_t code) {
     PARTY_WIRE_MESSAGES(PARTY_WIRE_CASE)
 #undef PARTY_WIRE_CASE
     return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
 std::string_view kindName(Kind kind) {
   switch (kind) {
-#define PARTY_WIRE_NAME(name, c) case Kind::name: return #name;
+#define PARTY_WIRE_NAME(name, c) \
+  case Kind::name:               \
+    return #name;
     PARTY_WIRE_MESSAGES(PARTY_WIRE_NAME)
 #undef PARTY_WIRE_NAME
   }

@@ -20,32 +20,36 @@ using PeerId = std::uint32_t;  // a server's number for one connection
 enum class Channel : std::uint8_t { Reliable = 0, Ticks = 1 };  // ordered reliable / unreliable sequenced
 constexpr std::size_t kChannelCount = 2;
 
-constexpr std::size_t kMaxNickname = 32;   // bytes of UTF-8
+constexpr std::size_t kMaxNickname = 32;  // bytes of UTF-8
 constexpr std::size_t kMaxRoomName = 64;
 constexpr std::size_t kMaxTemplate = 64;
 constexpr std::size_t kMaxAddress = 80;
-constexpr std::size_t kMaxText = 128;       // failure messages
-constexpr std::size_t kMaxMessage = 1024;   // one reliable message
-constexpr std::size_t kMaxTick = 1200;      // one tick packet, below a datagram
-constexpr std::uint32_t kMaxPlayers = 16;   // the most a room may be created for
+constexpr std::size_t kMaxText = 128;      // failure messages
+constexpr std::size_t kMaxMessage = 1024;  // one reliable message
+constexpr std::size_t kMaxTick = 1200;     // one tick packet, below a datagram
+constexpr std::uint32_t kMaxPlayers = 16;  // the most a room may be created for
 constexpr std::uint32_t kMaxValuesPerView = 64;
 // Views spawned by player p have ids p * kViewsPerPlayer + 1 .. p * kViewsPerPlayer + 999; ids below
 // kViewsPerPlayer are the scene's own views, owned by the room's master client.
 constexpr std::uint32_t kViewsPerPlayer = 1000;
 constexpr std::uint32_t kMaxViewId = 1u << 24;
 
-inline std::uint32_t viewOwnerRange(std::uint32_t viewId) { return viewId / kViewsPerPlayer; }
-inline bool isSceneView(std::uint32_t viewId) { return viewId > 0 && viewId < kViewsPerPlayer; }
+inline std::uint32_t viewOwnerRange(std::uint32_t viewId) {
+  return viewId / kViewsPerPlayer;
+}
+inline bool isSceneView(std::uint32_t viewId) {
+  return viewId > 0 && viewId < kViewsPerPlayer;
+}
 
 // Why a connection ended; travels as the transport's disconnect code.
 enum class DisconnectCause : std::uint32_t {
   None = 0,
   ClientDisconnect = 1,  // the client asked
   ServerShutdown = 2,
-  Timeout = 3,           // the peer stopped answering
-  ConnectFailed = 4,     // no server at that address
-  ProtocolError = 5,     // a message the server could not accept
-  RateLimited = 6,       // too many messages or bytes per second
+  Timeout = 3,        // the peer stopped answering
+  ConnectFailed = 4,  // no server at that address
+  ProtocolError = 5,  // a message the server could not accept
+  RateLimited = 6,    // too many messages or bytes per second
   VersionMismatch = 7,
   ServerFull = 8,
 };
@@ -60,22 +64,21 @@ enum class ErrorCode : std::int32_t {
   RoomClosed = 4,
   RoomGone = 5,
   InvalidArguments = 6,
-  NotAllowed = 7,       // the operation does not fit the connection's state
+  NotAllowed = 7,  // the operation does not fit the connection's state
 };
 
 using Vec3f = std::array<float, 3>;
 using Quatf = std::array<float, 4>;  // w, x, y, z
 
-#define PARTY_WIRE_MESSAGES(X)                                                                         \
-  /* client to server, reliable */                                                                     \
-  X(Hello, 1) X(Ping, 2) X(JoinLobby, 3) X(LeaveLobby, 4) X(JoinRandom, 5) X(CreateRoom, 6)             \
-  X(EnterRoom, 7) X(SetNickname, 8) X(SetRoomFlags, 9) X(Spawn, 10) X(Remove, 11)                      \
-  /* server to client, reliable */                                                                     \
-  X(Welcome, 32) X(Pong, 33) X(LobbyJoined, 34) X(LobbyLeft, 35) X(OperationFailed, 36) X(GoToRoom, 37) \
-  X(RoomJoined, 38) X(PlayerEntered, 39) X(PlayerLeft, 40) X(MasterSwitched, 41)                       \
-  X(NicknameChanged, 42) X(RoomFlags, 43) X(Spawned, 44) X(Removed, 45)                                \
-  /* state-stream ticks, unreliable sequenced */                                                       \
-  X(TickUp, 64) X(TickDown, 65)
+#define PARTY_WIRE_MESSAGES(X)                                                                                    \
+  /* client to server, reliable */                                                                                \
+  X(Hello, 1)                                                                                                     \
+  X(Ping, 2) X(JoinLobby, 3) X(LeaveLobby, 4) X(JoinRandom, 5) X(CreateRoom, 6) X(EnterRoom, 7) X(SetNickname, 8) \
+      X(SetRoomFlags, 9) X(Spawn, 10) X(Remove, 11) /* server to client, reliable */                              \
+      X(Welcome, 32) X(Pong, 33) X(LobbyJoined, 34) X(LobbyLeft, 35) X(OperationFailed, 36) X(GoToRoom, 37)       \
+          X(RoomJoined, 38) X(PlayerEntered, 39) X(PlayerLeft, 40) X(MasterSwitched, 41) X(NicknameChanged, 42)   \
+              X(RoomFlags, 43) X(Spawned, 44) X(Removed, 45) /* state-stream ticks, unreliable sequenced */       \
+      X(TickUp, 64) X(TickDown, 65)
 
 enum class Kind : std::uint8_t {
 #define PARTY_WIRE_KIND(name, code) name = code,
@@ -93,24 +96,34 @@ struct Hello {
   static constexpr Kind kKind = Kind::Hello;
   std::uint32_t version = kProtocolVersion;
   std::string nickname;
-  template <class V> void fields(V& v) { v.count(version, 0, UINT32_MAX); v.text(nickname, kMaxNickname); }
+  template <class V>
+  void fields(V& v) {
+    v.count(version, 0, UINT32_MAX);
+    v.text(nickname, kMaxNickname);
+  }
 };
 struct Ping {
   static constexpr Kind kKind = Kind::Ping;
   std::uint32_t clientMs = 0;  // echoed back
-  template <class V> void fields(V& v) { v.count(clientMs, 0, UINT32_MAX); }
+  template <class V>
+  void fields(V& v) {
+    v.count(clientMs, 0, UINT32_MAX);
+  }
 };
 struct JoinLobby {
   static constexpr Kind kKind = Kind::JoinLobby;
-  template <class V> void fields(V&) {}
+  template <class V>
+  void fields(V&) {}
 };
 struct LeaveLobby {
   static constexpr Kind kKind = Kind::LeaveLobby;
-  template <class V> void fields(V&) {}
+  template <class V>
+  void fields(V&) {}
 };
 struct JoinRandom {
   static constexpr Kind kKind = Kind::JoinRandom;
-  template <class V> void fields(V&) {}
+  template <class V>
+  void fields(V&) {}
 };
 struct CreateRoom {
   static constexpr Kind kKind = Kind::CreateRoom;
@@ -118,25 +131,39 @@ struct CreateRoom {
   bool visible = true;
   bool open = true;
   std::uint32_t maxPlayers = 4;
-  template <class V> void fields(V& v) {
-    v.text(name, kMaxRoomName); v.flag(visible); v.flag(open); v.count(maxPlayers, 1, kMaxPlayers);
+  template <class V>
+  void fields(V& v) {
+    v.text(name, kMaxRoomName);
+    v.flag(visible);
+    v.flag(open);
+    v.count(maxPlayers, 1, kMaxPlayers);
   }
 };
 struct EnterRoom {  // to the game server named by GoToRoom
   static constexpr Kind kKind = Kind::EnterRoom;
   std::uint64_t ticket = 0;
-  template <class V> void fields(V& v) { v.u64(ticket); }
+  template <class V>
+  void fields(V& v) {
+    v.u64(ticket);
+  }
 };
 struct SetNickname {
   static constexpr Kind kKind = Kind::SetNickname;
   std::string nickname;
-  template <class V> void fields(V& v) { v.text(nickname, kMaxNickname); }
+  template <class V>
+  void fields(V& v) {
+    v.text(nickname, kMaxNickname);
+  }
 };
 struct SetRoomFlags {
   static constexpr Kind kKind = Kind::SetRoomFlags;
   bool open = true;
   bool visible = true;
-  template <class V> void fields(V& v) { v.flag(open); v.flag(visible); }
+  template <class V>
+  void fields(V& v) {
+    v.flag(open);
+    v.flag(visible);
+  }
 };
 struct Spawn {
   static constexpr Kind kKind = Kind::Spawn;
@@ -144,42 +171,64 @@ struct Spawn {
   std::string templateName;
   Vec3f position{};
   Quatf rotation{1, 0, 0, 0};
-  template <class V> void fields(V& v) {
-    v.count(viewId, 1, kMaxViewId); v.text(templateName, kMaxTemplate); v.vec3(position); v.quat(rotation);
+  template <class V>
+  void fields(V& v) {
+    v.count(viewId, 1, kMaxViewId);
+    v.text(templateName, kMaxTemplate);
+    v.vec3(position);
+    v.quat(rotation);
   }
 };
 struct Remove {
   static constexpr Kind kKind = Kind::Remove;
   std::uint32_t viewId = 0;
-  template <class V> void fields(V& v) { v.count(viewId, 1, kMaxViewId); }
+  template <class V>
+  void fields(V& v) {
+    v.count(viewId, 1, kMaxViewId);
+  }
 };
 
 struct Welcome {
   static constexpr Kind kKind = Kind::Welcome;
   std::uint32_t version = kProtocolVersion;
   std::uint64_t serverMs = 0;
-  template <class V> void fields(V& v) { v.count(version, 0, UINT32_MAX); v.u64(serverMs); }
+  template <class V>
+  void fields(V& v) {
+    v.count(version, 0, UINT32_MAX);
+    v.u64(serverMs);
+  }
 };
 struct Pong {
   static constexpr Kind kKind = Kind::Pong;
   std::uint32_t clientMs = 0;
   std::uint64_t serverMs = 0;
-  template <class V> void fields(V& v) { v.count(clientMs, 0, UINT32_MAX); v.u64(serverMs); }
+  template <class V>
+  void fields(V& v) {
+    v.count(clientMs, 0, UINT32_MAX);
+    v.u64(serverMs);
+  }
 };
 struct LobbyJoined {
   static constexpr Kind kKind = Kind::LobbyJoined;
-  template <class V> void fields(V&) {}
+  template <class V>
+  void fields(V&) {}
 };
 struct LobbyLeft {
   static constexpr Kind kKind = Kind::LobbyLeft;
-  template <class V> void fields(V&) {}
+  template <class V>
+  void fields(V&) {}
 };
 struct OperationFailed {
   static constexpr Kind kKind = Kind::OperationFailed;
   std::uint32_t operation = 0;  // the Kind that failed
   std::int32_t code = 0;        // an ErrorCode
   std::string message;
-  template <class V> void fields(V& v) { v.count(operation, 0, 255); v.i32(code); v.text(message, kMaxText); }
+  template <class V>
+  void fields(V& v) {
+    v.count(operation, 0, 255);
+    v.i32(code);
+    v.text(message, kMaxText);
+  }
 };
 struct GoToRoom {  // answer to JoinRandom and CreateRoom: where the room lives
   static constexpr Kind kKind = Kind::GoToRoom;
@@ -187,14 +236,22 @@ struct GoToRoom {  // answer to JoinRandom and CreateRoom: where the room lives
   std::string address;  // "HOST:PORT", or ":PORT" for the master's host
   std::string room;
   std::uint64_t ticket = 0;
-  template <class V> void fields(V& v) {
-    v.count(operation, 0, 255); v.text(address, kMaxAddress); v.text(room, kMaxRoomName); v.u64(ticket);
+  template <class V>
+  void fields(V& v) {
+    v.count(operation, 0, 255);
+    v.text(address, kMaxAddress);
+    v.text(room, kMaxRoomName);
+    v.u64(ticket);
   }
 };
 struct PlayerInfo {
   std::uint32_t number = 0;
   std::string nickname;
-  template <class V> void fields(V& v) { v.count(number, 1, UINT32_MAX); v.text(nickname, kMaxNickname); }
+  template <class V>
+  void fields(V& v) {
+    v.count(number, 1, UINT32_MAX);
+    v.text(nickname, kMaxNickname);
+  }
 };
 struct RoomJoined {
   static constexpr Kind kKind = Kind::RoomJoined;
@@ -205,47 +262,76 @@ struct RoomJoined {
   bool open = true;
   std::uint32_t maxPlayers = 4;
   std::vector<PlayerInfo> players;  // by player number
-  template <class V> void fields(V& v) {
-    v.text(room, kMaxRoomName); v.count(yourNumber, 1, UINT32_MAX); v.count(masterNumber, 1, UINT32_MAX);
-    v.flag(visible); v.flag(open); v.count(maxPlayers, 1, kMaxPlayers); v.list(players, kMaxPlayers);
+  template <class V>
+  void fields(V& v) {
+    v.text(room, kMaxRoomName);
+    v.count(yourNumber, 1, UINT32_MAX);
+    v.count(masterNumber, 1, UINT32_MAX);
+    v.flag(visible);
+    v.flag(open);
+    v.count(maxPlayers, 1, kMaxPlayers);
+    v.list(players, kMaxPlayers);
   }
 };
 struct PlayerEntered {
   static constexpr Kind kKind = Kind::PlayerEntered;
   PlayerInfo player;
-  template <class V> void fields(V& v) { player.fields(v); }
+  template <class V>
+  void fields(V& v) {
+    player.fields(v);
+  }
 };
 struct PlayerLeft {  // the player's objects are gone with it
   static constexpr Kind kKind = Kind::PlayerLeft;
   std::uint32_t number = 0;
-  template <class V> void fields(V& v) { v.count(number, 1, UINT32_MAX); }
+  template <class V>
+  void fields(V& v) {
+    v.count(number, 1, UINT32_MAX);
+  }
 };
 struct MasterSwitched {
   static constexpr Kind kKind = Kind::MasterSwitched;
   std::uint32_t number = 0;
-  template <class V> void fields(V& v) { v.count(number, 1, UINT32_MAX); }
+  template <class V>
+  void fields(V& v) {
+    v.count(number, 1, UINT32_MAX);
+  }
 };
 struct NicknameChanged {
   static constexpr Kind kKind = Kind::NicknameChanged;
   PlayerInfo player;
-  template <class V> void fields(V& v) { player.fields(v); }
+  template <class V>
+  void fields(V& v) {
+    player.fields(v);
+  }
 };
 struct RoomFlags {
   static constexpr Kind kKind = Kind::RoomFlags;
   bool open = true;
   bool visible = true;
-  template <class V> void fields(V& v) { v.flag(open); v.flag(visible); }
+  template <class V>
+  void fields(V& v) {
+    v.flag(open);
+    v.flag(visible);
+  }
 };
 struct Spawned {
   static constexpr Kind kKind = Kind::Spawned;
   std::uint32_t owner = 0;
   Spawn spawn;
-  template <class V> void fields(V& v) { v.count(owner, 1, UINT32_MAX); spawn.fields(v); }
+  template <class V>
+  void fields(V& v) {
+    v.count(owner, 1, UINT32_MAX);
+    spawn.fields(v);
+  }
 };
 struct Removed {
   static constexpr Kind kKind = Kind::Removed;
   std::uint32_t viewId = 0;
-  template <class V> void fields(V& v) { v.count(viewId, 1, kMaxViewId); }
+  template <class V>
+  void fields(V& v) {
+    v.count(viewId, 1, kMaxViewId);
+  }
 };
 
 // Ticks. Up: the send time, then the sender's view entries (TickCodec.h) to the end of the packet.
@@ -255,12 +341,19 @@ struct TickUp {
   static constexpr Kind kKind = Kind::TickUp;
   std::uint64_t sendMs = 0;  // service clock; also orders a sender's ticks
   Bytes entries;
-  template <class V> void fields(V& v) { v.u64(sendMs); v.rest(entries); }
+  template <class V>
+  void fields(V& v) {
+    v.u64(sendMs);
+    v.rest(entries);
+  }
 };
 struct TickDown {
   static constexpr Kind kKind = Kind::TickDown;
   Bytes sections;  // see appendSection / readSections in TickCodec.h
-  template <class V> void fields(V& v) { v.rest(sections); }
+  template <class V>
+  void fields(V& v) {
+    v.rest(sections);
+  }
 };
 
 namespace detail {
@@ -271,10 +364,15 @@ struct Encoder {
   void i32(const std::int32_t& x) { w.svarint(x); }
   void flag(const bool& x) { w.u8(x ? 1 : 0); }
   void text(const std::string& s, std::size_t) { w.text(s); }
-  void vec3(const Vec3f& a) { for (float f : a) w.f32(f); }
-  void quat(const Quatf& a) { for (float f : a) w.f32(f); }
+  void vec3(const Vec3f& a) {
+    for (float f : a) w.f32(f);
+  }
+  void quat(const Quatf& a) {
+    for (float f : a) w.f32(f);
+  }
   void rest(const Bytes& b) { w.raw(b); }
-  template <class T> void list(std::vector<T>& items, std::size_t) {
+  template <class T>
+  void list(std::vector<T>& items, std::size_t) {
     w.varint(items.size());
     for (auto& item : items) item.fields(*this);
   }
@@ -289,7 +387,8 @@ struct Decoder {
   void vec3(Vec3f& a);
   void quat(Quatf& a);
   void rest(Bytes& b);
-  template <class T> void list(std::vector<T>& items, std::size_t max) {
+  template <class T>
+  void list(std::vector<T>& items, std::size_t max) {
     const std::uint64_t n = r.varint();
     if (n > max) return r.fail();
     items.resize(static_cast<std::size_t>(n));

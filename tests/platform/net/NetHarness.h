@@ -4,9 +4,9 @@
 // overUdp() runs the same clients against the threaded server over ENet on loopback instead.
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/app/App.h"
@@ -22,10 +22,16 @@ struct NetRecorder : NetListener {
   std::vector<std::string> events;
   void onConnectedToMaster() override { events.push_back("master"); }
   void onJoinedLobby() override { events.push_back("lobby"); }
-  void onJoinRandomFailed(int code, const std::string&) override { events.push_back("randomFailed:" + std::to_string(code)); }
-  void onCreateRoomFailed(int code, const std::string&) override { events.push_back("createFailed:" + std::to_string(code)); }
+  void onJoinRandomFailed(int code, const std::string&) override {
+    events.push_back("randomFailed:" + std::to_string(code));
+  }
+  void onCreateRoomFailed(int code, const std::string&) override {
+    events.push_back("createFailed:" + std::to_string(code));
+  }
   void onJoinedRoom() override { events.push_back("joined"); }
-  void onDisconnected(wire::DisconnectCause c) override { events.push_back("disconnected:" + std::string(wire::toString(c))); }
+  void onDisconnected(wire::DisconnectCause c) override {
+    events.push_back("disconnected:" + std::string(wire::toString(c)));
+  }
   void onPlayerEntered(const NetPlayer& p) override { events.push_back("entered:" + std::to_string(p.number)); }
   void onPlayerLeft(const NetPlayer& p) override { events.push_back("left:" + std::to_string(p.number)); }
   void onMasterSwitched(const NetPlayer& p) override { events.push_back("switched:" + std::to_string(p.number)); }
@@ -45,14 +51,18 @@ class NetHarness {
   using SceneSetup = std::function<void(App&)>;
 
   explicit NetHarness(int clients, SceneSetup setup = {}, rooms::MemoryRoomServer::Options options = {})
-      : setup_(std::move(setup)), server_(network_, [this] { return nowMs(); }, std::move(options)) {
+      : setup_(std::move(setup)),
+        server_(
+            network_, [this] { return nowMs(); }, std::move(options)) {
     address_ = server_.address();
     transport_ = makeMemoryTransport(network_);
     for (int k = 0; k < clients; ++k) addClient();
   }
   struct Udp {};
   NetHarness(Udp, int clients, SceneSetup setup = {})
-      : setup_(std::move(setup)), server_(network_, [] { return std::uint64_t{0}; }, rooms::MemoryRoomServer::Options{}) {
+      : setup_(std::move(setup)),
+        server_(
+            network_, [] { return std::uint64_t{0}; }, rooms::MemoryRoomServer::Options{}) {
     rooms::RoomServiceOptions o;
     o.port = 0;
     const std::string error = udp_.start(o);

@@ -10,21 +10,56 @@ namespace party::test {
 
 inline void writeValue(StateStream& s, const wire::Value& v) {
   switch (v.type) {
-    case wire::ValueType::Bool: s.writeBool(v.b); break;
-    case wire::ValueType::Int: s.writeInt(v.i); break;
-    case wire::ValueType::Float: s.writeFloat(v.f[0]); break;
-    case wire::ValueType::Vec3: s.writeVec3(Vec3(v.f[0], v.f[1], v.f[2])); break;
-    case wire::ValueType::Quat: s.writeQuat(Quat(v.f[0], v.f[1], v.f[2], v.f[3])); break;
+    case wire::ValueType::Bool:
+      s.writeBool(v.b);
+      break;
+    case wire::ValueType::Int:
+      s.writeInt(v.i);
+      break;
+    case wire::ValueType::Float:
+      s.writeFloat(v.f[0]);
+      break;
+    case wire::ValueType::Vec3:
+      s.writeVec3(Vec3(v.f[0], v.f[1], v.f[2]));
+      break;
+    case wire::ValueType::Quat:
+      s.writeQuat(Quat(v.f[0], v.f[1], v.f[2], v.f[3]));
+      break;
   }
 }
 
 inline bool readValue(StateStream& s, wire::ValueType type, wire::Value& out) {
   switch (type) {
-    case wire::ValueType::Bool: { bool b = false; if (!s.readBool(b)) return false; out = wire::Value::ofBool(b); return true; }
-    case wire::ValueType::Int: { std::int32_t i = 0; if (!s.readInt(i)) return false; out = wire::Value::ofInt(i); return true; }
-    case wire::ValueType::Float: { float f = 0; if (!s.readFloat(f)) return false; out = wire::Value::ofFloat(f); return true; }
-    case wire::ValueType::Vec3: { Vec3 v; if (!s.readVec3(v)) return false; out = wire::Value::ofVec3({v.x, v.y, v.z}); return true; }
-    case wire::ValueType::Quat: { Quat q; if (!s.readQuat(q)) return false; out = wire::Value::ofQuat({q.w, q.x, q.y, q.z}); return true; }
+    case wire::ValueType::Bool: {
+      bool b = false;
+      if (!s.readBool(b)) return false;
+      out = wire::Value::ofBool(b);
+      return true;
+    }
+    case wire::ValueType::Int: {
+      std::int32_t i = 0;
+      if (!s.readInt(i)) return false;
+      out = wire::Value::ofInt(i);
+      return true;
+    }
+    case wire::ValueType::Float: {
+      float f = 0;
+      if (!s.readFloat(f)) return false;
+      out = wire::Value::ofFloat(f);
+      return true;
+    }
+    case wire::ValueType::Vec3: {
+      Vec3 v;
+      if (!s.readVec3(v)) return false;
+      out = wire::Value::ofVec3({v.x, v.y, v.z});
+      return true;
+    }
+    case wire::ValueType::Quat: {
+      Quat q;
+      if (!s.readQuat(q)) return false;
+      out = wire::Value::ofQuat({q.w, q.x, q.y, q.z});
+      return true;
+    }
   }
   return false;
 }

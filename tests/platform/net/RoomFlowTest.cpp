@@ -56,7 +56,8 @@ TEST(RoomFlow, AClosedRoomTakesNobodyAndATakenNameFails) {
   h[2].net->joinRandomRoom();
   ASSERT_TRUE(h.stepUntil([&] { return h[2].recorder.saw("randomFailed:1"); }));
   h[2].net->createRoom("Room5", RoomOptions{});
-  ASSERT_TRUE(h.stepUntil([&] { return h[2].recorder.saw("createFailed:" + std::to_string(int(wire::ErrorCode::NameTaken))); }));
+  ASSERT_TRUE(h.stepUntil(
+      [&] { return h[2].recorder.saw("createFailed:" + std::to_string(int(wire::ErrorCode::NameTaken))); }));
   EXPECT_FALSE(h[2].net->inRoom());
   EXPECT_EQ(h[2].net->createRoom("Room6", RoomOptions{}), NetStatus::Sent);
   ASSERT_TRUE(h.stepUntil([&] { return h[2].net->inRoom(); }));

@@ -21,7 +21,9 @@ std::vector<Value> thirtyValues() {
   return v;
 }
 
-NetProbe& probeOn(NetTestClient& c, const char* name) { return *c.app->scene().find(name)->get<NetProbe>(); }
+NetProbe& probeOn(NetTestClient& c, const char* name) {
+  return *c.app->scene().find(name)->get<NetProbe>();
+}
 
 struct StreamTest : ::testing::Test {
   NetHarness h{4, probeScene};
@@ -58,7 +60,8 @@ TEST_F(StreamTest, AValueOfTheWrongTypeEndsTheReadOfThatTick) {
   NetProbe& reader = *h[2].app->scene().find("Avatar(Clone)")->get<NetProbe>();
   reader.expect = {wire::ValueType::Float, wire::ValueType::Int, wire::ValueType::Int, wire::ValueType::Int};
   ASSERT_TRUE(h.stepUntil([&] { return reader.ticksRead >= 2; }));
-  EXPECT_EQ(reader.lastRead, (std::vector<Value>{values[0], values[1]})) << "the two before the bool stay, nothing after";
+  EXPECT_EQ(reader.lastRead, (std::vector<Value>{values[0], values[1]}))
+      << "the two before the bool stay, nothing after";
   EXPECT_TRUE(reader.lastEnded);
   EXPECT_EQ(reader.lastInfo.sender, 2u);
 }

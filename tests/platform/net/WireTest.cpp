@@ -52,9 +52,14 @@ TEST(Wire, TextsMustBeValidUtf8WithoutControls) {
   struct Case {
     std::string text;
     bool valid;
-  } cases[] = {{"Marco", true},        {"Zoë 😀", true},          {"a\nb", false},
-               {"\xc3", false},         {"\xc0\xaf", false},       {"\xed\xa0\x80", false},
-               {"\xf4\x90\x80\x80", false}, {"", true}};
+  } cases[] = {{"Marco", true},
+               {"Zoë 😀", true},
+               {"a\nb", false},
+               {"\xc3", false},
+               {"\xc0\xaf", false},
+               {"\xed\xa0\x80", false},
+               {"\xf4\x90\x80\x80", false},
+               {"", true}};
   for (const auto& c : cases) EXPECT_EQ(validUtf8(c.text), c.valid) << c.text;
 }
 
@@ -122,8 +127,8 @@ TEST(TickCodec, DeltaEntriesCarryOnlyWhatChangedAndRebuildExactly) {
                                 Value::ofQuat({0.9f, 0, 0.43f, 0}), Value::ofBool(false)};
   std::vector<Value> now = base;
   now[0] = Value::ofFloat(6.95f);
-  now[2] = Value::ofVec3({1.1f, 1.05f, 2.2f});     // y stays
-  now[3] = Value::ofQuat({0.89f, 0, 0.45f, 0});    // x and z stay
+  now[2] = Value::ofVec3({1.1f, 1.05f, 2.2f});   // y stays
+  now[3] = Value::ofQuat({0.89f, 0, 0.45f, 0});  // x and z stay
   Bytes full, delta;
   Writer fw(full), dw(delta);
   EXPECT_FALSE(writeEntryAgainst(fw, 7, now, nullptr));

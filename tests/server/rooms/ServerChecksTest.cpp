@@ -87,8 +87,8 @@ TEST_F(ServerChecks, TicksSpawnsAndRemovalsForAnotherPlayersViewsAreRefused) {
     const Bytes b = tickFor(id, 666, h.nowMs() + 5000);
     intruder.c->send(Channel::Ticks, b);
   }
-  intruder.send(Spawn{avatarId, "Avatar", {0, 0, 0}, {1, 0, 0, 0}});   // someone else's id
-  intruder.send(Spawn{1001, "Avatar", {0, 0, 0}, {1, 0, 0, 0}});       // player 1's range
+  intruder.send(Spawn{avatarId, "Avatar", {0, 0, 0}, {1, 0, 0, 0}});  // someone else's id
+  intruder.send(Spawn{1001, "Avatar", {0, 0, 0}, {1, 0, 0, 0}});      // player 1's range
   intruder.send(Remove{avatarId});
   h.step(5);
   EXPECT_EQ(sceneReader.ticksRead, 0);
@@ -115,11 +115,11 @@ TEST_F(ServerChecks, MalformedPacketsDropTheSenderAndTheOthersGoOn) {
   writer.toWrite = {Value::ofInt(1)};
   reader.expect = {ValueType::Int};
   const std::vector<Bytes> hostile{
-      {},                                          // empty
-      {0xff, 1, 2, 3},                             // unknown kind
-      {static_cast<std::uint8_t>(Kind::Spawn)},    // truncated
-      encode(Welcome{}),                           // a server's message
-      Bytes(3000, static_cast<std::uint8_t>(Kind::SetNickname)),  // oversized
+      {},                                                                              // empty
+      {0xff, 1, 2, 3},                                                                 // unknown kind
+      {static_cast<std::uint8_t>(Kind::Spawn)},                                        // truncated
+      encode(Welcome{}),                                                               // a server's message
+      Bytes(3000, static_cast<std::uint8_t>(Kind::SetNickname)),                       // oversized
       {static_cast<std::uint8_t>(Kind::SetNickname), 0x05, 'a', 0xc0, 'b', 'c', 'd'},  // bad UTF-8
   };
   for (const Bytes& bad : hostile) {

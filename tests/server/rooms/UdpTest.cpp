@@ -33,13 +33,16 @@ TEST(OverUdp, FourClientsPlayARoomOnLoopback) {
   h[0].app->scene().find("Manager2")->get<NetProbe>()->toWrite = match;
   for (int k = 0; k < 4; ++k) {
     SceneObject* a = h[k].net->spawn("Avatar", Vec3(float(k), 50, 0), Quat(1, 0, 0, 0));
-    a->get<NetProbe>()->toWrite = {Value::ofVec3({float(k), 1, 2}), Value::ofQuat({1, 0, 0, 0}), Value::ofVec3({0, 0, 5})};
+    a->get<NetProbe>()->toWrite = {Value::ofVec3({float(k), 1, 2}), Value::ofQuat({1, 0, 0, 0}),
+                                   Value::ofVec3({0, 0, 5})};
   }
-  ASSERT_TRUE(h.stepUntil([&] {
-    for (int k = 0; k < 4; ++k)
-      if (clones(*h[k].app, "Avatar(Clone)") != 4) return false;
-    return true;
-  }, 3000));
+  ASSERT_TRUE(h.stepUntil(
+      [&] {
+        for (int k = 0; k < 4; ++k)
+          if (clones(*h[k].app, "Avatar(Clone)") != 4) return false;
+        return true;
+      },
+      3000));
   for (int k = 1; k < 4; ++k) h[k].app->scene().find("Manager2")->get<NetProbe>()->expect = typesOf(match);
   ASSERT_TRUE(h.stepUntil([&] { return h[3].app->scene().find("Manager2")->get<NetProbe>()->ticksRead >= 3; }, 3000));
   for (int k = 1; k < 4; ++k) EXPECT_EQ(h[k].app->scene().find("Manager2")->get<NetProbe>()->lastRead, match);
