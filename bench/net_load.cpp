@@ -34,8 +34,11 @@ void bareForwarder(ENetHost* host, int readFd) {
   for (;;) {
     char c;
     if (read(readFd, &c, 1) == 0) return;  // the parent closed the pipe: stop
-    while (enet_host_service(host, &e, 1) > 0) {
+    // One wait, then every event already received: each service call looks at every peer.
+    for (int got = enet_host_service(host, &e, 1); got > 0; got = enet_host_check_events(host, &e)) {
       if (e.type == ENET_EVENT_TYPE_CONNECT) {
+        enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
+                                     0);
         e.peer->data = reinterpret_cast<void*>(order.size());
         order.push_back(e.peer);
       } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
@@ -248,13 +251,15 @@ void loadThread(Shared& s, int firstRoom, int rooms, ThreadResult& out) {
   }
   ENetEvent e;
   while (nowUs() < s.stopAt || !s.go) {
-    while (enet_host_service(host, &e, 1) > 0) {
+    for (int got = enet_host_service(host, &e, 1); got > 0; got = enet_host_check_events(host, &e)) {
       auto* c = static_cast<LoadClient*>(e.peer->data);
       if (!c) {
         if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
         continue;
       }
       if (e.type == ENET_EVENT_TYPE_CONNECT) {
+        enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
+                                     0);
         if (c->phase == Phase::ToMaster)
           c->phase = Phase::MasterHello;
         else if (c->phase == Phase::ToGame)

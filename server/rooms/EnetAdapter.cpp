@@ -43,6 +43,9 @@ void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         enet_peer_timeout(event.peer, 32, 5000, 10000);
         enet_peer_ping_interval(event.peer, 2000);
+        // No throttling: ENet would drop unreliable packets (ticks) whenever the round trip wobbles.
+        enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                     ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
         peers_[id] = event.peer;
         endpoint.onConnect(id);
         break;
