@@ -31,8 +31,6 @@ class EnetLink final : public ClientLink {
     }
     enet_peer_timeout(peer_, 32, 5000, 10000);
     enet_peer_ping_interval(peer_, 2000);  // the ticks keep the link busy; fewer keep-alives
-    // No throttling: ENet would drop unreliable packets (ticks) whenever the round trip wobbles.
-    enet_peer_throttle_configure(peer_, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
   }
   ~EnetLink() override {
     disconnect();
@@ -50,6 +48,9 @@ class EnetLink final : public ClientLink {
       switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT:
           connected_ = true;
+          // No throttling: ENet would drop unreliable packets (ticks) whenever the round trip wobbles.
+          enet_peer_throttle_configure(peer_, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                       ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
           out.push_back({NetEvent::Type::Connected, 0, wire::Channel::Reliable, {}, {}});
           break;
         case ENET_EVENT_TYPE_RECEIVE: {
