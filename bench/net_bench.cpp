@@ -233,7 +233,7 @@ BENCHMARK(net_rooms_vs_raw)->Name("net.rooms_vs_raw")->Iterations(1)->Unit(bench
 
 void net_relay_p99_ms(benchmark::State& state) {
   bench::LoadResult r;
-  const int rooms = std::getenv("PARTY_NET_ROOMS") ? std::atoi(std::getenv("PARTY_NET_ROOMS")) : 500;
+  constexpr int rooms = 500;
   for (auto _ : state) r = bench::runRelayLoad(bench::RelayKind::Rooms, rooms, 5.0);
   if (!r.ran) return state.SkipWithError("the load did not run");
   std::printf("net.relay_p99_ms: %d rooms, %llu of %llu ticks arrived\n", rooms,
