@@ -6,6 +6,7 @@
 #include "content/FollowCamera.h"
 #include "content/NameLabel.h"
 #include "content/Palette.h"
+#include "content/SkinFigure.h"
 #include "game/characters/MovimentoPg.h"
 #include "game/characters/PgMultiplayer.h"
 #include "game/characters/TransformViewFix.h"
@@ -14,7 +15,6 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -46,15 +46,6 @@ std::shared_ptr<const AnimationGraph> avatarGraph() {
   return g;
 }
 
-SceneObject& part(SceneObject& parent, const char* name, PrimitiveMesh mesh, const MaterialPtr& look, Vec3 at,
-                  Vec3 scale) {
-  SceneObject& o = parent.scene().create(name, &parent);
-  o.transform().localPosition = at;
-  o.transform().localScale = scale;
-  o.add<MeshRenderer>(mesh, look);
-  return o;
-}
-
 // What every seat's avatar has, human or bot: the body, its look and its network presence.
 // label: the name shown above the head; empty shows the owner's nickname.
 SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shared_ptr<const AnimationGraph>& graph,
@@ -70,12 +61,7 @@ SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shar
   shape.add<CapsuleCollider>(kBodyRadius, kBodyHeight);
   avatar.add<AnimationController>(graph);
 
-  const MaterialPtr body = makeMaterial("Skin" + std::to_string(skin), skinColor(skin));
-  const MaterialPtr mark = makeMaterial("Slot" + std::to_string(slot), slotColor(slot));
-  part(avatar, "Corpo", PrimitiveMesh::Capsule, body, {0, 0.7f, 0}, {0.7f, 0.5f, 0.7f});
-  part(avatar, "Testa", PrimitiveMesh::Sphere, body, {0, 1.35f, 0}, Vec3(0.5f));
-  part(avatar, "Naso", PrimitiveMesh::Box, mark, {0, 1.35f, 0.25f}, {0.12f, 0.12f, 0.15f});
-  part(avatar, "Base", PrimitiveMesh::Cylinder, mark, {0, 0.03f, 0}, {0.9f, 0.03f, 0.9f});
+  addFigure(avatar, skin, makeMaterial("Slot" + std::to_string(slot), slotColor(slot)));
   SceneObject& punch = carrier.scene().create("SpawnPugno", &avatar);
   punch.transform().localPosition = {0, 0.8f, 0.7f};
   SceneObject& name = carrier.scene().create("Nome", &avatar);
@@ -127,8 +113,9 @@ void addAvatarTemplates(Scene& scene) {
                         [slot, skin, graph](SceneObject& root) { buildPlayer(root, slot, skin, graph); });
   // Bots wear the default skin; their brains arrive with the levels.
   for (int slot = 2; slot <= 4; ++slot)
-    scene.addTemplate("Bot" + std::to_string(slot),
-                      [slot, graph](SceneObject& root) { buildBody(root, slot, 0, graph, "Bot" + std::to_string(slot)); });
+    scene.addTemplate("Bot" + std::to_string(slot), [slot, graph](SceneObject& root) {
+      buildBody(root, slot, 0, graph, "Bot" + std::to_string(slot));
+    });
 }
 
 }  // namespace party::content

@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "content/GalleryScreen.h"
 #include "content/MenuScreens.h"
 #include "content/Palette.h"
 #include "content/Settings.h"
+#include "content/ShopScreen.h"
+#include "content/UiBuild.h"
 #include "game/characters/NomePg.h"
+#include "game/menus/AnimazioneUI.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -19,38 +23,9 @@ namespace party::content {
 
 namespace {
 
-SceneObject& element(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-  SceneObject& o = parent.scene().create(name, &parent);
-  o.add<UIRect>(anchor, offset, size);
-  return o;
-}
-
-UIText& text(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-             std::string content, float fontSize) {
-  return element(parent, name, anchor, offset, size).add<UIText>(std::move(content), fontSize);
-}
-
-Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, const std::string& label,
-               Color color, std::function<void()> action) {
-  SceneObject& o = element(parent, name, anchor, offset, {260, 84});
-  o.add<UIImage>(color);
-  auto& b = o.add<Button>(std::move(action));
-  SceneObject& caption = o.scene().create("Testo", &o);
-  UIRect::stretch(caption);
-  caption.add<UIText>(label, 40.0f);
-  return b;
-}
-
-SceneObject& panel(SceneObject& canvas, const std::string& name, AnimationController& screens, const char* parameter) {
-  SceneObject& o = canvas.scene().create(name, &canvas);
-  UIRect::stretch(o);
-  o.add<Panel>(&screens, parameter, glm::vec2(0.0f, 40.0f));
-  return o;
-}
-
 Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, int slot) {
-  SceneObject& o = element(parent, name, {0.5f, 0.5f}, {-270.0f + 180.0f * static_cast<float>(slot - 1), 40.0f},
-                           {120, 120});
+  SceneObject& o =
+      element(parent, name, {0.5f, 0.5f}, {-270.0f + 180.0f * static_cast<float>(slot - 1), 40.0f}, {120, 120});
   o.add<UIImage>(slotColor(slot), UIImage::Shape::Circle);
   auto& indicator = o.add<AnimationController>();
   indicator.setEnabled(false);
@@ -75,9 +50,12 @@ void buildMenuUi(Multiplayer& m) {
   binding.screens = &screens;
 
   SceneObject& menu = panel(canvas, "MenuPrincipale", screens, "Menu");
-  text(menu, "Titolo", {0.5f, 0.0f}, {0, 150}, {900, 120}, "PARTY", 96.0f);
-  button(menu, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.CercaGiocatori(); });
-  button(menu, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
+  // The menu's own controls, which make way for the shop and the gallery.
+  SceneObject& home = panel(menu, "Home", screens, "Home");
+  screens.setBool("Home", true);
+  text(home, "Titolo", {0.5f, 0.0f}, {0, 150}, {900, 120}, "PARTY", 96.0f);
+  button(home, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.CercaGiocatori(); });
+  button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
          [&screens] { screens.setBool("Impostazioni", true); });
   m.Shop.SoldiTotT = &text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f);
   m.Shop.GemmeTotT = &text(menu, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f);
@@ -85,14 +63,16 @@ void buildMenuUi(Multiplayer& m) {
   text(menu, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f);
 
   SceneObject& lobby = panel(canvas, "Lobby", screens, "Lobby");
-  m.GraficaMenu.TempoRicercaGiocatori =
-      &text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70}, "Waiting for other players... (0)", 48.0f);
-  m.GraficaMenu.TempoCooldownLivelli = &text(lobby, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {1000, 60}, "", 36.0f);
+  m.GraficaMenu.TempoRicercaGiocatori = &text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},
+                                              "Waiting for other players... (0)", 48.0f);
+  m.GraficaMenu.TempoCooldownLivelli =
+      &text(lobby, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {1000, 60}, "", 36.0f);
   m.GraficaMenu.Pg1Loggato = seatIndicator(lobby, "Pg1Loggato", 1);
   m.GraficaMenu.Pg2Trovato = seatIndicator(lobby, "Pg2Trovato", 2);
   m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
   m.GraficaMenu.Pg4Trovato = seatIndicator(lobby, "Pg4Trovato", 4);
-  button(lobby, "Stop", {0.5f, 1.0f}, {0, -110}, "Stop", Color{0.8f, 0.25f, 0.2f, 1}, [&m] { m.FermaRicercaGiocatori(); });
+  button(lobby, "Stop", {0.5f, 1.0f}, {0, -110}, "Stop", Color{0.8f, 0.25f, 0.2f, 1},
+         [&m] { m.FermaRicercaGiocatori(); });
 
   SceneObject& match = panel(canvas, "Partita", screens, "Partita");
   for (int slot = 1; slot <= 4; ++slot) {
@@ -104,6 +84,11 @@ void buildMenuUi(Multiplayer& m) {
   }
 
   buildSettings(m, canvas, screens);
+  auto& menuPanels = canvas.add<AnimazioneUI>();
+  button(home, "BottoneShop", {0.5f, 0.5f}, {-140, 280}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
+         buildShop(m, canvas, screens, menuPanels));
+  button(home, "BottoneSkin", {0.5f, 0.5f}, {140, 280}, "Skins", Color{0.55f, 0.3f, 0.75f, 1},
+         buildGallery(m, canvas, screens));
 
   SceneObject& error = element(canvas, "ErroreConnessione", {0.5f, 1.0f}, {0, -230}, {760, 80});
   error.add<UIImage>(Color{0.75f, 0.1f, 0.1f, 0.9f});

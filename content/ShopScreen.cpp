@@ -1,0 +1,150 @@
+#include "content/ShopScreen.h"
+
+#include <string>
+
+#include "content/ScreenCamera.h"
+#include "content/SkinFigure.h"
+#include "content/UiBuild.h"
+#include "game/progress/Rarity.h"
+#include "game/progress/SaveFormat.h"
+#include "game/progress/SkinCatalog.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
+
+namespace party::content {
+
+namespace {
+
+// Where a purchase places the stage; it stands there from the start.
+constexpr Vec3 kStage{-100.0f, -1.0f, 2.5f};
+constexpr float kThreeQuarters = -25.0f;  // so backpacks and capes show too
+constexpr Color kCard{0.08f, 0.08f, 0.14f, 0.92f};
+
+void prop(SceneObject& parent, PrimitiveMesh mesh, const MaterialPtr& look, Vec3 at, Vec3 scale, Vec3 tilt = Vec3(0)) {
+  SceneObject& o = parent.scene().create("Parte", &parent);
+  o.transform().localPosition = at;
+  o.transform().localScale = scale;
+  o.transform().localRotation = eulerDegrees(tilt.x, tilt.y, tilt.z);
+  o.add<MeshRenderer>(mesh, look);
+}
+
+// An open chest behind the figure and a burst of rays in the tier's colour; rarer tiers burst
+// with more rays.
+SceneObject& chestEffect(SceneObject& stage, int tier) {
+  const Color shine = kRarityTiers[static_cast<std::size_t>(tier)].nameColor;
+  static const MaterialPtr kWood = makeMaterial("Legno", {0.45f, 0.27f, 0.12f, 1});
+  const MaterialPtr trim = makeMaterial("Bordo" + std::to_string(tier), shine);
+  const MaterialPtr ray = makeMaterial("Raggio" + std::to_string(tier), shine, false);
+  SceneObject& fx = stage.scene().create("FxForziere" + std::to_string(tier), &stage);
+  prop(fx, PrimitiveMesh::Box, kWood, {0, 0.4f, -1.4f}, {1.5f, 0.8f, 0.9f});
+  prop(fx, PrimitiveMesh::Box, trim, {0, 0.78f, -1.4f}, {1.56f, 0.1f, 0.96f});
+  prop(fx, PrimitiveMesh::Box, kWood, {0, 1.25f, -1.95f}, {1.5f, 0.9f, 0.12f}, {15, 0, 0});
+  const int rays = 3 + tier;
+  for (int k = 0; k < rays; ++k)
+    prop(fx, PrimitiveMesh::Box, ray, {0, 1.1f, -2.6f}, {0.1f, 3.2f, 0.02f},
+         {0, 0, 180.0f * static_cast<float>(k) / static_cast<float>(rays)});
+  fx.setActive(false);
+  return fx;
+}
+
+void buildStage(Multiplayer& m, AnimationController& screens) {
+  Scene& s = m.scene();
+  SceneObject& stage = s.create("VetrinaShop");
+  stage.transform().localPosition = kStage;
+  prop(stage, PrimitiveMesh::Cylinder, makeMaterial("Piedistallo", {0.55f, 0.55f, 0.6f, 1}), {0, -0.1f, 0},
+       {1.4f, 0.1f, 1.4f});
+  for (int tier = 0; tier < static_cast<int>(kRarityTiers.size()); ++tier)
+    m.Shop.FxForziere.emplace_back(&chestEffect(stage, tier));
+  for (int k = 0; k < kShopSkins; ++k) {
+    SceneObject& model = displayFigure(stage, "Skin" + std::to_string(k), k + 1, Vec3(0), kThreeQuarters);
+    model.setActive(false);
+    m.Shop.Skin.emplace_back(&model);
+  }
+  m.Shop.PgSkin = &stage;
+  stageCamera(stage, "CameraShop", {0, 0.3f, 4.5f}, {0.0f, 180.0f}, screens, "Shop");
+}
+
+// What each tier can give and how likely it is, coloured as the gallery colours its names.
+void oddsCard(SceneObject& shop) {
+  SceneObject& card = element(shop, "Probabilita", {0.0f, 1.0f}, {410, -160}, {760, 290});
+  card.add<UIImage>(kCard);
+  text(card, "Titolo", {0.5f, 0.0f}, {0, 24}, {720, 36}, "What a chest can give", 26.0f);
+  const std::vector<std::string> lines = shopOddsLines();
+  for (std::size_t t = 0; t < lines.size(); ++t) {
+    UIText& line = text(card, "Livello" + std::to_string(t), {0.5f, 0.0f}, {0, 76 + 56 * static_cast<float>(t)},
+                        {720, 52}, lines[t], 19.0f);
+    line.alignment = TextAlign::Left;
+    line.color = kRarityTiers[t].nameColor;
+  }
+}
+
+SceneObject& notice(SceneObject& parent, const char* name, const std::string& message) {
+  SceneObject& o = element(parent, name, {0.5f, 0.0f}, {0, 140}, {900, 56});
+  o.add<UIImage>(Color{0.85f, 0.55f, 0.1f, 1});
+  SceneObject& caption = parent.scene().create("Testo", &o);
+  UIRect::stretch(caption);
+  caption.add<UIText>(message, 28.0f);
+  o.setActive(false);
+  return o;
+}
+
+// Over the shop until dismissed; dismissing pays any refund and readies the shop again.
+void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& screens, AnimazioneUI& menuPanels) {
+  SceneObject& result = panel(shop, "ShopCompra", screens, "ShopCompra");
+  UIRect::stretch(result.scene().create("Schermo", &result)).object().add<UIImage>(Color{0, 0, 0, 0});
+  SceneObject& card = element(result, "Risultato", {0.5f, 1.0f}, {0, -160}, {1220, 290});
+  card.add<UIImage>(Color{kCard.r, kCard.g, kCard.b, 1});
+  text(card, "Titolo", {0.5f, 0.0f}, {0, 30}, {900, 40}, "From the chest:", 28.0f);
+  m.Shop.NomeSkinSbloccata = &text(card, "NomeSkinSbloccata", {0.5f, 0.0f}, {0, 85}, {900, 64}, "", 54.0f);
+  m.Shop.AvvisoOro = &notice(card, "AvvisoOro", "Already yours: 50 coins come back");
+  m.Shop.AvvisoGemme = &notice(card, "AvvisoGemme", "Already yours: 15 gems come back");
+  button(card, "Continua", {0.5f, 1.0f}, {0, -55}, "Continue", Color{0.15f, 0.65f, 0.3f, 1},
+         [&m, &screens, &menuPanels] {
+           menuPanels.VerificaSkinGiàPresa();
+           m.VerificaShop();
+           screens.setBool("ShopCompra", false);
+         });
+}
+
+// A purchase shows its result at once; its buttons stay off until the result is dismissed.
+std::function<void()> purchase(Multiplayer& m, AnimationController& screens, void (Multiplayer::*buy)()) {
+  return [&m, &screens, buy] {
+    (m.*buy)();
+    m.Shop.BottoneCompraOro->interactable = false;
+    m.Shop.BottoneCompraGemme->interactable = false;
+    screens.setBool("ShopCompra", true);
+  };
+}
+
+}  // namespace
+
+std::function<void()> buildShop(Multiplayer& m, SceneObject& canvas, AnimationController& screens,
+                                AnimazioneUI& menuPanels) {
+  buildStage(m, screens);
+  m.Shop.NomiSkin = shopSkinNames();
+
+  SceneObject& shop = panel(canvas, "Shop", screens, "Shop");
+  text(shop, "Titolo", {0.5f, 0.0f}, {0, 60}, {600, 80}, "Shop", 60.0f);
+  button(shop, "Indietro", {0.0f, 0.0f}, {130, 60}, "Back", Color{0.3f, 0.35f, 0.5f, 1},
+         [&screens] { closeScreen(screens, "Shop"); }, {200, 70});
+  oddsCard(shop);
+  text(shop, "Prezzo", {0.0f, 1.0f}, {1000, -270}, {300, 40}, "Open a chest for", 28.0f);
+  Button& coins = button(shop, "BottoneCompraOro", {0.0f, 1.0f}, {1000, -200}, "100 coins",
+                         Color{0.85f, 0.65f, 0.1f, 1}, purchase(m, screens, &Multiplayer::CompraSkinOro), {300, 84});
+  Button& gems = button(shop, "BottoneCompraGemme", {0.0f, 1.0f}, {1000, -95}, "30 gems", Color{0.2f, 0.6f, 0.85f, 1},
+                        purchase(m, screens, &Multiplayer::CompraSkinGemme), {300, 84});
+  // Off until the shop is opened: VerificaShop turns on what the balances cover.
+  coins.interactable = false;
+  gems.interactable = false;
+  m.Shop.BottoneCompraOro = &coins;
+  m.Shop.BottoneCompraGemme = &gems;
+  buildResult(m, shop, screens, menuPanels);
+  return [&m, &screens] {
+    m.VerificaShop();
+    openScreen(screens, "Shop");
+  };
+}
+
+}  // namespace party::content

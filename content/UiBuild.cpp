@@ -1,0 +1,49 @@
+#include "content/UiBuild.h"
+
+#include "platform/scene/Scene.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
+
+namespace party::content {
+
+SceneObject& element(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+  SceneObject& o = parent.scene().create(name, &parent);
+  o.add<UIRect>(anchor, offset, size);
+  return o;
+}
+
+UIText& text(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
+             std::string content, float fontSize) {
+  return element(parent, name, anchor, offset, size).add<UIText>(std::move(content), fontSize);
+}
+
+Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
+               const std::string& label, Color color, std::function<void()> action, glm::vec2 size) {
+  SceneObject& o = element(parent, name, anchor, offset, size);
+  o.add<UIImage>(color);
+  auto& b = o.add<Button>(std::move(action));
+  SceneObject& caption = o.scene().create("Testo", &o);
+  UIRect::stretch(caption);
+  caption.add<UIText>(label, 40.0f);
+  return b;
+}
+
+SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter) {
+  SceneObject& o = parent.scene().create(name, &parent);
+  UIRect::stretch(o);
+  o.add<Panel>(&screens, parameter, glm::vec2(0.0f, 40.0f));
+  return o;
+}
+
+void openScreen(AnimationController& screens, const char* parameter) {
+  screens.setBool("Home", false);
+  screens.setBool(parameter, true);
+}
+
+void closeScreen(AnimationController& screens, const char* parameter) {
+  screens.setBool(parameter, false);
+  screens.setBool("Home", true);
+}
+
+}  // namespace party::content
