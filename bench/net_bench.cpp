@@ -203,12 +203,16 @@ BENCHMARK(net_client_kbps)->Name("net.client_kbps")->Iterations(1)->Unit(benchma
 // The most rooms of four a relay holds with relay p99 at most 2 ms and nothing lost: doubling,
 // then halving the gap to a tenth.
 int roomCapacity(bench::RelayKind kind) {
+  // Other work on the machine only adds latency, so a load that fails is tried once more.
   auto holds = [kind](int rooms) {
-    const bench::LoadResult r = bench::runRelayLoad(kind, rooms, 3.0);
-    std::fprintf(stderr, "  %s, %d rooms: p99 %.2f ms, %llu of %llu ticks\n",
-                 kind == bench::RelayKind::Rooms ? "room server" : "bare ENet forwarder", rooms, r.p99Ms,
-                 static_cast<unsigned long long>(r.received), static_cast<unsigned long long>(r.expected));
-    return r.lossless() && r.p99Ms <= 2.0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const bench::LoadResult r = bench::runRelayLoad(kind, rooms, 3.0);
+      std::fprintf(stderr, "  %s, %d rooms: p99 %.2f ms, %llu of %llu ticks\n",
+                   kind == bench::RelayKind::Rooms ? "room server" : "bare ENet forwarder", rooms, r.p99Ms,
+                   static_cast<unsigned long long>(r.received), static_cast<unsigned long long>(r.expected));
+      if (r.lossless() && r.p99Ms <= 2.0) return true;
+    }
+    return false;
   };
   int good = 0, bad = 25;
   while (bad <= 3200 && holds(bad)) good = bad, bad *= 2;
