@@ -1,0 +1,236 @@
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/GameClient.h"
+#include "game/match/Multiplayer.h"
+#include "game/progress/Rarity.h"
+#include "game/progress/SkinCatalog.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiService.h"
+#include "tests/support/AppFixture.h"
+
+namespace party {
+namespace {
+
+// A headless game client on the real scene, created and showing the main menu.
+class ShopGallery : public ::testing::Test {
+ protected:
+  void SetUp() override { start(); }
+
+  void start() {
+    content::GameClientOptions o;
+    o.app = test::testOptions(dir_.path());
+    client_ = content::makeGameClient(std::move(o));
+    client_.app->frame();  // creation: the save is loaded
+  }
+
+  Multiplayer& m() { return *client_.match; }
+  App& app() { return *client_.app; }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) app().frame();
+  }
+  SceneObject& object(const char* name) {
+    SceneObject* o = app().scene().find(name);
+    check(o != nullptr, "the scene has the object");
+    return *o;
+  }
+  void press(const char* name) { object(name).get<Button>()->click(); }
+  AnimationController& screens() { return *object("Canvas").get<AnimationController>(); }
+  std::string mainCamera() { return app().get<Renderer>().mainCamera()->object().name(); }
+
+  static int active(const std::vector<Ref<SceneObject>>& list) {
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& o) { return o->activeSelf(); }));
+  }
+
+  test::TempDir dir_;
+  content::GameClient client_;
+};
+
+TEST_F(ShopGallery, TheMenuButtonPreparesTheShopAndItsStageReplacesTheMenu) {
+  m().Shop.SoldiTotali = 100;
+  m().Shop.GemmeTotali = 29;
+  EXPECT_FALSE(m().Shop.BottoneCompraOro->interactable);
+  press("BottoneShop");
+  EXPECT_TRUE(m().Shop.BottoneCompraOro->interactable);
+  EXPECT_FALSE(m().Shop.BottoneCompraGemme->interactable);
+  EXPECT_TRUE(screens().getBool("Shop"));
+  EXPECT_FALSE(screens().getBool("Home"));
+  frames(1);
+  EXPECT_EQ(mainCamera(), "CameraShop");
+  EXPECT_EQ(m().Shop.SoldiTotT->text, "100");
+  EXPECT_EQ(m().Shop.NomiSkin, shopSkinNames());
+
+  press("Indietro");
+  frames(1);
+  EXPECT_TRUE(screens().getBool("Home"));
+  EXPECT_EQ(mainCamera(), "CameraUI");
+}
+
+TEST_F(ShopGallery, APurchaseShowsTheDrawnModelItsChestAndNameUntilDismissed) {
+  m().Shop.SoldiTotali = 100;
+  press("BottoneShop");
+  press("BottoneCompraOro");
+  const int drawn = m().Shop.SkinSbloccata;
+  EXPECT_EQ(m().Shop.SoldiTotT->text, "0");
+  EXPECT_TRUE(screens().getBool("ShopCompra"));
+  EXPECT_EQ(active(m().Shop.Skin), 1);
+  EXPECT_TRUE(m().Shop.Skin[static_cast<std::size_t>(drawn)]->activeSelf());
+  EXPECT_EQ(active(m().Shop.FxForziere), 1);
+  EXPECT_TRUE(m().Shop.FxForziere[static_cast<std::size_t>(tierOfShopSkin(drawn))]->activeSelf());
+  EXPECT_EQ(m().Shop.NomeSkinSbloccata->text, skinLook(drawn + 1).name);
+  EXPECT_FALSE(m().Shop.AvvisoOro->activeSelf());
+  // Both purchase buttons wait for the result to be dismissed.
+  EXPECT_FALSE(m().Shop.BottoneCompraOro->interactable);
+  EXPECT_FALSE(m().Shop.BottoneCompraGemme->interactable);
+  EXPECT_TRUE(m().Shop.SkinSbloccate[static_cast<std::size_t>(drawn)]);
+
+  press("Continua");
+  EXPECT_FALSE(screens().getBool("ShopCompra"));
+  EXPECT_EQ(active(m().Shop.Skin), 0);
+  EXPECT_EQ(active(m().Shop.FxForziere), 0);
+  EXPECT_EQ(m().Shop.NomeSkinSbloccata->text, "");
+  EXPECT_EQ(m().Shop.SoldiTotali, 0);
+  EXPECT_FALSE(m().Shop.BottoneCompraOro->interactable);  // 0 coins no longer cover a draw
+}
+
+TEST_F(ShopGallery, ADuplicateShowsTheNoticeOfItsCurrencyAndDismissingRefundsOnce) {
+  m().Shop.SkinSbloccate.assign(27, true);
+  m().Shop.GemmeTotali = 59;
+  press("BottoneShop");
+  press("BottoneCompraGemme");
+  EXPECT_TRUE(m().Shop.AvvisoGemme->activeSelf());
+  EXPECT_FALSE(m().Shop.AvvisoOro->activeSelf());
+  EXPECT_EQ(m().Shop.GemmeTotT->text, "29");
+  press("Continua");
+  EXPECT_EQ(m().Shop.GemmeTotali, 44);
+  EXPECT_EQ(m().Shop.GemmeTotT->text, "44");
+  EXPECT_TRUE(m().Shop.BottoneCompraGemme->interactable);  // the refund covers another draw
+}
+
+TEST_F(ShopGallery, TheOddsOfEveryTierAreOnTheShopScreen) {
+  press("BottoneShop");
+  frames(60);  // the panel has faded in
+  const std::vector<std::string> lines = shopOddsLines();
+  const Rect screen{{0, 0}, glm::vec2(app().get<Renderer>().screenSize())};
+  for (std::size_t t = 0; t < lines.size(); ++t) {
+    SCOPED_TRACE(t);
+    SceneObject& line = object(("Livello" + std::to_string(t)).c_str());
+    EXPECT_EQ(line.get<UIText>()->text, lines[t]);
+    EXPECT_EQ(line.get<UIText>()->color, kRarityTiers[t].nameColor);
+    UiService& ui = app().get<UiService>();
+    const std::optional<Rect> at = ui.screenRect(line);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_TRUE(screen.contains(at->min) && screen.contains(at->max()));
+    EXPECT_GT(ui.nodeOf(line)->alpha, 0.99f);
+  }
+  for (const char* odds : {"79 %", "10 %", "5 %", "6 %"})
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [odds](const std::string& l) {
+      return l.find(odds) != l.npos;
+    })) << odds;
+}
+
+// What a figure wears: the colours of its parts, in build order.
+std::vector<std::tuple<float, float, float>> look(const SceneObject& figure) {
+  std::vector<std::tuple<float, float, float>> colours;
+  for (const auto& part : figure.children())
+    if (const auto* r = part->get<MeshRenderer>(); r && part->name() != "Teca")
+      colours.emplace_back(r->material->color.r, r->material->color.g, r->material->color.b);
+  return colours;
+}
+
+TEST_F(ShopGallery, EachSkinLooksTheSameInTheShopTheGalleryAndTheMenuAndUnlikeEveryOther) {
+  ASSERT_EQ(m().Skin.PgSkin.size(), 28u);
+  ASSERT_EQ(m().Skin.PgMenuPrincipale.size(), 28u);
+  ASSERT_EQ(m().Shop.Skin.size(), 27u);
+  std::set<std::vector<std::tuple<float, float, float>>> looks;
+  for (std::size_t i = 0; i < 28; ++i) {
+    SCOPED_TRACE(i);
+    const auto gallery = look(*m().Skin.PgSkin[i]);
+    EXPECT_EQ(look(*m().Skin.PgMenuPrincipale[i]), gallery);
+    if (i > 0) {
+      EXPECT_EQ(look(*m().Shop.Skin[i - 1]), gallery);
+    }
+    looks.insert(gallery);
+  }
+  EXPECT_EQ(looks.size(), 28u);
+  // First run: the default skin's figure alone stands on the menu.
+  EXPECT_EQ(active(m().Skin.PgMenuPrincipale), 1);
+  EXPECT_TRUE(m().Skin.PgMenuPrincipale[0]->activeSelf());
+}
+
+TEST_F(ShopGallery, TheArrowsWalkTheRowPastEveryFigureInFront) {
+  press("BottoneSkin");
+  EXPECT_EQ(m().Skin.SkinSbloccateTesto->text, "skins unlocked 1/28");
+  frames(1);
+  EXPECT_EQ(mainCamera(), "CameraSkin");
+  const Vec3 front = m().Skin.PgSkin[0]->transform().position();
+  const Vec3 beside = m().Skin.PgSkin[1]->transform().position();
+  EXPECT_FLOAT_EQ(beside.x - front.x, 1.75f);
+  EXPECT_FLOAT_EQ(beside.z - front.z, 0.5f);
+  EXPECT_FALSE(m().Skin.SkinSinistra->interactable);
+  for (int i = 1; i < 28; ++i) {
+    press("SkinDestra");
+    SCOPED_TRACE(i);
+    EXPECT_EQ(m().Skin.NumSkin, i);
+    const Vec3 now = m().Skin.PgSkin[static_cast<std::size_t>(i)]->transform().position();
+    EXPECT_NEAR(glm::length(now - front), 0.0f, 1e-4f);
+    EXPECT_EQ(m().Skin.NomeSkin->text, skinLook(i).name);
+    EXPECT_FALSE(m().Skin.SelezionaSkin->interactable);  // all locked
+  }
+  EXPECT_FALSE(m().Skin.SkinDestra->interactable);
+  for (int i = 0; i < 27; ++i) press("SkinSinistra");
+  EXPECT_EQ(m().Skin.NomeSkin->text, "Man");
+  EXPECT_FALSE(m().Skin.SkinSinistra->interactable);
+  EXPECT_TRUE(m().Skin.SkinDestra->interactable);
+}
+
+TEST_F(ShopGallery, AnUnlockedSkinLosesItsCaseAndSelectingItPutsItOnTheMenuForGood) {
+  m().Shop.SkinSbloccate[4] = true;
+  press("BottoneSkin");
+  EXPECT_EQ(m().Skin.SkinSbloccateTesto->text, "skins unlocked 2/28");
+  for (std::size_t k = 0; k < 27; ++k)
+    EXPECT_EQ(m().Skin.PgSkinMat[k]->material == m().Skin.MateSkinSbloccata, k == 4) << k;
+  for (int i = 0; i < 5; ++i) press("SkinDestra");
+  ASSERT_TRUE(m().Skin.SelezionaSkin->interactable);
+  press("SelezionaSkin");
+  EXPECT_EQ(m().Skin.SkinSel, 5);
+  EXPECT_EQ(active(m().Skin.PgMenuPrincipale), 1);
+  EXPECT_TRUE(m().Skin.PgMenuPrincipale[5]->activeSelf());
+
+  client_ = {};
+  start();
+  EXPECT_EQ(m().Skin.SkinSel, 5);
+  EXPECT_EQ(active(m().Skin.PgMenuPrincipale), 1);
+  EXPECT_TRUE(m().Skin.PgMenuPrincipale[5]->activeSelf());
+}
+
+TEST_F(ShopGallery, SwipingOnTheGalleryScreenStepsOneFigurePerStep) {
+  press("BottoneSkin");
+  frames(60);  // the panel has faded in and takes presses
+  Input& input = app().get<Input>();
+  const glm::vec2 start{900, 260};  // open screen, clear of the buttons
+  const float step = 0.06f * static_cast<float>(app().get<Renderer>().screenSize().y);
+  input.touchDown(0, start);
+  frames(1);
+  for (int k = 1; k <= 10; ++k) {
+    input.touchMove(0, start - glm::vec2(step * 0.25f * static_cast<float>(k) + 1.0f, 0));
+    frames(1);
+  }
+  input.touchUp(0, start - glm::vec2(step * 2.5f + 1.0f, 0));
+  frames(1);
+  EXPECT_EQ(m().Skin.NumSkin, 2);
+  EXPECT_EQ(m().Skin.NomeSkin->text, skinLook(2).name);
+}
+
+}  // namespace
+}  // namespace party
