@@ -28,10 +28,7 @@ constexpr float kSwipeStepPercent = 6.0f;
 
 // A locked skin stands in a frosted case that hides all but its outline; unlocking clears it.
 MeshRenderer& showCase(SceneObject& figure, const MaterialPtr& locked) {
-  SceneObject& o = figure.scene().create("Teca", &figure);
-  o.transform().localPosition = {0, 1.05f, 0};
-  o.transform().localScale = {1.25f, 2.15f, 1.25f};
-  return o.add<MeshRenderer>(PrimitiveMesh::Box, locked);
+  return part(figure, "Teca", PrimitiveMesh::Box, locked, {0, 1.05f, 0}, {1.25f, 2.15f, 1.25f});
 }
 
 void buildRow(Multiplayer& m, AnimationController& screens) {

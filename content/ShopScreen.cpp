@@ -22,14 +22,6 @@ constexpr Vec3 kStage{-100.0f, -1.0f, 2.5f};
 constexpr float kThreeQuarters = -25.0f;  // so backpacks and capes show too
 constexpr Color kCard{0.08f, 0.08f, 0.14f, 0.92f};
 
-void prop(SceneObject& parent, PrimitiveMesh mesh, const MaterialPtr& look, Vec3 at, Vec3 scale, Vec3 tilt = Vec3(0)) {
-  SceneObject& o = parent.scene().create("Parte", &parent);
-  o.transform().localPosition = at;
-  o.transform().localScale = scale;
-  o.transform().localRotation = eulerDegrees(tilt.x, tilt.y, tilt.z);
-  o.add<MeshRenderer>(mesh, look);
-}
-
 // An open chest behind the figure and a burst of rays in the tier's colour; rarer tiers burst
 // with more rays.
 SceneObject& chestEffect(SceneObject& stage, int tier) {
@@ -38,12 +30,12 @@ SceneObject& chestEffect(SceneObject& stage, int tier) {
   const MaterialPtr trim = makeMaterial("Bordo" + std::to_string(tier), shine);
   const MaterialPtr ray = makeMaterial("Raggio" + std::to_string(tier), shine, false);
   SceneObject& fx = stage.scene().create("FxForziere" + std::to_string(tier), &stage);
-  prop(fx, PrimitiveMesh::Box, kWood, {0, 0.4f, -1.4f}, {1.5f, 0.8f, 0.9f});
-  prop(fx, PrimitiveMesh::Box, trim, {0, 0.78f, -1.4f}, {1.56f, 0.1f, 0.96f});
-  prop(fx, PrimitiveMesh::Box, kWood, {0, 1.25f, -1.95f}, {1.5f, 0.9f, 0.12f}, {15, 0, 0});
+  part(fx, "Forziere", PrimitiveMesh::Box, kWood, {0, 0.4f, -1.4f}, {1.5f, 0.8f, 0.9f});
+  part(fx, "Bordo", PrimitiveMesh::Box, trim, {0, 0.78f, -1.4f}, {1.56f, 0.1f, 0.96f});
+  part(fx, "Coperchio", PrimitiveMesh::Box, kWood, {0, 1.25f, -1.95f}, {1.5f, 0.9f, 0.12f}, {15, 0, 0});
   const int rays = 3 + tier;
   for (int k = 0; k < rays; ++k)
-    prop(fx, PrimitiveMesh::Box, ray, {0, 1.1f, -2.6f}, {0.1f, 3.2f, 0.02f},
+    part(fx, "Raggio", PrimitiveMesh::Box, ray, {0, 1.1f, -2.6f}, {0.1f, 3.2f, 0.02f},
          {0, 0, 180.0f * static_cast<float>(k) / static_cast<float>(rays)});
   fx.setActive(false);
   return fx;
@@ -53,8 +45,8 @@ void buildStage(Multiplayer& m, AnimationController& screens) {
   Scene& s = m.scene();
   SceneObject& stage = s.create("VetrinaShop");
   stage.transform().localPosition = kStage;
-  prop(stage, PrimitiveMesh::Cylinder, makeMaterial("Piedistallo", {0.55f, 0.55f, 0.6f, 1}), {0, -0.1f, 0},
-       {1.4f, 0.1f, 1.4f});
+  part(stage, "Piedistallo", PrimitiveMesh::Cylinder, makeMaterial("Piedistallo", {0.55f, 0.55f, 0.6f, 1}),
+       {0, -0.1f, 0}, {1.4f, 0.1f, 1.4f});
   for (int tier = 0; tier < static_cast<int>(kRarityTiers.size()); ++tier)
     m.Shop.FxForziere.emplace_back(&chestEffect(stage, tier));
   for (int k = 0; k < kShopSkins; ++k) {

@@ -7,16 +7,14 @@
 
 namespace party::content {
 
-namespace {
-
-void part(SceneObject& parent, const char* name, PrimitiveMesh mesh, const MaterialPtr& look, Vec3 at, Vec3 scale) {
+MeshRenderer& part(SceneObject& parent, const char* name, PrimitiveMesh mesh, const MaterialPtr& look, Vec3 at,
+                   Vec3 scale, Vec3 tilt) {
   SceneObject& o = parent.scene().create(name, &parent);
   o.transform().localPosition = at;
   o.transform().localScale = scale;
-  o.add<MeshRenderer>(mesh, look);
+  o.transform().localRotation = eulerDegrees(tilt.x, tilt.y, tilt.z);
+  return o.add<MeshRenderer>(mesh, look);
 }
-
-}  // namespace
 
 void addFigure(SceneObject& figure, int skin, const MaterialPtr& mark) {
   const MaterialPtr body = makeMaterial("Skin" + std::to_string(skin), skinColor(skin));

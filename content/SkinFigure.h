@@ -2,9 +2,18 @@
 #include <string>
 
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/scene/SceneObject.h"
 
+namespace party {
+class MeshRenderer;
+}
+
 namespace party::content {
+
+// A primitive shape with one look under parent; tilt in degrees about x, y and z.
+MeshRenderer& part(SceneObject& parent, const char* name, PrimitiveMesh mesh, const MaterialPtr& look, Vec3 at,
+                   Vec3 scale, Vec3 tilt = Vec3(0));
 
 // The character shape in a skin's body colour with the skin's accessory, under figure (facing
 // +z, feet at its origin). mark: the look of the nose and the ring at the feet.
