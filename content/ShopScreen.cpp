@@ -100,10 +100,13 @@ void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& screens
          });
 }
 
-// A purchase shows its result at once; its buttons stay off until the result is dismissed.
+// A purchase shows its result at once, the name in its tier's colour as on the odds card; the
+// purchase buttons stay off until the result is dismissed.
 std::function<void()> purchase(Multiplayer& m, AnimationController& screens, void (Multiplayer::*buy)()) {
   return [&m, &screens, buy] {
     (m.*buy)();
+    const int tier = tierOfShopSkin(m.Shop.SkinSbloccata);
+    m.Shop.NomeSkinSbloccata->color = kRarityTiers[static_cast<std::size_t>(tier)].nameColor;
     m.Shop.BottoneCompraOro->interactable = false;
     m.Shop.BottoneCompraGemme->interactable = false;
     screens.setBool("ShopCompra", true);

@@ -88,6 +88,7 @@ TEST_F(ShopGallery, APurchaseShowsTheDrawnModelItsChestAndNameUntilDismissed) {
   EXPECT_EQ(active(m().Shop.FxForziere), 1);
   EXPECT_TRUE(m().Shop.FxForziere[static_cast<std::size_t>(tierOfShopSkin(drawn))]->activeSelf());
   EXPECT_EQ(m().Shop.NomeSkinSbloccata->text, skinLook(drawn + 1).name);
+  EXPECT_EQ(m().Shop.NomeSkinSbloccata->color, kRarityTiers[static_cast<std::size_t>(tierOfShopSkin(drawn))].nameColor);
   EXPECT_FALSE(m().Shop.AvvisoOro->activeSelf());
   // Both purchase buttons wait for the result to be dismissed.
   EXPECT_FALSE(m().Shop.BottoneCompraOro->interactable);
