@@ -23,7 +23,8 @@ constexpr float kSpacing = 1.75f;
 constexpr float kStepForward = 0.5f;  // the figure in front stands nearer the camera, lower in z
 constexpr float kFacingCamera = 180.0f;
 // Beside the podium, on the left of the menu camera's view.
-constexpr Vec3 kMenuFigure{4.6f, 0.0f, -197.0f};
+constexpr Vec3 kMenuFigure{8.0f, 0.0f, -200.0f};
+constexpr float kMenuYaw = -45.0f;  // turned towards the camera and the menu
 constexpr float kSwipeStepPercent = 6.0f;
 
 // A locked skin stands in a frosted case that hides all but its outline; unlocking clears it.
@@ -51,9 +52,9 @@ void buildRow(Multiplayer& m, AnimationController& screens) {
 void buildMenuFigures(Multiplayer& m) {
   SceneObject& place = m.scene().create("PgMenu");
   place.transform().localPosition = kMenuFigure;
-  place.transform().localScale = Vec3(1.4f);
+  place.transform().localScale = Vec3(1.8f);
   for (int i = 0; i < kGallerySkins; ++i) {
-    SceneObject& figure = displayFigure(place, "PgMenu" + std::to_string(i), i, Vec3(0), -20.0f);
+    SceneObject& figure = displayFigure(place, "PgMenu" + std::to_string(i), i, Vec3(0), kMenuYaw);
     figure.setActive(false);
     m.Skin.PgMenuPrincipale.emplace_back(&figure);
   }

@@ -83,9 +83,9 @@ void buildMenuUi(Multiplayer& m) {
 
   buildSettings(m, canvas, screens);
   auto& menuPanels = canvas.add<AnimazioneUI>();
-  button(home, "BottoneShop", {0.5f, 0.5f}, {-140, 280}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
+  button(home, "BottoneShop", {0.5f, 0.5f}, {-280, 170}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
          buildShop(m, canvas, screens, menuPanels));
-  button(home, "BottoneSkin", {0.5f, 0.5f}, {140, 280}, "Skins", Color{0.55f, 0.3f, 0.75f, 1},
+  button(home, "BottoneSkin", {0.5f, 0.5f}, {280, 170}, "Skins", Color{0.55f, 0.3f, 0.75f, 1},
          buildGallery(m, canvas, screens));
 
   SceneObject& error = element(canvas, "ErroreConnessione", {0.5f, 1.0f}, {0, -230}, {760, 80});
