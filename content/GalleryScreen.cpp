@@ -18,7 +18,7 @@ namespace party::content {
 
 namespace {
 
-constexpr Vec3 kRow{100.0f, 0.0f, 0.0f};  // the figure in front, far from the podium and the shop
+constexpr Vec3 kRow{100.0f, 0.0f, 0.0f};  // where the row starts, far from the podium and the shop
 constexpr float kSpacing = 1.75f;
 constexpr float kStepForward = 0.5f;  // the figure in front stands nearer the camera, lower in z
 constexpr float kFacingCamera = 180.0f;

@@ -11,6 +11,7 @@
 #include "game/match/Multiplayer.h"
 #include "game/progress/Rarity.h"
 #include "game/progress/SkinCatalog.h"
+#include "game/progress/SwipeSkin.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -220,7 +221,8 @@ TEST_F(ShopGallery, SwipingOnTheGalleryScreenStepsOneFigurePerStep) {
   frames(60);  // the panel has faded in and takes presses
   Input& input = app().get<Input>();
   const glm::vec2 start{900, 260};  // open screen, clear of the buttons
-  const float step = 0.06f * static_cast<float>(app().get<Renderer>().screenSize().y);
+  const float step = object("AreaSwipe").get<SwipeSkin>()->DistanzaDrag;
+  ASSERT_GT(step, 10.0f);  // a share of the screen height
   input.touchDown(0, start);
   frames(1);
   for (int k = 1; k <= 10; ++k) {
