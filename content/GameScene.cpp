@@ -59,7 +59,8 @@ void buildCameraRig(Multiplayer& m) {
   m.GraficaMenu.CameraUI = &rig;
 
   SceneObject& light = s.create("LuceMenu");
-  light.transform().localRotation = eulerDegrees(50, 150, 0);
+  // Steep, so the podium (seen from +z) and the gallery row (seen from -z) are both lit from the front.
+  light.transform().localRotation = eulerDegrees(72, 165, 0);
   light.add<Light>();
   m.GraficaMenu.LuceMenu = &light;
 
