@@ -294,6 +294,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void botFill();
   void pingDisplay();
   bool spawnOwnAvatar();
+  static Ref<SceneObject> Multiplayer::*avatarMember(int slot);
   Ref<SceneObject>& avatarField(int slot);
   int seatOf(int slot) const;
   const Ref<SceneObject>& seatObject(int slot) const;

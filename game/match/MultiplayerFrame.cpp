@@ -46,15 +46,16 @@ const char* Multiplayer::phaseName() const {
   return "Menu";
 }
 
-Ref<SceneObject>& Multiplayer::avatarField(int slot) {
+Ref<SceneObject> Multiplayer::*Multiplayer::avatarMember(int slot) {
   check(slot >= 1 && slot <= 4, "slot out of 1..4");
-  std::array<Ref<SceneObject>*, 4> fields{&Pg1a, &Pg2a, &Pg3a, &Pg4a};
-  return *fields[static_cast<std::size_t>(slot - 1)];
+  static constexpr std::array<Ref<SceneObject> Multiplayer::*, 4> kAvatars{&Multiplayer::Pg1a, &Multiplayer::Pg2a,
+                                                                          &Multiplayer::Pg3a, &Multiplayer::Pg4a};
+  return kAvatars[static_cast<std::size_t>(slot - 1)];
 }
 
-const Ref<SceneObject>& Multiplayer::avatarOf(int slot) const {
-  return const_cast<Multiplayer*>(this)->avatarField(slot);
-}
+Ref<SceneObject>& Multiplayer::avatarField(int slot) { return this->*avatarMember(slot); }
+
+const Ref<SceneObject>& Multiplayer::avatarOf(int slot) const { return this->*avatarMember(slot); }
 
 int Multiplayer::seatOf(int slot) const {
   check(slot >= 1 && slot <= 4, "slot out of 1..4");
