@@ -65,11 +65,13 @@ void buildCameraRig(Multiplayer& m) {
   m.GraficaMenu.LuceMenu = &light;
 
   SceneObject& fx = s.create("FxMenu");
-  fx.transform().localPosition = kPodium + Vec3(0, 6, -4);
+  fx.transform().localPosition = kPodium + Vec3(0, 2.5f, -4);
   const MaterialPtr gold = makeMaterial("Coriandoli", {1.0f, 0.8f, 0.2f, 1}, false);
   for (int i = 0; i < 12; ++i) {
     SceneObject& bit = s.create("Coriandolo", &fx);
-    bit.transform().localPosition = {static_cast<float>(i % 6) * 2.0f - 5.0f, static_cast<float>(i / 6) * 1.5f, 0};
+    // Two bunches either side of the podium, clear of the texts at the top of the screen.
+    const float side = i < 6 ? -1.0f : 1.0f;
+    bit.transform().localPosition = {side * (7.0f + static_cast<float>(i % 3) * 1.3f), static_cast<float>(i % 2) * 1.4f, 0};
     bit.transform().localScale = Vec3(0.3f);
     bit.add<MeshRenderer>(PrimitiveMesh::Sphere, gold);
   }
