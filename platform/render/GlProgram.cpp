@@ -9,6 +9,15 @@
 namespace party {
 
 namespace {
+// A failed compile or link is a fault in our own shaders: stop with the driver's log.
+template <class GetLog>
+void checkBuilt(GLint ok, GLuint object, GetLog getLog, const char* what) {
+  if (ok) return;
+  char log[2048] = {};
+  getLog(object, sizeof log, nullptr, log);
+  check(false, std::string(what) + log);
+}
+
 GLuint compile(GLenum kind, std::string_view source) {
   const GLuint s = glCreateShader(kind);
   const char* text = source.data();
@@ -17,11 +26,7 @@ GLuint compile(GLenum kind, std::string_view source) {
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    check(false, std::string("shader does not compile: ") + log);
-  }
+  checkBuilt(ok, s, glGetShaderInfoLog, "shader does not compile: ");
   return s;
 }
 }  // namespace
@@ -37,11 +42,7 @@ GlProgram::GlProgram(std::string_view vertex, std::string_view fragment) {
   glDeleteShader(fs);
   GLint ok = 0;
   glGetProgramiv(id_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(id_, sizeof log, nullptr, log);
-    check(false, std::string("shaders do not link: ") + log);
-  }
+  checkBuilt(ok, id_, glGetProgramInfoLog, "shaders do not link: ");
 }
 
 GlProgram::~GlProgram() {

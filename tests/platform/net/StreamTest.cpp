@@ -110,11 +110,6 @@ TEST_F(StreamTest, AllViewsOfAClientTravelInOnePacketAndOnlyTheOwnerWrites) {
   EXPECT_EQ(c->get<NetProbe>()->ticksRead, 0);
 }
 
-}  // namespace
-}  // namespace party::test
-
-namespace party::test {
-namespace {
 
 TEST(ServiceClock, FollowsTheServerAndViewsKnowTheirOwnersNames) {
   NetHarness h(2, probeScene);
@@ -139,11 +134,6 @@ TEST(ServiceClock, FollowsTheServerAndViewsKnowTheirOwnersNames) {
   EXPECT_TRUE(h[0].net->automaticallySyncScene());
 }
 
-}  // namespace
-}  // namespace party::test
-
-namespace party::test {
-namespace {
 
 TEST(DeltaTicks, ANewcomerGetsWholeTicksUntilItHoldsABaseline) {
   NetHarness h(3, probeScene);
