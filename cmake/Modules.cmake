@@ -6,11 +6,16 @@ target_compile_options(party_warnings INTERFACE -Wno-restrict)
 
 set_property(GLOBAL PROPERTY PARTY_LIBS "")
 
-# party_module(NAME [DEPS targets...]): a static library from every .cpp in the current folder,
-# named party_NAME, included as <folder/Header.h> from the repository root.
+# party_module(NAME [SUBDIRS folders...] [DEPS targets...]): a static library from every .cpp in the
+# current folder and in the named subfolders, named party_NAME, included as <folder/Header.h> from the
+# repository root.
 function(party_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS" ${ARGN})
+  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(sub ${ARG_SUBDIRS})
+    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   add_library(party_${name} STATIC ${sources})
   target_include_directories(party_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(party_${name} PUBLIC ${ARG_DEPS} PRIVATE party_warnings)
