@@ -280,6 +280,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void SkinDestra();
   void SelezionaSkin();
 
+  // The bomb's next holder after an explosion (game/minigames/AssegnazioneNuovaBomba.cpp).
+  void AssegnazioneNuovaBomba();
+
   // Read-only views for tests and the simulator's report.
   const Ref<SceneObject>& avatarOf(int slot) const;
   // "Menu", "Search", "Seated", "Draw", "Countdown", "Play", "Results" or "MatchEnd".
