@@ -294,7 +294,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   const char* phaseName() const;
 
  private:
-  NetClient* net() const;
+  NetClient& net() const;
   void searchBranch();
   void seatTable(int count);
   void seatIndicators(int count);

@@ -5,14 +5,12 @@
 
 namespace party {
 
-NetClient* Multiplayer::net() const { return app().find<NetClient>(); }
+NetClient& Multiplayer::net() const { return app().get<NetClient>(); }
 
 void Multiplayer::OnCreate() {
   Carica();
-  if (NetClient* n = net()) {
-    n->addListener(*this);
-    n->connect();
-  }
+  net().addListener(*this);
+  net().connect();
   VistaRete = object().get<NetworkView>();
   InConnessione = true;
   app().device().setScreenAwake(true);
@@ -22,7 +20,7 @@ void Multiplayer::OnCreate() {
 }
 
 void Multiplayer::OnRemove() {
-  if (NetClient* n = net()) n->removeListener(*this);
+  net().removeListener(*this);
 }
 
 // One branch per frame: the first phase whose flag is set. A branch that changes the phase
