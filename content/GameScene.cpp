@@ -4,6 +4,7 @@
 
 #include "content/Avatars.h"
 #include "content/MenuUi.h"
+#include "content/objects/MinigameObjects.h"
 #include "game/match/Multiplayer.h"
 #include "platform/app/App.h"
 #include "platform/net/NetworkView.h"
@@ -89,6 +90,7 @@ Multiplayer& buildGameScene(App& app) {
   m.TempoSelLivello = kTempoSelLivelloStart;
   m.TempoLivello = kTempoLivelloStart;
   buildMenuUi(m);
+  addMinigameObjects(m);
   buildPodium(m);
   buildCameraRig(m);
   return m;
