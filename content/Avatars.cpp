@@ -114,10 +114,11 @@ void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr
   SceneObject& stick = s.create("Joystick", &ui);
   stick.add<UIRect>(glm::vec2(0.0f, 1.0f), glm::vec2(190.0f, -190.0f), glm::vec2(240.0f));
   stick.add<UIImage>(Color{1, 1, 1, 0.25f}, UIImage::Shape::Circle);
-  auto& joystick = stick.add<VirtualJoystick>("Horizontal" + std::to_string(slot), "Vertical" + std::to_string(slot));
+  const StickAxes axes = StickAxes::ofSlot(slot);
+  stick.add<VirtualJoystick>(axes.horizontal, axes.vertical);
 
   auto& move = avatar.add<MovimentoPg>();
-  move.JoyScript = &joystick;
+  move.JoyScript = axes;
   // Held on the seat until a round starts and lets it run.
   move.setEnabled(false);
   auto& presence = avatar.add<PgMultiplayer>();

@@ -280,6 +280,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void SkinDestra();
   void SelezionaSkin();
 
+  // The bomb's next holder after an explosion (game/minigames/AssegnazioneNuovaBomba.cpp).
+  void AssegnazioneNuovaBomba();
+
   // Pause, back key and camera shake (MultiplayerBack.cpp, MultiplayerShake.cpp).
   void OnPause(bool paused) override;
   void OnAfterFrame() override;
