@@ -7,9 +7,11 @@
 #include "content/NameLabel.h"
 #include "content/Palette.h"
 #include "content/SkinFigure.h"
+#include "content/objects/MiniGameObjects.h"
 #include "game/characters/MovimentoPg.h"
 #include "game/characters/PgMultiplayer.h"
 #include "game/characters/TransformViewFix.h"
+#include "game/minigames/PugnoSkill.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -98,8 +100,10 @@ void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr
   move.JoyScript = &joystick;
   // Held on the seat until a round starts and lets it run.
   move.setEnabled(false);
+  auto& skill = avatar.add<PugnoSkill>();
+  skill.TempoRicaricaSkill = kPunchRechargeSeconds;
   auto& presence = avatar.add<PgMultiplayer>();
-  presence.ScriptDaIgnorare = {Ref<Component>(&move)};
+  presence.ScriptDaIgnorare = {Ref<Component>(&move), Ref<Component>(&skill)};
   presence.OggettiDaIgnorare = {Ref<SceneObject>(&cam), Ref<SceneObject>(&ui)};
 }
 

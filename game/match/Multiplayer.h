@@ -83,7 +83,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
     int OggettoRandom = 0;
     float Xrandom = 0.0f, Zrandom = 0.0f;
     Vec3 PosizioneRandom{0.0f};
-    Ref<SceneObject> NumeroPositivo, NumeroNegativo;
+    std::string NumeroPositivo, NumeroNegativo;  // template names
   };
   struct Lv4 {
     Ref<SceneObject> Camera;
@@ -98,7 +98,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   };
   struct Lv6 {
     Ref<SceneObject> Camera;
-    Ref<SceneObject> FxCaduta;
+    std::string FxCaduta;  // template name
     Ref<SceneObject> PianiDiGioco;
     Ref<SceneObject> PianiDiGiocoCreato;
   };
@@ -107,7 +107,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   };
   struct Lv8 {
     Ref<SceneObject> Camera;
-    Ref<SceneObject> FxCaduta;
+    std::string FxCaduta;  // template name
     Ref<SceneObject> PosSpawnMuro;
     std::vector<std::string> Muro;
     float TempoSpawnOggetto = 0.0f;
@@ -296,6 +296,11 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   // The bomb's next holder after an explosion (game/minigames/AssegnazioneNuovaBomba.cpp).
   void AssegnazioneNuovaBomba();
 
+  // Pause, back key and camera shake (MultiplayerBack.cpp, MultiplayerShake.cpp).
+  void OnPause(bool paused) override;
+  void OnAfterFrame() override;
+  void VibrazioneCam();
+
   // Read-only views for tests and the simulator's report.
   const Ref<SceneObject>& avatarOf(int slot) const;
   const Ref<SceneObject>& carrierOf(int slot) const;
@@ -368,6 +373,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   const Ref<SceneObject>& seatObject(int slot) const;
   void CompraSkin(int& saldo, const Ref<UIText>& testoSaldo, int prezzo, bool& giaPresa, const Ref<SceneObject>& avviso);
   void MostraSkinDavanti();
+  void leaveGame();
+  void backKey();
+  void cameraShake();
 };
 
 }  // namespace party
