@@ -5,7 +5,11 @@
 #include "content/Avatars.h"
 #include "content/MenuUi.h"
 #include "content/objects/MiniGameObjects.h"
+#include "content/objects/SpawnedObjects.h"
 #include "game/match/Multiplayer.h"
+#include "game/minigames/AvatarControlsPg.h"
+#include "game/minigames/LevelRulesTable.h"
+#include "game/services/Pubblicita.h"
 #include "platform/app/App.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
@@ -86,7 +90,10 @@ Multiplayer& buildGameScene(App& app) {
   addAvatarTemplates(s);
   SceneObject& manager = s.create("Manager2");
   manager.add<NetworkView>().setSceneId(kMatchViewId);
+  manager.add<Pubblicita>();
   auto& m = manager.add<Multiplayer>();
+  m.levelRules = makeLevelRules();
+  m.avatarControls = makeAvatarControls();
   m.TempoSelLivello = kTempoSelLivelloStart;
   m.TempoLivello = kTempoLivelloStart;
   buildMenuUi(m);
@@ -94,6 +101,7 @@ Multiplayer& buildGameScene(App& app) {
   addBombTemplates(m);
   addBallTemplates(m);
   addPunchTemplates(m);
+  addSpawnedObjects(m);
   buildPodium(m);
   buildCameraRig(m);
   return m;
