@@ -330,7 +330,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   SceneObject* spawnShared(const std::string& templateName, const Vec3& position, const Quat& rotation);
 
  private:
-  NetClient& net() const;
+  // Never null: a client without a network holds its silent form.
+  NetClient* net() const;
   void searchBranch();
   void seatedBranch();
   void drawBranch();

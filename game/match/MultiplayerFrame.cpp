@@ -6,12 +6,12 @@
 
 namespace party {
 
-NetClient& Multiplayer::net() const { return app().get<NetClient>(); }
+NetClient* Multiplayer::net() const { return &app().get<NetClient>(); }
 
 void Multiplayer::OnCreate() {
   Carica();
-  net().addListener(*this);
-  net().connect();
+  net()->addListener(*this);
+  net()->connect();
   VistaRete = object().get<NetworkView>();
   InConnessione = true;
   app().device().setScreenAwake(true);
@@ -21,7 +21,7 @@ void Multiplayer::OnCreate() {
 }
 
 void Multiplayer::OnRemove() {
-  net().removeListener(*this);
+  net()->removeListener(*this);
 }
 
 Multiplayer::Phase Multiplayer::phase() const {

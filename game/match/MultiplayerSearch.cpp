@@ -30,7 +30,7 @@ void setText(const Ref<UIText>& t, std::string text) {
 }  // namespace
 
 void Multiplayer::CercaGiocatori() {
-  NetClient& n = net();
+  NetClient& n = *net();
   if (!app().device().internetReachable()) {
     setActive(GraficaMenu.ErroreConnessione, true);
     return;
@@ -58,8 +58,8 @@ void Multiplayer::CercaGiocatori() {
 }
 
 void Multiplayer::FermaRicercaGiocatori() {
-  if (net().inRoom()) net().leaveRoom();
-  if (net().inLobby()) net().leaveLobby();
+  if (net()->inRoom()) net()->leaveRoom();
+  if (net()->inLobby()) net()->leaveLobby();
   InConnessione = RicercaGiocatori = CreaCercaStanza = InStanza = GiocatoriTrovati = false;
   NumGiocatoriStanza = NumGiocatore = 0;
   Pg1 = Pg2 = Pg3 = Pg4 = 0;
@@ -74,7 +74,7 @@ void Multiplayer::FermaRicercaGiocatori() {
 }
 
 void Multiplayer::CreaStanza() {
-  net().createRoom("Room" + std::to_string(app().random().range(0, 99)), RoomOptions{true, true, 4});
+  net()->createRoom("Room" + std::to_string(app().random().range(0, 99)), RoomOptions{true, true, 4});
 }
 
 void Multiplayer::onConnectedToMaster() {
@@ -83,7 +83,7 @@ void Multiplayer::onConnectedToMaster() {
 }
 
 void Multiplayer::onJoinedLobby() {
-  net().joinRandomRoom();
+  net()->joinRandomRoom();
 }
 
 void Multiplayer::onJoinRandomFailed(int, const std::string&) { CreaStanza(); }
@@ -91,8 +91,8 @@ void Multiplayer::onJoinRandomFailed(int, const std::string&) { CreaStanza(); }
 void Multiplayer::onCreateRoomFailed(int, const std::string&) { CreaStanza(); }
 
 void Multiplayer::onJoinedRoom() {
-  const int c = net().playerCount();
-  if (c >= 1 && c <= 4) NumGiocatore = static_cast<int>(net().players()[static_cast<std::size_t>(c - 1)].number);
+  const int c = net()->playerCount();
+  if (c >= 1 && c <= 4) NumGiocatore = static_cast<int>(net()->players()[static_cast<std::size_t>(c - 1)].number);
   show(GraficaMenu.Pg1Loggato);
   InStanza = true;
 }
@@ -104,7 +104,7 @@ void Multiplayer::onDisconnected(wire::DisconnectCause) {
 }
 
 void Multiplayer::searchBranch() {
-  NetClient& n = net();
+  NetClient& n = *net();
   if (!app().device().internetReachable()) {
     setActive(GraficaMenu.ErroreConnessione, true);
     RicercaGiocatori = false;
@@ -142,7 +142,7 @@ void Multiplayer::searchBranch() {
 // Slot k takes list entry k-1; a count outside 1..4 leaves the table as it is.
 void Multiplayer::seatTable(int count) {
   if (count < 1 || count > 4) return;
-  const auto& players = net().players();
+  const auto& players = net()->players();
   std::array<int*, 4> seats{&Pg1, &Pg2, &Pg3, &Pg4};
   for (int k = 0; k < 4; ++k)
     *seats[static_cast<std::size_t>(k)] = k < count ? static_cast<int>(players[static_cast<std::size_t>(k)].number) : 0;
@@ -188,7 +188,7 @@ void Multiplayer::playersFound(const char* status) {
   show(GraficaMenu.Pg2Trovato);
   show(GraficaMenu.Pg3Trovato);
   show(GraficaMenu.Pg4Trovato);
-  net().closeRoom();
+  net()->closeRoom();
   if (GraficaMenu.CameraUI)
     if (auto* rig = GraficaMenu.CameraUI->get<AnimationController>()) rig->setBool("GiocatoriTrovati", true);
   setText(GraficaMenu.TempoCooldownLivelli, status);
@@ -205,7 +205,7 @@ void Multiplayer::botFill() {
   for (int slot = 2; slot <= 4; ++slot) {
     const Ref<SceneObject>& seat = seatObject(slot);
     const Vec3 at = (seat ? seat->transform().position() : Vec3(0.0f)) + Vec3(0, 50, 0);
-    net().spawn("Bot" + std::to_string(slot), at, rotation);
+    net()->spawn("Bot" + std::to_string(slot), at, rotation);
   }
   Bot2 = Bot3 = Bot4 = true;
   setText(NomiPgT[1], "Bot2");
@@ -231,7 +231,7 @@ bool Multiplayer::spawnOwnAvatar() {
     NumGiocatore = slot;
     const Ref<SceneObject>& seat = seatObject(slot);
     const Vec3 at = (seat ? seat->transform().position() : Vec3(0.0f)) + Vec3(0, 50, 0);
-    net().spawn("Pg" + std::to_string(slot) + std::to_string(Skin.SkinSel), at, object().transform().rotation());
+    net()->spawn("Pg" + std::to_string(slot) + std::to_string(Skin.SkinSel), at, object().transform().rotation());
     avatarField(slot) = scene().findWithTag("Pg" + std::to_string(slot));
     if (avatarField(slot) && seat) avatarField(slot)->transform().setRotation(seat->transform().rotation());
     return true;
