@@ -88,9 +88,9 @@ int runPlay(const PlayOptions& o, const Common& common) {
     std::fprintf(stderr, "play: no window, so no screenshot\n");
     return 1;
   }
-  const SaveResult saved = client.gl->saveLastFrame(o.screenshot);
-  if (!saved.ok) std::fprintf(stderr, "play: %s\n", saved.error.c_str());
-  return saved.ok ? 0 : 1;
+  const Status saved = client.gl->saveLastFrame(o.screenshot);
+  if (!saved) std::fprintf(stderr, "play: %s\n", saved.error().c_str());
+  return saved ? 0 : 1;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "platform/signin/SignIn.h"
 
 #include "platform/app/App.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 #include "platform/signin/SignInStore.h"
 #include "platform/signin/UserName.h"
 
