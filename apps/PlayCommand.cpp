@@ -35,8 +35,8 @@ struct EmbeddedServers {
 std::optional<std::string> startRooms(EmbeddedServers& e) {
   rooms::RoomServiceOptions o;
   o.port = 0;
-  if (const std::string error = e.rooms.start(o); !error.empty()) {
-    std::fprintf(stderr, "play: the room server did not start: %s\n", error.c_str());
+  if (const Status started = e.rooms.start(o); !started) {
+    std::fprintf(stderr, "play: the room server did not start: %s\n", started.error().c_str());
     return std::nullopt;
   }
   return "127.0.0.1:" + std::to_string(e.rooms.port());
@@ -46,7 +46,10 @@ std::optional<std::string> startAccounts(EmbeddedServers& e, const std::filesyst
   accounts::AccountsSettings s;
   s.dataDir = dataDir / "accounts";
   e.accounts = std::make_unique<accounts::AccountsServer>(s);
-  if (!e.accounts->start()) return std::nullopt;
+  if (const Status started = e.accounts->start(); !started) {
+    std::fprintf(stderr, "play: the accounts server did not start: %s\n", started.error().c_str());
+    return std::nullopt;
+  }
   return e.accounts->url();
 }
 
@@ -61,11 +64,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
   }
   std::string accountsUrl = o.accounts;
   if (accountsUrl.empty()) {
-    try {
-      if (auto url = startAccounts(embedded, dataDir)) accountsUrl = *url;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "play: the accounts server did not start: %s\n", e.what());
-    }
+    if (auto url = startAccounts(embedded, dataDir)) accountsUrl = *url;
   }
 
   content::GameClientOptions c;
