@@ -7,9 +7,11 @@
 #include "content/NameLabel.h"
 #include "content/Palette.h"
 #include "content/SkinFigure.h"
+#include "content/objects/MiniGameObjects.h"
 #include "game/characters/MovimentoPg.h"
 #include "game/characters/PgMultiplayer.h"
 #include "game/characters/TransformViewFix.h"
+#include "game/minigames/PugnoSkill.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -92,14 +94,17 @@ void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr
   SceneObject& stick = s.create("Joystick", &ui);
   stick.add<UIRect>(glm::vec2(0.0f, 1.0f), glm::vec2(190.0f, -190.0f), glm::vec2(240.0f));
   stick.add<UIImage>(Color{1, 1, 1, 0.25f}, UIImage::Shape::Circle);
-  auto& joystick = stick.add<VirtualJoystick>("Horizontal" + std::to_string(slot), "Vertical" + std::to_string(slot));
+  const StickAxes axes = StickAxes::ofSlot(slot);
+  stick.add<VirtualJoystick>(axes.horizontal, axes.vertical);
 
   auto& move = avatar.add<MovimentoPg>();
-  move.JoyScript = &joystick;
+  move.JoyScript = axes;
   // Held on the seat until a round starts and lets it run.
   move.setEnabled(false);
+  auto& skill = avatar.add<PugnoSkill>();
+  skill.TempoRicaricaSkill = kPunchRechargeSeconds;
   auto& presence = avatar.add<PgMultiplayer>();
-  presence.ScriptDaIgnorare = {Ref<Component>(&move)};
+  presence.ScriptDaIgnorare = {Ref<Component>(&move), Ref<Component>(&skill)};
   presence.OggettiDaIgnorare = {Ref<SceneObject>(&cam), Ref<SceneObject>(&ui)};
 }
 

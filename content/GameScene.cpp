@@ -6,6 +6,7 @@
 #include "content/MenuUi.h"
 #include "content/levels/LevelParts.h"
 #include "content/levels/Levels.h"
+#include "content/objects/MiniGameObjects.h"
 #include "game/match/Multiplayer.h"
 #include "platform/app/App.h"
 #include "platform/net/NetworkView.h"
@@ -95,6 +96,10 @@ Multiplayer& buildGameScene(App& app) {
   m.TempoSelLivello = kTempoSelLivelloStart;
   m.TempoLivello = kTempoLivelloStart;
   buildMenuUi(m);
+  addCrownTemplates(m);
+  addBombTemplates(m);
+  addBallTemplates(m);
+  addPunchTemplates(m);
   buildPodium(m);
   buildSpawnPad(m);
   buildLevels(m);

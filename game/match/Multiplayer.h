@@ -281,6 +281,14 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void SkinDestra();
   void SelezionaSkin();
 
+  // The bomb's next holder after an explosion (game/minigames/AssegnazioneNuovaBomba.cpp).
+  void AssegnazioneNuovaBomba();
+
+  // Pause, back key and camera shake (MultiplayerBack.cpp, MultiplayerShake.cpp).
+  void OnPause(bool paused) override;
+  void OnAfterFrame() override;
+  void VibrazioneCam();
+
   // Read-only views for tests and the simulator's report.
   const Ref<SceneObject>& avatarOf(int slot) const;
   // "Menu", "Search", "Seated", "Draw", "Countdown", "Play", "Results" or "MatchEnd".
@@ -301,6 +309,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   const Ref<SceneObject>& seatObject(int slot) const;
   void CompraSkin(int& saldo, const Ref<UIText>& testoSaldo, int prezzo, bool& giaPresa, const Ref<SceneObject>& avviso);
   void MostraSkinDavanti();
+  void leaveGame();
+  void backKey();
+  void cameraShake();
 };
 
 }  // namespace party
