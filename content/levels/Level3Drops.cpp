@@ -12,8 +12,8 @@ constexpr float kDropMargin = 2.0f;
 }  // namespace
 
 void buildLevel3Drops(Multiplayer& m, SceneObject& root) {
-  // A sunny sand field with orange walls.
-  const LevelLook look = levelLook("Drop", {0.93f, 0.8f, 0.5f, 1}, {0.95f, 0.5f, 0.15f, 1}, {0.35f, 0.7f, 0.95f, 1});
+  // A golden beach with coral walls and turquoise stripes.
+  const LevelLook look = levelLook("Drop", {0.88f, 0.62f, 0.3f, 1}, {0.95f, 0.42f, 0.35f, 1}, {0.2f, 0.8f, 0.8f, 1});
   floorSlab(root, {0, 0, 0}, {kSide, 0, kSide}, 0, look.floor);
   wallRing(root, {0, 0, 0}, {kSide, 0, kSide}, 1.5f, look.wall);
   // Sky-blue stripes across the sand.

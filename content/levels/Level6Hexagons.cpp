@@ -22,7 +22,8 @@ void buildLevel6Hexagons(Multiplayer& m, SceneObject& root) {
   // A deep blue void under the floors.
   decoration(root, "Abisso", {0, kFallY - 2, 0}, {120, 0.1f, 120}, PrimitiveMesh::Box, makeMaterial("EsagoniAbisso", {0.1f, 0.15f, 0.4f, 1}));
   spawnPoints(root, {Vec3{-4.5f, 3.6f, -4.5f}, {4.5f, 3.6f, -4.5f}, {-4.5f, 3.6f, 4.5f}, {4.5f, 3.6f, 4.5f}}, {0, 3.6f, 0});
-  m.Livello6.Camera = &spectatorCamera(root, {0, 22, -14}, 55, 0);
+  // From the side, level with the floors, so a spectator sees every floor and who is left on it.
+  m.Livello6.Camera = &spectatorCamera(root, {0, 1, -26}, 6, 0);
   fallVolume(root, {0, kFallY, 0.5f}, {80, 1, 80});
   navigationSurface(root);
 }

@@ -13,8 +13,8 @@ constexpr float kLength = 60.0f;
 }  // namespace
 
 void buildLevel8Walls(Multiplayer& m, SceneObject& root) {
-  // A long steel-blue run with hazard stripes at the falling edge.
-  const LevelLook look = levelLook("Muri", {0.35f, 0.45f, 0.6f, 1}, {0.75f, 0.8f, 0.88f, 1}, {1, 0.75f, 0.1f, 1});
+  // A long asphalt run with orange kerbs and hazard stripes at the falling edge.
+  const LevelLook look = levelLook("Muri", {0.22f, 0.22f, 0.26f, 1}, {0.95f, 0.45f, 0.1f, 1}, {1, 0.85f, 0.1f, 1});
   const float half = kWidth / 2;
   floorSlab(root, {-half, 0, 0}, {half, 0, kLength}, 0, look.floor);
   // Low kerbs keep avatars on the run; only the -z edge is open.

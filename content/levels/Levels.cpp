@@ -11,24 +11,24 @@ namespace {
 
 struct LevelEntry {
   const char* name;
-  // World placement of the root. The levels stand apart from each other and from the podium;
-  // the ones whose numbers the game fixes in world space (drops at y 5.5, tiles exploding at
-  // y 0.4, hexagon bands by height, the wall run from z 234) keep y = 0 and, for the walls,
+  // World placement of the root. The levels stand in a row far from each other and from the
+  // podium, shop and gallery near z = 0; all keep y = 0, since the game fixes heights in world
+  // space (drops at y 5.5, explosions at y 0.4, hexagon bands), and the wall run starts at
   // z = 234.
   Vec3 origin;
   void (*build)(Multiplayer&, SceneObject&);
 };
 
 constexpr LevelEntry kLevels[kLevelCount] = {
-    {"Livello0Corona", {100, 0, 0}, buildLevel0Crown},
-    {"Livello1Labirinto", {200, 0, 0}, buildLevel1Labyrinth},
-    {"Livello2Colora", {300, 0, 0}, buildLevel2Paint},
-    {"Livello3Drop", {400, 0, 0}, buildLevel3Drops},
-    {"Livello4Bomba", {500, 0, 0}, buildLevel4Bomb},
-    {"Livello5Mattonelle", {600, 0, 0}, buildLevel5Tiles},
-    {"Livello6Esagoni", {700, 0, 0}, buildLevel6Hexagons},
-    {"Livello7Palla", {800, 0, 0}, buildLevel7Ball},
-    {"Livello8Muri", {900, 0, 234}, buildLevel8Walls},
+    {"Livello0Corona", {-400, 0, 300}, buildLevel0Crown},
+    {"Livello1Labirinto", {-300, 0, 300}, buildLevel1Labyrinth},
+    {"Livello2Colora", {-200, 0, 300}, buildLevel2Paint},
+    {"Livello3Drop", {-100, 0, 300}, buildLevel3Drops},
+    {"Livello4Bomba", {0, 0, 300}, buildLevel4Bomb},
+    {"Livello5Mattonelle", {100, 0, 300}, buildLevel5Tiles},
+    {"Livello6Esagoni", {200, 0, 300}, buildLevel6Hexagons},
+    {"Livello7Palla", {300, 0, 300}, buildLevel7Ball},
+    {"Livello8Muri", {400, 0, 234}, buildLevel8Walls},
 };
 
 }  // namespace
