@@ -7,6 +7,7 @@
 #include "content/levels/LevelParts.h"
 #include "content/levels/Levels.h"
 #include "content/objects/MiniGameObjects.h"
+#include "content/objects/SpawnedObjects.h"
 #include "game/match/Multiplayer.h"
 #include "platform/app/App.h"
 #include "platform/net/NetworkView.h"
@@ -100,6 +101,7 @@ Multiplayer& buildGameScene(App& app) {
   addBombTemplates(m);
   addBallTemplates(m);
   addPunchTemplates(m);
+  addSpawnedObjects(m);
   buildPodium(m);
   buildSpawnPad(m);
   buildLevels(m);
