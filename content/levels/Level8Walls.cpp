@@ -1,5 +1,6 @@
 #include "content/levels/LevelBuilders.h"
 #include "content/levels/LevelParts.h"
+#include "content/objects/Walls.h"
 #include "game/match/Multiplayer.h"
 
 namespace party::content {
@@ -7,7 +8,7 @@ namespace {
 
 // The root stands at world z = 234: the floor runs from there (its -z edge, where avatars fall
 // off) to the walls' spawn point at its +z end.
-constexpr float kWidth = 16.0f;  // as wide as the walls that sweep it
+constexpr float kWidth = kWallWidth;  // as wide as the walls that sweep it
 constexpr float kLength = 60.0f;
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "content/levels/Levels.h"
 #include "content/levels/Maze.h"
 #include "game/match/Multiplayer.h"
+#include "game/minigames/Esagono.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -152,6 +153,7 @@ TEST_F(Levels, TheHexagonFloorsKeepTheirBandsTagsAndLayers) {
       EXPECT_GT(standing, bandBottom[band]);
       EXPECT_LE(standing, bandTop[band]);
       EXPECT_EQ(t->layer(), layers[band]);
+      EXPECT_NE(t->get<Esagono>(), nullptr) << "every tile breaks under an avatar";
     }
     for (int i = 4 * band; i < 4 * band + 4; ++i) {
       const float y = at("PosBot" + std::to_string(i)).y;
