@@ -3,6 +3,7 @@
 
 #include "apps/Commands.h"
 #include "apps/LevelsOption.h"
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "platform/app/Device.h"
 
@@ -26,7 +27,7 @@ int runSim(const SimOptions& o, const Common& common) {
   s.printLog = o.log;
   s.matches = o.matches;
   s.levels = o.levels;
-  content::Simulation sim(s);
+  content::Simulation sim(s, wiring::inMemoryRooms());
   sim.run(o.seconds);
   for (int i = 0; i < sim.size(); ++i) std::printf("%s\n", sim.report(i).c_str());
   return 0;
