@@ -32,7 +32,7 @@ class Level6Rules final : public LevelRules {
     level.setActive(true);
     if (SceneObject* old = m.scene().find("PianiDiGioco(Clone)")) m.scene().remove(*old);
     if (m.Livello6.PianiDiGioco) {
-      SceneObject* floors = m.scene().spawn(m.Livello6.PianiDiGioco->name(), m.object().transform().position());
+      SceneObject* floors = m.Livello6.PianiDiGioco.spawn(m.object().transform().position());
       m.Livello6.PianiDiGiocoCreato = floors;
       if (floors) {
         floors->setParent(&level, true);
