@@ -9,10 +9,12 @@
 #include "content/Palette.h"
 #include "content/SkinFigure.h"
 #include "content/objects/Effects.h"
+#include "content/objects/MiniGameObjects.h"
 #include "game/characters/Pg.h"
 #include "game/characters/MovimentoPg.h"
 #include "game/characters/PgMultiplayer.h"
 #include "game/characters/TransformViewFix.h"
+#include "game/minigames/PugnoSkill.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -121,8 +123,10 @@ void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr
   move.JoyScript = axes;
   // Held on the seat until a round starts and lets it run.
   move.setEnabled(false);
+  auto& skill = avatar.add<PugnoSkill>();
+  skill.TempoRicaricaSkill = kPunchRechargeSeconds;
   auto& presence = avatar.add<PgMultiplayer>();
-  presence.ScriptDaIgnorare = {Ref<Component>(&move)};
+  presence.ScriptDaIgnorare = {Ref<Component>(&move), Ref<Component>(&skill)};
   presence.OggettiDaIgnorare = {Ref<SceneObject>(&cam), Ref<SceneObject>(&ui)};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "game/minigames/SlotAvatars.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/StateStream.h"
 #include "platform/scene/Component.h"
@@ -37,8 +38,8 @@ class Bomba : public Component, public StreamObserver {
 
  private:
   bool ownedHere() const;
-  const Ref<SceneObject>& avatar(int slot) const;
-  void runningFactors(int holder) const;
+  AvatarFields avatars() { return {{&Pg1, &Pg2, &Pg3, &Pg4}}; }
+  void runningFactors(int holder);
 };
 
 }  // namespace party

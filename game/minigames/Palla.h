@@ -40,7 +40,4 @@ class Palla : public Component, public StreamObserver {
   void showOwnerColour() const;
 };
 
-// The slot N of a tag "BaseN" (N = 1..4), or 0 for any other tag.
-int baseSlot(const std::string& tag);
-
 }  // namespace party

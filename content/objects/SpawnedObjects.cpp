@@ -1,4 +1,4 @@
-#include "content/objects/MinigameObjects.h"
+#include "content/objects/SpawnedObjects.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@
 
 namespace party::content {
 
-void addMinigameObjects(Multiplayer& m) {
+void addSpawnedObjects(Multiplayer& m) {
   Scene& s = m.scene();
   addDropTemplates(s);
   addTileExplosionTemplate(s);
