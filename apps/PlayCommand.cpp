@@ -7,6 +7,7 @@
 #include "content/Autoplay.h"
 #include "content/GameClient.h"
 #include "content/StatusLine.h"
+#include "content/levels/LevelView.h"
 #include "game/match/Multiplayer.h"
 #include "platform/render/GlRenderer.h"
 #include "server/accounts/AccountsServer.h"
@@ -24,6 +25,7 @@ struct PlayOptions {
   std::string accounts;  // empty: an accounts server inside this process
   std::string name;
   bool autoplay = false;
+  int viewLevel = -1;  // a look at one level, for checking its layout
 };
 
 // The servers a lone player needs, on loopback, when none are named.
@@ -81,6 +83,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
   App& app = *client.app;
   if (client.gl && !o.screenshot.empty()) client.gl->keepFrames(true);
   if (o.autoplay) client.match->object().add<content::Autoplay>();
+  if (o.viewLevel >= 0) content::showLevel(*client.match, o.viewLevel);
   app.run(o.frames);
   if (o.autoplay) std::printf("%s\n", content::statusLine(*client.match, 1).c_str());
   if (o.screenshot.empty()) return 0;
@@ -107,6 +110,8 @@ void addPlay(CLI::App& app, Common& common) {
   sub->add_option("--name", opts->name, "Player name");
   sub->add_flag("--autoplay", opts->autoplay,
                 "Press Play and wander the joystick by itself; print the match state as JSON on leaving");
+  sub->add_option("--view-level", opts->viewLevel, "Show level 0..8 from above instead of the menu")
+      ->check(CLI::Range(0, 8));
   sub->callback([&common, opts] { common.exitCode = runPlay(*opts, common); });
 }
 

@@ -14,6 +14,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TemplateRef.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIImage.h"
@@ -80,7 +81,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
     int OggettoRandom = 0;
     float Xrandom = 0.0f, Zrandom = 0.0f;
     Vec3 PosizioneRandom{0.0f};
-    std::string NumeroPositivo, NumeroNegativo;  // template names
+    TemplateRef NumeroPositivo, NumeroNegativo;
   };
   struct Lv4 {
     Ref<SceneObject> Camera;
@@ -95,8 +96,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   };
   struct Lv6 {
     Ref<SceneObject> Camera;
-    std::string FxCaduta;  // template name
-    Ref<SceneObject> PianiDiGioco;
+    TemplateRef FxCaduta;
+    TemplateRef PianiDiGioco;
     Ref<SceneObject> PianiDiGiocoCreato;
   };
   struct Lv7 {
@@ -104,7 +105,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   };
   struct Lv8 {
     Ref<SceneObject> Camera;
-    std::string FxCaduta;  // template name
+    TemplateRef FxCaduta;
     Ref<SceneObject> PosSpawnMuro;
     std::vector<std::string> Muro;
     float TempoSpawnOggetto = 0.0f;
@@ -173,7 +174,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool PartitaFinita = false;
   bool AdsOroVista = false;
   bool AdsGemmeVista = false;
-  Ref<SceneObject> SistemaEventi;
+  TemplateRef SistemaEventi;
   std::string NomePg;
   std::array<Ref<UIText>, 4> NomiPgT;
   int LivelloSelRandom = 0;
