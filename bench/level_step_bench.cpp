@@ -60,8 +60,8 @@ class Runners {
   Runners(Scene& scene, Vec3 centre) {
     for (int slot = 1; slot <= 4; ++slot) {
       const float a = static_cast<float>(slot) * 1.57f;
-      SceneObject* carrier = scene.spawn("Pg" + std::to_string(slot) + "0",
-                                         centre + Vec3(4.0f * std::cos(a), 0.5f, 4.0f * std::sin(a)));
+      SceneObject* carrier =
+          scene.spawn("Pg" + std::to_string(slot) + "0", centre + Vec3(4.0f * std::cos(a), 0.5f, 4.0f * std::sin(a)));
       bodies_.push_back(carrier->findChild("Pg")->get<RigidBody>());
     }
   }
@@ -157,10 +157,18 @@ void report(benchmark::State& state, const Figures& f, bool p99) {
   bench::setFigure(state, p99 ? f.p99 : f.median, "us");
 }
 
-void level_step_hexagons_median(benchmark::State& s) { report(s, hexagonFloors(), false); }
-void level_step_hexagons_p99(benchmark::State& s) { report(s, hexagonFloors(), true); }
-void level_step_drops_median(benchmark::State& s) { report(s, dropField(), false); }
-void level_step_drops_p99(benchmark::State& s) { report(s, dropField(), true); }
+void level_step_hexagons_median(benchmark::State& s) {
+  report(s, hexagonFloors(), false);
+}
+void level_step_hexagons_p99(benchmark::State& s) {
+  report(s, hexagonFloors(), true);
+}
+void level_step_drops_median(benchmark::State& s) {
+  report(s, dropField(), false);
+}
+void level_step_drops_p99(benchmark::State& s) {
+  report(s, dropField(), true);
+}
 BENCHMARK(level_step_hexagons_median)->Name("physics.level_step_us.hexagons_median")->Iterations(1);
 BENCHMARK(level_step_hexagons_p99)->Name("physics.level_step_us.hexagons_p99")->Iterations(1);
 BENCHMARK(level_step_drops_median)->Name("physics.level_step_us.drops_median")->Iterations(1);
