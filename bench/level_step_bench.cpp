@@ -10,11 +10,10 @@
 #include "bench/Figure.h"
 #include "content/Simulation.h"
 #include "content/objects/Drops.h"
-#include "content/objects/HexagonTile.h"
+#include "content/levels/HexagonFloors.h"
 #include "game/match/Multiplayer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace party {
 namespace {
@@ -96,34 +95,21 @@ Figures measure(Setup setup, EachFrame each, Played played, double warmSeconds, 
   return figures(timer.samplesUs, played(app.scene()));
 }
 
-// Four floors of hexagons on layers 10 down to 7, breaking under four avatars running on the top one.
+// The level's four hexagon floors, breaking under four avatars running on the top one.
 Figures hexagonFloors() {
   std::unique_ptr<Runners> runners;
+  std::size_t tiles = 0;
   return measure(
       [&](content::Simulation& sim) {
         Scene& s = sim.client(0).app->scene();
         sim.match(0).NumGiocatore = 1;
-        const content::HexagonBreak look = content::hexagonBreak();
-        const MaterialPtr whole = makeMaterial("Esagono", {0.4f, 0.8f, 0.9f, 1});
         const Vec3 centre{300, 0, 300};
-        for (int floor = 0; floor < 4; ++floor) {
-          for (int i = 0; i < 100; ++i) {
-            SceneObject& tile = s.create("Esagono");
-            tile.setTag("Esa" + std::to_string(floor + 1));
-            tile.setLayer(10 - floor);
-            const float row = static_cast<float>(i / 10);
-            tile.transform().localPosition =
-                centre + Vec3(static_cast<float>(i % 10) * 1.9f - 9.0f + (i / 10 % 2) * 0.95f, 4.5f - 3.0f * floor,
-                              row * 1.65f - 8.0f);
-            tile.add<BoxCollider>(Vec3(1.8f, 0.4f, 1.8f));
-            s.create("Mesh", &tile).add<MeshRenderer>(PrimitiveMesh::HexPrism, whole);
-            content::makeBreakingHexagon(tile, look);
-          }
-        }
-        runners = std::make_unique<Runners>(s, centre + Vec3(0, 5.0f, 0));
+        s.spawn("PianiDiGioco", centre);
+        tiles = s.findAllWithTag("Esa1").size();
+        runners = std::make_unique<Runners>(s, centre + Vec3(0, content::kHexagonFloorTop[0] + 0.5f, 0));
       },
       [&](content::Simulation&, int f) { runners->drive(f); },
-      [](Scene& s) { return s.findAllWithTag("Esa1").size() < 100; }, 1.0, 1200);
+      [&](Scene& s) { return tiles > 0 && s.findAllWithTag("Esa1").size() < tiles; }, 1.0, 1200);
 }
 
 // The drop field at its fullest: an item every 1.25 s, each lying its life out, four avatars
