@@ -24,7 +24,7 @@ void buildLevel8Walls(Multiplayer& m, SceneObject& root) {
   for (float x = -half + 1; x < half; x += 2)
     decoration(root, "Pericolo", {x, 0.01f, 0.5f}, {1, 0.02f, 1}, PrimitiveMesh::Box, look.accent);
   m.Livello8.PosSpawnMuro = &marker(root, "PosSpawnMuro", {0, 0, kLength});
-  m.Livello8.Muro = {"Muro1", "Muro2", "Muro3", "Muro4"};
+  m.Livello8.Muro.assign(kWallTemplates.begin(), kWallTemplates.end());
   spawnPoints(root, {Vec3{-4.5f, 0, 16}, {-1.5f, 0, 16}, {1.5f, 0, 16}, {4.5f, 0, 16}}, {0, 0, kLength});
   std::vector<Vec3> at;
   for (float z : {8.0f, 22.0f})
