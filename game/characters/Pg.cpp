@@ -143,7 +143,7 @@ void Pg::drop(SceneObject& item) {
 void Pg::showPrice() {
   const bool gain = PrezzoOggetto >= 1;
   const auto& text = gain ? ManagerScript->Livello3.NumeroPositivo : ManagerScript->Livello3.NumeroNegativo;
-  TestoDrop = scene().spawn(text, object().transform().position(), eulerDegrees(45, 0, 0));
+  TestoDrop = text.spawn(object().transform().position(), eulerDegrees(45, 0, 0));
   if (TestoDrop)
     if (auto* mesh = TestoDrop->getInChildren<TextMesh>())
       mesh->text = (gain ? "+" : "") + std::to_string(PrezzoOggetto);
@@ -155,8 +155,8 @@ void Pg::fall(const SceneObject& volume) {
   const Vec3 at = volume.transform().position();
   const Quat tilted = eulerDegrees(-90, 0, 0);
   const int level = ManagerScript->LivelloSel;
-  if (level == 6) scene().spawn(ManagerScript->Livello6.FxCaduta, {at.x, -8.0f, at.z}, tilted);
-  if (level == 8) scene().spawn(ManagerScript->Livello8.FxCaduta, {at.x, -1.5f, 234.0f}, tilted);
+  if (level == 6) ManagerScript->Livello6.FxCaduta.spawn({at.x, -8.0f, at.z}, tilted);
+  if (level == 8) ManagerScript->Livello8.FxCaduta.spawn({at.x, -1.5f, 234.0f}, tilted);
   if (slot() == 0) return;
   if (ownsMatch()) setFallen();
   if (!isLocal()) return;
