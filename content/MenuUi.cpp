@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "content/DrawScreen.h"
 #include "content/GalleryScreen.h"
+#include "content/MatchEndScreen.h"
 #include "content/MenuScreens.h"
 #include "content/Palette.h"
+#include "content/PlayHud.h"
+#include "content/ResultsScreen.h"
 #include "content/Settings.h"
 #include "content/ShopScreen.h"
 #include "content/UiBuild.h"
@@ -63,8 +67,6 @@ void buildMenuUi(Multiplayer& m) {
   SceneObject& lobby = panel(canvas, "Lobby", screens, "Lobby");
   m.GraficaMenu.TempoRicercaGiocatori = &text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},
                                               "Waiting for other players... (0)", 48.0f);
-  m.GraficaMenu.TempoCooldownLivelli =
-      &text(lobby, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {1000, 60}, "", 36.0f);
   m.GraficaMenu.Pg1Loggato = seatIndicator(lobby, "Pg1Loggato", 1);
   m.GraficaMenu.Pg2Trovato = seatIndicator(lobby, "Pg2Trovato", 2);
   m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
@@ -72,6 +74,13 @@ void buildMenuUi(Multiplayer& m) {
   button(lobby, "Stop", {0.5f, 1.0f}, {0, -110}, "Stop", Color{0.8f, 0.25f, 0.2f, 1},
          [&m] { m.FermaRicercaGiocatori(); });
 
+  // The status line stays from the search through the seats to the draw.
+  SceneObject& status = panel(canvas, "Stato", screens, "Stato");
+  m.GraficaMenu.TempoCooldownLivelli =
+      &text(status, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {1000, 60}, "", 36.0f);
+
+  buildDrawScreen(m, canvas, screens);
+  buildCountdown(m, canvas, screens);
   SceneObject& match = panel(canvas, "Partita", screens, "Partita");
   for (int slot = 1; slot <= 4; ++slot) {
     UIText& name = text(match, "NomePg" + std::to_string(slot), {0.125f + 0.25f * static_cast<float>(slot - 1), 0.0f},
@@ -80,6 +89,10 @@ void buildMenuUi(Multiplayer& m) {
     name.object().add<NomePg>().NumPg = slot;
     m.NomiPgT[static_cast<std::size_t>(slot - 1)] = &name;
   }
+
+  buildResultsScreen(m, canvas, screens);
+  buildMatchEndScreen(m, canvas, screens);
+  buildPlayHud(canvas);
 
   buildSettings(m, canvas, screens);
   auto& menuPanels = canvas.add<AnimazioneUI>();
