@@ -7,6 +7,7 @@
 #include "game/match/Multiplayer.h"
 #include "game/menus/AttenuazioneMusica.h"
 #include "platform/audio/Synth.h"
+#include "platform/scene/Check.h"
 #include "platform/scene/Scene.h"
 
 namespace party::content {
@@ -24,7 +25,7 @@ constexpr Scale kMixolydian{0, 2, 4, 5, 7, 9, 10};
 constexpr Scale kHarmonic{0, 2, 3, 5, 7, 8, 11};
 
 // One level's loop: a lead of 32 eighth notes and a bass of 8 half notes, both in scale steps
-// from the key, over a drum bar repeated four times ("k" kick, "s" snare, "h" hat, per eighth).
+// from the key, over two bars of drums played twice ("k" kick, "s" snare, "h" hat, per eighth).
 struct Song {
   const char* name;
   float bpm;
@@ -69,14 +70,15 @@ const std::array<Song, 9> kSongs{{
      {0, 0, 5, 5, 3, 3, 4, 4}, "kkh.s.h.kkh.s.hh"},
 }};
 
+// A scale step (0 the key, 7 an octave up) as a key number, octaves away.
 int pitch(const Song& s, int step, int octave) {
-  const int oct = step >= 0 ? step / 7 : -((-step + 6) / 7);
-  return s.key + 12 * (octave + oct) + s.scale[static_cast<std::size_t>(step - 7 * oct)];
+  check(step >= 0, "scale steps count up from the key");
+  return s.key + 12 * (octave + step / 7) + s.scale[static_cast<std::size_t>(step % 7)];
 }
 
 AudioClip drumTrack(Synth& synth, const Song& s, char hit) {
   std::vector<Note> notes;
-  for (int bar = 0; bar < 4; ++bar)
+  for (int pass = 0; pass < 2; ++pass)
     for (const char* c = s.drums; *c; ++c) notes.push_back({*c == hit ? 60 : Note::kRest, 0.5f});
   Tone voice{Wave::Noise, 0.0f, 0.0f, 0.0f, 0.16f, Envelope{0.002f, 0.03f, 0.0f, 0.005f}};
   if (hit == 'k') voice = Tone{Wave::Sine, 150.0f, 45.0f, 0.0f, 0.55f, Envelope{0.002f, 0.16f, 0.0f, 0.01f}};
