@@ -92,7 +92,11 @@ void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationControlle
       &figure(coins, "GemmeTotRoundFinito", "Gems", 198, 40.0f, Color{0.45f, 0.9f, 1.0f, 1});
 
   button(p, "RicaricaGioco", {1.0f, 1.0f}, {-140, -155}, "Menu", Color{0.15f, 0.65f, 0.3f, 1},
-         [&m] { closeFinalResults(m); }, {220, 110});
+         [&m] {
+           closeFinalResults(m);
+           m.RicaricaGioco();
+         },
+         {220, 110});
 }
 
 void PlacementRows::OnFrame() {

@@ -12,7 +12,8 @@ namespace party::content {
 // `GemmeTotRoundFinito`) and the way back to the menu, the button "RicaricaGioco".
 void buildMatchEndScreen(Multiplayer& match, SceneObject& canvas, AnimationController& screens);
 
-// Closes the final results: what the return control does besides the controller's reset.
+// Closes the final results on the menu camera rig's controller; the return control does this,
+// then the controller's return to the menu.
 void closeFinalResults(Multiplayer& match);
 
 // Puts the slots' rows in the order of their places ("1°" on top), ties by slot.

@@ -15,9 +15,8 @@ void MenuScreens::OnFrame() {
   if (!match || !screens) return;
   const Multiplayer& m = *match;
   const bool menu = std::strcmp(m.phaseName(), "Menu") == 0;
-  const auto* rig = m.GraficaMenu.CameraUI ? m.GraficaMenu.CameraUI->get<AnimationController>() : nullptr;
-  // The final results stay after the match until the return control closes them.
-  const bool finalResults = m.PartitaFinita || (rig && rig->getBool("PartitaFinita"));
+  // The final results stay after the match until the return to the menu clears its levels.
+  const bool finalResults = m.PartitaFinita || (menu && m.LvRound1 != -1);
   screens->setBool("Menu", menu && !finalResults);
   screens->setBool("Lobby", m.RicercaGiocatori);
   screens->setBool("Stato", m.RicercaGiocatori || m.PartitaIniziata || m.SelezioneLivello);

@@ -30,6 +30,8 @@ class MatchScreens : public ::testing::Test {
     o.app = test::testOptions(dir_.path());
     client_ = content::makeGameClient(std::move(o));
     frames(1);
+    // The phases stay as a test sets them: the screens are under test, not the controller.
+    m().setEnabled(false);
   }
 
   Multiplayer& m() { return *client_.match; }
@@ -82,15 +84,13 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
        {"Partita"}},
       {"results", [](Multiplayer& m) { m.CalcoloPunti = true; }, {"Partita", "Risultati"}},
       {"match end", [](Multiplayer& m) { m.PartitaFinita = true; }, {"Partita", "FinePartita"}},
-      {"after the match",
-       [](Multiplayer& m) { m.GraficaMenu.CameraUI->get<AnimationController>()->setBool("PartitaFinita", true); },
-       {"FinePartita"}},
+      {"after the match", [](Multiplayer& m) { m.LvRound1 = 3; }, {"FinePartita"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
     m().RicercaGiocatori = m().PartitaIniziata = m().SelezioneLivello = m().IniziaRound = m().RoundInCorso =
         m().CalcoloPunti = m().PartitaFinita = false;
-    rig().setBool("PartitaFinita", false);
+    m().LvRound1 = -1;
     c.set(m());
     frames(1);
     EXPECT_EQ(shown(), c.shown);
@@ -98,8 +98,11 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
 }
 
 TEST_F(MatchScreens, TheReturnControlClosesTheFinalResultsAndTheMenuComesBack) {
+  m().setEnabled(true);
   rig().setBool("PartitaFinita", true);
+  m().LvRound1 = 4, m().LvRound2 = 0, m().LvRound3 = 7;
   frames(1);
+  EXPECT_EQ(shown(), std::set<std::string>{"FinePartita"});
   object("RicaricaGioco").get<Button>()->click();
   frames(1);
   EXPECT_FALSE(rig().getBool("PartitaFinita"));

@@ -37,6 +37,8 @@ class ScreensWindow : public ::testing::Test {
     ASSERT_NE(client_.gl, nullptr);
     client_.gl->keepFrames(true);
     frames(2);
+    // The phases stay as the test sets them: the screens are under test, not the controller.
+    m().setEnabled(false);
     seatAvatars();
     const std::array<const char*, 4> names{"Ada", "Bot2", "Bot3", "Bot4"};
     for (std::size_t i = 0; i < 4; ++i) m().NomiPgT[i]->text = names[i];
