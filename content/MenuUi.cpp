@@ -9,6 +9,7 @@
 #include "content/Palette.h"
 #include "content/PlayHud.h"
 #include "content/ResultsScreen.h"
+#include "content/ScreenWidgets.h"
 #include "content/Settings.h"
 #include "content/ShopScreen.h"
 #include "content/UiBuild.h"
@@ -77,7 +78,7 @@ void buildMenuUi(Multiplayer& m) {
   // The status line stays from the search through the seats to the draw.
   SceneObject& status = panel(canvas, "Stato", screens, "Stato");
   m.GraficaMenu.TempoCooldownLivelli =
-      &text(status, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {1000, 60}, "", 36.0f);
+      &shadowedText(status, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {1000, 60}, 40.0f, colors::white);
 
   buildDrawScreen(m, canvas, screens);
   buildCountdown(m, canvas, screens);

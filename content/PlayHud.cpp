@@ -15,19 +15,7 @@ namespace party::content {
 
 namespace {
 
-constexpr Color kShadow{0, 0, 0, 0.55f};
 constexpr Color kBand{0.06f, 0.07f, 0.12f, 0.78f};
-
-// A text with a dark copy just behind it, readable over any part of a level.
-UIText& shadowedText(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
-                     float fontSize, Color color) {
-  UIText& shadow = text(parent, name + "Ombra", anchor, at + glm::vec2(5, 6), size, "", fontSize);
-  shadow.color = kShadow;
-  UIText& t = text(parent, name, anchor, at, size, "", fontSize);
-  t.color = color;
-  shadow.object().add<MirrorText>().source = &t;
-  return t;
-}
 
 // Text on a yellow box reads better dark.
 Color inkOn(int slot) { return slot == 3 ? Color{0.1f, 0.1f, 0.12f, 1} : colors::white; }

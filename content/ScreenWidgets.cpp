@@ -1,7 +1,9 @@
 #include "content/ScreenWidgets.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "content/UiBuild.h"
 #include "platform/app/App.h"
 #include "platform/scene/SceneObject.h"
 
@@ -26,6 +28,16 @@ void PopOnChange::OnFrame() {
   }
   since_ += app().time().deltaTime();
   t->fontSize = baseSize_ * (1.0f + grow * std::exp(-since_ * 8.0f));
+}
+
+UIText& shadowedText(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
+                     float fontSize, Color color) {
+  UIText& shadow = text(parent, name + "Ombra", anchor, at + glm::vec2(1.0f, 1.3f) * std::max(2.0f, fontSize * 0.04f), size, "", fontSize);
+  shadow.color = Color{0, 0, 0, 0.55f};
+  UIText& t = text(parent, name, anchor, at, size, "", fontSize);
+  t.color = color;
+  shadow.object().add<MirrorText>().source = &t;
+  return t;
 }
 
 }  // namespace party::content

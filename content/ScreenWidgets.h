@@ -1,8 +1,11 @@
 #pragma once
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIText.h"
 
@@ -37,5 +40,9 @@ class PopOnChange : public Component {
   float baseSize_ = 0.0f;
   float since_ = 10.0f;
 };
+
+// A text with a dark copy just behind it, readable over the sky, the grass or a level.
+UIText& shadowedText(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
+                     float fontSize, Color color);
 
 }  // namespace party::content
