@@ -41,8 +41,8 @@ struct EmbeddedServers {
 std::optional<std::string> startRooms(EmbeddedServers& e) {
   rooms::RoomServiceOptions o;
   o.port = 0;
-  if (const std::string error = e.rooms.start(o); !error.empty()) {
-    std::fprintf(stderr, "play: the room server did not start: %s\n", error.c_str());
+  if (const Status started = e.rooms.start(o); !started) {
+    std::fprintf(stderr, "play: the room server did not start: %s\n", started.error().c_str());
     return std::nullopt;
   }
   return "127.0.0.1:" + std::to_string(e.rooms.port());
@@ -52,7 +52,10 @@ std::optional<std::string> startAccounts(EmbeddedServers& e, const std::filesyst
   accounts::AccountsSettings s;
   s.dataDir = dataDir / "accounts";
   e.accounts = std::make_unique<accounts::AccountsServer>(s);
-  if (!e.accounts->start()) return std::nullopt;
+  if (const Status started = e.accounts->start(); !started) {
+    std::fprintf(stderr, "play: the accounts server did not start: %s\n", started.error().c_str());
+    return std::nullopt;
+  }
   return e.accounts->url();
 }
 
@@ -67,11 +70,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
   }
   std::string accountsUrl = o.accounts;
   if (accountsUrl.empty()) {
-    try {
-      if (auto url = startAccounts(embedded, dataDir)) accountsUrl = *url;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "play: the accounts server did not start: %s\n", e.what());
-    }
+    if (auto url = startAccounts(embedded, dataDir)) accountsUrl = *url;
   }
 
   content::GameClientOptions c;
@@ -101,9 +100,9 @@ int runPlay(const PlayOptions& o, const Common& common) {
     std::fprintf(stderr, "play: no window, so no screenshot\n");
     return 1;
   }
-  const SaveResult saved = client.gl->saveLastFrame(o.screenshot);
-  if (!saved.ok) std::fprintf(stderr, "play: %s\n", saved.error.c_str());
-  return saved.ok ? 0 : 1;
+  const Status saved = client.gl->saveLastFrame(o.screenshot);
+  if (!saved) std::fprintf(stderr, "play: %s\n", saved.error().c_str());
+  return saved ? 0 : 1;
 }
 
 }  // namespace

@@ -331,6 +331,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   SceneObject* spawnShared(const std::string& templateName, const Vec3& position, const Quat& rotation);
 
  private:
+  // Never null: a client without a network holds its silent form.
   NetClient* net() const;
   void searchBranch();
   void seatedBranch();
