@@ -97,6 +97,8 @@ void GameServer::enter(PeerId peer, Session& session, const EnterRoom& request) 
   broadcast(room, PlayerEntered{{me.number, me.nickname}}, me.number);
   for (const Member& m : room.members()) tellConfirmed(room, m.number);
   publish(room);
+  log(fmt::format("room {}: player {} entered, {} of {}", room.name(), me.number, room.members().size(),
+                  room.options().maxPlayers));
 }
 
 void GameServer::spawn(PeerId peer, const Seat& seat, const Spawn& request) {
