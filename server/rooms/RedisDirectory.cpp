@@ -131,9 +131,26 @@ void RedisDirectory::redeem(std::uint64_t ticket, int shard, Redeemed done) {
       else
         result = Outcome<Ticket>::refused(ErrorCode::RoomGone, "the seat was not reserved or has expired");
     }
+    if (result.value) {
+      std::lock_guard lock(heldMutex_);
+      Held& h = held_[result.value->room];
+      if (h.players + h.seating == 0) h.shard = shard, h.options = result.value->options;
+      ++h.seating;
+    }
     Mailbox& box = mailboxes_[static_cast<std::size_t>(shard)];
     std::lock_guard lock(box.mutex);
-    box.results.push_back([done, result = std::move(result)] { done(result); });
+    box.results.push_back([this, done, result = std::move(result)] {
+      done(result);
+      // The game server has published the room by now, with this player in or not; that change may
+      // have reached Redis still counting the seat, so it goes once more.
+      if (!result.value) return;
+      {
+        std::lock_guard held(heldMutex_);
+        if (auto it = held_.find(result.value->room); it != held_.end() && it->second.seating > 0)
+          --it->second.seating;
+      }
+      post([this, room = result.value->room](RedisLink& l) { publish(l, room); });
+    });
     box.any = true;
   });
 }
@@ -153,15 +170,27 @@ void RedisDirectory::deliver(int shard) {
 void RedisDirectory::update(const std::string& room, int shard, RoomOptions o, std::uint32_t players) {
   {
     std::lock_guard lock(heldMutex_);
-    if (players == 0)
-      held_.erase(room);
-    else
-      held_[room] = Held{shard, o, players};
+    Held& h = held_[room];
+    h.shard = shard, h.options = o, h.players = players;
   }
-  std::vector<std::string> args = roomArgs(room, shards_[static_cast<std::size_t>(shard)], o, players);
+  post([this, room](RedisLink& link) { publish(link, room); });
+}
+
+// What Redis learns is the room's state when the change reaches it, not when it was made: a seat
+// Redis has counted stays counted until the game server has published it.
+void RedisDirectory::publish(RedisLink& link, const std::string& room) {
+  std::vector<std::string> args;
+  {
+    std::lock_guard lock(heldMutex_);
+    const auto it = held_.find(room);
+    if (it == held_.end()) return;  // a later change said it all
+    const Held& h = it->second;
+    args = roomArgs(room, shards_[static_cast<std::size_t>(h.shard)], h.options, h.players + h.seating);
+    if (h.players + h.seating == 0) held_.erase(it);
+  }
   args.insert(args.begin() + 2, node_);
-  // A failure is mended by the next registration, which publishes every room held.
-  post([args = std::move(args)](RedisLink& link) { link.eval(scripts::update, args); });
+  // The next registration mends a change that was lost: it publishes every room held.
+  if (!link.eval(scripts::update, args)) lapsed_ = true;
 }
 
 void RedisDirectory::post(Job job) {
@@ -203,7 +232,7 @@ void RedisDirectory::beat() {
     lapsed_ = true;
     return;
   }
-  if (lapsed_) log(fmt::format("directory: registered as {} with {} game server(s)", node_, shards_.size()));
+  if (lapsed_) log(fmt::format("directory: registered as {}", node_));
   reported_ = false;
   lapsed_ = false;
   available_ = true;
@@ -215,7 +244,8 @@ bool RedisDirectory::syncHeld() {
   {
     std::lock_guard lock(heldMutex_);
     for (const auto& [name, h] : held_) {
-      const auto room = roomArgs(name, shards_[static_cast<std::size_t>(h.shard)], h.options, h.players);
+      if (h.players + h.seating == 0) continue;
+      const auto room = roomArgs(name, shards_[static_cast<std::size_t>(h.shard)], h.options, h.players + h.seating);
       args.insert(args.end(), room.begin(), room.end());
     }
   }

@@ -50,7 +50,8 @@ class RedisDirectory final : public Directory {
   struct Held {
     int shard = 0;
     RoomOptions options;
-    std::uint32_t players = 0;
+    std::uint32_t players = 0;  // as the game server last published
+    std::uint32_t seating = 0;  // tickets redeemed, their players not yet published
   };
   struct Mailbox {
     std::mutex mutex;
@@ -63,6 +64,7 @@ class RedisDirectory final : public Directory {
   void run();
   void beat();
   bool syncHeld();
+  void publish(RedisLink& link, const std::string& room);
   Outcome<Placement> unavailable(const RedisLink& link) const;
   std::string newTicketId();
   int pickShard();
@@ -79,14 +81,14 @@ class RedisDirectory final : public Directory {
   std::size_t nextShard_ = 0;
 
   std::mutex heldMutex_;
-  std::map<std::string, Held> held_;  // what this process's game servers last published
+  std::map<std::string, Held> held_;  // this process's rooms
 
   RedisLink workerLink_;
   std::mutex jobsMutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   bool stopping_ = false;
-  // Worker thread only: not registered since start or since Redis went away; that told once.
+  // Worker thread only: not registered since start, or a change lost since; the loss told once.
   bool lapsed_ = true;
   bool reported_ = false;
   std::atomic<bool> available_{false};

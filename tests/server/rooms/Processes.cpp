@@ -122,6 +122,18 @@ std::vector<std::string> PrivateRedis::keys(const std::string& pattern) const {
   return out;
 }
 
+std::string PrivateRedis::field(const std::string& key, const std::string& name) const {
+  std::string out;
+  redisContext* c = redisConnect("127.0.0.1", port_);
+  if (c && !c->err)
+    if (auto* r = static_cast<redisReply*>(redisCommand(c, "HGET %s %s", key.c_str(), name.c_str()))) {
+      if (r->type == REDIS_REPLY_STRING) out.assign(r->str, r->len);
+      freeReplyObject(r);
+    }
+  if (c) redisFree(c);
+  return out;
+}
+
 bool RoomsProcess::start(const std::string& directory) {
   if (!process_.start({PARTY_BIN, "rooms", "--port", "0", "--shards", "2", "--directory", directory})) return false;
   // "rooms: master on 127.0.0.1:PORT, ..."

@@ -46,6 +46,8 @@ class PrivateRedis {
   std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
   // The keys matching a pattern, to look at what the directory keeps.
   std::vector<std::string> keys(const std::string& pattern) const;
+  // One field of a hash; empty when there is none.
+  std::string field(const std::string& key, const std::string& name) const;
 
  private:
   TempDir dir_;
