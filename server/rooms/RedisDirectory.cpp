@@ -1,5 +1,7 @@
 #include "server/rooms/RedisDirectory.h"
 
+#include <charconv>
+
 #include <fmt/format.h>
 
 #include "server/rooms/RedisScripts.h"
@@ -25,8 +27,10 @@ std::string text(const redisReply* r) {
 // {room, ..., visible, open, max} with the options in the last three elements.
 RoomOptions optionsOf(const redisReply& r) {
   const std::size_t n = r.elements;
-  return {text(r.element[n - 3]) == "1", text(r.element[n - 2]) == "1",
-          static_cast<std::uint32_t>(std::stoul(text(r.element[n - 1])))};
+  RoomOptions o{text(r.element[n - 3]) == "1", text(r.element[n - 2]) == "1", 4};
+  const std::string max = text(r.element[n - 1]);
+  std::from_chars(max.data(), max.data() + max.size(), o.maxPlayers);
+  return o;
 }
 
 constexpr const char* kUnreachable = "the room directory is unreachable; no new rooms for now, try again shortly";
@@ -64,10 +68,10 @@ int RedisDirectory::addShard(std::string address) {
   return static_cast<int>(shards_.size()) - 1;
 }
 
-std::string RedisDirectory::newTicketId() {
+std::uint64_t RedisDirectory::newTicketId() {
   std::uint64_t id = 0;
   while (id == 0) id = rng_();
-  return std::to_string(id);
+  return id;
 }
 
 Outcome<Placement> RedisDirectory::unavailable(const RedisLink& link) const {
@@ -78,13 +82,14 @@ Outcome<Placement> RedisDirectory::unavailable(const RedisLink& link) const {
 Outcome<Placement> RedisDirectory::placeRandom(std::uint64_t, std::uint64_t ttlMs) {
   std::lock_guard lock(masterMutex_);
   if (!available_) return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
-  const std::string ticket = newTicketId();
+  const std::uint64_t id = newTicketId();
+  const std::string ticket = std::to_string(id);
   const RedisReply r =
       masterLink_.eval(scripts::placeRandom, {ticket, std::to_string(ttlMs), std::to_string(rng_() >> 33)});
   if (!r) return unavailable(masterLink_);
   if (r->type != REDIS_REPLY_ARRAY || r->elements != 5)
     return Outcome<Placement>::refused(ErrorCode::NoRoomAvailable, "no open room with a free seat");
-  Ticket t{std::stoull(ticket), text(r->element[0]), -1, false, optionsOf(*r), 0};
+  Ticket t{id, text(r->element[0]), -1, false, optionsOf(*r), 0};
   return Outcome<Placement>::of(Placement{t, text(r->element[1])});
 }
 
@@ -111,13 +116,14 @@ Outcome<Placement> RedisDirectory::placeCreate(const std::string& name, RoomOpti
   if (!available_) return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
   const int shard = pickShard();
   const std::string& address = shards_[static_cast<std::size_t>(shard)];
-  const std::string ticket = newTicketId();
+  const std::uint64_t id = newTicketId();
+  const std::string ticket = std::to_string(id);
   const RedisReply r = masterLink_.eval(scripts::placeCreate, {name, ticket, std::to_string(ttlMs), address, node_,
                                                                flag(o.visible), flag(o.open),
                                                                std::to_string(o.maxPlayers)});
   if (!r || r->type != REDIS_REPLY_INTEGER || r->integer < 0) return unavailable(masterLink_);
   if (r->integer == 0) return Outcome<Placement>::refused(ErrorCode::NameTaken, "a room with that name exists");
-  return Outcome<Placement>::of(Placement{Ticket{std::stoull(ticket), name, shard, true, o, 0}, address});
+  return Outcome<Placement>::of(Placement{Ticket{id, name, shard, true, o, 0}, address});
 }
 
 void RedisDirectory::redeem(std::uint64_t ticket, int shard, Redeemed done) {
@@ -149,7 +155,7 @@ void RedisDirectory::redeem(std::uint64_t ticket, int shard, Redeemed done) {
         if (auto it = held_.find(result.value->room); it != held_.end() && it->second.seating > 0)
           --it->second.seating;
       }
-      post([this, room = result.value->room](RedisLink& l) { publish(l, room); });
+      republish(result.value->room);
     });
     box.any = true;
   });
@@ -173,6 +179,15 @@ void RedisDirectory::update(const std::string& room, int shard, RoomOptions o, s
     Held& h = held_[room];
     h.shard = shard, h.options = o, h.players = players;
   }
+  republish(room);
+}
+
+// One publication on its way per room is enough: it sends the state of when it runs.
+void RedisDirectory::republish(const std::string& room) {
+  {
+    std::lock_guard lock(heldMutex_);
+    if (!publishing_.insert(room).second) return;
+  }
   post([this, room](RedisLink& link) { publish(link, room); });
 }
 
@@ -182,6 +197,7 @@ void RedisDirectory::publish(RedisLink& link, const std::string& room) {
   std::vector<std::string> args;
   {
     std::lock_guard lock(heldMutex_);
+    publishing_.erase(room);
     const auto it = held_.find(room);
     if (it == held_.end()) return;  // a later change said it all
     const Held& h = it->second;

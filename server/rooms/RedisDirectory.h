@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -64,9 +65,10 @@ class RedisDirectory final : public Directory {
   void run();
   void beat();
   bool syncHeld();
+  void republish(const std::string& room);
   void publish(RedisLink& link, const std::string& room);
   Outcome<Placement> unavailable(const RedisLink& link) const;
-  std::string newTicketId();
+  std::uint64_t newTicketId();
   int pickShard();
   void log(const std::string& line) const;
 
@@ -82,6 +84,7 @@ class RedisDirectory final : public Directory {
 
   std::mutex heldMutex_;
   std::map<std::string, Held> held_;  // this process's rooms
+  std::set<std::string> publishing_;  // rooms with a publication queued
 
   RedisLink workerLink_;
   std::mutex jobsMutex_;

@@ -58,14 +58,21 @@ end
 
 const std::string placeRandom = prelude + R"lua(
 local now = nowMs()
-local fit = {}
-for _, name in ipairs(redis.call('SMEMBERS', P .. 'open')) do
-  local k = P .. 'room:' .. name
-  local r = redis.call('HMGET', k, 'node', 'max')
-  if r[1] and alive(r[1]) and seatsTaken(k, now) < tonumber(r[2]) then fit[#fit + 1] = name end
+local function fitting(names)
+  local fit = {}
+  for _, name in ipairs(names) do
+    local k = P .. 'room:' .. name
+    local r = redis.call('HMGET', k, 'node', 'max')
+    if r[1] and alive(r[1]) and seatsTaken(k, now) < tonumber(r[2]) then fit[#fit + 1] = name end
+  end
+  table.sort(fit)
+  return fit
 end
+-- A random sample first: every fitting room is as likely to be in it, so the choice stays uniform,
+-- and a join costs the same however many rooms there are. All of them only when none in it fits.
+local fit = fitting(redis.call('SRANDMEMBER', P .. 'open', 16))
+if #fit == 0 then fit = fitting(redis.call('SMEMBERS', P .. 'open')) end
 if #fit == 0 then return false end
-table.sort(fit)
 local name = fit[tonumber(ARGV[3]) % #fit + 1]
 local r = redis.call('HMGET', P .. 'room:' .. name, 'shard', 'visible', 'open', 'max')
 promise(name, r[1], '0', r[2], r[3], r[4], ARGV[1], tonumber(ARGV[2]), now)
