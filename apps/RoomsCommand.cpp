@@ -34,8 +34,8 @@ int runRooms(const RoomsOptions& o) {
   options.directory = o.directory;
   options.advertise = o.advertise;
   options.log = [](std::string_view line) { std::fprintf(stderr, "rooms: %.*s\n", int(line.size()), line.data()); };
-  if (const std::string error = service.start(options); !error.empty()) {
-    std::fprintf(stderr, "rooms: %s\n", error.c_str());
+  if (const Status started = service.start(options); !started) {
+    std::fprintf(stderr, "rooms: %s\n", started.error().c_str());
     return 1;
   }
   std::printf("rooms: master on %s:%u, %d game server(s), rooms %s; Ctrl-C stops\n", o.bind.c_str(),

@@ -59,8 +59,7 @@ void net_directory_join_us(benchmark::State& state) {
   std::optional<Spread> shared, local;
   for (auto _ : state) {
     rooms::RedisDirectoryOptions o;
-    std::string error;
-    o.address = *rooms::parseRedisUrl(redis.url(), error);
+    o.address = rooms::parseRedisUrl(redis.url()).value();
     rooms::RedisDirectory onRedis(o);
     rooms::MemoryDirectory inMemory(1);
     shared = joins(onRedis, 3000);

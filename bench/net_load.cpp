@@ -77,7 +77,7 @@ struct ServerProcess {
         o.port = 0;
         o.limits.messagesPerSecond = 1000;
         o.directory = directory;
-        if (service.start(o).empty()) p = service.port();
+        if (service.start(o)) p = service.port();
         (void)!write(portPipe[1], &p, sizeof p);
         char c;
         fcntl(stopPipe[0], F_SETFL, 0);

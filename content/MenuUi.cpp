@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/GalleryScreen.h"
+#include "content/MatchUi.h"
 #include "content/MenuScreens.h"
 #include "content/Palette.h"
 #include "content/Settings.h"
@@ -35,9 +36,10 @@ Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, in
 
 void buildMenuUi(Multiplayer& m) {
   Scene& s = m.scene();
-  SceneObject& events = s.create("EventSystem");
-  events.add<EventSystem>();
-  m.SistemaEventi = &events;
+  // The menu's own event system, and the template of the copy shown after a match.
+  const Scene::Builder events = [](SceneObject& root) { root.add<EventSystem>(); };
+  events(s.create("EventSystem"));
+  m.SistemaEventi = s.addTemplate("EventSystem", events);
 
   SceneObject& canvas = s.create("Canvas");
   canvas.add<Canvas>();
@@ -82,6 +84,7 @@ void buildMenuUi(Multiplayer& m) {
   }
 
   buildSettings(m, canvas, screens);
+  buildMatchUi(m, match);
   auto& menuPanels = canvas.add<AnimazioneUI>();
   button(home, "BottoneShop", {0.5f, 0.5f}, {-280, 170}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
          buildShop(m, canvas, screens, menuPanels));

@@ -17,21 +17,20 @@ timeval toTimeval(int ms) {
 }
 }  // namespace
 
-std::optional<RedisAddress> parseRedisUrl(std::string_view url, std::string& error) {
+Result<RedisAddress> parseRedisUrl(std::string_view url) {
   constexpr std::string_view scheme = "redis://";
-  error = fmt::format("'{}' is not redis://HOST:PORT[/DB]", url);
-  if (!url.starts_with(scheme)) return std::nullopt;
+  const Failure bad{fmt::format("'{}' is not redis://HOST:PORT[/DB]", url)};
+  if (!url.starts_with(scheme)) return bad;
   url.remove_prefix(scheme.size());
   RedisAddress a;
   if (const auto slash = url.find('/'); slash != std::string_view::npos) {
-    if (!toInt(url.substr(slash + 1), a.db) || a.db < 0) return std::nullopt;
+    if (!toInt(url.substr(slash + 1), a.db) || a.db < 0) return bad;
     url = url.substr(0, slash);
   }
   const auto colon = url.rfind(':');
-  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-  if (!toInt(url.substr(colon + 1), a.port) || a.port <= 0 || a.port > 65535) return std::nullopt;
+  if (colon == std::string_view::npos || colon == 0) return bad;
+  if (!toInt(url.substr(colon + 1), a.port) || a.port <= 0 || a.port > 65535) return bad;
   a.host = std::string(url.substr(0, colon));
-  error.clear();
   return a;
 }
 

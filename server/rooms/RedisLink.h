@@ -4,12 +4,13 @@
 #include <chrono>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <hiredis/hiredis.h>
+
+#include "platform/base/Result.h"
 
 namespace party::rooms {
 
@@ -18,8 +19,8 @@ struct RedisAddress {
   int port = 6379;
   int db = 0;
 };
-// redis://HOST:PORT[/DB]; nullopt and a reason when it is not one.
-std::optional<RedisAddress> parseRedisUrl(std::string_view url, std::string& error);
+// redis://HOST:PORT[/DB].
+Result<RedisAddress> parseRedisUrl(std::string_view url);
 
 struct ReplyFree {
   void operator()(redisReply* r) const { freeReplyObject(r); }

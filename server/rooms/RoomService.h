@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "server/rooms/Endpoint.h"
 
 namespace party::rooms {
@@ -34,8 +35,8 @@ class RoomService {
   RoomService(const RoomService&) = delete;
   RoomService& operator=(const RoomService&) = delete;
 
-  // Binds every host and starts the threads; an error text when something could not be bound.
-  std::string start(RoomServiceOptions options);
+  // Binds every host and starts the threads; fails when something could not be bound.
+  Status start(RoomServiceOptions options);
   void stop();
   bool running() const { return !threads_.empty(); }
   // The master's port, known once started.
@@ -43,7 +44,7 @@ class RoomService {
 
  private:
   struct Parts;
-  std::string makeDirectory(const RoomServiceOptions& options, std::uint64_t seed);
+  Status makeDirectory(const RoomServiceOptions& options, std::uint64_t seed);
   std::unique_ptr<Parts> parts_;
   std::vector<std::thread> threads_;
   std::atomic<bool> stopping_{false};

@@ -30,8 +30,7 @@ bool waitFor(const std::function<bool()>& cond, std::chrono::milliseconds limit)
 std::unique_ptr<rooms::RedisDirectory> redisDirectory(const PrivateRedis& redis, std::uint64_t seed,
                                                       int beatMs = 1000, int lapseMs = 3000) {
   rooms::RedisDirectoryOptions o;
-  std::string error;
-  o.address = *rooms::parseRedisUrl(redis.url(), error);
+  o.address = rooms::parseRedisUrl(redis.url()).value();
   o.seed = seed;
   o.beatMs = beatMs;
   o.lapseMs = lapseMs;
