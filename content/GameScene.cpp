@@ -5,6 +5,7 @@
 #include "content/Avatars.h"
 #include "content/MenuUi.h"
 #include "content/objects/MiniGameObjects.h"
+#include "content/objects/SpawnedObjects.h"
 #include "game/match/Multiplayer.h"
 #include "platform/app/App.h"
 #include "platform/net/NetworkView.h"
@@ -94,6 +95,7 @@ Multiplayer& buildGameScene(App& app) {
   addBombTemplates(m);
   addBallTemplates(m);
   addPunchTemplates(m);
+  addSpawnedObjects(m);
   buildPodium(m);
   buildCameraRig(m);
   return m;

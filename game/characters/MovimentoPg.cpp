@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/app/App.h"
+#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 
 namespace party {
@@ -20,7 +21,8 @@ void MovimentoPg::OnCreate() {
 }
 
 void MovimentoPg::OnPhysicsStep() {
-  const glm::vec2 axes = JoyScript ? JoyScript->value() : glm::vec2(0.0f);
+  const Input* input = app().find<Input>();
+  const glm::vec2 axes = input ? input->axes().value(JoyScript) : glm::vec2(0.0f);
   const float h = axes.x, v = axes.y;
   Vec3 forward(0, 0, 1), right(1, 0, 0);
   if (PosCam) {

@@ -1,18 +1,20 @@
 #pragma once
 #include "platform/animation/AnimationController.h"
+#include "platform/input/VirtualAxes.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
-#include "platform/ui/VirtualJoystick.h"
 
 namespace party {
 
 // Moves the local player's avatar under its joystick: turns towards the input, relative to the
 // camera, and lets the running clip's root motion carry it as horizontal velocity.
+// The joystick is reached through its slot's named axes, so an on-screen stick, the keyboard or
+// a recorded input can drive the same avatar.
 class MovimentoPg : public Component {
  public:
-  Ref<VirtualJoystick> JoyScript;
+  StickAxes JoyScript;
   float VelRotazione = 360.0f;
   float VelRotazioneFermo = 180.0f;
   float VelMovimento = 1.0f;

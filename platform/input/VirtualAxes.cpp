@@ -4,6 +4,10 @@
 
 namespace party {
 
+StickAxes StickAxes::ofSlot(int slot) {
+  return {"Horizontal" + std::to_string(slot), "Vertical" + std::to_string(slot)};
+}
+
 AxisHandle VirtualAxes::registerAxis(std::string name) {
   const std::uint64_t serial = nextSerial_++;
   axes_[name] = Axis{serial, 0.0f};

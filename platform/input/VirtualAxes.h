@@ -4,7 +4,17 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <glm/vec2.hpp>
+
 namespace party {
+
+// The two axes of one stick, by name: "Horizontal1"/"Vertical1" for slot 1.
+struct StickAxes {
+  std::string horizontal;
+  std::string vertical;
+
+  static StickAxes ofSlot(int slot);
+};
 
 // Who registered an axis; a stale one writes and releases nothing.
 struct AxisHandle {
@@ -29,6 +39,7 @@ class VirtualAxes {
   bool registered(std::string_view name) const;
   // 0 for a name nobody has registered.
   float value(std::string_view name) const;
+  glm::vec2 value(const StickAxes& stick) const { return {value(stick.horizontal), value(stick.vertical)}; }
 
  private:
   struct Axis {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/animation/AnimationController.h"
 #include "platform/app/App.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/RigidBody.h"
@@ -35,6 +36,7 @@ void NavAgent::OnEnable() {
 
 void NavAgent::OnDisable() {
   path_ = {};
+  steering_ = false;
   app().get<Navigation>().remove(*this);
 }
 
@@ -85,12 +87,22 @@ void NavAgent::update(float dt, Navigation& navigation) {
     }
   }
   const Vec3 v = body->velocity();
-  glm::vec2 flatV(v.x, v.z);
-  const glm::vec2 change = wanted - flatV;
+  velocity_ = glm::vec2(v.x, v.z);
+  const glm::vec2 change = wanted - velocity_;
   const float most = acceleration * dt;
-  flatV += glm::length(change) > most ? glm::normalize(change) * most : change;
-  body->setVelocity({flatV.x, v.y, flatV.y});
+  velocity_ += glm::length(change) > most ? glm::normalize(change) * most : change;
+  steering_ = true;
+  if (const auto* animation = object().get<AnimationController>(); !animation || !animation->isLive()) drive(*body);
   if (updateRotation && heading != Vec3(0.0f)) turnTowards(heading, dt);
+}
+
+void NavAgent::OnRootMotion() {
+  if (RigidBody* body = body_.get(); body && steering_) drive(*body);
+}
+
+void NavAgent::drive(RigidBody& body) {
+  steering_ = false;
+  body.setVelocity({velocity_.x, body.velocity().y, velocity_.y});
 }
 
 void NavAgent::turnTowards(const Vec3& direction, float dt) {

@@ -12,7 +12,9 @@ class RigidBody;
 // Walks its object's rigid body along a navmesh path by setting the body's horizontal velocity,
 // so collisions still push it and gravity still pulls it. Disabled, it stops steering and leaves
 // the body to physics. Needs a RigidBody on the same object and a surface of the Navigation
-// service under it.
+// service under it. On an animated object the velocity is written when the animation hands
+// over its root motion, the moment a player's avatar takes its own, so each frame the body has
+// one writer and the running clip and the motion stay together.
 class NavAgent final : public Component {
  public:
   float speed = 3.5f;             // units per second
@@ -28,16 +30,20 @@ class NavAgent final : public Component {
   NavPathStatus pathStatus() const { return path_.status; }
   // Along the path from the agent to its end; infinite with no path.
   float remainingDistance() const;
+  // The horizontal velocity the agent steers its body at (y is always 0).
+  Vec3 velocity() const { return {velocity_.x, 0.0f, velocity_.y}; }
 
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnRootMotion() override;
 
  private:
   friend class Navigation;
   void update(float dt, Navigation& navigation);
   void plan(Navigation& navigation, const Vec3& from);
   void turnTowards(const Vec3& direction, float dt);
+  void drive(RigidBody& body);
 
   Ref<RigidBody> body_;
   Vec3 destination_{0.0f};
@@ -46,6 +52,8 @@ class NavAgent final : public Component {
   float sincePlan_ = 0.0f;
   NavPath path_;
   std::size_t corner_ = 0;  // the corner being walked to
+  glm::vec2 velocity_{0.0f};
+  bool steering_ = false;  // velocity_ holds this frame's steering, not yet written
 };
 
 }  // namespace party

@@ -5,6 +5,7 @@
 #include "game/characters/MovimentoPg.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/input/Input.h"
+#include "platform/input/RecordedAxes.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
@@ -37,7 +38,7 @@ class MovimentoPgTest : public test::AppFixture {
     avatar->add<CapsuleCollider>(0.35f, 1.6f);
     avatar->add<AnimationController>();
     move = &avatar->add<MovimentoPg>();
-    move->JoyScript = joystick;
+    move->JoyScript = StickAxes::ofSlot(1);
     frames(1);
   }
 
@@ -108,13 +109,37 @@ TEST_F(MovimentoPgTest, RootMotionBecomesHorizontalVelocity) {
   runner.add<CapsuleCollider>(0.35f, 1.6f);
   auto& anim = runner.add<AnimationController>(graph);
   auto& m = runner.add<MovimentoPg>();
-  m.JoyScript = joystick;
+  m.JoyScript = StickAxes::ofSlot(1);
   m.VelMovimento = 1.5f;
   input->setStick({0.0f, 1.0f});
   frames(60);
   EXPECT_NEAR(anim.getFloat("Avanti"), 1.0f, 0.01f) << "damped towards full forward input";
   EXPECT_NEAR(body.velocity().z, 6.0f, 0.1f) << "root speed times VelMovimento";
   EXPECT_NEAR(body.velocity().y, 0.0f, 1e-4);
+}
+
+TEST_F(MovimentoPgTest, ReadsItsOwnSlotsAxesWhoeverFeedsThem) {
+  SceneObject& other = scene().create("Pg2");
+  other.add<RigidBody>(1.0f).setUseGravity(false);
+  auto& second = other.add<MovimentoPg>();
+  second.JoyScript = StickAxes::ofSlot(2);
+  // A recording takes slot 1's axes from the on-screen stick while it plays, then lets them go.
+  RecordedAxes recording(StickAxes::ofSlot(1));
+  recording.hold({1.0f, 0.0f}, 3);
+  input->addSource(recording);
+  input->setStick({0.0f, 1.0f});
+  frames(2);
+  EXPECT_NEAR(move->MovCamera.x, 1.0f, 1e-5) << "the recording, not the stick";
+  EXPECT_NEAR(move->MovCamera.z, 0.0f, 1e-5);
+  EXPECT_EQ(second.MovCamera, Vec3(0.0f)) << "nobody publishes slot 2";
+  frames(3);
+  ASSERT_TRUE(recording.finished());
+  joystick->setEnabled(false);
+  joystick->setEnabled(true);
+  frames(2);
+  EXPECT_NEAR(move->MovCamera.z, 1.0f, 1e-5) << "the stick has its axes back";
+  EXPECT_EQ(second.MovCamera, Vec3(0.0f));
+  input->removeSource(recording);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/animation/AnimationController.h"
+#include "platform/animation/AnimationSystem.h"
 #include "tests/platform/navigation/NavFixture.h"
 
 namespace party::test {
@@ -8,12 +10,14 @@ namespace {
 class NavAgentTest : public NavFixture {};
 
 TEST_F(NavAgentTest, ReachesATargetBehindTheWallAndStopsWithinItsStoppingDistance) {
+  app().add<AnimationSystem>();
   struct Case {
     float floorY;
     float stopping;
+    bool animated;  // its velocity then lands with the animation's root motion
   };
-  for (const Case c : {Case{0, 0.5f}, Case{4, 1.0f}}) {
-    SCOPED_TRACE(c.floorY);
+  for (const Case c : {Case{0, 0.5f, false}, Case{4, 1.0f, false}, Case{0, 0.5f, true}}) {
+    SCOPED_TRACE(testing::Message() << c.floorY << (c.animated ? " animated" : ""));
     SceneObject& lower = scene().create("Lower");
     block(lower, "Ground", {0, -0.25f, 0}, {16, 0.5f, 16});
     SceneObject& level = c.floorY > 0 ? floorWithWall("Upper", c.floorY) : lower;
@@ -21,6 +25,7 @@ TEST_F(NavAgentTest, ReachesATargetBehindTheWallAndStopsWithinItsStoppingDistanc
     navigation().addSurface(lower);
     navigation().addSurface(level);
     SceneObject& bot = walker({-5, c.floorY, 0});
+    if (c.animated) bot.add<AnimationController>();
     NavAgent& agent = *bot.get<NavAgent>();
     agent.stoppingDistance = c.stopping;
     const Vec3 target(5, c.floorY, 0);
