@@ -26,7 +26,7 @@ SeatedRoom::SeatedRoom() : sim_(roomOptions(dir_.path())) {
       },
       20.0);
   EXPECT_TRUE(seated);
-  sim_.run(3.0);  // the avatars land on their seats
+  sim_.run(5.0);  // the avatars, spawned high above their seats, land on them
   for (int i = 0; i < 4; ++i) {
     match(i).setEnabled(false);
     if (match(i).VistaRete->isMine()) owner_ = i;
