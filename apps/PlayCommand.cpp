@@ -9,6 +9,7 @@
 #include "content/GameClient.h"
 #include "content/MatchRecord.h"
 #include "content/StatusLine.h"
+#include "content/levels/LevelView.h"
 #include "game/match/Multiplayer.h"
 #include "platform/render/GlRenderer.h"
 #include "server/accounts/AccountsServer.h"
@@ -28,6 +29,7 @@ struct PlayOptions {
   bool autoplay = false;
   int matches = 1;
   std::vector<int> levels;
+  int viewLevel = -1;  // a look at one level, for checking its layout
 };
 
 // The servers a lone player needs, on loopback, when none are named.
@@ -90,6 +92,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
     autoplay.matches = o.matches;
     autoplay.quitsWhenDone = true;
   }
+  if (o.viewLevel >= 0) content::showLevel(*client.match, o.viewLevel);
   app.run(o.frames);
   if (o.autoplay) std::printf("%s\n", content::statusLine(*client.match, 1).c_str());
   if (o.screenshot.empty()) return 0;
@@ -119,6 +122,8 @@ void addPlay(CLI::App& app, Common& common) {
   sub->add_option("--matches", opts->matches, "With --autoplay: matches to play in a row, back to the menu between them")
       ->check(CLI::PositiveNumber);
   addLevelsOption(*sub, opts->levels);
+  sub->add_option("--view-level", opts->viewLevel, "Show level 0..8 from above instead of the menu")
+      ->check(CLI::Range(0, 8));
   sub->callback([&common, opts] {
     checkLevels(opts->levels);
     common.exitCode = runPlay(*opts, common);

@@ -49,7 +49,7 @@ PaintLooks paintLooks() {
 
 void addRules(SceneObject& avatar, const PaintLooks& paints) {
   auto& rules = avatar.add<Pg>();
-  for (std::size_t k = 0; k < 4; ++k) rules.Fx[k] = std::string(kPaintSplashes[k]);
+  for (std::size_t k = 0; k < 4; ++k) rules.Fx[k] = avatar.scene().templateRef(kPaintSplashes[k]);
   rules.MinigiocoCol = {paints[0], paints[1], paints[2], paints[3]};
 }
 

@@ -40,9 +40,10 @@ Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, in
 
 void buildMenuUi(Multiplayer& m) {
   Scene& s = m.scene();
-  SceneObject& events = s.create("EventSystem");
-  events.add<EventSystem>();
-  m.SistemaEventi = &events;
+  // The menu's own event system, and the template of the copy shown after a match.
+  const Scene::Builder events = [](SceneObject& root) { root.add<EventSystem>(); };
+  events(s.create("EventSystem"));
+  m.SistemaEventi = s.addTemplate("EventSystem", events);
 
   SceneObject& canvas = s.create("Canvas");
   canvas.add<Canvas>();
