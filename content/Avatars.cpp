@@ -7,10 +7,12 @@
 #include "content/NameLabel.h"
 #include "content/Palette.h"
 #include "content/SkinFigure.h"
+#include "content/objects/MiniGameObjects.h"
 #include "game/characters/Bot.h"
 #include "game/characters/MovimentoPg.h"
 #include "game/characters/PgMultiplayer.h"
 #include "game/characters/TransformViewFix.h"
+#include "game/minigames/PugnoSkill.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/net/NetworkView.h"
@@ -107,8 +109,10 @@ void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr
   move.JoyScript = axes;
   // Held on the seat until a round starts and lets it run.
   move.setEnabled(false);
+  auto& skill = avatar.add<PugnoSkill>();
+  skill.TempoRicaricaSkill = kPunchRechargeSeconds;
   auto& presence = avatar.add<PgMultiplayer>();
-  presence.ScriptDaIgnorare = {Ref<Component>(&move)};
+  presence.ScriptDaIgnorare = {Ref<Component>(&move), Ref<Component>(&skill)};
   presence.OggettiDaIgnorare = {Ref<SceneObject>(&cam), Ref<SceneObject>(&ui)};
 }
 

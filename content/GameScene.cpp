@@ -4,6 +4,7 @@
 
 #include "content/Avatars.h"
 #include "content/MenuUi.h"
+#include "content/objects/MiniGameObjects.h"
 #include "game/match/Multiplayer.h"
 #include "platform/app/App.h"
 #include "platform/net/NetworkView.h"
@@ -89,6 +90,10 @@ Multiplayer& buildGameScene(App& app) {
   m.TempoSelLivello = kTempoSelLivelloStart;
   m.TempoLivello = kTempoLivelloStart;
   buildMenuUi(m);
+  addCrownTemplates(m);
+  addBombTemplates(m);
+  addBallTemplates(m);
+  addPunchTemplates(m);
   buildPodium(m);
   buildCameraRig(m);
   return m;

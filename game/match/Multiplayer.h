@@ -80,7 +80,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
     int OggettoRandom = 0;
     float Xrandom = 0.0f, Zrandom = 0.0f;
     Vec3 PosizioneRandom{0.0f};
-    Ref<SceneObject> NumeroPositivo, NumeroNegativo;
+    std::string NumeroPositivo, NumeroNegativo;  // template names
   };
   struct Lv4 {
     Ref<SceneObject> Camera;
@@ -95,7 +95,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   };
   struct Lv6 {
     Ref<SceneObject> Camera;
-    Ref<SceneObject> FxCaduta;
+    std::string FxCaduta;  // template name
     Ref<SceneObject> PianiDiGioco;
     Ref<SceneObject> PianiDiGiocoCreato;
   };
@@ -104,7 +104,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   };
   struct Lv8 {
     Ref<SceneObject> Camera;
-    Ref<SceneObject> FxCaduta;
+    std::string FxCaduta;  // template name
     Ref<SceneObject> PosSpawnMuro;
     std::vector<std::string> Muro;
     float TempoSpawnOggetto = 0.0f;
@@ -280,6 +280,14 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void SkinDestra();
   void SelezionaSkin();
 
+  // The bomb's next holder after an explosion (game/minigames/AssegnazioneNuovaBomba.cpp).
+  void AssegnazioneNuovaBomba();
+
+  // Pause, back key and camera shake (MultiplayerBack.cpp, MultiplayerShake.cpp).
+  void OnPause(bool paused) override;
+  void OnAfterFrame() override;
+  void VibrazioneCam();
+
   // Read-only views for tests and the simulator's report.
   const Ref<SceneObject>& avatarOf(int slot) const;
   // "Menu", "Search", "Seated", "Draw", "Countdown", "Play", "Results" or "MatchEnd".
@@ -300,6 +308,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   const Ref<SceneObject>& seatObject(int slot) const;
   void CompraSkin(int& saldo, const Ref<UIText>& testoSaldo, int prezzo, bool& giaPresa, const Ref<SceneObject>& avviso);
   void MostraSkinDavanti();
+  void leaveGame();
+  void backKey();
+  void cameraShake();
 };
 
 }  // namespace party

@@ -13,8 +13,13 @@
 // Operations answer at once whether the request could be made (NetStatus); their outcome arrives
 // through the listener. The network step runs in serviceNetwork (frame step 1) and the ticks of
 // the locally owned views leave in sendTicks (step 6), at the send rate, all in one packet.
+//
+// By duty: NetClient.cpp the connection and session, NetClientRoom.cpp the room, its players and
+// views, NetClientTicks.cpp the state-stream ticks and their delta baselines, NetClientClock.cpp
+// the service clock.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -145,7 +150,10 @@ class NetClient final : public Service {
   void onFailed(const wire::OperationFailed& m);
   void onGoToRoom(const wire::GoToRoom& m);
   void onRoomJoined(const wire::RoomJoined& m);
+  void onPlayerEntered(const wire::PlayerInfo& info);
+  void onNicknameChanged(const wire::PlayerInfo& info);
   void onPlayerLeft(std::uint32_t number);
+  void onMasterSwitched(std::uint32_t number);
   void onSpawned(const wire::Spawned& m);
   void onRemoved(std::uint32_t viewId);
   void onTick(const wire::TickDown& m);
@@ -153,6 +161,8 @@ class NetClient final : public Service {
   void lostConnection(wire::DisconnectCause cause);
   void backToMaster();
   void clearRoom();
+  void resetTicks();
+  void forgetSender(std::uint32_t number);
   SceneObject* track(SceneObject* object, std::uint32_t viewId, std::uint32_t owner);
   std::uint32_t newViewId();
   void sendPing();
@@ -164,8 +174,7 @@ class NetClient final : public Service {
       link_->send(wire::channelOf(M::kKind), bytes);
     }
   }
-  template <class F>
-  void notify(F&& call);
+  void notify(const std::function<void(NetListener&)>& call);
 
   App& app_;
   NetClientOptions options_;

@@ -24,8 +24,10 @@ class NetListener {
   virtual void onJoinedRoom() {}
   virtual void onDisconnected(wire::DisconnectCause /*cause*/) {}
   virtual void onPlayerEntered(const NetPlayer& /*player*/) {}
-  virtual void onPlayerLeft(const NetPlayer& /*player*/) {}
-  virtual void onMasterSwitched(const NetPlayer& /*newMaster*/) {}
+  // The player and every object it spawned are gone from the room.
+  virtual void onPlayerLeft(int /*playerNumber*/) {}
+  // After onPlayerLeft of the old master; the scene's views now belong to the new one.
+  virtual void onMasterSwitched(int /*newMasterNumber*/) {}
 };
 
 }  // namespace party

@@ -33,8 +33,8 @@ struct NetRecorder : NetListener {
     events.push_back("disconnected:" + std::string(wire::toString(c)));
   }
   void onPlayerEntered(const NetPlayer& p) override { events.push_back("entered:" + std::to_string(p.number)); }
-  void onPlayerLeft(const NetPlayer& p) override { events.push_back("left:" + std::to_string(p.number)); }
-  void onMasterSwitched(const NetPlayer& p) override { events.push_back("switched:" + std::to_string(p.number)); }
+  void onPlayerLeft(int number) override { events.push_back("left:" + std::to_string(number)); }
+  void onMasterSwitched(int number) override { events.push_back("switched:" + std::to_string(number)); }
   bool saw(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
   int count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
 };

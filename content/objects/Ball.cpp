@@ -1,0 +1,75 @@
+#include <array>
+#include <string>
+
+#include "content/Palette.h"
+#include "content/SkinFigure.h"
+#include "content/objects/MiniGameObjects.h"
+#include "content/objects/Pulse.h"
+#include "game/characters/TransformViewFix.h"
+#include "game/match/Multiplayer.h"
+#include "game/minigames/Palla.h"
+#include "platform/audio/Synth.h"
+#include "platform/net/NetworkView.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/Scene.h"
+
+namespace party::content {
+namespace {
+
+constexpr float kRadius = 0.7f;
+constexpr float kMass = 0.6f;
+constexpr float kFxSeconds = 0.7f;
+
+std::string fxName(int slot) { return "FxPalla" + std::to_string(slot); }
+
+const std::array<MaterialPtr, 4>& slotLooks() {
+  static const std::array<MaterialPtr, 4> kLooks{
+      makeMaterial("PallaPg1", slotColor(1)), makeMaterial("PallaPg2", slotColor(2)),
+      makeMaterial("PallaPg3", slotColor(3)), makeMaterial("PallaPg4", slotColor(4))};
+  return kLooks;
+}
+
+void buildBall(SceneObject& root) {
+  root.add<NetworkView>();
+  auto& ball = root.add<Palla>();
+  ball.Colore = slotLooks();
+  for (int slot = 1; slot <= 4; ++slot) ball.Fx[static_cast<std::size_t>(slot - 1)] = fxName(slot);
+  // The flags stream first, then the body: the ball's motion reaches the others like an avatar's.
+  root.add<TransformViewFix>();
+  auto& body = root.add<RigidBody>(kMass);
+  body.setDrag(0.3f, 0.3f);
+  root.add<SphereCollider>(kRadius);
+  static const MaterialPtr kNeutral = makeMaterial("PallaNeutra", {0.95f, 0.95f, 0.95f, 1});
+  part(root, "Sfera", PrimitiveMesh::Sphere, kNeutral, {0, 0, 0}, Vec3(2 * kRadius));
+}
+
+// A ring in the slot's colour that spreads over the floor where the ball met the base.
+void buildBaseEffect(SceneObject& root, int slot) {
+  const MaterialPtr look = makeMaterial("FxPalla", slotColor(slot), false);
+  SceneObject& ring = root.scene().create("Onda", &root);
+  // Spawned turned 90 degrees about x: turned back here so the ring lies flat.
+  ring.transform().localRotation = eulerDegrees(-90, 0, 0);
+  ring.add<MeshRenderer>(PrimitiveMesh::Cylinder, look);
+  ring.add<Pulse>(Vec3(0.5f, 0.05f, 0.5f), Vec3(4.0f, 0.05f, 4.0f), kFxSeconds, false);
+  root.scene().removeAfter(root, kFxSeconds);
+}
+
+void buildSound(Multiplayer& m) {
+  Synth synth(22050, 11);
+  // A bright upward chime: the ball has changed hands.
+  const auto clip = std::make_shared<AudioClip>(synth.tone("CambioColore", Tone{Wave::Sine, 660.0f, 1320.0f, 0.3f, 0.5f, {}}));
+  SceneObject& sound = m.scene().create("SuonoCambioColorePalla");
+  m.Audio.EffettiSonori.emplace_back(&sound.add<AudioSource>(clip));
+}
+
+}  // namespace
+
+void addBallTemplates(Multiplayer& m) {
+  m.scene().addTemplate("Palla", buildBall);
+  for (int slot = 1; slot <= 4; ++slot)
+    m.scene().addTemplate(fxName(slot), [slot](SceneObject& root) { buildBaseEffect(root, slot); });
+  buildSound(m);
+}
+
+}  // namespace party::content

@@ -1,0 +1,60 @@
+#include "content/SkinFigure.h"
+#include "content/objects/MiniGameObjects.h"
+#include "content/objects/Pulse.h"
+#include "game/match/Multiplayer.h"
+#include "game/minigames/Bomba.h"
+#include "game/minigames/EsplosioneBomba.h"
+#include "platform/net/NetworkView.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Scene.h"
+
+namespace party::content {
+namespace {
+
+constexpr float kBlastSeconds = 1.2f;
+constexpr float kFlashSeconds = 0.15f;
+// Reaches down over the holder's body: a pass needs the two avatars to bump into each other.
+const Vec3 kTouchSize{1.5f, 2.4f, 1.5f};
+const Vec3 kTouchCentre{0.0f, -1.0f, 0.0f};
+
+void buildBomb(SceneObject& root) {
+  root.add<NetworkView>();
+  auto& touch = root.add<BoxCollider>(kTouchSize);
+  touch.setTrigger(true);
+  touch.setCenter(kTouchCentre);
+  root.add<Bomba>();
+  static const MaterialPtr kShell = makeMaterial("Bomba", {0.08f, 0.08f, 0.1f, 1});
+  static const MaterialPtr kFuse = makeMaterial("Miccia", {0.55f, 0.4f, 0.25f, 1});
+  static const MaterialPtr kSpark = makeMaterial("Scintilla", {1.0f, 0.45f, 0.05f, 1}, false);
+  part(root, "Guscio", PrimitiveMesh::Sphere, kShell, {0, 0.45f, 0}, Vec3(0.9f));
+  part(root, "Tappo", PrimitiveMesh::Cylinder, kShell, {0, 0.92f, 0}, {0.3f, 0.08f, 0.3f});
+  part(root, "Miccia", PrimitiveMesh::Cylinder, kFuse, {0, 1.1f, 0}, {0.07f, 0.18f, 0.07f});
+  // A big glowing spark that swells and shrinks: the holder is seen from across the arena.
+  SceneObject& spark = root.scene().create("Fiamma", &root);
+  spark.transform().localPosition = {0, 1.35f, 0};
+  spark.add<MeshRenderer>(PrimitiveMesh::Sphere, kSpark);
+  spark.add<Pulse>(Vec3(0.25f), Vec3(0.6f), 0.25f, true);
+}
+
+void buildBlast(SceneObject& root) {
+  root.add<NetworkView>();
+  root.add<EsplosioneBomba>().TempoDistruzione = kBlastSeconds;
+  static const MaterialPtr kFire = makeMaterial("Fuoco", {1.0f, 0.5f, 0.08f, 1}, false);
+  static const MaterialPtr kFlash = makeMaterial("Lampo", {1.0f, 1.0f, 0.9f, 1}, false);
+  SceneObject& fire = root.scene().create("Fuoco", &root);
+  fire.add<MeshRenderer>(PrimitiveMesh::Sphere, kFire);
+  fire.add<Pulse>(Vec3(0.5f), Vec3(4.0f), kBlastSeconds * 0.6f, false);
+  SceneObject& flash = root.scene().create("Lampo", &root);
+  flash.add<MeshRenderer>(PrimitiveMesh::Sphere, kFlash);
+  flash.add<Pulse>(Vec3(1.0f), Vec3(7.0f), kFlashSeconds, false);
+  root.scene().removeAfter(flash, kFlashSeconds);
+}
+
+}  // namespace
+
+void addBombTemplates(Multiplayer& m) {
+  m.scene().addTemplate("Bomba", buildBomb);
+  m.scene().addTemplate("EsplosioneBomba", buildBlast);
+}
+
+}  // namespace party::content

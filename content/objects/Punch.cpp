@@ -1,0 +1,55 @@
+#include "content/SkinFigure.h"
+#include "content/objects/MiniGameObjects.h"
+#include "game/match/Multiplayer.h"
+#include "game/minigames/Spintone.h"
+#include "platform/audio/Synth.h"
+#include "platform/net/NetworkView.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/Scene.h"
+
+namespace party::content {
+namespace {
+
+constexpr float kLifeSeconds = 0.6f;
+constexpr float kStepPerFrame = 0.25f;
+// Small enough to start clear of the puncher's own capsule from "SpawnPugno".
+constexpr float kRadius = 0.3f;
+
+void buildPunch(SceneObject& root) {
+  root.add<NetworkView>();
+  // Kinematic: it flies where it is moved and pushes whatever bodies stand in the way.
+  root.add<RigidBody>(5.0f).setKinematic(true);
+  root.add<SphereCollider>(kRadius);
+  static const MaterialPtr kGlove = makeMaterial("Guantone", {0.95f, 0.2f, 0.15f, 1});
+  static const MaterialPtr kCuff = makeMaterial("Polsino", {0.96f, 0.96f, 0.96f, 1});
+  part(root, "Pugno", PrimitiveMesh::Sphere, kGlove, {0, 0, 0}, Vec3(2 * kRadius));
+  part(root, "Polsino", PrimitiveMesh::Cylinder, kCuff, {0, 0, -0.3f}, {0.4f, 0.1f, 0.4f}, {90, 0, 0});
+  static const MaterialPtr kPuff = makeMaterial("Sbuffo", {0.85f, 0.85f, 0.85f, 1}, false);
+  SceneObject& puff = root.scene().create("FxSparizione", &root);
+  for (int k = 0; k < 4; ++k)
+    part(puff, "Nuvola", PrimitiveMesh::Sphere, kPuff, {k % 2 ? 0.25f : -0.25f, k < 2 ? 0.2f : -0.2f, 0}, Vec3(0.35f));
+  puff.setActive(false);
+  auto& punch = root.add<Spintone>();
+  punch.TempoDistruzione = kLifeSeconds;
+  punch.Vel = kStepPerFrame;
+  punch.FxSparizione = &puff;
+}
+
+void buildSound(Multiplayer& m) {
+  Synth synth(22050, 13);
+  // A short noisy whoosh, lower and rougher than the ball's chime.
+  const auto clip = std::make_shared<AudioClip>(
+      synth.tone("Pugno", Tone{Wave::Noise, 0.0f, 0.0f, 0.18f, 0.45f, Envelope{0.005f, 0.06f, 0.4f, 0.08f}}));
+  SceneObject& sound = m.scene().create("SuonoPugnoSkill");
+  m.Audio.EffettiSonori.emplace_back(&sound.add<AudioSource>(clip));
+}
+
+}  // namespace
+
+void addPunchTemplates(Multiplayer& m) {
+  m.scene().addTemplate("Pugno", buildPunch);
+  buildSound(m);
+}
+
+}  // namespace party::content

@@ -1,0 +1,198 @@
+#include "game/characters/Pg.h"
+
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+
+#include "game/characters/NomePg.h"
+#include "game/characters/PgBreakable.h"
+#include "game/match/Multiplayer.h"
+#include "platform/app/App.h"
+#include "platform/net/NetClient.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UIImage.h"
+
+namespace party {
+
+namespace {
+
+const std::unordered_map<std::string_view, int>& dropPrices() {
+  static const std::unordered_map<std::string_view, int> kPrices{
+      {"Teschio(Clone)", -15}, {"Dinamite(Clone)", -5},   {"Caramella(Clone)", 2}, {"Moneta(Clone)", 4},
+      {"Orologio(Clone)", 8},  {"SaccaSoldi(Clone)", 12}, {"Trofeo(Clone)", 15},   {"Gemma(Clone)", 20}};
+  return kPrices;
+}
+
+// Camera masks as the local avatar reaches each lower floor: layers 10, then 9, then 8 hidden.
+constexpr std::array<std::pair<std::string_view, std::int32_t>, 3> kFloorMasks{
+    {{"Esa2", -1025}, {"Esa3", -1537}, {"Esa4", -1793}}};
+
+bool isHexagonTag(std::string_view tag) { return tag == "Esa1" || tag == "Esa2" || tag == "Esa3" || tag == "Esa4"; }
+
+Ref<AudioSource> soundNamed(Scene& scene, std::string_view name) {
+  SceneObject* o = scene.find(name);
+  return o ? o->get<AudioSource>() : nullptr;
+}
+
+void play(const Ref<AudioSource>& sound) {
+  if (sound) sound->play();
+}
+
+MeshRenderer* rendererOf(SceneObject& o) { return o.getInChildren<MeshRenderer>(); }
+
+}  // namespace
+
+int roundHalfEven(float value) {
+  const float down = std::floor(value);
+  const float rest = value - down;
+  int n = static_cast<int>(down);
+  if (rest > 0.5f || (rest == 0.5f && n % 2 != 0)) ++n;
+  return n;
+}
+
+void Pg::OnCreate() {
+  if (SceneObject* manager = scene().find("Manager2")) ManagerScript = manager->get<Multiplayer>();
+  SuonoColorazioneCasella = soundNamed(scene(), "SuonoColoraCasella");
+  SuonoPositivo = soundNamed(scene(), "SuonoDropPositivo");
+  SuonoNegativo = soundNamed(scene(), "SuonoDropNegativo");
+  SuonoCaduta = soundNamed(scene(), "SuonoCaduta");
+  if (NetClient* net = app().find<NetClient>(); net && ManagerScript) net->setNickname(ManagerScript->NomePg);
+}
+
+int Pg::slot() const {
+  const std::string& tag = object().tag();
+  if (tag.size() != 3 || tag.compare(0, 2, "Pg") != 0 || tag[2] < '1' || tag[2] > '4') return 0;
+  return tag[2] - '0';
+}
+
+bool Pg::isLocal() const { return ManagerScript && slot() != 0 && slot() == ManagerScript->NumGiocatore; }
+
+bool Pg::ownsMatch() const { return ManagerScript && ManagerScript->VistaRete && ManagerScript->VistaRete->isMine(); }
+
+const MaterialPtr& Pg::colour(int s) const {
+  check(s >= 1 && s <= 4, "slot out of 1..4");
+  const std::array<const MaterialPtr*, 4> cols{&MinigiocoCol.Col1, &MinigiocoCol.Col2, &MinigiocoCol.Col3,
+                                               &MinigiocoCol.Col4};
+  return *cols[static_cast<std::size_t>(s - 1)];
+}
+
+// The slot's name text, once the draw countdown falls below 8 s.
+void Pg::OnAfterFrame() {
+  if (NomiAssegnati || !ManagerScript || ManagerScript->TempoSelLivello >= 8.0f) return;
+  const int s = slot();
+  const std::array<bool, 4> bots{false, ManagerScript->Bot2, ManagerScript->Bot3, ManagerScript->Bot4};
+  if (s != 0 && !bots[static_cast<std::size_t>(s - 1)])
+    if (const auto& text = ManagerScript->NomiPgT[static_cast<std::size_t>(s - 1)])
+      if (auto* nome = text->object().get<NomePg>()) nome->VisNome();
+  NomiAssegnati = true;
+}
+
+void Pg::OnContactBegin(const Contact& contact) {
+  SceneObject* other = contact.object.get();
+  if (!other || !ManagerScript) return;
+  if (isHexagonTag(contact.tag))
+    hexagon(*other);
+  else if (contact.tag == "Drop")
+    drop(*other);
+  else if (contact.tag == "CollisoreCaduta")
+    fall(*other);
+}
+
+void Pg::OnTriggerEnter(Collider& other) {
+  if (!ManagerScript) return;
+  SceneObject& o = other.object();
+  const std::string& tag = o.tag();
+  if (tag == "Cubo") {
+    paint(o);
+  } else if (tag == "CollisoreCaduta") {
+    // A fall volume may be built solid or as a trigger; either way the avatar fell.
+    fall(o);
+  } else if (tag == "Esplosione") {
+    if (ownsMatch()) setFallen();
+  } else if (tag == "Arrivo") {
+    if (ownsMatch()) arrive();
+  }
+}
+
+void Pg::hexagon(SceneObject& tile) {
+  auto* breakable = tile.get<PgBreakable>();
+  if (!breakable) return;
+  breakable->Distruzione();
+  if (!isLocal()) return;
+  if (AudioSource* sound = breakable->breakingSound()) sound->play();
+  Renderer* renderer = app().find<Renderer>();
+  Camera* camera = renderer ? renderer->mainCamera() : nullptr;
+  if (!camera) return;
+  for (const auto& [tag, mask] : kFloorMasks)
+    if (tile.tag() == tag) camera->cullingMask = mask;
+}
+
+void Pg::drop(SceneObject& item) {
+  if (auto it = dropPrices().find(item.name()); it != dropPrices().end()) PrezzoOggetto = it->second;
+  if (const int s = slot()) ManagerScript->PuntAttualiRound[static_cast<std::size_t>(s - 1)] += PrezzoOggetto;
+  if (isLocal() && PrezzoOggetto != 0) showPrice();
+  scene().remove(item);
+}
+
+void Pg::showPrice() {
+  const bool gain = PrezzoOggetto >= 1;
+  const auto& text = gain ? ManagerScript->Livello3.NumeroPositivo : ManagerScript->Livello3.NumeroNegativo;
+  TestoDrop = scene().spawn(text, object().transform().position(), eulerDegrees(45, 0, 0));
+  if (TestoDrop)
+    if (auto* mesh = TestoDrop->getInChildren<TextMesh>())
+      mesh->text = (gain ? "+" : "") + std::to_string(PrezzoOggetto);
+  play(gain ? SuonoPositivo : SuonoNegativo);
+}
+
+void Pg::fall(const SceneObject& volume) {
+  play(SuonoCaduta);
+  const Vec3 at = volume.transform().position();
+  const Quat tilted = eulerDegrees(-90, 0, 0);
+  const int level = ManagerScript->LivelloSel;
+  if (level == 6) scene().spawn(ManagerScript->Livello6.FxCaduta, {at.x, -8.0f, at.z}, tilted);
+  if (level == 8) scene().spawn(ManagerScript->Livello8.FxCaduta, {at.x, -1.5f, 234.0f}, tilted);
+  if (slot() == 0) return;
+  if (ownsMatch()) setFallen();
+  if (!isLocal()) return;
+  if (level == 6 && ManagerScript->Livello6.Camera) ManagerScript->Livello6.Camera->setActive(true);
+  if (level == 8 && ManagerScript->Livello8.Camera) ManagerScript->Livello8.Camera->setActive(true);
+  if (SceneObject* stick = scene().find("Joystick"))
+    if (auto* image = stick->get<UIImage>()) image->setEnabled(false);
+}
+
+void Pg::setFallen() {
+  const std::array<bool*, 4> flags{&ManagerScript->Caduto1, &ManagerScript->Caduto2, &ManagerScript->Caduto3,
+                                   &ManagerScript->Caduto4};
+  if (const int s = slot()) *flags[static_cast<std::size_t>(s - 1)] = true;
+}
+
+void Pg::arrive() {
+  const int s = slot();
+  if (s == 0) return;
+  setFallen();
+  ManagerScript->PuntAttualiRound[static_cast<std::size_t>(s - 1)] = roundHalfEven(ManagerScript->TempoLivello);
+}
+
+// A tile takes the slot's colour; the match owner moves the points from its previous colour.
+void Pg::paint(SceneObject& tile) {
+  const int n = slot();
+  MeshRenderer* look = rendererOf(tile);
+  if (n == 0 || !look || look->material == colour(n)) return;
+  if (ownsMatch()) {
+    ManagerScript->PuntAttualiRound[static_cast<std::size_t>(n - 1)] += 1;
+    for (int m = 1; m <= 4; ++m)
+      if (m != n && colour(m) && look->material == colour(m)) ManagerScript->PuntAttualiRound[static_cast<std::size_t>(m - 1)] -= 1;
+  }
+  scene().spawn(Fx[static_cast<std::size_t>(n - 1)], tile.transform().position() + Vec3(0, 0.1f, 0),
+                tile.transform().rotation());
+  if (isLocal()) play(SuonoColorazioneCasella);
+  look->material = colour(n);
+}
+
+}  // namespace party

@@ -1,0 +1,76 @@
+#include "game/minigames/Bomba.h"
+
+#include "game/characters/MovimentoPg.h"
+#include "game/match/Multiplayer.h"
+#include "game/minigames/Holder.h"
+#include "game/minigames/HolderStream.h"
+#include "platform/app/App.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Scene.h"
+
+namespace party {
+namespace {
+
+const Vec3 kSullaTesta{0.0f, 2.2f, 0.0f};
+
+}  // namespace
+
+bool Bomba::ownedHere() const { return VistaRete && VistaRete->isMine(); }
+
+void Bomba::OnCreate() {
+  VistaRete = object().get<NetworkView>();
+  if (SceneObject* manager = scene().find("Manager2")) ManagerScript = manager->get<Multiplayer>();
+  avatars().find(scene());
+}
+
+void Bomba::OnTriggerEnter(Collider& other) {
+  const int slot = slotOfTag(colliderTag(other), "Pg");
+  if (!ownedHere() || Invulnerabile || slot == 0) return;
+  Invulnerabile = true;
+  BombaPg.fill(false);
+  BombaPg[static_cast<std::size_t>(slot - 1)] = true;
+}
+
+void Bomba::OnFrame() {
+  if (ownedHere() && Invulnerabile) {
+    TempoAttuale += app().time().deltaTime();
+    if (TempoAttuale >= kProtezione) {
+      TempoAttuale = 0.0f;
+      Invulnerabile = false;
+    }
+  }
+  const int holder = holderSlot(BombaPg);
+  if (holder == 0) return;
+  // Placed first, attached second: the bomb reaches a new holder's head on the next frame.
+  object().transform().localPosition = kSullaTesta;
+  if (SceneObject* head = avatars().of(holder).get()) object().setParent(head, true);
+  runningFactors(holder);
+}
+
+void Bomba::Spostamento() {
+  object().transform().localPosition = kSullaTesta;
+  const int holder = holderSlot(BombaPg);
+  if (holder == 0) return;
+  if (SceneObject* head = avatars().of(holder).get()) object().setParent(head, true);
+}
+
+// Written on every client; only the owner's own avatar moves by them.
+void Bomba::runningFactors(int holder) {
+  if (!ManagerScript) return;
+  const std::array<bool, 4> bot{false, ManagerScript->Bot2, ManagerScript->Bot3, ManagerScript->Bot4};
+  for (int slot = 1; slot <= 4; ++slot) {
+    SceneObject* avatar = avatars().of(slot).get();
+    MovimentoPg* move = avatar ? avatar->get<MovimentoPg>() : nullptr;
+    if (!move || bot[static_cast<std::size_t>(slot - 1)]) continue;
+    const float factor = slot == holder ? kFattoreCorsaPortatore : kFattoreCorsaAltri;
+    move->VelMovimento = factor;
+    move->VelAnimazione = factor;
+  }
+}
+
+void Bomba::OnStreamTick(StateStream& stream, const TickInfo&) {
+  streamHolderFlags(stream, BombaPg);
+  streamBool(stream, Invulnerabile);
+}
+
+}  // namespace party
