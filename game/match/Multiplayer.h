@@ -272,6 +272,10 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   // Return to the menu (MultiplayerReturn.cpp).
   void RicaricaGioco();
 
+  // Fallen and disconnected players, every physics step (MultiplayerFallen.cpp,
+  // MultiplayerDisconnected.cpp).
+  void OnPhysicsStep() override;
+
   // Save file (MultiplayerSave.cpp).
   void Salva();
   void Carica();
@@ -376,6 +380,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void leaveGame();
   void backKey();
   void cameraShake();
+  void holdFallen();
+  void spectate();
+  void markDisconnected();
 };
 
 }  // namespace party
