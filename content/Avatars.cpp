@@ -1,5 +1,6 @@
 #include "content/Avatars.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -7,8 +8,10 @@
 #include "content/NameLabel.h"
 #include "content/Palette.h"
 #include "content/SkinFigure.h"
+#include "content/objects/Effects.h"
 #include "content/objects/MiniGameObjects.h"
 #include "game/characters/Bot.h"
+#include "game/characters/Pg.h"
 #include "game/characters/MovimentoPg.h"
 #include "game/characters/PgMultiplayer.h"
 #include "game/characters/TransformViewFix.h"
@@ -40,6 +43,23 @@ constexpr float kBotAcceleration = 9.0f;
 // Waypoints stand on the floor; arriving within this reach ends a bot's walk.
 constexpr float kBotStoppingDistance = 0.8f;
 
+// The painted-tile looks, one per slot, shared by every avatar: a tile's owner is told by which
+// of these it shows.
+using PaintLooks = std::array<MaterialPtr, 4>;
+
+PaintLooks paintLooks() {
+  PaintLooks looks;
+  for (int slot = 1; slot <= 4; ++slot)
+    looks[static_cast<std::size_t>(slot - 1)] = makeMaterial("Colore" + std::to_string(slot), slotColor(slot));
+  return looks;
+}
+
+void addRules(SceneObject& avatar, const PaintLooks& paints) {
+  auto& rules = avatar.add<Pg>();
+  for (std::size_t k = 0; k < 4; ++k) rules.Fx[k] = std::string(kPaintSplashes[k]);
+  rules.MinigiocoCol = {paints[0], paints[1], paints[2], paints[3]};
+}
+
 std::shared_ptr<const AnimationGraph> avatarGraph() {
   auto g = std::make_shared<AnimationGraph>();
   g->parameters = {{"Avanti", ParameterType::Float},
@@ -59,7 +79,7 @@ std::shared_ptr<const AnimationGraph> avatarGraph() {
 // What every seat's avatar has, human or bot: the body, its look and its network presence.
 // label: the name shown above the head; empty shows the owner's nickname.
 SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shared_ptr<const AnimationGraph>& graph,
-                       const std::string& label) {
+                       const PaintLooks& paints, const std::string& label) {
   carrier.setTag("Pg" + std::to_string(slot) + "'");
   SceneObject& avatar = carrier.scene().create("Pg", &carrier);
   avatar.setTag("Pg" + std::to_string(slot));
@@ -80,11 +100,13 @@ SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shar
   name.add<TextMesh>(label, slotColor(slot)).characterSize = 0.35f;
   if (label.empty()) name.add<NameLabel>();
   avatar.add<TransformViewFix>();
+  addRules(avatar, paints);
   return avatar;
 }
 
-void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr<const AnimationGraph>& graph) {
-  SceneObject& avatar = buildBody(carrier, slot, skin, graph, "");
+void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr<const AnimationGraph>& graph,
+                 const PaintLooks& paints) {
+  SceneObject& avatar = buildBody(carrier, slot, skin, graph, paints, "");
   Scene& s = carrier.scene();
 
   SceneObject& cam = s.create("CameraPg", &carrier);
@@ -117,8 +139,9 @@ void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr
 }
 
 // Bots wear the default skin and are moved by their agent, switched on by their first contact.
-void buildBot(SceneObject& carrier, int slot, const std::shared_ptr<const AnimationGraph>& graph) {
-  SceneObject& avatar = buildBody(carrier, slot, 0, graph, "Bot" + std::to_string(slot));
+void buildBot(SceneObject& carrier, int slot, const std::shared_ptr<const AnimationGraph>& graph,
+              const PaintLooks& paints) {
+  SceneObject& avatar = buildBody(carrier, slot, 0, graph, paints, "Bot" + std::to_string(slot));
   auto& agent = avatar.add<NavAgent>();
   agent.speed = kBotSpeed;
   agent.acceleration = kBotAcceleration;
@@ -134,12 +157,14 @@ void buildBot(SceneObject& carrier, int slot, const std::shared_ptr<const Animat
 
 void addAvatarTemplates(Scene& scene) {
   const auto graph = avatarGraph();
+  const PaintLooks paints = paintLooks();
   for (int slot = 1; slot <= 4; ++slot)
     for (int skin = 0; skin < kSkins; ++skin)
       scene.addTemplate("Pg" + std::to_string(slot) + std::to_string(skin),
-                        [slot, skin, graph](SceneObject& root) { buildPlayer(root, slot, skin, graph); });
+                        [slot, skin, graph, paints](SceneObject& root) { buildPlayer(root, slot, skin, graph, paints); });
   for (int slot = 2; slot <= 4; ++slot)
-    scene.addTemplate("Bot" + std::to_string(slot), [slot, graph](SceneObject& root) { buildBot(root, slot, graph); });
+    scene.addTemplate("Bot" + std::to_string(slot),
+                      [slot, graph, paints](SceneObject& root) { buildBot(root, slot, graph, paints); });
 }
 
 }  // namespace party::content

@@ -5,6 +5,7 @@
 #include "content/Avatars.h"
 #include "content/MenuUi.h"
 #include "content/objects/MiniGameObjects.h"
+#include "content/objects/SpawnedObjects.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/AvatarControlsPg.h"
 #include "game/minigames/LevelRulesTable.h"
@@ -100,6 +101,7 @@ Multiplayer& buildGameScene(App& app) {
   addBombTemplates(m);
   addBallTemplates(m);
   addPunchTemplates(m);
+  addSpawnedObjects(m);
   buildPodium(m);
   buildCameraRig(m);
   return m;

@@ -1,0 +1,28 @@
+#include "content/objects/SpawnedObjects.h"
+
+#include <string>
+
+#include "content/objects/ContactSounds.h"
+#include "content/objects/Drops.h"
+#include "content/objects/Effects.h"
+#include "content/objects/TileExplosion.h"
+#include "content/objects/Walls.h"
+#include "game/match/Multiplayer.h"
+#include "platform/scene/Scene.h"
+
+namespace party::content {
+
+void addSpawnedObjects(Multiplayer& m) {
+  Scene& s = m.scene();
+  addDropTemplates(s);
+  addTileExplosionTemplate(s);
+  addWallTemplates(s);
+  addEffectTemplates(s);
+  addContactSounds(m);
+  m.Livello3.NumeroPositivo = std::string(kNumeroPositivo);
+  m.Livello3.NumeroNegativo = std::string(kNumeroNegativo);
+  m.Livello6.FxCaduta = std::string(kFxCaduta);
+  m.Livello8.FxCaduta = std::string(kFxCaduta);
+}
+
+}  // namespace party::content
