@@ -4,8 +4,10 @@
 #include <string>
 
 #include "apps/Commands.h"
+#include "apps/LevelsOption.h"
 #include "content/Autoplay.h"
 #include "content/GameClient.h"
+#include "content/MatchRecord.h"
 #include "content/StatusLine.h"
 #include "game/match/Multiplayer.h"
 #include "platform/render/GlRenderer.h"
@@ -24,6 +26,8 @@ struct PlayOptions {
   std::string accounts;  // empty: an accounts server inside this process
   std::string name;
   bool autoplay = false;
+  int matches = 1;
+  std::vector<int> levels;
 };
 
 // The servers a lone player needs, on loopback, when none are named.
@@ -80,7 +84,13 @@ int runPlay(const PlayOptions& o, const Common& common) {
   content::GameClient client = content::makeGameClient(std::move(c));
   App& app = *client.app;
   if (client.gl && !o.screenshot.empty()) client.gl->keepFrames(true);
-  if (o.autoplay) client.match->object().add<content::Autoplay>();
+  client.match->forcedLevels = o.levels;
+  if (o.autoplay) {
+    client.match->object().add<content::MatchRecord>();
+    auto& autoplay = client.match->object().add<content::Autoplay>();
+    autoplay.matches = o.matches;
+    autoplay.quitsWhenDone = true;
+  }
   app.run(o.frames);
   if (o.autoplay) std::printf("%s\n", content::statusLine(*client.match, 1).c_str());
   if (o.screenshot.empty()) return 0;
@@ -106,8 +116,14 @@ void addPlay(CLI::App& app, Common& common) {
   sub->add_option("--accounts", opts->accounts, "Accounts server URL (default: one inside this process)");
   sub->add_option("--name", opts->name, "Player name");
   sub->add_flag("--autoplay", opts->autoplay,
-                "Press Play and wander the joystick by itself; print the match state as JSON on leaving");
-  sub->callback([&common, opts] { common.exitCode = runPlay(*opts, common); });
+                "Play whole matches by itself, then leave; print the match state as JSON on leaving");
+  sub->add_option("--matches", opts->matches, "With --autoplay: matches to play in a row, back to the menu between them")
+      ->check(CLI::PositiveNumber);
+  addLevelsOption(*sub, opts->levels);
+  sub->callback([&common, opts] {
+    checkLevels(opts->levels);
+    common.exitCode = runPlay(*opts, common);
+  });
 }
 
 }  // namespace party::cli
