@@ -382,6 +382,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void cameraShake();
   void holdFallen();
   void spectate();
+  bool seatLeft(int slot) const;
   void markDisconnected();
 };
 
