@@ -30,8 +30,8 @@ int runRooms(const RoomsOptions& o) {
   options.port = static_cast<std::uint16_t>(o.port);
   options.shards = o.shards;
   options.log = [](std::string_view line) { std::fprintf(stderr, "rooms: %.*s\n", int(line.size()), line.data()); };
-  if (const std::string error = service.start(options); !error.empty()) {
-    std::fprintf(stderr, "rooms: %s\n", error.c_str());
+  if (const Status started = service.start(options); !started) {
+    std::fprintf(stderr, "rooms: %s\n", started.error().c_str());
     return 1;
   }
   std::printf("rooms: master on %s:%u, %d game server(s); Ctrl-C stops\n", o.bind.c_str(), unsigned(service.port()),

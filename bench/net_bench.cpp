@@ -181,7 +181,7 @@ void net_client_kbps(benchmark::State& state) {
     rooms::RoomService service;
     rooms::RoomServiceOptions o;
     o.port = 0;
-    if (const auto error = service.start(o); !error.empty()) return state.SkipWithError(error.c_str());
+    if (const Status started = service.start(o); !started) return state.SkipWithError(started.error().c_str());
     LoopbackRoom room(service.port());
     if (!room.fill()) return state.SkipWithError("the room of four did not fill");
     for (int i = 0; i < 60; ++i) room.frame();

@@ -76,7 +76,7 @@ struct ServerProcess {
         rooms::RoomServiceOptions o;
         o.port = 0;
         o.limits.messagesPerSecond = 1000;
-        if (service.start(o).empty()) p = service.port();
+        if (service.start(o)) p = service.port();
         (void)!write(portPipe[1], &p, sizeof p);
         char c;
         fcntl(stopPipe[0], F_SETFL, 0);

@@ -9,6 +9,9 @@
 #include "content/objects/MiniGameObjects.h"
 #include "content/objects/SpawnedObjects.h"
 #include "game/match/Multiplayer.h"
+#include "game/minigames/AvatarControlsPg.h"
+#include "game/minigames/LevelRulesTable.h"
+#include "game/services/Pubblicita.h"
 #include "platform/app/App.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
@@ -93,7 +96,10 @@ Multiplayer& buildGameScene(App& app) {
   addAvatarTemplates(s);
   SceneObject& manager = s.create("Manager2");
   manager.add<NetworkView>().setSceneId(kMatchViewId);
+  manager.add<Pubblicita>();
   auto& m = manager.add<Multiplayer>();
+  m.levelRules = makeLevelRules();
+  m.avatarControls = makeAvatarControls();
   m.TempoSelLivello = kTempoSelLivelloStart;
   m.TempoLivello = kTempoLivelloStart;
   buildMenuUi(m);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/GalleryScreen.h"
+#include "content/MatchUi.h"
 #include "content/MenuScreens.h"
 #include "content/Palette.h"
 #include "content/Settings.h"
@@ -83,6 +84,7 @@ void buildMenuUi(Multiplayer& m) {
   }
 
   buildSettings(m, canvas, screens);
+  buildMatchUi(m, match);
   auto& menuPanels = canvas.add<AnimazioneUI>();
   button(home, "BottoneShop", {0.5f, 0.5f}, {-280, 170}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
          buildShop(m, canvas, screens, menuPanels));

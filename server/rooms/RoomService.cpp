@@ -21,7 +21,7 @@ RoomService::~RoomService() {
   stop();
 }
 
-std::string RoomService::start(RoomServiceOptions options) {
+Status RoomService::start(RoomServiceOptions options) {
   stop();
   stopping_ = false;
   const auto seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -32,13 +32,13 @@ std::string RoomService::start(RoomServiceOptions options) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch).count());
   };
   auto master = std::make_unique<EnetAdapter>();
-  if (auto error = master->open(options.bind, options.port); !error.empty()) return error;
+  if (Status opened = master->open(options.bind, options.port); !opened) return opened;
   port_ = master->port();
   // Clients reach the game servers at the master's host when it listens on every address.
   const std::string host = options.bind == "0.0.0.0" ? "" : options.bind;
   for (int k = 0; k < options.shards; ++k) {
     auto adapter = std::make_unique<EnetAdapter>();
-    if (auto error = adapter->open(options.bind, 0); !error.empty()) return error;
+    if (Status opened = adapter->open(options.bind, 0); !opened) return opened;
     const int shard = parts_->directory.addShard(host + ":" + std::to_string(adapter->port()));
     parts_->endpoints.push_back(
         std::make_unique<GameServer>(*adapter, parts_->directory, shard, clock, options.limits, options.log));
@@ -55,7 +55,7 @@ std::string RoomService::start(RoomServiceOptions options) {
       adapter.close();
     });
   }
-  return {};
+  return Done{};
 }
 
 void RoomService::stop() {

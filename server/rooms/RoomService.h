@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "server/rooms/Endpoint.h"
 
 namespace party::rooms {
@@ -30,8 +31,8 @@ class RoomService {
   RoomService(const RoomService&) = delete;
   RoomService& operator=(const RoomService&) = delete;
 
-  // Binds every host and starts the threads; an error text when something could not be bound.
-  std::string start(RoomServiceOptions options);
+  // Binds every host and starts the threads; fails when something could not be bound.
+  Status start(RoomServiceOptions options);
   void stop();
   bool running() const { return !threads_.empty(); }
   // The master's port, known once started.

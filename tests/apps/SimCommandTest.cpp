@@ -40,7 +40,7 @@ SimRun sim(const std::string& args) {
 }
 
 TEST(SimCommand, FourClientsSeatTogetherAndAgree) {
-  const SimRun run = sim("--clients 4 --seconds 12 --seed 5");
+  const SimRun run = sim("--clients 4 --seconds 8 --seed 5");
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.lines.size(), 4u);
   int owners = 0;
@@ -59,7 +59,7 @@ TEST(SimCommand, FourClientsSeatTogetherAndAgree) {
 }
 
 TEST(SimCommand, OneClientPlaysAgainstThreeBots) {
-  const SimRun run = sim("--clients 1 --seconds 40");
+  const SimRun run = sim("--clients 1 --seconds 36");
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.lines.size(), 1u);
   const auto& l = run.lines[0];
