@@ -4,18 +4,21 @@
 #include <memory>
 #include <string>
 
+#include "content/AvatarPose.h"
 #include "content/FollowCamera.h"
 #include "content/NameLabel.h"
 #include "content/Palette.h"
 #include "content/SkinFigure.h"
 #include "content/objects/Effects.h"
 #include "content/objects/MiniGameObjects.h"
+#include "game/characters/Bot.h"
 #include "game/characters/Pg.h"
 #include "game/characters/MovimentoPg.h"
 #include "game/characters/PgMultiplayer.h"
 #include "game/characters/TransformViewFix.h"
 #include "game/minigames/PugnoSkill.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -34,6 +37,12 @@ namespace {
 constexpr float kRunSpeed = 5.0f;  // units per second at full forward input
 constexpr float kBodyRadius = 0.35f;
 constexpr float kBodyHeight = 1.6f;
+// A bot runs a little slower than a player (5, or 6 with the match's 1.2) and takes a moment to
+// get going, so a new player can outrun it and still has to mind it.
+constexpr float kBotSpeed = 4.2f;
+constexpr float kBotAcceleration = 9.0f;
+// Waypoints stand on the floor; arriving within this reach ends a bot's walk.
+constexpr float kBotStoppingDistance = 0.8f;
 
 // The painted-tile looks, one per slot, shared by every avatar: a tile's owner is told by which
 // of these it shows.
@@ -48,7 +57,7 @@ PaintLooks paintLooks() {
 
 void addRules(SceneObject& avatar, const PaintLooks& paints) {
   auto& rules = avatar.add<Pg>();
-  for (std::size_t k = 0; k < 4; ++k) rules.Fx[k] = std::string(kPaintSplashes[k]);
+  for (std::size_t k = 0; k < 4; ++k) rules.Fx[k] = avatar.scene().templateRef(kPaintSplashes[k]);
   rules.MinigiocoCol = {paints[0], paints[1], paints[2], paints[3]};
 }
 
@@ -61,7 +70,8 @@ std::shared_ptr<const AnimationGraph> avatarGraph() {
                    {"Sconfitta", ParameterType::Trigger}};
   AnimationState run{"Corsa", 0.6f, true};
   run.blend = {RootBlend{"Avanti", Vec3(0, 0, kRunSpeed), 0.0f}};
-  g->states = {run, AnimationState{"Vittoria", 1.5f, false}, AnimationState{"Sconfitta", 1.5f, false}};
+  g->states = {run, AnimationState{"Vittoria", kCheerSeconds, false},
+              AnimationState{"Sconfitta", kSulkSeconds, false}};
   g->transitions = {Transition{"", "Vittoria", {Condition{Condition::Kind::Trigger, "Vittoria"}}},
                     Transition{"", "Sconfitta", {Condition{Condition::Kind::Trigger, "Sconfitta"}}},
                     Transition{"Vittoria", "Corsa", {}, true}, Transition{"Sconfitta", "Corsa", {}, true}};
@@ -81,9 +91,14 @@ SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shar
   SceneObject& shape = carrier.scene().create("Collider", &avatar);
   shape.transform().localPosition = {0, kBodyHeight / 2, 0};
   shape.add<CapsuleCollider>(kBodyRadius, kBodyHeight);
-  avatar.add<AnimationController>(graph);
+  auto& animation = avatar.add<AnimationController>(graph);
 
-  addFigure(avatar, skin, makeMaterial("Slot" + std::to_string(slot), slotColor(slot)));
+  // The figure in a child of its own, so the cheer and the sulk can move it off the body.
+  SceneObject& figure = carrier.scene().create("Figura", &avatar);
+  addFigure(figure, skin, makeMaterial("Slot" + std::to_string(slot), slotColor(slot)));
+  auto& pose = avatar.add<AvatarPose>();
+  pose.controller = &animation;
+  pose.figure = &figure;
   SceneObject& punch = carrier.scene().create("SpawnPugno", &avatar);
   punch.transform().localPosition = {0, 0.8f, 0.7f};
   SceneObject& name = carrier.scene().create("Nome", &avatar);
@@ -115,7 +130,8 @@ void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr
   UIRect::stretch(ui);
   SceneObject& stick = s.create("Joystick", &ui);
   stick.add<UIRect>(glm::vec2(0.0f, 1.0f), glm::vec2(190.0f, -190.0f), glm::vec2(240.0f));
-  stick.add<UIImage>(Color{1, 1, 1, 0.25f}, UIImage::Shape::Circle);
+  // Shown, and pressed, only during play.
+  stick.add<UIImage>(Color{1, 1, 1, 0.25f}, UIImage::Shape::Circle).setEnabled(false);
   const StickAxes axes = StickAxes::ofSlot(slot);
   stick.add<VirtualJoystick>(axes.horizontal, axes.vertical);
 
@@ -130,6 +146,21 @@ void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr
   presence.OggettiDaIgnorare = {Ref<SceneObject>(&cam), Ref<SceneObject>(&ui)};
 }
 
+// Bots wear the default skin and are moved by their agent, switched on by their first contact.
+void buildBot(SceneObject& carrier, int slot, const std::shared_ptr<const AnimationGraph>& graph,
+              const PaintLooks& paints) {
+  SceneObject& avatar = buildBody(carrier, slot, 0, graph, paints, "Bot" + std::to_string(slot));
+  auto& agent = avatar.add<NavAgent>();
+  agent.speed = kBotSpeed;
+  agent.acceleration = kBotAcceleration;
+  agent.stoppingDistance = kBotStoppingDistance;
+  agent.setEnabled(false);
+  auto& brain = avatar.add<Bot>();
+  brain.AgenteNav = &agent;
+  auto& presence = avatar.add<PgMultiplayer>();
+  presence.ScriptDaIgnorare = {Ref<Component>(&brain), Ref<Component>(&agent)};
+}
+
 }  // namespace
 
 void addAvatarTemplates(Scene& scene) {
@@ -139,11 +170,9 @@ void addAvatarTemplates(Scene& scene) {
     for (int skin = 0; skin < kSkins; ++skin)
       scene.addTemplate("Pg" + std::to_string(slot) + std::to_string(skin),
                         [slot, skin, graph, paints](SceneObject& root) { buildPlayer(root, slot, skin, graph, paints); });
-  // Bots wear the default skin; their brains arrive with the levels.
   for (int slot = 2; slot <= 4; ++slot)
-    scene.addTemplate("Bot" + std::to_string(slot), [slot, graph, paints](SceneObject& root) {
-      buildBody(root, slot, 0, graph, paints, "Bot" + std::to_string(slot));
-    });
+    scene.addTemplate("Bot" + std::to_string(slot),
+                      [slot, graph, paints](SceneObject& root) { buildBot(root, slot, graph, paints); });
 }
 
 }  // namespace party::content
