@@ -20,6 +20,7 @@ void MatchRecord::OnAfterFrame() {
     current_.Posizione = m->Round.Posizione->text;
     current_.SoldiPartita = m->Round.SoldiPartita;
     current_.SoldiTotali = m->Shop.SoldiTotali;
+    current_.slot = m->NumGiocatore;
     finished_.push_back(std::move(current_));
     current_ = {};
   }

@@ -22,6 +22,7 @@ class MatchRecord : public Component {
     std::string Posizione;
     int SoldiPartita = 0;
     int SoldiTotali = 0;
+    int slot = 0;  // the local player's
   };
 
   void OnAfterFrame() override;
