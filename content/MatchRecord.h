@@ -23,6 +23,8 @@ class MatchRecord : public Component {
     int SoldiPartita = 0;
     int SoldiTotali = 0;
     int slot = 0;  // the local player's
+    std::array<std::string, 4> names;  // as shown at the end, leavers marked
+    bool owner = false;                // this client was the match owner at the end
   };
 
   void OnAfterFrame() override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/levels/LevelParts.h"
+#include "content/objects/HexagonTile.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
@@ -38,7 +39,7 @@ std::vector<Vec3> prismCorners() {
 
 // One hexagon tile of floor band; the look and the solid are on the tile itself, since a
 // breaking tile swaps its own material.
-SceneObject& hexTile(SceneObject& floor, int band, Vec3 centre, const MaterialPtr& look) {
+SceneObject& hexTile(SceneObject& floor, int band, Vec3 centre, const MaterialPtr& look, const HexagonBreak& breaking) {
   SceneObject& tile = floor.scene().create("Esagono", &floor);
   tile.setTag("Esa" + std::to_string(band + 1));
   tile.setLayer(kHexagonFloorLayer[band]);
@@ -46,16 +47,17 @@ SceneObject& hexTile(SceneObject& floor, int band, Vec3 centre, const MaterialPt
   tile.transform().localScale = {2 * kCorner * kFill, kThickness, 2 * kCorner * kFill};
   tile.add<MeshCollider>(prismCorners());
   tile.add<MeshRenderer>(PrimitiveMesh::HexPrism, look);
+  makeBreakingHexagon(tile, breaking);
   return tile;
 }
 
-void buildFloor(SceneObject& root, int band) {
+void buildFloor(SceneObject& root, int band, const HexagonBreak& breaking) {
   SceneObject& floor = root.scene().create("Piano" + std::to_string(band + 1), &root);
   const float top = kHexagonFloorTop[band];
   const MaterialPtr look = makeMaterial("Esagono" + std::to_string(band + 1), kFloorColours[band]);
   for (int q = -kRings; q <= kRings; ++q)
     for (int r = std::max(-kRings, -q - kRings); r <= std::min(kRings, -q + kRings); ++r)
-      hexTile(floor, band, centreOf(q, r, top - kThickness / 2), look);
+      hexTile(floor, band, centreOf(q, r, top - kThickness / 2), look, breaking);
   // Four tiles two rings out, one towards each side.
   waypoints(root, {centreOf(2, -1, top), centreOf(-2, 1, top), centreOf(0, 2, top), centreOf(0, -2, top)}, 4 * band);
 }
@@ -63,8 +65,8 @@ void buildFloor(SceneObject& root, int band) {
 }  // namespace
 
 TemplateRef addHexagonFloors(Scene& scene) {
-  return scene.addTemplate("PianiDiGioco", [](SceneObject& root) {
-    for (int band = 0; band < kHexagonFloors; ++band) buildFloor(root, band);
+  return scene.addTemplate("PianiDiGioco", [breaking = hexagonBreak()](SceneObject& root) {
+    for (int band = 0; band < kHexagonFloors; ++band) buildFloor(root, band, breaking);
   });
 }
 

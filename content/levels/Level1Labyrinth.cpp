@@ -11,7 +11,8 @@ namespace party::content {
 namespace {
 
 constexpr float kCell = 2.5f;
-constexpr float kWallHeight = 2.5f;
+// Low enough for the follow camera to see over, high enough that nobody steps across.
+constexpr float kWallHeight = 1.6f;
 // Bots draw waypoints 5k..5k+4 in variant k.
 constexpr int kWaypointsPerVariant = 5;
 

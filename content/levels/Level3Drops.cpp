@@ -1,5 +1,6 @@
 #include "content/levels/LevelBuilders.h"
 #include "content/levels/LevelParts.h"
+#include "content/objects/Drops.h"
 #include "game/match/Multiplayer.h"
 
 namespace party::content {
@@ -24,7 +25,7 @@ void buildLevel3Drops(Multiplayer& m, SceneObject& root) {
   m.Livello3.Xmax = origin.x + kSide - kDropMargin;
   m.Livello3.Zmin = origin.z + kDropMargin;
   m.Livello3.Zmax = origin.z + kSide - kDropMargin;
-  m.Livello3.OggettiDroppabili = {"Teschio", "Dinamite", "Caramella", "Moneta", "Orologio", "SaccaSoldi", "Trofeo", "Gemma"};
+  m.Livello3.OggettiDroppabili.assign(kDropTemplates.begin(), kDropTemplates.end());
   spawnPoints(root, {Vec3{5, 0, 5}, {kSide - 5, 0, 5}, {5, 0, kSide - 5}, {kSide - 5, 0, kSide - 5}}, {kSide / 2, 0, kSide / 2});
   fallVolume(root, {kSide / 2, -10, kSide / 2}, {80, 2, 80});
   navigationSurface(root);

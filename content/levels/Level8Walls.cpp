@@ -1,5 +1,6 @@
 #include "content/levels/LevelBuilders.h"
 #include "content/levels/LevelParts.h"
+#include "content/objects/Walls.h"
 #include "game/match/Multiplayer.h"
 
 namespace party::content {
@@ -7,7 +8,7 @@ namespace {
 
 // The root stands at world z = 234: the floor runs from there (its -z edge, where avatars fall
 // off) to the walls' spawn point at its +z end.
-constexpr float kWidth = 16.0f;  // as wide as the walls that sweep it
+constexpr float kWidth = kWallWidth;  // as wide as the walls that sweep it
 constexpr float kLength = 60.0f;
 // A new wall every 2.5 s: at the walls' speed about four sweep the run at once.
 constexpr float kWallInterval = 2.5f;
@@ -25,7 +26,7 @@ void buildLevel8Walls(Multiplayer& m, SceneObject& root) {
   for (float x = -half + 1; x < half; x += 2)
     decoration(root, "Pericolo", {x, 0.01f, 0.5f}, {1, 0.02f, 1}, PrimitiveMesh::Box, look.accent);
   m.Livello8.PosSpawnMuro = &marker(root, "PosSpawnMuro", {0, 0, kLength});
-  m.Livello8.Muro = {"Muro1", "Muro2", "Muro3", "Muro4"};
+  m.Livello8.Muro.assign(kWallTemplates.begin(), kWallTemplates.end());
   m.Livello8.TempoSpawn = kWallInterval;
   spawnPoints(root, {Vec3{-4.5f, 0, 16}, {-1.5f, 0, 16}, {1.5f, 0, 16}, {4.5f, 0, 16}}, {0, 0, kLength});
   std::vector<Vec3> at;

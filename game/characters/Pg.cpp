@@ -33,7 +33,9 @@ const std::unordered_map<std::string_view, int>& dropPrices() {
 constexpr std::array<std::pair<std::string_view, std::int32_t>, 3> kFloorMasks{
     {{"Esa2", -1025}, {"Esa3", -1537}, {"Esa4", -1793}}};
 
-bool isHexagonTag(std::string_view tag) { return tag == "Esa1" || tag == "Esa2" || tag == "Esa3" || tag == "Esa4"; }
+bool isHexagonTag(std::string_view tag) {
+  return tag == "Esa1" || tag == "Esa2" || tag == "Esa3" || tag == "Esa4";
+}
 
 Ref<AudioSource> soundNamed(Scene& scene, std::string_view name) {
   SceneObject* o = scene.find(name);
@@ -44,7 +46,9 @@ void play(const Ref<AudioSource>& sound) {
   if (sound) sound->play();
 }
 
-MeshRenderer* rendererOf(SceneObject& o) { return o.getInChildren<MeshRenderer>(); }
+MeshRenderer* rendererOf(SceneObject& o) {
+  return o.getInChildren<MeshRenderer>();
+}
 
 }  // namespace
 
@@ -71,9 +75,13 @@ int Pg::slot() const {
   return tag[2] - '0';
 }
 
-bool Pg::isLocal() const { return ManagerScript && slot() != 0 && slot() == ManagerScript->NumGiocatore; }
+bool Pg::isLocal() const {
+  return ManagerScript && slot() != 0 && slot() == ManagerScript->NumGiocatore;
+}
 
-bool Pg::ownsMatch() const { return ManagerScript && ManagerScript->VistaRete && ManagerScript->VistaRete->isMine(); }
+bool Pg::ownsMatch() const {
+  return ManagerScript && ManagerScript->VistaRete && ManagerScript->VistaRete->isMine();
+}
 
 const MaterialPtr& Pg::colour(int s) const {
   check(s >= 1 && s <= 4, "slot out of 1..4");
@@ -187,10 +195,11 @@ void Pg::paint(SceneObject& tile) {
   if (ownsMatch()) {
     ManagerScript->PuntAttualiRound[static_cast<std::size_t>(n - 1)] += 1;
     for (int m = 1; m <= 4; ++m)
-      if (m != n && colour(m) && look->material == colour(m)) ManagerScript->PuntAttualiRound[static_cast<std::size_t>(m - 1)] -= 1;
+      if (m != n && colour(m) && look->material == colour(m))
+        ManagerScript->PuntAttualiRound[static_cast<std::size_t>(m - 1)] -= 1;
   }
-  scene().spawn(Fx[static_cast<std::size_t>(n - 1)], tile.transform().position() + Vec3(0, 0.1f, 0),
-                tile.transform().rotation());
+  Fx[static_cast<std::size_t>(n - 1)].spawn(tile.transform().position() + Vec3(0, 0.1f, 0),
+                                            tile.transform().rotation());
   if (isLocal()) play(SuonoColorazioneCasella);
   look->material = colour(n);
 }

@@ -9,8 +9,11 @@
 #include "content/levels/Levels.h"
 #include "content/levels/Maze.h"
 #include "game/match/Multiplayer.h"
+#include "game/minigames/Esagono.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/EventSystem.h"
@@ -152,6 +155,7 @@ TEST_F(Levels, TheHexagonFloorsKeepTheirBandsTagsAndLayers) {
       EXPECT_GT(standing, bandBottom[band]);
       EXPECT_LE(standing, bandTop[band]);
       EXPECT_EQ(t->layer(), layers[band]);
+      EXPECT_NE(t->get<Esagono>(), nullptr) << "every tile breaks under an avatar";
     }
     for (int i = 4 * band; i < 4 * band + 4; ++i) {
       const float y = at("PosBot" + std::to_string(i)).y;
@@ -239,6 +243,62 @@ TEST_F(Levels, EveryLabyrinthLeadsToItsFinish) {
     const Vec3 half = finish->get<BoxCollider>()->size() / 2.0f;
     const Vec3 d = glm::abs(at("PosBot" + std::to_string(5 * v + 4)) + Vec3(0, 0.5f, 0) - finish->transform().position());
     EXPECT_TRUE(d.x <= half.x && d.y <= half.y && d.z <= half.z);
+  }
+}
+
+// A body of an avatar's size, noting the volumes it enters.
+struct VolumeProbe : Component {
+  std::vector<std::string> entered;
+  void OnTriggerEnter(Collider& other) override { entered.push_back(other.object().tag()); }
+};
+
+struct VolumeCase {
+  const char* what;
+  int level;
+  int variant;
+  const char* from;  // a named point of the level, or "" for the level's origin
+  Vec3 offset;
+  const char* tag;  // the volume that must be entered, or "" for none at all
+  Vec3 walk{0.0f};  // a horizontal velocity kept up all along
+};
+
+const VolumeCase kVolumes[] = {
+    {"walking over the paint tiles", 2, 0, "Spawn1", {0, 0.02f, 0}, "Cubo", {2, 0, 2}},
+    {"the finish of labyrinth 1", 1, 0, "PosBot4", {0, 0.3f, 0}, "Arrivo"},
+    {"the finish of labyrinth 4", 1, 3, "PosBot19", {0, 0.3f, 0}, "Arrivo"},
+    {"off the hexagon floors", 6, 0, "", {14, 4, 0.5f}, "CollisoreCaduta"},
+    {"through every hexagon floor", 6, 0, "PosBot0", {0, 0.2f, 0}, ""},
+    {"off the tile grid", 5, 0, "", {-2, 0.5f, 10}, "CollisoreCaduta"},
+    {"off the wall run's falling edge", 8, 0, "", {0, 0.5f, -1.5f}, "CollisoreCaduta"},
+    {"standing in the crown arena", 0, 0, "Spawn3", {0, 0.3f, 0}, ""},
+    {"standing on the ball field", 7, 0, "Spawn2", {0, 0.3f, 0}, ""},
+};
+
+TEST_F(Levels, BodiesMeetTheVolumesWhereTheLayoutPutsThem) {
+  for (const VolumeCase& c : kVolumes) {
+    SCOPED_TRACE(c.what);
+    switchOn(c.level, c.variant);
+    const Vec3 base = *c.from ? at(c.from) : root(c.level).transform().position();
+    SceneObject& probe = scene().create("Sonda");
+    probe.transform().localPosition = base + c.offset;
+    probe.add<RigidBody>().setConstraints(Freeze::Rotation);
+    probe.add<CapsuleCollider>(0.35f, 1.6f).setCenter({0, 0.8f, 0});
+    auto& seen = probe.add<VolumeProbe>();
+    auto& body = *probe.get<RigidBody>();
+    for (int i = 0; i < 150; ++i) {  // 2.5 s: time to fall 30 units
+      if (c.walk != Vec3(0)) body.setVelocity(c.walk + Vec3(0, body.velocity().y, 0));
+      client_.app->frame();
+    }
+    const auto entries = std::count(seen.entered.begin(), seen.entered.end(), std::string(c.tag));
+    if (c.walk != Vec3(0)) {
+      EXPECT_GE(entries, 3) << "tile after tile";
+    } else if (*c.tag) {
+      EXPECT_GE(entries, 1);
+    } else {
+      EXPECT_EQ(std::count(seen.entered.begin(), seen.entered.end(), "CollisoreCaduta"), 0);
+      EXPECT_NEAR(probe.transform().position().y, base.y, 0.5f) << "the floor holds it";
+    }
+    scene().remove(probe);
   }
 }
 
