@@ -64,6 +64,11 @@ TEST_F(Phases, WithEveryRoundDrawnTheRoundPlaysTheLevelAlreadyChosen) {
 }
 
 TEST_F(Phases, TheCountdownShowsFiveToOneThenStartWithOneCuePerFrame) {
+  // The player's avatar with its joystick, as its owner has it.
+  SceneObject* avatar = scene().spawn("Pg10", m().Pos1->transform().position());
+  ASSERT_NE(avatar, nullptr);
+  frames(1);
+  avatar->findChild("CanvasPg")->setActive(true);
   m().LivelloSel = 2;
   m().Livelli[2]->setActive(true);
   m().IniziaRound = true;
