@@ -9,7 +9,10 @@
 #include "content/Simulation.h"
 #include "game/match/Standings.h"
 #include "game/progress/SistemaSalvataggio.h"
+#include "game/characters/MovimentoPg.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {
@@ -69,6 +72,27 @@ TEST(MatchFlow, FourClientsPlayThreeRoundsAndEveryoneShowsTheOwnersResults) {
   Simulation sim(options(4, dir, {2, 3, 7}));
   std::vector<SaveWatch> saves;
   for (int i = 0; i < 4; ++i) saves.emplace_back(SistemaSalvataggio::Percorso(*sim.client(i).app));
+  const auto inPlay = [&] {
+    for (int i = 0; i < 4; ++i)
+      if (!sim.match(i).RoundInCorso) return false;
+    return true;
+  };
+  ASSERT_TRUE(sim.runUntil(inPlay, 100.0));
+  for (int i = 0; i < 4; ++i) {
+    Multiplayer& m = sim.match(i);
+    for (int slot = 1; slot <= 4; ++slot) {
+      const Ref<SceneObject>& avatar = m.avatarOf(slot);
+      ASSERT_TRUE(avatar);
+      EXPECT_EQ(avatar->get<MovimentoPg>()->enabled(), slot == m.NumGiocatore)
+          << "only the avatar driven here moves under this client's input (client " << i << ", slot " << slot << ")";
+    }
+    Camera* follow = m.carrierOf(m.NumGiocatore)->getInChildren<Camera>();
+    EXPECT_EQ(sim.client(i).app->get<Renderer>().mainCamera(), follow) << "the own avatar's camera is the main one";
+    EXPECT_EQ(m.avatarOf(m.NumGiocatore)->get<MovimentoPg>()->PosCam.get(), follow) << "moving relative to it";
+  }
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).CalcoloPunti; }, 60.0));
+  EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(), sim.match(0).GraficaMenu.CameraUI->get<Camera>())
+      << "the menu camera is back for the results";
   ASSERT_TRUE(sim.runUntil(
       [&] {
         for (SaveWatch& w : saves) w.look();
