@@ -59,6 +59,7 @@ class MatchScreens : public ::testing::Test {
 };
 
 TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
+  const Ref<SceneObject> menuFigure = &object("PgMenu");
   struct Case {
     const char* phase;
     std::function<void(Multiplayer&)> set;
@@ -94,6 +95,8 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
     c.set(m());
     frames(1);
     EXPECT_EQ(shown(), c.shown);
+    // The menu's big figure would stand in front of the podium in a match.
+    EXPECT_EQ(menuFigure->activeSelf(), c.shown.contains("Menu") || c.shown.contains("Lobby"));
   }
 }
 
