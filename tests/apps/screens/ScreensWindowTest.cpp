@@ -41,7 +41,9 @@ class ScreensWindow : public ::testing::Test {
     frames(2);
     // The phases stay as the test sets them: the screens are under test, not the controller.
     m().setEnabled(false);
+    m().Bot2 = m().Bot3 = m().Bot4 = true;
     seatAvatars();
+    frames(1);  // the avatars have written their names; these stand for the room's nicknames
     const std::array<const char*, 4> names{"Ada", "Bot2", "Bot3", "Bot4"};
     for (std::size_t i = 0; i < 4; ++i) m().NomiPgT[i]->text = names[i];
   }
