@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "apps/Commands.h"
+#include "apps/LevelsOption.h"
 #include "content/Simulation.h"
 #include "platform/app/Device.h"
 
@@ -13,6 +14,8 @@ struct SimOptions {
   double seconds = 60.0;
   std::uint64_t seed = 1;
   bool log = false;
+  int matches = 1;
+  std::vector<int> levels;
 };
 
 int runSim(const SimOptions& o, const Common& common) {
@@ -21,6 +24,8 @@ int runSim(const SimOptions& o, const Common& common) {
   s.seed = o.seed;
   s.dataDir = defaultDataDir(common.dataDir) / "sim";
   s.printLog = o.log;
+  s.matches = o.matches;
+  s.levels = o.levels;
   content::Simulation sim(s);
   sim.run(o.seconds);
   for (int i = 0; i < sim.size(); ++i) std::printf("%s\n", sim.report(i).c_str());
@@ -36,7 +41,13 @@ void addSim(CLI::App& app, Common& common) {
   sub->add_option("--seconds", opts->seconds, "Simulated seconds")->check(CLI::PositiveNumber);
   sub->add_option("--seed", opts->seed, "Random seed");
   sub->add_flag("--log", opts->log, "Print every client's log");
-  sub->callback([&common, opts] { common.exitCode = runSim(*opts, common); });
+  sub->add_option("--matches", opts->matches, "Matches to play in a row, back to the menu between them")
+      ->check(CLI::PositiveNumber);
+  addLevelsOption(*sub, opts->levels);
+  sub->callback([&common, opts] {
+    checkLevels(opts->levels);
+    common.exitCode = runSim(*opts, common);
+  });
 }
 
 }  // namespace party::cli

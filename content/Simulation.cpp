@@ -1,5 +1,7 @@
 #include "content/Simulation.h"
 
+#include "content/Autoplay.h"
+#include "content/MatchRecord.h"
 #include "content/StatusLine.h"
 #include "game/match/Multiplayer.h"
 #include "server/rooms/MemoryRoomServer.h"
@@ -34,8 +36,17 @@ GameClient& Simulation::addClient() {
   o.net.server = server_->address();
   o.net.transport = makeMemoryTransport(*network_);
   clients_.push_back(makeGameClient(std::move(o)));
-  clients_.back().app->device().setReachableOverride(true);
-  return clients_.back();
+  GameClient& c = clients_.back();
+  c.app->device().setReachableOverride(true);
+  c.match->forcedLevels = options_.levels;
+  SceneObject& manager = c.match->object();
+  manager.add<MatchRecord>();
+  if (options_.autoplay && i < options_.clients) {
+    auto& autoplay = manager.add<Autoplay>();
+    autoplay.pressesPlay = false;
+    autoplay.matches = options_.matches;
+  }
+  return c;
 }
 
 std::uint64_t Simulation::nowMs() const {
@@ -45,15 +56,35 @@ std::uint64_t Simulation::nowMs() const {
 double Simulation::seconds() const { return static_cast<double>(frames_) * kFrameSeconds; }
 
 void Simulation::step() {
-  for (std::size_t i = 0; i < clients_.size(); ++i) {
-    GameClient& c = clients_[i];
-    c.app->frame();
-    // Presses half a second apart, so the first creates the room and the others find it.
-    if (options_.autoplay && static_cast<int>(i) < options_.clients && frames_ == kPressInterval * i)
-      c.match->CercaGiocatori();
-  }
+  for (GameClient& c : clients_) c.app->frame();
+  pressPlay();
   server_->pump();
   ++frames_;
+}
+
+// Presses half a second apart, so the first creates the room and the others find it; for the
+// next match once every autoplaying client is back in the menu.
+void Simulation::pressPlay() {
+  if (!options_.autoplay) return;
+  if (!pressing_ && started_ < options_.matches && everyoneBack()) {
+    pressing_ = true;
+    pressFrom_ = frames_;
+  }
+  if (!pressing_ || (frames_ - pressFrom_) % kPressInterval != 0) return;
+  const auto i = static_cast<int>((frames_ - pressFrom_) / kPressInterval);
+  match(i).CercaGiocatori();
+  if (i + 1 < options_.clients) return;
+  pressing_ = false;
+  ++started_;
+}
+
+bool Simulation::everyoneBack() const {
+  for (int i = 0; i < options_.clients; ++i) {
+    const GameClient& c = clients_[static_cast<std::size_t>(i)];
+    const auto* autoplay = c.match->object().get<Autoplay>();
+    if (c.match->phase() != Multiplayer::Phase::Menu || autoplay->returned() < started_) return false;
+  }
+  return true;
 }
 
 bool Simulation::runUntil(const std::function<bool()>& cond, double seconds) {

@@ -25,6 +25,8 @@ class Simulation {
     std::uint64_t seed = 1;
     std::filesystem::path dataDir;  // each client gets a folder below it
     bool autoplay = true;           // the clients press "Play" by themselves, one after the other
+    int matches = 1;                // autoplaying clients go back to the menu and play again until then
+    std::vector<int> levels;        // the owner draws these levels in this order (empty: at random)
     bool printLog = false;
   };
 
@@ -47,12 +49,17 @@ class Simulation {
 
  private:
   std::uint64_t nowMs() const;
+  void pressPlay();
+  bool everyoneBack() const;
 
   Options options_;
   std::unique_ptr<wire::MemoryNetwork> network_;
   std::unique_ptr<rooms::MemoryRoomServer> server_;
   std::vector<GameClient> clients_;
   std::uint64_t frames_ = 0;
+  int started_ = 0;  // matches the autoplaying clients have pressed "Play" for
+  bool pressing_ = false;
+  std::uint64_t pressFrom_ = 0;
 };
 
 }  // namespace party::content

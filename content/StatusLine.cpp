@@ -2,10 +2,33 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/MatchRecord.h"
 #include "game/match/Multiplayer.h"
 #include "platform/scene/Scene.h"
 
 namespace party::content {
+
+namespace {
+
+nlohmann::ordered_json matchesJson(const Multiplayer& m) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  const auto* record = m.object().get<MatchRecord>();
+  if (!record) return list;
+  for (const MatchRecord::MatchResult& r : record->finished()) {
+    nlohmann::ordered_json rounds = nlohmann::ordered_json::array();
+    for (const MatchRecord::RoundResult& round : r.rounds)
+      rounds.push_back({{"level", round.level}, {"scores", round.scores}, {"points", round.points}});
+    list.push_back({{"rounds", rounds},
+                    {"totals", r.totals},
+                    {"placements", r.placements},
+                    {"Posizione", r.Posizione},
+                    {"SoldiPartita", r.SoldiPartita},
+                    {"SoldiTotali", r.SoldiTotali}});
+  }
+  return list;
+}
+
+}  // namespace
 
 std::string statusLine(Multiplayer& m, int client) {
   Scene& s = m.scene();
@@ -21,7 +44,9 @@ std::string statusLine(Multiplayer& m, int client) {
                                     {"avatars", avatars},
                                     {"owner", m.VistaRete && m.VistaRete->isMine()},
                                     {"TempoSelLivello", m.TempoSelLivello},
-                                    {"names", names}};
+                                    {"names", names},
+                                    {"LvRound", {m.LvRound1, m.LvRound2, m.LvRound3}},
+                                    {"matches", matchesJson(m)}};
   return line.dump();
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/match/AvatarControls.h"
+#include "game/match/LevelRules.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -14,6 +17,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TemplateRef.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIImage.h"
@@ -80,7 +84,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
     int OggettoRandom = 0;
     float Xrandom = 0.0f, Zrandom = 0.0f;
     Vec3 PosizioneRandom{0.0f};
-    std::string NumeroPositivo, NumeroNegativo;  // template names
+    TemplateRef NumeroPositivo, NumeroNegativo;
   };
   struct Lv4 {
     Ref<SceneObject> Camera;
@@ -95,8 +99,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   };
   struct Lv6 {
     Ref<SceneObject> Camera;
-    std::string FxCaduta;  // template name
-    Ref<SceneObject> PianiDiGioco;
+    TemplateRef FxCaduta;
+    TemplateRef PianiDiGioco;
     Ref<SceneObject> PianiDiGiocoCreato;
   };
   struct Lv7 {
@@ -104,7 +108,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   };
   struct Lv8 {
     Ref<SceneObject> Camera;
-    std::string FxCaduta;  // template name
+    TemplateRef FxCaduta;
     Ref<SceneObject> PosSpawnMuro;
     std::vector<std::string> Muro;
     float TempoSpawnOggetto = 0.0f;
@@ -173,7 +177,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool PartitaFinita = false;
   bool AdsOroVista = false;
   bool AdsGemmeVista = false;
-  Ref<SceneObject> SistemaEventi;
+  TemplateRef SistemaEventi;
   std::string NomePg;
   std::array<Ref<UIText>, 4> NomiPgT;
   int LivelloSelRandom = 0;
@@ -195,21 +199,15 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   int NumGiocatore = 0;
   int Pg1 = 0, Pg2 = 0, Pg3 = 0, Pg4 = 0;
 
- private:
   Ref<UIText> Punt1T, Punt2T, Punt3T, Punt4T;
-
- public:
   float TempoAttuale = 0.0f;
   float TempoSelLivello = 0.0f;
   float TempoLivello = 0.0f;
   bool Caduto1 = false, Caduto2 = false, Caduto3 = false, Caduto4 = false;
   bool Bot2 = false, Bot3 = false, Bot4 = false;
 
- private:
   bool Discon1 = false, Discon2 = false, Discon3 = false, Discon4 = false;
   Ref<UIText> TestoTempoLivello;
-
- public:
   std::vector<Ref<SceneObject>> Livelli;
   std::vector<std::string> GuidaLivello;
   UI GraficaMenu;
@@ -231,15 +229,23 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   VibrCam VibraCam;
   Ref<NetworkView> VistaRete;
   Ref<SceneObject> Pos1, Pos2, Pos3, Pos4;
-
- private:
   Ref<SceneObject> Pg1a, Pg2a, Pg3a, Pg4a;
   Ref<SceneObject> Pg1b, Pg2b, Pg3b, Pg4b;
+
+ private:
   bool IndietroAndroid = false;
   float TempoIndietroAndroid = 0.0f;
-  Ref<Pubblicita> AdsScript;
 
  public:
+  Ref<Pubblicita> AdsScript;
+
+  // The rules of the nine levels, by level number; the scene gives them.
+  std::vector<std::unique_ptr<LevelRules>> levelRules;
+  // Levels the owner draws instead of random ones, round by round (practice and tests).
+  std::vector<int> forcedLevels;
+  // Who takes over an avatar at the start of play and lets go at its end; the scene gives it.
+  std::unique_ptr<AvatarControls> avatarControls;
+
   // Creation and frame dispatch (MultiplayerFrame.cpp).
   void OnCreate() override;
   void OnFrame() override;
@@ -258,6 +264,14 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
 
   // The match-state stream (MultiplayerStream.cpp).
   void OnStreamTick(StateStream& stream, const TickInfo& info) override;
+
+  // Round end, standings and placement (MultiplayerRoundEnd.cpp, MultiplayerStandings.cpp).
+  void RoundFinito();
+  void CalcoloPosizioneClassifica();
+  void CalcoloPosizionePartitaFinita();
+
+  // Return to the menu (MultiplayerReturn.cpp).
+  void RicaricaGioco();
 
   // Save file (MultiplayerSave.cpp).
   void Salva();
@@ -290,12 +304,65 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
 
   // Read-only views for tests and the simulator's report.
   const Ref<SceneObject>& avatarOf(int slot) const;
+  const Ref<SceneObject>& carrierOf(int slot) const;
+  // The phase flags in dispatch order: the first one set names the phase.
+  enum class Phase { Menu, Search, Seated, Draw, Countdown, Play, Results, MatchEnd };
+  Phase phase() const;
   // "Menu", "Search", "Seated", "Draw", "Countdown", "Play", "Results" or "MatchEnd".
   const char* phaseName() const;
+  // Only the match owner advances the shared timers, draws, spawns the shared objects and ranks:
+  // the client whose copy of the controller's network view is its own.
+  bool matchOwner() const;
+
+  // Round rules the levels share (MultiplayerRoundRules.cpp). A slot is out when its fall flag is set.
+  bool isOut(int slot) const;
+  void setOut(int slot);
+  void allOut();
+  // Every slot still in scores one point.
+  void survivorTick();
+  // With exactly three out, the last one is set out with two points more.
+  void lastOutRule();
+  // The round timer counting down to 0 on the owner, with the timer and score texts.
+  void timerRoutine();
+  void scoreTexts();
+  bool timeIsOut() const;
+  bool everyoneOut() const;
+  // A shared object spawned through the networking service (the owner's levels).
+  SceneObject* spawnShared(const std::string& templateName, const Vec3& position, const Quat& rotation);
 
  private:
+  // Never null: a client without a network holds its silent form.
   NetClient* net() const;
   void searchBranch();
+  void seatedBranch();
+  void drawBranch();
+  void countdownBranch();
+  void playBranch();
+  void resultsBranch();
+  void matchEndBranch();
+  void rewardCountUps();
+  void drawLevel();
+  int drawnLevel();
+  void iconAnimation();
+  bool iconStep(bool& done, float after);
+  void highlight(int icon);
+  void greyIcons();
+  void startCountdown();
+  void startPlay();
+  void playingInterface();
+  void scoreBoxes();
+  void leaveResults();
+  void cheer(int slot, bool won);
+  void parkOnSeat(int slot);
+  void moveToSpawn(int slot);
+  void removeFallingItems();
+  void hideRoundInterface();
+  void stopAvatars();
+  void resetMatchValues();
+  void restoreLevels();
+  LevelRules* rules() const;
+  void playEffect(std::size_t index);
+  void lookUpAvatars();
   void seatTable(int count);
   void seatIndicators(int count);
   void playersFound(const char* status);

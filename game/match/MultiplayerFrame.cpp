@@ -1,49 +1,81 @@
 #include "game/match/Multiplayer.h"
 #include "game/match/NumberFormat.h"
+#include "game/services/Pubblicita.h"
 #include "platform/app/App.h"
 #include "platform/net/NetClient.h"
 
 namespace party {
 
-NetClient* Multiplayer::net() const { return app().find<NetClient>(); }
+NetClient* Multiplayer::net() const { return &app().get<NetClient>(); }
 
 void Multiplayer::OnCreate() {
   Carica();
-  if (NetClient* n = net()) {
-    n->addListener(*this);
-    n->connect();
-  }
+  net()->addListener(*this);
+  net()->connect();
   VistaRete = object().get<NetworkView>();
   InConnessione = true;
   app().device().setScreenAwake(true);
   if (Shop.SoldiTotT) Shop.SoldiTotT->text = format0(Shop.SoldiTotali);
   if (Shop.GemmeTotT) Shop.GemmeTotT->text = format0(Shop.GemmeTotali);
-  // AdsScript is taken once the ads component exists on this object.
+  AdsScript = object().get<Pubblicita>();
 }
 
 void Multiplayer::OnRemove() {
-  if (NetClient* n = net()) n->removeListener(*this);
+  net()->removeListener(*this);
+}
+
+Multiplayer::Phase Multiplayer::phase() const {
+  if (RicercaGiocatori) return Phase::Search;
+  if (PartitaIniziata) return Phase::Seated;
+  if (SelezioneLivello) return Phase::Draw;
+  if (IniziaRound) return Phase::Countdown;
+  if (RoundInCorso) return Phase::Play;
+  if (CalcoloPunti) return Phase::Results;
+  if (PartitaFinita) return Phase::MatchEnd;
+  return Phase::Menu;
 }
 
 // One branch per frame: the first phase whose flag is set. A branch that changes the phase
 // takes effect from the next frame.
 void Multiplayer::OnFrame() {
-  if (RicercaGiocatori) {
-    searchBranch();
-  } else if (PartitaIniziata || SelezioneLivello || IniziaRound || RoundInCorso || CalcoloPunti || PartitaFinita) {
-    // The round phases run here once the levels exist.
+  switch (phase()) {
+    case Phase::Search: return searchBranch();
+    case Phase::Seated: return seatedBranch();
+    case Phase::Draw: return drawBranch();
+    case Phase::Countdown: return countdownBranch();
+    case Phase::Play: return playBranch();
+    case Phase::Results: return resultsBranch();
+    case Phase::MatchEnd: return matchEndBranch();
+    case Phase::Menu: return rewardCountUps();
   }
 }
 
 const char* Multiplayer::phaseName() const {
-  if (RicercaGiocatori) return "Search";
-  if (PartitaIniziata) return "Seated";
-  if (SelezioneLivello) return "Draw";
-  if (IniziaRound) return "Countdown";
-  if (RoundInCorso) return "Play";
-  if (CalcoloPunti) return "Results";
-  if (PartitaFinita) return "MatchEnd";
+  switch (phase()) {
+    case Phase::Search: return "Search";
+    case Phase::Seated: return "Seated";
+    case Phase::Draw: return "Draw";
+    case Phase::Countdown: return "Countdown";
+    case Phase::Play: return "Play";
+    case Phase::Results: return "Results";
+    case Phase::MatchEnd: return "MatchEnd";
+    case Phase::Menu: break;
+  }
   return "Menu";
+}
+
+bool Multiplayer::matchOwner() const { return VistaRete && VistaRete->isMine(); }
+
+// None for a level number outside 0..8 (one from the stream names nothing).
+LevelRules* Multiplayer::rules() const {
+  if (LivelloSel < 0 || LivelloSel > 8) return nullptr;
+  check(levelRules.size() == 9, "the scene gives the rules of the nine levels");
+  return levelRules[static_cast<std::size_t>(LivelloSel)].get();
+}
+
+void Multiplayer::playEffect(std::size_t index) {
+  check(index < Audio.EffettiSonori.size(), "the scene gives the draw tick and the round-end sound");
+  Audio.EffettiSonori[index]->play();
 }
 
 Ref<SceneObject> Multiplayer::*Multiplayer::avatarMember(int slot) {
@@ -56,6 +88,12 @@ Ref<SceneObject> Multiplayer::*Multiplayer::avatarMember(int slot) {
 Ref<SceneObject>& Multiplayer::avatarField(int slot) { return this->*avatarMember(slot); }
 
 const Ref<SceneObject>& Multiplayer::avatarOf(int slot) const { return this->*avatarMember(slot); }
+
+const Ref<SceneObject>& Multiplayer::carrierOf(int slot) const {
+  check(slot >= 1 && slot <= 4, "slot out of 1..4");
+  const std::array<const Ref<SceneObject>*, 4> carriers{&Pg1b, &Pg2b, &Pg3b, &Pg4b};
+  return *carriers[static_cast<std::size_t>(slot - 1)];
+}
 
 int Multiplayer::seatOf(int slot) const {
   check(slot >= 1 && slot <= 4, "slot out of 1..4");

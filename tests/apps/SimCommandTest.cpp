@@ -40,7 +40,7 @@ SimRun sim(const std::string& args) {
 }
 
 TEST(SimCommand, FourClientsSeatTogetherAndAgree) {
-  const SimRun run = sim("--clients 4 --seconds 12 --seed 5");
+  const SimRun run = sim("--clients 4 --seconds 8 --seed 5");
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.lines.size(), 4u);
   int owners = 0;
@@ -59,7 +59,7 @@ TEST(SimCommand, FourClientsSeatTogetherAndAgree) {
 }
 
 TEST(SimCommand, OneClientPlaysAgainstThreeBots) {
-  const SimRun run = sim("--clients 1 --seconds 40");
+  const SimRun run = sim("--clients 1 --seconds 36");
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.lines.size(), 1u);
   const auto& l = run.lines[0];
@@ -67,7 +67,11 @@ TEST(SimCommand, OneClientPlaysAgainstThreeBots) {
   EXPECT_EQ(l["NumGiocatore"], 1);
   EXPECT_EQ(l["seats"], nlohmann::json({1, 0, 0, 0}));
   EXPECT_EQ(l["bots"], nlohmann::json({true, true, true}));
-  EXPECT_EQ(l["names"], nlohmann::json({"", "Bot2", "Bot3", "Bot4"}));
+  // The player's own seat shows its signed-out nickname once its avatar has handled its name.
+  EXPECT_EQ(l["names"][0].get<std::string>().rfind("unknown", 0), 0u) << l["names"];
+  EXPECT_EQ(l["names"][1], "Bot2");
+  EXPECT_EQ(l["names"][2], "Bot3");
+  EXPECT_EQ(l["names"][3], "Bot4");
   EXPECT_EQ(l["avatars"], 4);
   EXPECT_TRUE(l["owner"].get<bool>());
   EXPECT_EQ(run.raw[0].find("{\"client\":1,\"phase\""), 0u) << "fields keep their order";

@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "game/progress/SaveFile.h"
+#include "platform/notify/Notifier.h"
+#include "platform/notify/SilentNotificationBus.h"
 #include "tests/game/progress/ProgressScene.h"
 
 namespace party {
@@ -108,6 +110,27 @@ TEST_F(MultiplayerSaveTest, AnUnusableFileTakesTheFirstRunPathWithALogLine) {
   EXPECT_TRUE(logged("Save file not usable, starting as on a first run: the data does not start with a header"));
   EXPECT_EQ(m->Shop.SoldiTotali, 80);
   EXPECT_TRUE(m->Skin.PgMenuPrincipale[0]->activeSelf());
+}
+
+TEST_F(MultiplayerSaveTest, AnUnreadableFileIsKeptBesideTheNextSaveAndToldOnceOnScreen) {
+  auto& clock = app().add<UtcClock>();
+  clock.setSource([] { return std::chrono::system_clock::time_point(std::chrono::seconds(1798119301 + 20 * 60)); });
+  auto& notifier = app().add<Notifier>(app(), clock, std::make_unique<SilentNotificationBus>(app()));
+  const std::string garbage = "garbage that is no save";
+  std::ofstream(savePath(), std::ios::binary) << garbage;
+  m->Carica();
+  m->Salva();
+  const auto kept = savePath().parent_path() / "salvataggio.unreadable-20261224-135501";
+  std::ifstream in(kept, std::ios::binary);
+  EXPECT_EQ((std::string{std::istreambuf_iterator<char>(in), {}}), garbage) << "the bad file is kept, byte for byte";
+  EXPECT_TRUE(readSaveFile(savePath())) << "and the new save stands beside it";
+  EXPECT_TRUE(logged("the file is kept as salvataggio.unreadable-20261224-135501"));
+  frames(2);
+  ASSERT_EQ(notifier.notices().size(), 1u);
+  EXPECT_NE(notifier.notices().front().text.find("salvataggio.unreadable-20261224-135501"), std::string::npos);
+  m->Carica();
+  frames(2);
+  EXPECT_EQ(notifier.notices().size(), 1u) << "a good file after it is read without a word";
 }
 
 TEST_F(MultiplayerSaveTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {

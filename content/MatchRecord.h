@@ -1,0 +1,36 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/match/Multiplayer.h"
+
+namespace party::content {
+
+// What one client saw of its matches, round by round, for the simulator's report and tests.
+class MatchRecord : public Component {
+ public:
+  struct RoundResult {
+    int level = 0;
+    std::array<int, 4> scores{};  // PuntAttualiRound at the round's end
+    std::array<int, 4> points{};  // PuntRound
+  };
+  struct MatchResult {
+    std::vector<RoundResult> rounds;
+    std::array<int, 4> totals{};
+    std::array<std::string, 4> placements;
+    std::string Posizione;
+    int SoldiPartita = 0;
+    int SoldiTotali = 0;
+  };
+
+  void OnAfterFrame() override;
+  const std::vector<MatchResult>& finished() const { return finished_; }
+
+ private:
+  Multiplayer::Phase last_ = Multiplayer::Phase::Menu;
+  MatchResult current_;
+  std::vector<MatchResult> finished_;
+};
+
+}  // namespace party::content

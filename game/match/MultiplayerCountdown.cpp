@@ -1,0 +1,100 @@
+#include "game/match/MatchScene.h"
+#include "game/match/Multiplayer.h"
+#include "game/match/NumberFormat.h"
+#include "platform/app/App.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+
+namespace party {
+
+namespace {
+constexpr std::array<const char*, 8> kFallingItems{"Teschio(Clone)", "Dinamite(Clone)", "Caramella(Clone)",
+                                                   "Moneta(Clone)",  "Orologio(Clone)", "SaccaSoldi(Clone)",
+                                                   "Trofeo(Clone)",  "Gemma(Clone)"};
+constexpr float kRoundSeconds = 45.0f;
+constexpr float kFuseSeconds = 15.0f;
+}  // namespace
+
+// "5" down to "1" with a cue at each change to 3, 2 and 1, then "START"; one cue per frame, so
+// a frame that jumps two cue points gives the second in the next frame.
+void Multiplayer::countdownBranch() {
+  if (matchOwner()) TempoSelLivello -= app().time().deltaTime();
+  const float s = TempoSelLivello;
+  if (s > 1.0f) {
+    if (s < 3.5f && !Timer3) {
+      playEffect(0);
+      Timer3 = true;
+    } else if (s < 2.5f && !Timer2) {
+      playEffect(0);
+      Timer2 = true;
+      Caduto1 = Caduto2 = Caduto3 = Caduto4 = false;
+    } else if (s < 1.5f && !Timer1) {
+      playEffect(0);
+      Timer1 = true;
+    }
+    GraficaMenu.TempoColldownStart->text = format0(s);
+  } else if (s <= 0.49f && !TImerStart) {
+    playEffect(0);
+    GraficaMenu.TempoColldownStart->text = "START";
+    TImerStart = true;
+    if (LivelloSel == 3) removeFallingItems();
+  }
+  if (TempoSelLivello <= 0.0f) startPlay();
+}
+
+// The first found of each falling item's copy.
+void Multiplayer::removeFallingItems() {
+  for (const char* name : kFallingItems)
+    if (SceneObject* item = scene().find(name)) scene().remove(*item);
+}
+
+void Multiplayer::startPlay() {
+  IniziaRound = false;
+  RoundInCorso = true;
+  GraficaMenu.CameraUI->setActive(false);
+  VibraCam.Vibra = false;
+  for (int slot = 1; slot <= 4; ++slot) {
+    const Ref<SceneObject>& avatar = avatarOf(slot);
+    if (!avatar) continue;
+    moveToSpawn(slot);
+    if (auto* body = avatar->get<RigidBody>()) body->setKinematic(false);
+    // Only the avatar this client drives takes its input: a remote copy follows its owner's
+    // stream, and moving it here too would drag it away from where its owner has it.
+    if (avatar->get<NetworkView>()->isMine()) avatarControls->release(*this, slot, *avatar);
+  }
+  // The local avatar's follow camera is the main camera for play.
+  if (NumGiocatore >= 1 && NumGiocatore <= 4 && carrierOf(NumGiocatore))
+    if (auto* camera = carrierOf(NumGiocatore)->getInChildren<Camera>()) camera->setEnabled(true);
+  if (LivelloSel < 0 || LivelloSel > 8) return;
+  if (LivelloSel != 1 && LivelloSel != 2 && LivelloSel != 6) {
+    match::enableImage(scene(), "SkillPugno", true);
+    match::enableImage(scene(), "Anello", true);
+  }
+  playingInterface();
+  rules()->start(*this);
+}
+
+void Multiplayer::playingInterface() {
+  const bool timed = LivelloSel != 5 && LivelloSel != 6;
+  if (timed) TempoLivello = LivelloSel == 4 ? kFuseSeconds : kRoundSeconds;
+  match::enableImage(scene(), "Joystick", true);
+  scoreBoxes();
+  if (!timed) return;
+  match::part<UIText>(match::named(scene(), "Tempo")).setEnabled(true);
+  UIText& seconds = match::part<UIText>(match::named(scene(), "TempoSecondi"));
+  seconds.setEnabled(true);
+  TestoTempoLivello = &seconds;
+}
+
+void Multiplayer::scoreBoxes() {
+  const std::array<Ref<UIText>*, 4> texts{&Punt1T, &Punt2T, &Punt3T, &Punt4T};
+  for (int slot = 1; slot <= 4; ++slot) {
+    SceneObject& box = match::named(scene(), match::slotName("Punt", slot));
+    match::enableImage(scene(), box.name(), true);
+    UIText& t = match::part<UIText>(box);
+    t.setEnabled(true);
+    *texts[static_cast<std::size_t>(slot - 1)] = &t;
+  }
+}
+
+}  // namespace party

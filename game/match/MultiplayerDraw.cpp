@@ -1,0 +1,109 @@
+#include "game/match/MatchScene.h"
+#include "game/match/Multiplayer.h"
+#include "platform/app/App.h"
+#include "platform/render/Camera.h"
+
+namespace party {
+
+namespace {
+constexpr Color kIconOn{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kIconOff{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr float kCountdownStart = 5.49f;
+}  // namespace
+
+void Multiplayer::drawBranch() {
+  TempoAttuale += app().time().deltaTime();
+  if (matchOwner() && !SelLiv) drawLevel();
+  if (LivelloSel == 1) match::setActive(match::at(Livello1.TipiLabirinti, Livello1.LabRandom), true);
+  iconAnimation();
+}
+
+// A level already played this match is refused; the draw is tried again next frame, and until
+// then the refused level stands in LivelloSel.
+void Multiplayer::drawLevel() {
+  int s = LivelloSel;
+  if (LvRound1 == -1) {
+    s = LivelloSel = LvRound1 = drawnLevel();
+    SelLiv = true;
+  } else if (LvRound2 == -1) {
+    s = LivelloSel = drawnLevel();
+    if (s != LvRound1) LvRound2 = s, SelLiv = true;
+  } else if (LvRound3 == -1) {
+    s = LivelloSel = drawnLevel();
+    if (s != LvRound1 && s != LvRound2) LvRound3 = s, SelLiv = true;
+  }
+  if (s == 1) {
+    const int variants = static_cast<int>(Livello1.TipiLabirinti.size());
+    Livello1.LabRandom = app().random().range(0, std::max(variants, 1) - 1);
+  }
+}
+
+// The level of the round being drawn: the next forced one when practising, else any icon.
+int Multiplayer::drawnLevel() {
+  const std::size_t round = LvRound1 == -1 ? 0 : LvRound2 == -1 ? 1 : 2;
+  if (round < forcedLevels.size()) return forcedLevels[round];
+  check(!GraficaMenu.Lv.empty(), "the draw screen holds the level icons");
+  return app().random().range(0, static_cast<int>(GraficaMenu.Lv.size()) - 1);
+}
+
+// Five random highlights half a second apart, never the same icon twice running, then the
+// drawn level alone; only the first step due is taken in a frame.
+void Multiplayer::iconAnimation() {
+  if (TempoAttuale > 0.5f && !Sel1) {
+    Sel1 = true;
+    LivelloSelRandom = LivelloSelPrec = app().random().range(0, static_cast<int>(GraficaMenu.Lv.size()) - 1);
+    highlight(LivelloSelRandom);
+    return;
+  }
+  if (iconStep(Sel2, 1.0f) || iconStep(Sel3, 1.5f) || iconStep(Sel4, 2.0f) || iconStep(Sel5, 2.5f)) return;
+  if (TempoAttuale > 3.0f && !Sel6) {
+    greyIcons();
+    if (Ref<UIImage> icon = match::at(GraficaMenu.Lv, LivelloSel)) icon->color = kIconOn;
+    playEffect(0);
+    Sel6 = true;
+    return;
+  }
+  if (TempoAttuale > 4.0f) startCountdown();
+}
+
+bool Multiplayer::iconStep(bool& done, float after) {
+  if (done || TempoAttuale <= after) return false;
+  greyIcons();
+  LivelloSelRandom = app().random().range(0, static_cast<int>(GraficaMenu.Lv.size()) - 1);
+  if (LivelloSelRandom == LivelloSelPrec) return true;
+  LivelloSelPrec = LivelloSelRandom;
+  done = true;
+  highlight(LivelloSelRandom);
+  return true;
+}
+
+void Multiplayer::highlight(int icon) {
+  GraficaMenu.Lv[static_cast<std::size_t>(icon)]->color = kIconOn;
+  playEffect(0);
+}
+
+void Multiplayer::greyIcons() {
+  for (const Ref<UIImage>& icon : GraficaMenu.Lv) icon->color = kIconOff;
+}
+
+void Multiplayer::startCountdown() {
+  SelezioneLivello = false;
+  IniziaRound = true;
+  TempoAttuale = 0.0f;
+  Sel1 = Sel2 = Sel3 = Sel4 = Sel5 = Sel6 = SelLiv = false;
+  GraficaMenu.CameraUI->get<AnimationController>()->setBool("StartLivello", true);
+  GraficaMenu.CameraUI->get<Camera>()->setEnabled(false);
+  GraficaMenu.GuidaLivello->text = match::at(GuidaLivello, LivelloSel);
+  match::setActive(match::at(Livelli, LivelloSel), true);
+  AudioSource& music = *Audio.GestioneMusica->get<AudioSource>();
+  music.setClip(match::at(Audio.Canzoni, LivelloSel));
+  music.setVolume(1.0f);
+  music.play();
+  TempoSelLivello = kCountdownStart;
+  for (int slot = 1; slot <= 4; ++slot)
+    if (avatarOf(slot)) moveToSpawn(slot);
+  match::setActive(GraficaMenu.LuceMenu, false);
+  if (LevelRules* r = rules()) r->drawEnd(*this);
+}
+
+}  // namespace party

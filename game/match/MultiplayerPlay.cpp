@@ -1,0 +1,16 @@
+#include "game/match/Multiplayer.h"
+#include "platform/app/App.h"
+
+namespace party {
+
+// The level's rule every frame, then its end test; the round ends once on every client, in the
+// first frame in which the values it holds meet the test.
+void Multiplayer::playBranch() {
+  if (matchOwner() && TempoSelLivello > -5.0f) TempoSelLivello -= app().time().deltaTime();
+  LevelRules* level = rules();
+  if (!level) return;
+  level->frame(*this);
+  if (level->ended(*this)) CalcoloPosizioneClassifica();
+}
+
+}  // namespace party

@@ -1,0 +1,57 @@
+#include "game/match/MatchScene.h"
+#include "game/match/Multiplayer.h"
+#include "game/match/NumberFormat.h"
+#include "platform/app/App.h"
+
+namespace party {
+
+namespace {
+constexpr float kTotalsPerFrame = 0.3f;
+constexpr float kResultsSeconds = 5.0f;
+}  // namespace
+
+// The round's points and the totals counting up (the owner counts, the others show its count),
+// then the next round's seats or the match's end.
+void Multiplayer::resultsBranch() {
+  for (std::size_t k = 0; k < 4; ++k) Round.PuntRoundT[k]->text = "+" + std::to_string(Round.PuntRound[k]);
+  if (LvRound1 == 3 || LvRound2 == 3 || LvRound3 == 3) removeFallingItems();
+  TempoAttuale += app().time().deltaTime();
+  if (matchOwner()) {
+    for (std::size_t k = 0; k < 4; ++k)
+      if (Round.PuntTotaliAnim[k] < static_cast<float>(Round.PuntTotali[k])) Round.PuntTotaliAnim[k] += kTotalsPerFrame;
+    for (std::size_t k = 0; k < 4; ++k)
+      if (Round.PuntTotaliAnim[k] > static_cast<float>(Round.PuntTotali[k]))
+        Round.PuntTotaliAnim[k] = static_cast<float>(Round.PuntTotali[k]);
+  }
+  bool counted = true;
+  for (std::size_t k = 0; k < 4; ++k) counted = counted && Round.PuntTotaliAnim[k] == static_cast<float>(Round.PuntTotali[k]);
+  if (counted && TempoAttuale > kResultsSeconds) leaveResults();
+  for (std::size_t k = 0; k < 4; ++k) Round.PuntT[k]->text = format0(Round.PuntTotaliAnim[k]);
+}
+
+void Multiplayer::leaveResults() {
+  TempoAttuale = 0.0f;
+  CalcoloPunti = false;
+  if (LvRound1 == -1 || LvRound2 == -1 || LvRound3 == -1) {
+    for (int slot = 1; slot <= 4; ++slot) cheer(slot, Round.PuntRound[static_cast<std::size_t>(slot - 1)] == 80);
+    PartitaIniziata = true;
+  } else {
+    PartitaFinita = true;
+    GraficaMenu.CameraUI->get<AnimationController>()->setBool("PartitaFinita", true);
+    match::setActive(Impostazioni.TestoPing, false);
+    for (int slot = 1; slot <= 4; ++slot)
+      cheer(slot, Round.PosPgPartitaTerminata[static_cast<std::size_t>(slot - 1)]->text == "1°");
+  }
+  match::setActive(match::at(GraficaMenu.LvFatti, LivelloSel), true);
+  GraficaMenu.CameraUI->get<AnimationController>()->setBool("RoundTerminato", false);
+  PuntAttualiRound = {};
+}
+
+// A slot whose player has left gets no trigger.
+void Multiplayer::cheer(int slot, bool won) {
+  const Ref<SceneObject>& avatar = avatarOf(slot);
+  if (!avatar) return;
+  if (auto* animation = avatar->get<AnimationController>()) animation->setTrigger(won ? "Vittoria" : "Sconfitta");
+}
+
+}  // namespace party

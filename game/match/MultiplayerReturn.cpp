@@ -1,0 +1,90 @@
+#include "game/match/MatchScene.h"
+#include "game/match/Multiplayer.h"
+#include "game/match/NumberFormat.h"
+#include "game/services/Pubblicita.h"
+#include "platform/app/App.h"
+#include "platform/input/Input.h"
+#include "platform/net/NetClient.h"
+
+namespace party {
+
+namespace {
+constexpr float kSeatedSeconds = 7.0f;
+constexpr float kRoundSeconds = 45.0f;
+}  // namespace
+
+// From the results screen back to the main menu, ready for the next match without reloading
+// the scene.
+void Multiplayer::RicaricaGioco() {
+  if (NetClient* n = net()) {
+    if (n->inRoom()) (void)n->leaveRoom();
+    if (n->inLobby()) (void)n->leaveLobby();
+  }
+  resetMatchValues();
+  match::setActive(GraficaMenu.FxMenu, true);
+  for (const Ref<UIText>& name : NomiPgT) {
+    name->text.clear();
+    name->color = colors::white;
+  }
+  Shop.SoldiTotT->text = format0(Shop.SoldiTotali);
+  Shop.GemmeTotT->text = format0(Shop.GemmeTotali);
+  GraficaMenu.TempoRicercaGiocatori->text = "Waiting for other players... (0)";
+  for (const auto* indicator :
+       {&GraficaMenu.Pg1Loggato, &GraficaMenu.Pg2Trovato, &GraficaMenu.Pg3Trovato, &GraficaMenu.Pg4Trovato}) {
+    (*indicator)->setBool("Sloggato", false);
+    (*indicator)->setEnabled(false);
+  }
+  restoreLevels();
+  if (Input* input = app().find<Input>())
+    for (int slot = 1; slot <= 4; ++slot) {
+      input->axes().unregisterAxis(match::slotName("Horizontal", slot));
+      input->axes().unregisterAxis(match::slotName("Vertical", slot));
+    }
+  match::setActive(AdsScript->AdvStop, false);
+  match::setActive(AdsScript->AdvErrore, false);
+  match::setActive(AdsScript->AdvVista, false);
+  match::setActive(AdsScript->GemmePiu10, false);
+  if (AdsScript->TastoAdsOro) AdsScript->TastoAdsOro->interactable = true;
+  if (AdsScript->TastoAdsGemme) AdsScript->TastoAdsGemme->interactable = true;
+  AdsScript->Oro = AdsScript->Gemme = false;
+  Carica();
+  AdsScript->CaricaAds();
+}
+
+void Multiplayer::resetMatchValues() {
+  AdsGemmeVista = PartitaFinita = AdsOroVista = false;
+  LivelloSelRandom = LivelloSel = 0;
+  Pg1 = Pg2 = Pg3 = Pg4 = 0;
+  NumGiocatoriStanza = NumGiocatore = 0;
+  Discon1 = Discon2 = Discon3 = Discon4 = false;
+  TempoAttuale = 0.0f;
+  TempoSelLivello = kSeatedSeconds;
+  TempoLivello = kRoundSeconds;
+  Caduto1 = Caduto2 = Caduto3 = Caduto4 = false;
+  Bot2 = Bot3 = Bot4 = false;
+  LvRound1 = LvRound2 = LvRound3 = -1;
+  Round.PuntTotali = {};
+  Round.PuntRound = {};
+  Round.PuntTotaliAnim = {};
+  Round.SoldiPartita = 0;
+  Round.SoldiTotAnim = Round.GemmeTotAnim = 0.0f;
+  PuntAttualiRound = {};
+  Livello1.LabRandom = 0;
+  Livello3.OggettoRandom = 0;
+  Livello4.PgBomba = 0;
+  Livello4.BombaScript.reset();
+  Livello5.BombeAttivabili = 0;
+  Livello8.MuroRandom = 0;
+  VibraCam.Vibra = false;
+}
+
+// Each level's rules put back what a match used up; then every level and mark is off.
+void Multiplayer::restoreLevels() {
+  for (const Ref<SceneObject>& variant : Livello1.TipiLabirinti) match::setActive(variant, false);
+  for (const auto& level : levelRules) level->reset(*this);
+  if (SceneObject* ball = scene().find("Palla(Clone)")) scene().remove(*ball);
+  for (const Ref<SceneObject>& mark : GraficaMenu.LvFatti) match::setActive(mark, false);
+  for (const Ref<SceneObject>& level : Livelli) match::setActive(level, false);
+}
+
+}  // namespace party

@@ -1,0 +1,89 @@
+#include "game/match/MatchScene.h"
+#include "game/match/Multiplayer.h"
+#include "game/match/NumberFormat.h"
+#include "game/menus/AttenuazioneMusica.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UIImage.h"
+
+namespace party {
+
+namespace {
+constexpr float kSeatedSeconds = 7.0f;
+}
+
+// Closes the round on this client: the level off, the avatars back on their seats, the results
+// ahead. Shared values written here are the owner's again at its next tick.
+void Multiplayer::RoundFinito() {
+  RoundInCorso = false;
+  CalcoloPunti = true;
+  TempoSelLivello = kSeatedSeconds;
+  TempoLivello = 0.0f;
+  playEffect(1);
+  if (NumGiocatore >= 1 && NumGiocatore <= 4 && carrierOf(NumGiocatore))
+    if (auto* follow = carrierOf(NumGiocatore)->getInChildren<Camera>()) follow->setEnabled(false);
+  SceneObject& rig = *GraficaMenu.CameraUI;
+  rig.get<Camera>()->setEnabled(true);
+  rig.setActive(true);
+  auto* rigAnimation = rig.get<AnimationController>();
+  rigAnimation->play("RoundTerminato");
+  rigAnimation->setBool("RoundTerminato", true);
+  match::setActive(match::at(Livello1.Camera, Livello1.LabRandom), false);
+  match::setActive(Livello4.Camera, false);
+  Livello5.BombeAttivabili = 0;
+  match::setActive(Livello5.Camera, false);
+  match::setActive(Livello6.Camera, false);
+  match::setActive(Livello8.Camera, false);
+  Timer3 = Timer2 = Timer1 = TImerStart = false;
+  if (Livello0.Corona) scene().remove(*Livello0.Corona);
+  Livello0.Corona.reset();
+  if (Livello4.Bomba) scene().remove(*Livello4.Bomba);
+  Livello4.Bomba.reset();
+  if (LivelloSel == 7)
+    if (SceneObject* ball = scene().find("Palla(Clone)")) scene().remove(*ball);
+  hideRoundInterface();
+  stopAvatars();
+  if (LevelRules* level = rules()) level->roundEnd(*this);
+  match::setActive(match::at(Livelli, LivelloSel), false);
+  Audio.GestioneMusica->get<AttenuazioneMusica>()->AttenuazioneVolume();
+  match::setActive(GraficaMenu.LuceMenu, true);
+  if (LvRound1 == -1 || LvRound2 == -1 || LvRound3 == -1) {
+    GraficaMenu.TempoCooldownLivelli->text = "Random level in 7...";
+    return;
+  }
+  CalcoloPosizionePartitaFinita();
+  GraficaMenu.TempoCooldownLivelli->text = "";
+  Round.SoldiTotRoundFinito->text = format0(Shop.SoldiTotali);
+}
+
+void Multiplayer::hideRoundInterface() {
+  Scene& s = scene();
+  match::part<UIImage>(match::named(s, "SkillPugno")).setFillAmount(1.0f);
+  match::enableImage(s, "Joystick", false);
+  const std::array<const Ref<UIText>*, 4> texts{&Punt1T, &Punt2T, &Punt3T, &Punt4T};
+  for (int slot = 1; slot <= 4; ++slot) {
+    match::enableImage(s, match::slotName("Punt", slot), false);
+    if (const Ref<UIText>& t = *texts[static_cast<std::size_t>(slot - 1)]) t->setEnabled(false);
+  }
+  match::part<UIText>(match::named(s, "Tempo")).setEnabled(false);
+  match::part<UIText>(match::named(s, "TempoSecondi")).setEnabled(false);
+  match::enableImage(s, "SkillPugno", false);
+  match::enableImage(s, "Anello", false);
+}
+
+// Every avatar still present lets go of its driver, stands still and goes back to its seat.
+void Multiplayer::stopAvatars() {
+  for (int slot = 1; slot <= 4; ++slot) {
+    const Ref<SceneObject>& avatar = avatarOf(slot);
+    if (!avatar) continue;
+    avatarControls->stop(*this, slot, *avatar);
+    if (auto* animation = avatar->get<AnimationController>()) {
+      animation->setFloat("Avanti", 0.0f);
+      animation->setFloat("Ruota", 0.0f);
+    }
+    if (auto* body = avatar->get<RigidBody>()) body->setKinematic(true);
+    parkOnSeat(slot);
+  }
+}
+
+}  // namespace party

@@ -1,0 +1,59 @@
+#include "game/match/Multiplayer.h"
+#include "game/match/NumberFormat.h"
+#include "platform/app/App.h"
+#include "platform/net/NetClient.h"
+
+namespace party {
+
+namespace {
+bool Multiplayer::*fallFlag(int slot) {
+  check(slot >= 1 && slot <= 4, "slot out of 1..4");
+  static constexpr std::array<bool Multiplayer::*, 4> kFlags{&Multiplayer::Caduto1, &Multiplayer::Caduto2,
+                                                             &Multiplayer::Caduto3, &Multiplayer::Caduto4};
+  return kFlags[static_cast<std::size_t>(slot - 1)];
+}
+}  // namespace
+
+bool Multiplayer::isOut(int slot) const { return this->*fallFlag(slot); }
+
+void Multiplayer::setOut(int slot) { this->*fallFlag(slot) = true; }
+
+void Multiplayer::allOut() {
+  for (int slot = 1; slot <= 4; ++slot) setOut(slot);
+}
+
+void Multiplayer::survivorTick() {
+  for (int slot = 1; slot <= 4; ++slot)
+    if (!isOut(slot)) ++PuntAttualiRound[static_cast<std::size_t>(slot - 1)];
+}
+
+void Multiplayer::lastOutRule() {
+  int in = 0, last = 0;
+  for (int slot = 1; slot <= 4; ++slot)
+    if (!isOut(slot)) ++in, last = slot;
+  if (in != 1) return;
+  setOut(last);
+  PuntAttualiRound[static_cast<std::size_t>(last - 1)] += 2;
+}
+
+void Multiplayer::timerRoutine() {
+  if (TempoLivello <= 0.0f) return;
+  if (matchOwner()) TempoLivello -= app().time().deltaTime();
+  TestoTempoLivello->text = format0(TempoLivello);
+  scoreTexts();
+}
+
+void Multiplayer::scoreTexts() {
+  const std::array<const Ref<UIText>*, 4> texts{&Punt1T, &Punt2T, &Punt3T, &Punt4T};
+  for (std::size_t k = 0; k < 4; ++k) (*texts[k])->text = format0(PuntAttualiRound[k]);
+}
+
+bool Multiplayer::timeIsOut() const { return TempoLivello <= 0.0f; }
+
+bool Multiplayer::everyoneOut() const { return Caduto1 && Caduto2 && Caduto3 && Caduto4; }
+
+SceneObject* Multiplayer::spawnShared(const std::string& templateName, const Vec3& position, const Quat& rotation) {
+  return net()->spawn(templateName, position, rotation);
+}
+
+}  // namespace party

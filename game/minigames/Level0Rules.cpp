@@ -1,0 +1,40 @@
+#include "game/match/Multiplayer.h"
+#include "game/minigames/Corona.h"
+#include "game/minigames/Levels.h"
+#include "platform/scene/Scene.h"
+
+namespace party {
+
+namespace {
+
+constexpr Vec3 kCrownSpot{12.5f, 1.0f, 12.5f};
+
+// The crown: whoever holds it scores; the round lasts its 45 seconds.
+class Level0Rules final : public LevelRules {
+ public:
+  void drawEnd(Multiplayer& m) override {
+    if (!m.matchOwner()) return;
+    m.spawnShared("FxCambioCorona", openingSpot(m), Quat(1, 0, 0, 0));
+    m.spawnShared("Corona", m.object().transform().position(), eulerDegrees(0.0f, -180.0f, 0.0f));
+  }
+
+  // The crown spawned at the draw's end, unheld and bound to the four avatars, in its place.
+  // A copy that has not arrived yet is bound later by the missing-object rule.
+  void start(Multiplayer& m) override {
+    m.Livello0.Corona = m.scene().find("Corona(Clone)");
+    if (!m.Livello0.Corona) return;
+    m.Livello0.CoronaScript = m.Livello0.Corona->get<Corona>();
+    m.Livello0.CoronaScript->AssegnaPg();
+    m.Livello0.Corona->setParent(m.Livelli[0].get(), true);
+    m.Livello0.Corona->transform().localPosition = kCrownSpot;
+  }
+
+  void frame(Multiplayer& m) override { m.timerRoutine(); }
+  bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
+};
+
+}  // namespace
+
+std::unique_ptr<LevelRules> makeLevel0Rules() { return std::make_unique<Level0Rules>(); }
+
+}  // namespace party

@@ -1,0 +1,33 @@
+#include "game/match/Multiplayer.h"
+#include "game/minigames/Levels.h"
+#include "platform/scene/Scene.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace party {
+
+namespace {
+
+// The paint level: tiles score for whoever painted them last; 45 seconds.
+class Level2Rules final : public LevelRules {
+ public:
+  void frame(Multiplayer& m) override { m.timerRoutine(); }
+  bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
+
+  // Every tile unpainted again. Tiles are found only while the level is on.
+  void reset(Multiplayer& m) override {
+    if (m.Livelli.size() <= 2 || !m.Livelli[2]) return;
+    m.Livelli[2]->setActive(true);
+    m.Livello2.Caselle.clear();
+    for (SceneObject* tile : m.scene().findAllWithTag("Cubo")) {
+      m.Livello2.Caselle.emplace_back(tile);
+      if (auto* look = tile->getInChildren<MeshRenderer>()) look->material = m.Livello2.CasellaNeutraMat;
+    }
+    m.Livelli[2]->setActive(false);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<LevelRules> makeLevel2Rules() { return std::make_unique<Level2Rules>(); }
+
+}  // namespace party

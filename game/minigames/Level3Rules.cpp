@@ -1,0 +1,60 @@
+#include "game/match/Multiplayer.h"
+#include "game/match/NumberFormat.h"
+#include "game/minigames/Levels.h"
+#include "platform/scene/Scene.h"
+#include "platform/app/App.h"
+
+namespace party {
+
+namespace {
+
+constexpr float kDrawFrom = 0.5f;
+constexpr float kDropEvery = 1.25f;
+constexpr float kDropHeight = 5.5f;
+
+// Falling items that add or take away points: one every 1.25 s, its kind and place drawn anew
+// every frame from 0.5 s on, the last draw counting.
+class Level3Rules final : public LevelRules {
+ public:
+  // One copy of each item out of sight, removed at "START".
+  void drawEnd(Multiplayer& m) override {
+    if (!m.matchOwner()) return;
+    for (const std::string& item : m.Livello3.OggettiDroppabili) m.spawnShared(item, openingSpot(m), Quat(1, 0, 0, 0));
+  }
+
+  void frame(Multiplayer& m) override {
+    if (m.TempoLivello <= 0.0f) return;
+    if (m.matchOwner()) drop(m);
+    m.TestoTempoLivello->text = format0(m.TempoLivello);
+    m.scoreTexts();
+  }
+
+  bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
+
+ private:
+  static void drop(Multiplayer& m) {
+    auto& lv = m.Livello3;
+    Random& random = m.app().random();
+    const float dt = m.app().time().deltaTime();
+    m.TempoLivello -= dt;
+    lv.TempoSpawnOggetto += dt;
+    if (lv.TempoSpawnOggetto >= kDrawFrom && !lv.OggettiDroppabili.empty()) {
+      lv.OggettoRandom = random.range(0, static_cast<int>(lv.OggettiDroppabili.size()) - 1);
+      lv.Xrandom = random.range(lv.Xmin, lv.Xmax);
+      lv.Zrandom = random.range(lv.Zmin, lv.Zmax);
+      lv.PosizioneRandom = {lv.Xrandom, kDropHeight, lv.Zrandom};
+    }
+    if (lv.TempoSpawnOggetto >= kDropEvery) {
+      lv.TempoSpawnOggetto = 0.0f;
+      if (!lv.OggettiDroppabili.empty())
+        m.spawnShared(lv.OggettiDroppabili[static_cast<std::size_t>(lv.OggettoRandom)], lv.PosizioneRandom,
+                      Quat(1, 0, 0, 0));
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<LevelRules> makeLevel3Rules() { return std::make_unique<Level3Rules>(); }
+
+}  // namespace party

@@ -1,0 +1,77 @@
+#include "game/match/Multiplayer.h"
+#include "game/match/NumberFormat.h"
+#include "game/minigames/Bomba.h"
+#include "game/minigames/Levels.h"
+#include "platform/scene/Scene.h"
+#include "platform/app/App.h"
+
+namespace party {
+
+namespace {
+
+constexpr float kFuse = 15.0f;
+constexpr Vec3 kOnHead{0.0f, 2.2f, 0.0f};
+
+// The bomb passed on by touch: every 15 s its holder is blown out, everyone else still in
+// scores, and the last one left scores two more.
+class Level4Rules final : public LevelRules {
+ public:
+  void drawEnd(Multiplayer& m) override {
+    if (m.matchOwner()) m.spawnShared("EsplosioneBomba", openingSpot(m), Quat(1, 0, 0, 0));
+  }
+
+  void start(Multiplayer& m) override {
+    auto& lv = m.Livello4;
+    if (m.matchOwner()) {
+      lv.PgBomba = m.app().random().range(0, 3);
+      m.spawnShared("Bomba", m.object().transform().position(), m.object().transform().rotation());
+    }
+    lv.Bomba = m.scene().find("Bomba(Clone)");
+    lv.BombaScript = lv.Bomba ? lv.Bomba->get<Bomba>() : nullptr;
+    seatOnFirstHolder(m);
+  }
+
+  void frame(Multiplayer& m) override {
+    m.TestoTempoLivello->text = format0(m.TempoLivello);
+    m.scoreTexts();
+    if (m.TempoLivello > 0.0f && m.matchOwner()) m.TempoLivello -= m.app().time().deltaTime();
+    if (m.TempoLivello > 0.0f) return;
+    m.TempoLivello = kFuse;
+    if (m.matchOwner()) explode(m);
+  }
+
+  bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+
+ private:
+  // The first holder drawn by the owner (on the others, the value it sent last).
+  static void seatOnFirstHolder(Multiplayer& m) {
+    auto& lv = m.Livello4;
+    const int k = lv.PgBomba;
+    if (k < 0 || k > 3 || !lv.Bomba || !m.avatarOf(k + 1)) return;
+    lv.Bomba->setParent(m.avatarOf(k + 1).get(), true);
+    lv.Bomba->transform().localPosition = kOnHead;
+    if (m.matchOwner() && lv.BombaScript) lv.BombaScript->BombaPg[static_cast<std::size_t>(k)] = true;
+  }
+
+  static void explode(Multiplayer& m) {
+    auto& lv = m.Livello4;
+    if (!lv.BombaScript) return;
+    m.spawnShared("EsplosioneBomba", lv.Bomba->transform().position(), tilted());
+    for (int slot = 1; slot <= 4; ++slot)
+      if (lv.BombaScript->BombaPg[static_cast<std::size_t>(slot - 1)]) {
+        m.setOut(slot);
+        break;
+      }
+    lv.BombaScript->BombaPg = {};
+    m.AssegnazioneNuovaBomba();
+    m.survivorTick();
+    lv.BombaScript->Spostamento();
+    m.lastOutRule();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<LevelRules> makeLevel4Rules() { return std::make_unique<Level4Rules>(); }
+
+}  // namespace party

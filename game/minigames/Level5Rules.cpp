@@ -1,0 +1,49 @@
+#include "game/match/Multiplayer.h"
+#include "game/minigames/Levels.h"
+#include "platform/scene/Scene.h"
+#include "platform/app/App.h"
+
+namespace party {
+
+namespace {
+
+constexpr float kTick = 2.5f;
+constexpr float kBlastHeight = 0.4f;
+
+// Exploding tiles: every 2.5 s one explosion more than the time before, on tiles picked at
+// random (a tile may be picked twice); each tick scores everyone still in.
+class Level5Rules final : public LevelRules {
+ public:
+  void drawEnd(Multiplayer& m) override {
+    if (m.matchOwner()) m.spawnShared("EsplosioneFx", openingSpot(m), Quat(1, 0, 0, 0));
+  }
+
+  void frame(Multiplayer& m) override {
+    if (m.matchOwner()) m.TempoLivello += m.app().time().deltaTime();
+    if (m.TempoLivello >= kTick) tick(m);
+    m.scoreTexts();
+    m.lastOutRule();
+  }
+
+  bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+
+ private:
+  static void tick(Multiplayer& m) {
+    auto& lv = m.Livello5;
+    m.TempoLivello = 0.0f;
+    lv.BombeAttivabili += 1;
+    m.survivorTick();
+    if (!m.matchOwner() || lv.Mattonelle.empty()) return;
+    for (int n = 0; n < lv.BombeAttivabili; ++n) {
+      const int pick = m.app().random().range(0, static_cast<int>(lv.Mattonelle.size()) - 1);
+      const Vec3 tile = lv.Mattonelle[static_cast<std::size_t>(pick)]->transform().position();
+      m.spawnShared("EsplosioneFx", {tile.x, kBlastHeight, tile.z}, tilted());
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<LevelRules> makeLevel5Rules() { return std::make_unique<Level5Rules>(); }
+
+}  // namespace party

@@ -1,0 +1,48 @@
+#include "game/match/Multiplayer.h"
+#include "game/minigames/Levels.h"
+#include "platform/scene/Scene.h"
+#include "platform/app/App.h"
+
+namespace party {
+
+namespace {
+
+constexpr float kTick = 0.5f;
+constexpr Vec3 kFloorsAt{0.0f, 0.0f, 0.5f};
+
+// Hexagon floors that break away underfoot: everyone still in scores every half second.
+class Level6Rules final : public LevelRules {
+ public:
+  void frame(Multiplayer& m) override {
+    if (m.matchOwner()) m.TempoLivello += m.app().time().deltaTime();
+    if (m.TempoLivello > kTick) {
+      m.TempoLivello = 0.0f;
+      m.survivorTick();
+    }
+    m.scoreTexts();
+    m.lastOutRule();
+  }
+
+  bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+
+  // The floors of the last match lost their touched tiles: a whole new copy stands in the level.
+  void reset(Multiplayer& m) override {
+    if (m.Livelli.size() <= 6 || !m.Livelli[6]) return;
+    SceneObject& level = *m.Livelli[6];
+    level.setActive(true);
+    if (SceneObject* old = m.scene().find("PianiDiGioco(Clone)")) m.scene().remove(*old);
+    SceneObject* floors = m.Livello6.PianiDiGioco.spawn(m.object().transform().position());
+    m.Livello6.PianiDiGiocoCreato = floors;
+    if (floors) {
+      floors->setParent(&level, true);
+      floors->transform().localPosition = kFloorsAt;
+    }
+    level.setActive(false);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<LevelRules> makeLevel6Rules() { return std::make_unique<Level6Rules>(); }
+
+}  // namespace party

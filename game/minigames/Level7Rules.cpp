@@ -1,0 +1,24 @@
+#include "game/match/Multiplayer.h"
+#include "game/minigames/Levels.h"
+#include "platform/scene/Scene.h"
+
+namespace party {
+
+namespace {
+
+// The ball: it scores for the slot whose base it last ran into; 45 seconds.
+class Level7Rules final : public LevelRules {
+ public:
+  void start(Multiplayer& m) override {
+    if (m.matchOwner())
+      m.spawnShared("Palla", m.Livello7.PosizionePalla->transform().position(), m.object().transform().rotation());
+  }
+  void frame(Multiplayer& m) override { m.timerRoutine(); }
+  bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
+};
+
+}  // namespace
+
+std::unique_ptr<LevelRules> makeLevel7Rules() { return std::make_unique<Level7Rules>(); }
+
+}  // namespace party

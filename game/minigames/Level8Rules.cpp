@@ -1,0 +1,64 @@
+#include "game/match/Multiplayer.h"
+#include "game/match/NumberFormat.h"
+#include "game/minigames/Levels.h"
+#include "platform/scene/Scene.h"
+#include "platform/app/App.h"
+
+namespace party {
+
+namespace {
+
+// Walls sweeping the floor: each new wall scores everyone still in; when the 45 s run out,
+// everyone is out.
+class Level8Rules final : public LevelRules {
+ public:
+  void drawEnd(Multiplayer& m) override {
+    if (!m.matchOwner()) return;
+    for (const std::string& wall : m.Livello8.Muro) m.spawnShared(wall, openingSpot(m), Quat(1, 0, 0, 0));
+  }
+
+  void start(Multiplayer& m) override {
+    if (m.Livello8.Camera) m.Livello8.Camera->setActive(true);
+    if (m.matchOwner()) spawnWall(m);
+  }
+
+  void frame(Multiplayer& m) override {
+    auto& lv = m.Livello8;
+    if (m.TempoLivello > 0.0f) {
+      if (m.matchOwner()) {
+        const float dt = m.app().time().deltaTime();
+        m.TempoLivello -= dt;
+        lv.TempoSpawnOggetto += dt;
+      }
+      // Strictly: a tick exactly at the interval does not spawn.
+      if (lv.TempoSpawn < lv.TempoSpawnOggetto) {
+        lv.TempoSpawnOggetto = 0.0f;
+        m.survivorTick();
+        if (m.matchOwner()) spawnWall(m);
+      }
+      m.TestoTempoLivello->text = format0(m.TempoLivello);
+      m.scoreTexts();
+    }
+    if (m.TempoLivello <= 0.0f)
+      m.allOut();
+    else
+      m.lastOutRule();
+  }
+
+  bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+
+ private:
+  static void spawnWall(Multiplayer& m) {
+    auto& lv = m.Livello8;
+    if (lv.Muro.empty()) return;
+    lv.MuroRandom = m.app().random().range(0, static_cast<int>(lv.Muro.size()) - 1);
+    m.spawnShared(lv.Muro[static_cast<std::size_t>(lv.MuroRandom)], lv.PosSpawnMuro->transform().position(),
+                  Quat(1, 0, 0, 0));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<LevelRules> makeLevel8Rules() { return std::make_unique<Level8Rules>(); }
+
+}  // namespace party
