@@ -35,7 +35,7 @@ void buildBall(SceneObject& root) {
   root.add<NetworkView>();
   auto& ball = root.add<Palla>();
   ball.Colore = slotLooks();
-  for (int slot = 1; slot <= 4; ++slot) ball.Fx[static_cast<std::size_t>(slot - 1)] = fxName(slot);
+  for (int slot = 1; slot <= 4; ++slot) ball.Fx[static_cast<std::size_t>(slot - 1)] = root.scene().templateRef(fxName(slot));
   // The flags stream first, then the body: the ball's motion reaches the others like an avatar's.
   root.add<TransformViewFix>();
   auto& body = root.add<RigidBody>(kMass);
