@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Bomba.h"
@@ -28,7 +29,7 @@ void minigames_held_objects_frame_cpu_us(benchmark::State& state) {
   Simulation::Options o;
   o.clients = 4;
   o.dataDir = std::filesystem::temp_directory_path() / "party-bench-minigames";
-  Simulation sim(o);
+  Simulation sim(o, wiring::inMemoryRooms());
   const auto seated = [&] {
     for (int i = 0; i < 4; ++i)
       if (!sim.match(i).PartitaIniziata) return false;
