@@ -18,7 +18,7 @@
 namespace party::content {
 namespace {
 
-constexpr float kRadius = 0.7f;
+constexpr float kRadius = 0.8f;
 constexpr float kMass = 0.6f;
 constexpr float kFxSeconds = 0.7f;
 
@@ -42,7 +42,10 @@ void buildBall(SceneObject& root) {
   body.setDrag(0.3f, 0.3f);
   root.add<SphereCollider>(kRadius);
   static const MaterialPtr kNeutral = makeMaterial("PallaNeutra", {0.95f, 0.95f, 0.95f, 1});
+  static const MaterialPtr kBand = makeMaterial("FasciaPalla", {0.15f, 0.15f, 0.18f, 1});
+  // The sphere comes first: it is the renderer the ball colours. The dark band shows it roll.
   part(root, "Sfera", PrimitiveMesh::Sphere, kNeutral, {0, 0, 0}, Vec3(2 * kRadius));
+  part(root, "Fascia", PrimitiveMesh::Cylinder, kBand, {0, 0, 0}, {2.04f * kRadius, 0.12f, 2.04f * kRadius});
 }
 
 // A ring in the slot's colour that spreads over the floor where the ball met the base.
