@@ -61,8 +61,11 @@ void buildBaseEffect(SceneObject& root, int slot) {
 
 void buildSound(Multiplayer& m) {
   Synth synth(22050, 11);
-  // A bright upward chime: the ball has changed hands.
-  const auto clip = std::make_shared<AudioClip>(synth.tone("CambioColore", Tone{Wave::Sine, 660.0f, 1320.0f, 0.3f, 0.5f, {}}));
+  // A ringing two-tone bell, long and pure, unlike the short slides of painting and drops.
+  const Envelope ring{0.002f, 0.5f, 0.0f, 0.1f};
+  const std::array<AudioClip, 2> tones{synth.tone("Campana", Tone{Wave::Sine, 880.0f, 0.0f, 0.6f, 0.4f, ring}),
+                                       synth.tone("Campana5", Tone{Wave::Sine, 1318.5f, 0.0f, 0.6f, 0.25f, ring})};
+  const auto clip = std::make_shared<AudioClip>(synth.layer("CambioColore", tones));
   SceneObject& sound = m.scene().create("SuonoCambioColorePalla");
   m.Audio.EffettiSonori.emplace_back(&sound.add<AudioSource>(clip));
 }
