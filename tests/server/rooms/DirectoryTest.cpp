@@ -27,8 +27,8 @@ bool waitFor(const std::function<bool()>& cond, std::chrono::milliseconds limit)
   return cond();
 }
 
-std::unique_ptr<rooms::RedisDirectory> redisDirectory(const PrivateRedis& redis, std::uint64_t seed,
-                                                      int beatMs = 1000, int lapseMs = 3000) {
+std::unique_ptr<rooms::RedisDirectory> redisDirectory(const PrivateRedis& redis, std::uint64_t seed, int beatMs = 1000,
+                                                      int lapseMs = 3000) {
   rooms::RedisDirectoryOptions o;
   o.address = rooms::parseRedisUrl(redis.url()).value();
   o.seed = seed;
