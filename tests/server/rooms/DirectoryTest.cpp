@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "server/rooms/GameServer.h"
 #include "server/rooms/MemoryDirectory.h"
 #include "server/rooms/RedisDirectory.h"
 #include "tests/server/rooms/Processes.h"
@@ -216,6 +217,42 @@ TEST_F(SharedDirectory, AProcessThatStopsOrGoesSilentTakesItsRoomsAlong) {
   d_[0].reset();
   EXPECT_TRUE(redis_.keys("party:room:Gone*").empty()) << "a clean stop takes its rooms at once";
   EXPECT_EQ(redis_.keys("party:room:Stays").size(), 1u);
+}
+
+struct SilentLink final : rooms::Link {
+  void send(wire::PeerId, wire::Channel, wire::ByteView) override {}
+  void disconnect(wire::PeerId, wire::DisconnectCause) override {}
+};
+
+TEST_F(SharedDirectory, APlayerWhoLeavesWhileItsTicketIsOutLeavesNoSeatTaken) {
+  SilentLink link;
+  rooms::GameServer server(link, *d_[0], 0, [] { return std::uint64_t{0}; }, {}, {});
+  auto enter = [&](wire::PeerId peer, std::uint64_t ticket) {
+    server.onConnect(peer);
+    server.onReceive(peer, wire::Channel::Reliable, wire::encode(wire::Hello{wire::kProtocolVersion, "p"}));
+    server.onReceive(peer, wire::Channel::Reliable, wire::encode(wire::EnterRoom{ticket}));
+  };
+  auto players = [&] { return redis_.field("party:room:Room", "players"); };
+  auto settled = [&](const std::string& expected) {
+    return waitFor(
+        [&] {
+          server.update();
+          return players() == expected;
+        },
+        2s);
+  };
+  const auto created = d_[0]->placeCreate("Room", {}, 0, 10000);
+  ASSERT_TRUE(created.value);
+  enter(1, created.value->ticket.id);
+  ASSERT_TRUE(settled("1"));
+  const auto joining = d_[1]->placeRandom(0, 10000);
+  ASSERT_TRUE(joining.value);
+  enter(2, joining.value->ticket.id);
+  server.onDisconnect(2);  // before Redis has answered
+  ASSERT_TRUE(waitFor([&] { return redis_.keys("party:ticket:*").empty(); }, 2s)) << "the ticket was taken up";
+  EXPECT_TRUE(settled("1")) << "players " << players();
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(d_[1]->placeRandom(0, 10000).value) << "seat " << k + 2 << " is free";
+  EXPECT_EQ(server.roomCount(), 1u);
 }
 
 }  // namespace
