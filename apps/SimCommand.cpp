@@ -1,5 +1,8 @@
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "apps/Commands.h"
 #include "apps/LevelsOption.h"
@@ -16,7 +19,30 @@ struct SimOptions {
   bool log = false;
   int matches = 1;
   std::vector<int> levels;
+  std::vector<std::string> leaves;
 };
+
+// "C@T": client C (from 1) leaves at simulated second T.
+content::Simulation::Options::Leave parseLeave(const std::string& text, int clients) {
+  const auto at = text.find('@');
+  content::Simulation::Options::Leave l;
+  std::size_t used = 0;
+  try {
+    if (at == std::string::npos) throw std::invalid_argument(text);
+    l.client = std::stoi(text.substr(0, at), &used);
+    if (used != at) throw std::invalid_argument(text);
+    const std::string seconds = text.substr(at + 1);
+    l.at = std::stod(seconds, &used);
+    if (used != seconds.size()) throw std::invalid_argument(text);
+  } catch (const std::logic_error&) {
+    throw CLI::ValidationError("--leave", "expected CLIENT@SECONDS, such as 2@120, not \"" + text + "\"");
+  }
+  if (l.client < 1 || l.client > clients)
+    throw CLI::ValidationError("--leave", "client " + std::to_string(l.client) + " is not one of the " +
+                                              std::to_string(clients) + " clients");
+  if (!(l.at >= 0.0)) throw CLI::ValidationError("--leave", "the second to leave at must not be negative");
+  return l;
+}
 
 int runSim(const SimOptions& o, const Common& common) {
   content::Simulation::Options s;
@@ -26,6 +52,7 @@ int runSim(const SimOptions& o, const Common& common) {
   s.printLog = o.log;
   s.matches = o.matches;
   s.levels = o.levels;
+  for (const std::string& l : o.leaves) s.leaves.push_back(parseLeave(l, o.clients));
   content::Simulation sim(s);
   sim.run(o.seconds);
   for (int i = 0; i < sim.size(); ++i) std::printf("%s\n", sim.report(i).c_str());
@@ -44,6 +71,7 @@ void addSim(CLI::App& app, Common& common) {
   sub->add_option("--matches", opts->matches, "Matches to play in a row, back to the menu between them")
       ->check(CLI::PositiveNumber);
   addLevelsOption(*sub, opts->levels);
+  sub->add_option("--leave", opts->leaves, "CLIENT@SECONDS: that client leaves the match then (repeatable)");
   sub->callback([&common, opts] {
     checkLevels(opts->levels);
     common.exitCode = runSim(*opts, common);

@@ -11,12 +11,14 @@
 #include "content/SkinFigure.h"
 #include "content/objects/Effects.h"
 #include "content/objects/MiniGameObjects.h"
+#include "game/characters/Bot.h"
 #include "game/characters/Pg.h"
 #include "game/characters/MovimentoPg.h"
 #include "game/characters/PgMultiplayer.h"
 #include "game/characters/TransformViewFix.h"
 #include "game/minigames/PugnoSkill.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -35,6 +37,12 @@ namespace {
 constexpr float kRunSpeed = 5.0f;  // units per second at full forward input
 constexpr float kBodyRadius = 0.35f;
 constexpr float kBodyHeight = 1.6f;
+// A bot runs a little slower than a player (5, or 6 with the match's 1.2) and takes a moment to
+// get going, so a new player can outrun it and still has to mind it.
+constexpr float kBotSpeed = 4.2f;
+constexpr float kBotAcceleration = 9.0f;
+// Waypoints stand on the floor; arriving within this reach ends a bot's walk.
+constexpr float kBotStoppingDistance = 0.8f;
 
 // The painted-tile looks, one per slot, shared by every avatar: a tile's owner is told by which
 // of these it shows.
@@ -138,6 +146,21 @@ void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr
   presence.OggettiDaIgnorare = {Ref<SceneObject>(&cam), Ref<SceneObject>(&ui)};
 }
 
+// Bots wear the default skin and are moved by their agent, switched on by their first contact.
+void buildBot(SceneObject& carrier, int slot, const std::shared_ptr<const AnimationGraph>& graph,
+              const PaintLooks& paints) {
+  SceneObject& avatar = buildBody(carrier, slot, 0, graph, paints, "Bot" + std::to_string(slot));
+  auto& agent = avatar.add<NavAgent>();
+  agent.speed = kBotSpeed;
+  agent.acceleration = kBotAcceleration;
+  agent.stoppingDistance = kBotStoppingDistance;
+  agent.setEnabled(false);
+  auto& brain = avatar.add<Bot>();
+  brain.AgenteNav = &agent;
+  auto& presence = avatar.add<PgMultiplayer>();
+  presence.ScriptDaIgnorare = {Ref<Component>(&brain), Ref<Component>(&agent)};
+}
+
 }  // namespace
 
 void addAvatarTemplates(Scene& scene) {
@@ -147,11 +170,9 @@ void addAvatarTemplates(Scene& scene) {
     for (int skin = 0; skin < kSkins; ++skin)
       scene.addTemplate("Pg" + std::to_string(slot) + std::to_string(skin),
                         [slot, skin, graph, paints](SceneObject& root) { buildPlayer(root, slot, skin, graph, paints); });
-  // Bots wear the default skin; their brains arrive with the levels.
   for (int slot = 2; slot <= 4; ++slot)
-    scene.addTemplate("Bot" + std::to_string(slot), [slot, graph, paints](SceneObject& root) {
-      buildBody(root, slot, 0, graph, paints, "Bot" + std::to_string(slot));
-    });
+    scene.addTemplate("Bot" + std::to_string(slot),
+                      [slot, graph, paints](SceneObject& root) { buildBot(root, slot, graph, paints); });
 }
 
 }  // namespace party::content

@@ -56,7 +56,9 @@ std::uint64_t Simulation::nowMs() const {
 double Simulation::seconds() const { return static_cast<double>(frames_) * kFrameSeconds; }
 
 void Simulation::step() {
-  for (GameClient& c : clients_) c.app->frame();
+  scheduledLeaves();
+  for (GameClient& c : clients_)
+    if (c.app) c.app->frame();
   pressPlay();
   server_->pump();
   ++frames_;
@@ -72,14 +74,27 @@ void Simulation::pressPlay() {
   }
   if (!pressing_ || (frames_ - pressFrom_) % kPressInterval != 0) return;
   const auto i = static_cast<int>((frames_ - pressFrom_) / kPressInterval);
-  match(i).CercaGiocatori();
+  if (!left(i)) match(i).CercaGiocatori();
   if (i + 1 < options_.clients) return;
   pressing_ = false;
   ++started_;
 }
 
+void Simulation::leave(int i) {
+  GameClient& c = clients_[static_cast<std::size_t>(i)];
+  c.app.reset();
+  c.match = nullptr;
+  c.gl = nullptr;
+}
+
+void Simulation::scheduledLeaves() {
+  for (const Options::Leave& l : options_.leaves)
+    if (l.client >= 1 && l.client <= size() && seconds() >= l.at && !left(l.client - 1)) leave(l.client - 1);
+}
+
 bool Simulation::everyoneBack() const {
   for (int i = 0; i < options_.clients; ++i) {
+    if (left(i)) continue;
     const GameClient& c = clients_[static_cast<std::size_t>(i)];
     const auto* autoplay = c.match->object().get<Autoplay>();
     if (c.match->phase() != Multiplayer::Phase::Menu || autoplay->returned() < started_) return false;
@@ -100,6 +115,9 @@ void Simulation::run(double seconds) {
   runUntil([] { return false; }, seconds);
 }
 
-std::string Simulation::report(int i) { return statusLine(*client(i).match, i + 1); }
+std::string Simulation::report(int i) {
+  if (left(i)) return "{\"client\":" + std::to_string(i + 1) + ",\"left\":true}";
+  return statusLine(*client(i).match, i + 1);
+}
 
 }  // namespace party::content

@@ -28,6 +28,11 @@ class Simulation {
     int matches = 1;                // autoplaying clients go back to the menu and play again until then
     std::vector<int> levels;        // the owner draws these levels in this order (empty: at random)
     bool printLog = false;
+    struct Leave {
+      int client = 1;      // numbered from 1, as in the report
+      double at = 0.0;     // simulated second
+    };
+    std::vector<Leave> leaves;  // clients that go away, as a killed game does
   };
 
   explicit Simulation(Options options);
@@ -46,11 +51,15 @@ class Simulation {
   std::string report(int i);
   // Adds a client later (it does not press "Play" by itself).
   GameClient& addClient();
+  // Client i goes away at once, without a word to the others, as a killed or closed game does.
+  void leave(int i);
+  bool left(int i) const { return !clients_[static_cast<std::size_t>(i)].app; }
 
  private:
   std::uint64_t nowMs() const;
   void pressPlay();
   bool everyoneBack() const;
+  void scheduledLeaves();
 
   Options options_;
   std::unique_ptr<wire::MemoryNetwork> network_;

@@ -23,7 +23,9 @@ nlohmann::ordered_json matchesJson(const Multiplayer& m) {
                     {"placements", r.placements},
                     {"Posizione", r.Posizione},
                     {"SoldiPartita", r.SoldiPartita},
-                    {"SoldiTotali", r.SoldiTotali}});
+                    {"SoldiTotali", r.SoldiTotali},
+                    {"names", r.names},
+                    {"owner", r.owner}});
   }
   return list;
 }

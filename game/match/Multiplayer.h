@@ -273,6 +273,10 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   // Return to the menu (MultiplayerReturn.cpp).
   void RicaricaGioco();
 
+  // Fallen and disconnected players, every physics step (MultiplayerFallen.cpp,
+  // MultiplayerDisconnected.cpp).
+  void OnPhysicsStep() override;
+
   // Save file (MultiplayerSave.cpp).
   void Salva();
   void Carica();
@@ -378,6 +382,10 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void leaveGame();
   void backKey();
   void cameraShake();
+  void holdFallen();
+  void spectate();
+  bool seatLeft(int slot) const;
+  void markDisconnected();
 };
 
 }  // namespace party

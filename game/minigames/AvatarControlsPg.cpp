@@ -1,5 +1,6 @@
 #include "game/minigames/AvatarControlsPg.h"
 
+#include "game/characters/Bot.h"
 #include "game/characters/MovimentoPg.h"
 #include "game/match/Multiplayer.h"
 #include "platform/render/Camera.h"
@@ -25,7 +26,11 @@ class PgControls final : public AvatarControls {
   }
 
   void stop(Multiplayer& m, int slot, SceneObject& avatar) override {
-    if (botSeat(m, slot)) return;
+    if (botSeat(m, slot)) {
+      // A fallen bot is out until the round ends, so forgetting its round already does no harm.
+      if (auto* bot = avatar.get<Bot>()) bot->resetForRound();
+      return;
+    }
     auto* move = avatar.get<MovimentoPg>();
     if (!move) return;
     move->VelMovimento = 1.2f;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "game/characters/HeldObject.h"
 #include "game/minigames/SlotAvatars.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/StateStream.h"
@@ -15,7 +16,7 @@ class Multiplayer;
 // The hot-potato bomb. Its owner (the match owner) decides every pass and times the protection;
 // every client seats it on the holder's head from the streamed flags and sets the running speeds.
 // The fuse and the explosion belong to the level's round rules.
-class Bomba : public Component, public StreamObserver {
+class Bomba : public Component, public StreamObserver, public HeldObject {
  public:
   std::array<bool, 4> BombaPg{};
   bool Invulnerabile = false;
@@ -35,6 +36,8 @@ class Bomba : public Component, public StreamObserver {
   void OnFrame() override;
   void OnTriggerEnter(Collider& other) override;
   void OnStreamTick(StateStream& stream, const TickInfo& info) override;
+
+  const std::array<bool, 4>& holderFlags() const override { return BombaPg; }
 
  private:
   bool ownedHere() const;

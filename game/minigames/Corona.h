@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "game/characters/HeldObject.h"
 #include "game/minigames/SlotAvatars.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/StateStream.h"
@@ -15,7 +16,7 @@ class Multiplayer;
 // The crown of the keep-away level. Its owner (the match owner, who spawned it) decides who takes
 // it, times the protection and scores the holder; every client seats it on the holder's head
 // from the streamed holder flags.
-class Corona : public Component, public StreamObserver {
+class Corona : public Component, public StreamObserver, public HeldObject {
  public:
   Ref<SceneObject> Manager;
   std::array<bool, 4> CoronaPresaPg{};
@@ -36,6 +37,8 @@ class Corona : public Component, public StreamObserver {
   void OnFrame() override;
   void OnTriggerEnter(Collider& other) override;
   void OnStreamTick(StateStream& stream, const TickInfo& info) override;
+
+  const std::array<bool, 4>& holderFlags() const override { return CoronaPresaPg; }
 
  private:
   bool ownedHere() const;

@@ -1,6 +1,7 @@
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Corona.h"
 #include "game/minigames/Levels.h"
+#include "game/minigames/MissingObjects.h"
 #include "platform/scene/Scene.h"
 
 namespace party {
@@ -30,6 +31,7 @@ class Level0Rules final : public LevelRules {
   }
 
   void frame(Multiplayer& m) override { m.timerRoutine(); }
+  void physicsStep(Multiplayer& m) override { replaceMissingCrown(m); }
   bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
 };
 

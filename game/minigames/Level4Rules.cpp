@@ -2,6 +2,7 @@
 #include "game/match/NumberFormat.h"
 #include "game/minigames/Bomba.h"
 #include "game/minigames/Levels.h"
+#include "game/minigames/MissingObjects.h"
 #include "platform/scene/Scene.h"
 #include "platform/app/App.h"
 
@@ -41,6 +42,7 @@ class Level4Rules final : public LevelRules {
   }
 
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  void physicsStep(Multiplayer& m) override { replaceMissingBomb(m); }
 
  private:
   // The first holder drawn by the owner (on the others, the value it sent last).

@@ -17,6 +17,8 @@ constexpr float kReplanSeconds = 0.25f;
 // A moving destination is followed once it has moved this far.
 constexpr float kDestinationSlack = 0.1f;
 constexpr float kCornerReach = 0.15f;
+// Stops this far inside the stopping distance, so that a stopped agent is within it for sure.
+constexpr float kStopInside = 0.1f;
 
 float flatDistance(const Vec3& a, const Vec3& b) {
   return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -74,14 +76,15 @@ void NavAgent::update(float dt, Navigation& navigation) {
   while (corner_ + 1 < path_.corners.size() && flatDistance(at, path_.corners[corner_]) < kCornerReach) ++corner_;
 
   const float left = remainingDistance();
+  const float stopAt = std::max(0.0f, stoppingDistance - kStopInside);
   glm::vec2 wanted(0.0f);
   Vec3 heading(0.0f);
-  if (left > stoppingDistance) {
+  if (left > stopAt) {
     const Vec3 to = path_.corners[corner_] - at;
     const glm::vec2 flat(to.x, to.z);
     if (glm::length(flat) > 1e-4f) {
       // Brake in time to stop at the stopping distance rather than overrun it.
-      const float brake = std::sqrt(2.0f * acceleration * (left - stoppingDistance));
+      const float brake = std::sqrt(2.0f * acceleration * (left - stopAt));
       wanted = glm::normalize(flat) * std::min(speed, brake);
       heading = {flat.x, 0.0f, flat.y};
     }

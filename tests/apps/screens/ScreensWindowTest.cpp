@@ -69,7 +69,7 @@ class ScreensWindow : public ::testing::Test {
     const Image& shot = client_.gl->lastFrame();
     const char* keep = std::getenv("PARTY_SCREENSHOT_DIR");
     const std::filesystem::path file = std::filesystem::path(keep ? keep : dir_.path().string()) / (name + ".png");
-    EXPECT_TRUE(writePng(file, shot).ok) << file;
+    EXPECT_TRUE(writePng(file, shot).ok()) << file;
     return shot;
   }
 

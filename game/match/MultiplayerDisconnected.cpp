@@ -1,0 +1,52 @@
+#include "game/match/Multiplayer.h"
+#include "platform/net/NetClient.h"
+
+namespace party {
+
+namespace {
+
+constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+// Marks the remaining rounds as used, so that no further level is drawn.
+constexpr int kRoundsCancelled = 10;
+
+}  // namespace
+
+// The seat's avatar is gone and so is its player. The match-end screen clears the seats too, and
+// an owner's clearing reaches the others a moment before their own: those players are still in
+// the room. A bot's avatar goes only with the player who brought it.
+bool Multiplayer::seatLeft(int slot) const {
+  if (avatarOf(slot)) return false;
+  const NetClient* n = net();
+  const int number = seatOf(slot);
+  if (!n || number == 0) return true;
+  for (const NetPlayer& p : n->players())
+    if (static_cast<int>(p.number) == number) return false;
+  return true;
+}
+
+// A slot whose player left the room: its name says so once, and on the owner it counts as fallen
+// in every round from then on.
+void Multiplayer::markDisconnected() {
+  // Our own avatar goes only when the match-end screen clears the seats: nobody has left then.
+  if (NumGiocatore < 1 || NumGiocatore > 4 || !avatarOf(NumGiocatore)) return;
+  const std::array<bool*, 4> marked{&Discon1, &Discon2, &Discon3, &Discon4};
+  int others = 0;
+  for (int slot = 1; slot <= 4; ++slot) {
+    if (!seatLeft(slot)) {
+      if (slot != NumGiocatore) ++others;
+      continue;
+    }
+    bool& discon = *marked[static_cast<std::size_t>(slot - 1)];
+    if (!discon) {
+      if (const Ref<UIText>& name = NomiPgT[static_cast<std::size_t>(slot - 1)]) {
+        name->text = name->text.empty() ? "Disconnected" : name->text + " Disconnected";
+        name->color = kRed;
+      }
+      discon = true;
+    }
+    if (matchOwner()) setOut(slot);
+  }
+  if (others == 0) LvRound1 = LvRound2 = LvRound3 = kRoundsCancelled;
+}
+
+}  // namespace party

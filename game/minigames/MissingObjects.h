@@ -1,0 +1,12 @@
+#pragma once
+
+namespace party {
+
+class Multiplayer;
+
+// A crown or a bomb that went with an avatar whose player left: the owner spawns another, and
+// every client binds the copy it finds, on every physics step of play until it has one.
+void replaceMissingCrown(Multiplayer& m);
+void replaceMissingBomb(Multiplayer& m);
+
+}  // namespace party
