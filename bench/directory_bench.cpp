@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "bench/Figure.h"
@@ -26,7 +27,10 @@ struct Spread {
 bool redeem(rooms::Directory& d, std::uint64_t ticket) {
   std::optional<bool> ok;
   d.redeem(ticket, 0, [&](rooms::Outcome<rooms::Ticket> r) { ok = r.value.has_value(); });
-  while (!ok) d.deliver(0);
+  while (!ok) {
+    d.deliver(0);
+    std::this_thread::yield();
+  }
   return *ok;
 }
 
