@@ -10,6 +10,7 @@
 #include "server/rooms/GameServer.h"
 #include "server/rooms/MemoryDirectory.h"
 #include "server/rooms/RedisDirectory.h"
+#include "server/rooms/RoomService.h"
 #include "tests/server/rooms/Processes.h"
 
 namespace party::test {
@@ -36,6 +37,42 @@ std::unique_ptr<rooms::RedisDirectory> redisDirectory(const PrivateRedis& redis,
   o.beatMs = beatMs;
   o.lapseMs = lapseMs;
   return std::make_unique<rooms::RedisDirectory>(o);
+}
+
+TEST(SharedSetup, RedisUrlsNeedHostAndPortAndMayNameADatabase) {
+  const auto full = rooms::parseRedisUrl("redis://10.0.0.5:6380/2");
+  ASSERT_TRUE(full) << full.error();
+  EXPECT_EQ(full.value().host, "10.0.0.5");
+  EXPECT_EQ(full.value().port, 6380);
+  EXPECT_EQ(full.value().db, 2);
+  EXPECT_EQ(rooms::parseRedisUrl("redis://cache.example.org:6379").value().db, 0);
+  for (const char* bad : {"10.0.0.5:6379", "redis://10.0.0.5", "redis://:6379", "redis://h:0", "redis://h:65536",
+                          "redis://h:6379/", "redis://h:6379/x", "redis://h:63x9", "http://h:6379"}) {
+    const auto parsed = rooms::parseRedisUrl(bad);
+    ASSERT_FALSE(parsed) << bad;
+    EXPECT_NE(parsed.error().find("redis://HOST:PORT[/DB]"), std::string::npos) << parsed.error();
+  }
+}
+
+TEST(SharedSetup, ARoomServiceWithABadUrlOrNoAddressOthersReachDoesNotStart) {
+  const struct {
+    const char* bind;
+    const char* directory;
+    const char* says;
+  } cases[] = {
+      {"127.0.0.1", "redis:/127.0.0.1:6379", "--directory"},
+      {"0.0.0.0", "redis://127.0.0.1:6379", "--advertise"},
+  };
+  for (const auto& c : cases) {
+    rooms::RoomService service;
+    rooms::RoomServiceOptions o;
+    o.bind = c.bind;
+    o.port = 0;
+    o.directory = c.directory;
+    const Status started = service.start(o);
+    ASSERT_FALSE(started) << c.directory;
+    EXPECT_NE(started.error().find(c.says), std::string::npos) << started.error();
+  }
 }
 
 // The game-server side of a directory, waited for as a game server would.
