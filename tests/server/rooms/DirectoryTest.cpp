@@ -282,6 +282,12 @@ TEST_F(SharedDirectory, APlayerWhoLeavesWhileItsTicketIsOutLeavesNoSeatTaken) {
   ASSERT_TRUE(created.value);
   enter(1, created.value->ticket.id);
   ASSERT_TRUE(settled("1"));
+  ASSERT_TRUE(waitFor(
+      [&] {
+        server.update();
+        return redis_.member("party:open", "Room");
+      },
+      2s));
   const auto joining = d_[1]->placeRandom(0, 10000);
   ASSERT_TRUE(joining.value);
   enter(2, joining.value->ticket.id);
