@@ -34,15 +34,9 @@ int runAccounts(const AccountsOptions& o, const std::string& dataDir) {
   settings.db = o.db;
   settings.dataDir = defaultDataDir(dataDir);
   settings.keysFile = o.keys;
-  std::unique_ptr<accounts::AccountsServer> server;
-  try {
-    server = std::make_unique<accounts::AccountsServer>(settings);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "accounts: %s\n", e.what());
-    return 1;
-  }
-  if (!server->start()) {
-    std::fprintf(stderr, "accounts: cannot listen on %s port %d\n", o.bind.c_str(), o.port);
+  auto server = std::make_unique<accounts::AccountsServer>(settings);
+  if (const Status started = server->start(); !started) {
+    std::fprintf(stderr, "accounts: %s\n", started.error().c_str());
     return 1;
   }
   std::printf("accounts: %s/ is the leaderboard page; Ctrl-C stops\n", server->url().c_str());

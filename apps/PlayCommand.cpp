@@ -9,6 +9,7 @@
 #include "content/GameClient.h"
 #include "content/MatchRecord.h"
 #include "content/StatusLine.h"
+#include "content/levels/LevelView.h"
 #include "game/match/Multiplayer.h"
 #include "platform/render/GlRenderer.h"
 #include "server/accounts/AccountsServer.h"
@@ -28,6 +29,7 @@ struct PlayOptions {
   bool autoplay = false;
   int matches = 1;
   std::vector<int> levels;
+  int viewLevel = -1;  // a look at one level, for checking its layout
 };
 
 // The servers a lone player needs, on loopback, when none are named.
@@ -39,8 +41,8 @@ struct EmbeddedServers {
 std::optional<std::string> startRooms(EmbeddedServers& e) {
   rooms::RoomServiceOptions o;
   o.port = 0;
-  if (const std::string error = e.rooms.start(o); !error.empty()) {
-    std::fprintf(stderr, "play: the room server did not start: %s\n", error.c_str());
+  if (const Status started = e.rooms.start(o); !started) {
+    std::fprintf(stderr, "play: the room server did not start: %s\n", started.error().c_str());
     return std::nullopt;
   }
   return "127.0.0.1:" + std::to_string(e.rooms.port());
@@ -50,7 +52,10 @@ std::optional<std::string> startAccounts(EmbeddedServers& e, const std::filesyst
   accounts::AccountsSettings s;
   s.dataDir = dataDir / "accounts";
   e.accounts = std::make_unique<accounts::AccountsServer>(s);
-  if (!e.accounts->start()) return std::nullopt;
+  if (const Status started = e.accounts->start(); !started) {
+    std::fprintf(stderr, "play: the accounts server did not start: %s\n", started.error().c_str());
+    return std::nullopt;
+  }
   return e.accounts->url();
 }
 
@@ -65,11 +70,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
   }
   std::string accountsUrl = o.accounts;
   if (accountsUrl.empty()) {
-    try {
-      if (auto url = startAccounts(embedded, dataDir)) accountsUrl = *url;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "play: the accounts server did not start: %s\n", e.what());
-    }
+    if (auto url = startAccounts(embedded, dataDir)) accountsUrl = *url;
   }
 
   content::GameClientOptions c;
@@ -91,6 +92,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
     autoplay.matches = o.matches;
     autoplay.quitsWhenDone = true;
   }
+  if (o.viewLevel >= 0) content::showLevel(*client.match, o.viewLevel);
   app.run(o.frames);
   if (o.autoplay) std::printf("%s\n", content::statusLine(*client.match, 1).c_str());
   if (o.screenshot.empty()) return 0;
@@ -98,9 +100,9 @@ int runPlay(const PlayOptions& o, const Common& common) {
     std::fprintf(stderr, "play: no window, so no screenshot\n");
     return 1;
   }
-  const SaveResult saved = client.gl->saveLastFrame(o.screenshot);
-  if (!saved.ok) std::fprintf(stderr, "play: %s\n", saved.error.c_str());
-  return saved.ok ? 0 : 1;
+  const Status saved = client.gl->saveLastFrame(o.screenshot);
+  if (!saved) std::fprintf(stderr, "play: %s\n", saved.error().c_str());
+  return saved ? 0 : 1;
 }
 
 }  // namespace
@@ -120,6 +122,8 @@ void addPlay(CLI::App& app, Common& common) {
   sub->add_option("--matches", opts->matches, "With --autoplay: matches to play in a row, back to the menu between them")
       ->check(CLI::PositiveNumber);
   addLevelsOption(*sub, opts->levels);
+  sub->add_option("--view-level", opts->viewLevel, "Show level 0..8 from above instead of the menu")
+      ->check(CLI::Range(0, 8));
   sub->callback([&common, opts] {
     checkLevels(opts->levels);
     common.exitCode = runPlay(*opts, common);

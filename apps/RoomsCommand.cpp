@@ -13,6 +13,8 @@ struct RoomsOptions {
   std::string bind = "127.0.0.1";
   int port = rooms::kDefaultPort;
   int shards = 1;
+  std::string directory;
+  std::string advertise;
 };
 
 // Serves until SIGINT or SIGTERM.
@@ -29,13 +31,15 @@ int runRooms(const RoomsOptions& o) {
   options.bind = o.bind;
   options.port = static_cast<std::uint16_t>(o.port);
   options.shards = o.shards;
+  options.directory = o.directory;
+  options.advertise = o.advertise;
   options.log = [](std::string_view line) { std::fprintf(stderr, "rooms: %.*s\n", int(line.size()), line.data()); };
-  if (const std::string error = service.start(options); !error.empty()) {
-    std::fprintf(stderr, "rooms: %s\n", error.c_str());
+  if (const Status started = service.start(options); !started) {
+    std::fprintf(stderr, "rooms: %s\n", started.error().c_str());
     return 1;
   }
-  std::printf("rooms: master on %s:%u, %d game server(s); Ctrl-C stops\n", o.bind.c_str(), unsigned(service.port()),
-              o.shards);
+  std::printf("rooms: master on %s:%u, %d game server(s), rooms %s; Ctrl-C stops\n", o.bind.c_str(),
+              unsigned(service.port()), o.shards, o.directory.empty() ? "in memory" : ("shared on " + o.directory).c_str());
   std::fflush(stdout);
   int signal = 0;
   sigwait(&stopSignals, &signal);
@@ -54,6 +58,10 @@ void addRooms(CLI::App& app, Common& common) {
       ->check(CLI::Range(0, 65535));
   sub->add_option("--shards", opts->shards, "Game-server shards, one thread and ENet host each")
       ->check(CLI::Range(1, 64));
+  sub->add_option("--directory", opts->directory,
+                  "Share the lobby with every room server on this Redis: redis://HOST:PORT[/DB] (default: in memory)");
+  sub->add_option("--advertise", opts->advertise,
+                  "Host players reach this machine's game servers at (default: the --bind address)");
   sub->callback([&common, opts] { common.exitCode = runRooms(*opts); });
 }
 

@@ -3,6 +3,7 @@
 // avatar tick 20 times a second, measuring the relay latency of every tick received and the loss.
 // The server under test runs in a child process, so the two do not share a CPU's caches or a lock.
 #include <cstdint>
+#include <string>
 
 namespace party::bench {
 
@@ -18,6 +19,17 @@ struct LoadResult {
   bool lossless() const { return ran && received >= expected; }
 };
 
-LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds);
+// Room servers under test: one, or several sharing a room directory on Redis (the load's rooms
+// are made on each in turn, and random joins go wherever the directory sends them).
+struct RelaySetup {
+  int processes = 1;
+  std::string directory;  // redis://HOST:PORT with several processes
+};
+
+LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySetup& setup = {});
+
+// The most rooms of four held with relay p99 at most 2 ms and nothing lost: doubling, then halving
+// the gap to a tenth.
+int roomCapacity(RelayKind kind, const RelaySetup& setup = {});
 
 }  // namespace party::bench

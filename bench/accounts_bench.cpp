@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/Figure.h"
+#include "platform/base/Check.h"
 #include "server/accounts/AccountsServer.h"
 #include "server/accounts/OpenStore.h"
 #include "server/tickets/MatchTicket.h"
@@ -129,7 +130,7 @@ class Lab {
     s.limits.writesPerSecond = 0;
     s.log = [](std::string_view) {};
     auto server = std::make_unique<accounts::AccountsServer>(s);
-    server->start();
+    check(static_cast<bool>(server->start()), "the benchmark's accounts server starts");
     return server;
   }
 

@@ -181,7 +181,7 @@ void net_client_kbps(benchmark::State& state) {
     rooms::RoomService service;
     rooms::RoomServiceOptions o;
     o.port = 0;
-    if (const auto error = service.start(o); !error.empty()) return state.SkipWithError(error.c_str());
+    if (const Status started = service.start(o); !started) return state.SkipWithError(started.error().c_str());
     LoopbackRoom room(service.port());
     if (!room.fill()) return state.SkipWithError("the room of four did not fill");
     for (int i = 0; i < 60; ++i) room.frame();
@@ -200,34 +200,11 @@ void net_client_kbps(benchmark::State& state) {
 }
 BENCHMARK(net_client_kbps)->Name("net.client_kbps")->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The most rooms of four a relay holds with relay p99 at most 2 ms and nothing lost: doubling,
-// then halving the gap to a tenth.
-int roomCapacity(bench::RelayKind kind) {
-  // Other work on the machine only adds latency, so a load that fails is tried once more.
-  auto holds = [kind](int rooms) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      const bench::LoadResult r = bench::runRelayLoad(kind, rooms, 3.0);
-      std::fprintf(stderr, "  %s, %d rooms: p99 %.2f ms, %llu of %llu ticks\n",
-                   kind == bench::RelayKind::Rooms ? "room server" : "bare ENet forwarder", rooms, r.p99Ms,
-                   static_cast<unsigned long long>(r.received), static_cast<unsigned long long>(r.expected));
-      if (r.lossless() && r.p99Ms <= 2.0) return true;
-    }
-    return false;
-  };
-  int good = 0, bad = 25;
-  while (bad <= 3200 && holds(bad)) good = bad, bad *= 2;
-  while (bad - good > std::max(5, good / 10)) {
-    const int mid = (good + bad) / 2;
-    (holds(mid) ? good : bad) = mid;
-  }
-  return good;
-}
-
 void net_rooms_vs_raw(benchmark::State& state) {
   double ratio = 0;
   for (auto _ : state) {
-    const int raw = roomCapacity(bench::RelayKind::BareEnet);
-    const int ours = roomCapacity(bench::RelayKind::Rooms);
+    const int raw = bench::roomCapacity(bench::RelayKind::BareEnet);
+    const int ours = bench::roomCapacity(bench::RelayKind::Rooms);
     std::printf("net.rooms_vs_raw: room server %d rooms, bare ENet forwarder %d rooms\n", ours, raw);
     ratio = raw > 0 ? double(ours) / raw : 0;
   }

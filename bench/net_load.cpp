@@ -62,7 +62,7 @@ struct ServerProcess {
   int stopFd = -1;
   std::uint16_t port = 0;
 
-  bool start(RelayKind kind) {
+  bool start(RelayKind kind, const std::string& directory) {
     int portPipe[2], stopPipe[2];
     if (pipe(portPipe) != 0 || pipe(stopPipe) != 0) return false;
     pid = fork();
@@ -76,7 +76,8 @@ struct ServerProcess {
         rooms::RoomServiceOptions o;
         o.port = 0;
         o.limits.messagesPerSecond = 1000;
-        if (service.start(o).empty()) p = service.port();
+        o.directory = directory;
+        if (service.start(o)) p = service.port();
         (void)!write(portPipe[1], &p, sizeof p);
         char c;
         fcntl(stopPipe[0], F_SETFL, 0);
@@ -113,6 +114,7 @@ enum class Phase { ToMaster, MasterHello, Placing, ToGame, GameHello, Entering, 
 
 struct LoadClient {
   ENetPeer* peer = nullptr;
+  ENetAddress master{};
   Phase phase = Phase::ToMaster;
   bool creates = false;
   int room = 0;
@@ -128,7 +130,7 @@ struct LoadClient {
 
 struct Shared {
   RelayKind kind;
-  ENetAddress master{};
+  std::vector<ENetAddress> masters;
   std::int64_t measureFrom = 0, measureTo = 0, stopAt = 0;
   std::atomic<int> seated{0};
   std::atomic<bool> go{false};
@@ -193,7 +195,7 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
         c.ticket = go->ticket;
         const auto port = static_cast<enet_uint16>(std::stoi(go->address.substr(go->address.rfind(':') + 1)));
         enet_peer_disconnect_now(c.peer, 0);
-        ENetAddress a = s.master;
+        ENetAddress a = c.master;
         a.port = port;
         c.peer = enet_host_connect(host, &a, 2, 0);
         c.peer->data = &c;
@@ -217,7 +219,7 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
         if (c.players == 4) ++s.seated;
       } else if (decode<OperationFailed>(data)) {
         enet_peer_disconnect_now(c.peer, 0);
-        c.peer = enet_host_connect(host, &s.master, 2, 0);
+        c.peer = enet_host_connect(host, &c.master, 2, 0);
         c.peer->data = &c;
         c.creates = false;
         c.phase = Phase::ToMaster;
@@ -244,7 +246,8 @@ void loadThread(Shared& s, int firstRoom, int rooms, ThreadResult& out) {
     LoadClient& c = clients[i];
     c.room = firstRoom + static_cast<int>(i / 4);
     c.creates = i % 4 == 0;
-    c.peer = enet_host_connect(host, &s.master, 2, 0);
+    c.master = s.masters[static_cast<std::size_t>(c.room) % s.masters.size()];
+    c.peer = enet_host_connect(host, &c.master, 2, 0);
     c.peer->data = &c;
     c.phase = s.kind == RelayKind::Rooms ? Phase::ToMaster : Phase::Raw;
     c.phaseFraction = static_cast<double>((c.room * 37) % 1000) / 1000.0;
@@ -309,15 +312,19 @@ void loadThread(Shared& s, int firstRoom, int rooms, ThreadResult& out) {
 
 }  // namespace
 
-LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds) {
+LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySetup& setup) {
   LoadResult result;
   if (enet_initialize() != 0) return result;
-  ServerProcess server;
-  if (!server.start(kind)) return result;
+  std::vector<ServerProcess> servers(static_cast<std::size_t>(setup.processes));
   Shared s;
   s.kind = kind;
-  enet_address_set_host_ip(&s.master, "127.0.0.1");
-  s.master.port = server.port;
+  for (ServerProcess& server : servers) {
+    if (!server.start(kind, setup.directory)) return result;
+    ENetAddress a{};
+    enet_address_set_host_ip(&a, "127.0.0.1");
+    a.port = server.port;
+    s.masters.push_back(a);
+  }
   s.stopAt = nowUs() + 120'000'000;
   const int threads = std::min(4, rooms);
   std::vector<ThreadResult> results(static_cast<std::size_t>(threads));
@@ -351,6 +358,29 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds) {
   result.p99Ms = all[at] / 1000.0;
   result.ran = true;
   return result;
+}
+
+// The most rooms of four a relay holds with relay p99 at most 2 ms and nothing lost: doubling,
+// then halving the gap to a tenth.
+int roomCapacity(RelayKind kind, const RelaySetup& setup) {
+  // Other work on the machine only adds latency, so a load that fails is tried once more.
+  auto holds = [&](int rooms) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const LoadResult r = runRelayLoad(kind, rooms, 3.0, setup);
+      std::fprintf(stderr, "  %s x%d, %d rooms: p99 %.2f ms, %llu of %llu ticks\n",
+                   kind == RelayKind::Rooms ? "room server" : "bare ENet forwarder", setup.processes, rooms, r.p99Ms,
+                   static_cast<unsigned long long>(r.received), static_cast<unsigned long long>(r.expected));
+      if (r.lossless() && r.p99Ms <= 2.0) return true;
+    }
+    return false;
+  };
+  int good = 0, bad = 25;
+  while (bad <= 3200 && holds(bad)) good = bad, bad *= 2;
+  while (bad - good > std::max(5, good / 10)) {
+    const int mid = (good + bad) / 2;
+    (holds(mid) ? good : bad) = mid;
+  }
+  return good;
 }
 
 }  // namespace party::bench

@@ -29,6 +29,9 @@ endif()
 # ENet 1.3.17 (UDP, the room service's transport): IPv4 only, at most 4095 peers per host.
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 
+# hiredis 0.14 (the room directory shared by several room-server processes, on Redis).
+pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)
+
 # OpenGL through libepoxy: GLEW on Debian is the GLX build and fails under SDL's offscreen driver.
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/AvatarPose.h"
 #include "content/FollowCamera.h"
 #include "content/NameLabel.h"
 #include "content/Palette.h"
@@ -56,7 +57,7 @@ PaintLooks paintLooks() {
 
 void addRules(SceneObject& avatar, const PaintLooks& paints) {
   auto& rules = avatar.add<Pg>();
-  for (std::size_t k = 0; k < 4; ++k) rules.Fx[k] = std::string(kPaintSplashes[k]);
+  for (std::size_t k = 0; k < 4; ++k) rules.Fx[k] = avatar.scene().templateRef(kPaintSplashes[k]);
   rules.MinigiocoCol = {paints[0], paints[1], paints[2], paints[3]};
 }
 
@@ -69,7 +70,8 @@ std::shared_ptr<const AnimationGraph> avatarGraph() {
                    {"Sconfitta", ParameterType::Trigger}};
   AnimationState run{"Corsa", 0.6f, true};
   run.blend = {RootBlend{"Avanti", Vec3(0, 0, kRunSpeed), 0.0f}};
-  g->states = {run, AnimationState{"Vittoria", 1.5f, false}, AnimationState{"Sconfitta", 1.5f, false}};
+  g->states = {run, AnimationState{"Vittoria", kCheerSeconds, false},
+              AnimationState{"Sconfitta", kSulkSeconds, false}};
   g->transitions = {Transition{"", "Vittoria", {Condition{Condition::Kind::Trigger, "Vittoria"}}},
                     Transition{"", "Sconfitta", {Condition{Condition::Kind::Trigger, "Sconfitta"}}},
                     Transition{"Vittoria", "Corsa", {}, true}, Transition{"Sconfitta", "Corsa", {}, true}};
@@ -89,9 +91,14 @@ SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shar
   SceneObject& shape = carrier.scene().create("Collider", &avatar);
   shape.transform().localPosition = {0, kBodyHeight / 2, 0};
   shape.add<CapsuleCollider>(kBodyRadius, kBodyHeight);
-  avatar.add<AnimationController>(graph);
+  auto& animation = avatar.add<AnimationController>(graph);
 
-  addFigure(avatar, skin, makeMaterial("Slot" + std::to_string(slot), slotColor(slot)));
+  // The figure in a child of its own, so the cheer and the sulk can move it off the body.
+  SceneObject& figure = carrier.scene().create("Figura", &avatar);
+  addFigure(figure, skin, makeMaterial("Slot" + std::to_string(slot), slotColor(slot)));
+  auto& pose = avatar.add<AvatarPose>();
+  pose.controller = &animation;
+  pose.figure = &figure;
   SceneObject& punch = carrier.scene().create("SpawnPugno", &avatar);
   punch.transform().localPosition = {0, 0.8f, 0.7f};
   SceneObject& name = carrier.scene().create("Nome", &avatar);
@@ -123,7 +130,8 @@ void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr
   UIRect::stretch(ui);
   SceneObject& stick = s.create("Joystick", &ui);
   stick.add<UIRect>(glm::vec2(0.0f, 1.0f), glm::vec2(190.0f, -190.0f), glm::vec2(240.0f));
-  stick.add<UIImage>(Color{1, 1, 1, 0.25f}, UIImage::Shape::Circle);
+  // Shown, and pressed, only during play.
+  stick.add<UIImage>(Color{1, 1, 1, 0.25f}, UIImage::Shape::Circle).setEnabled(false);
   const StickAxes axes = StickAxes::ofSlot(slot);
   stick.add<VirtualJoystick>(axes.horizontal, axes.vertical);
 

@@ -43,10 +43,10 @@ GameClient makeGameClient(GameClientOptions options) {
   else
     bus = std::make_unique<SilentNotificationBus>(app);
   app.add<Notifier>(app, utc, std::move(bus));
-  if (!options.accountsUrl.empty()) {
-    SignIn& signIn = app.add<SignIn>(app, SignIn::Options{options.accountsUrl, options.userName});
-    app.add<Backend>(app, Backend::Options{options.accountsUrl, [&signIn] { return signIn.identityToken(); }});
-  }
+  // Without an accounts server both services are there in their silent form: every request fails.
+  const HttpConnect accounts = options.accountsUrl.empty() ? offlineHttp() : httpTo(options.accountsUrl);
+  SignIn& signIn = app.add<SignIn>(app, SignIn::Options{accounts, options.userName});
+  app.add<Backend>(app, Backend::Options{accounts, [&signIn] { return signIn.identityToken(); }});
   c.match = &buildGameScene(app);
   app.scene().create("AdOverlay").add<AdOverlay>();
   app.scene().create("Notices").add<NoticeBanner>();

@@ -20,9 +20,9 @@ struct GameClient {
 };
 struct GameClientOptions {
   AppOptions app;
-  NetClientOptions net;
+  NetClientOptions net;     // transport makeOfflineTransport(): no network
   bool headless = true;
-  std::string accountsUrl;  // empty: no accounts service (the simulator)
+  std::string accountsUrl;  // empty: sign-in and backend in their silent form (the simulator)
   std::string userName;     // the name to sign in with; empty: the stored or the system's
 };
 GameClient makeGameClient(GameClientOptions options);

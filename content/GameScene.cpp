@@ -4,6 +4,8 @@
 
 #include "content/Avatars.h"
 #include "content/MenuUi.h"
+#include "content/levels/LevelParts.h"
+#include "content/levels/Levels.h"
 #include "content/objects/MiniGameObjects.h"
 #include "content/objects/SpawnedObjects.h"
 #include "game/match/Multiplayer.h"
@@ -27,28 +29,32 @@ constexpr Vec3 kPodium{0.0f, 0.0f, -200.0f};
 constexpr float kSeatX[4] = {1.2f, -1.2f, 3.6f, -3.6f};
 constexpr float kSeatHeight[4] = {1.2f, 0.9f, 0.6f, 0.6f};
 
-void box(SceneObject& parent, const std::string& name, Vec3 at, Vec3 size, const MaterialPtr& look) {
-  SceneObject& o = parent.scene().create(name, &parent);
-  o.transform().localPosition = at;
-  o.add<BoxCollider>(size);
-  SceneObject& mesh = parent.scene().create("Mesh", &o);
-  mesh.transform().localScale = size;
-  mesh.add<MeshRenderer>(PrimitiveMesh::Box, look);
-}
-
 void buildPodium(Multiplayer& m) {
   Scene& s = m.scene();
   SceneObject& podium = s.create("Podio");
   podium.transform().localPosition = kPodium;
-  box(podium, "Pavimento", {0, -0.25f, 0}, {30, 0.5f, 30}, makeMaterial("Prato", {0.35f, 0.7f, 0.35f, 1}));
+  solidBox(podium, "Pavimento", {0, -0.25f, 0}, {30, 0.5f, 30}, makeMaterial("Prato", {0.35f, 0.7f, 0.35f, 1}));
   const MaterialPtr stone = makeMaterial("Podio", {0.92f, 0.9f, 0.85f, 1});
   std::array<Ref<SceneObject>*, 4> seats{&m.Pos1, &m.Pos2, &m.Pos3, &m.Pos4};
   for (int k = 0; k < 4; ++k) {
     const float h = kSeatHeight[k];
-    box(podium, "Gradino" + std::to_string(k + 1), {kSeatX[k], h / 2, 0}, {2.2f, h, 2.2f}, stone);
+    solidBox(podium, "Gradino" + std::to_string(k + 1), {kSeatX[k], h / 2, 0}, {2.2f, h, 2.2f}, stone);
     SceneObject& seat = s.create("Pos" + std::to_string(k + 1), &podium);
     seat.transform().localPosition = {kSeatX[k], h, 0};
     *seats[static_cast<std::size_t>(k)] = &seat;
+  }
+}
+
+// The level-start spawns appear at Pos1 + (0, 0, 50), out of sight, before play: a walled pad
+// catches what falls there until it removes itself.
+void buildSpawnPad(Multiplayer& m) {
+  SceneObject& pad = m.scene().create("ZonaSpawn");
+  pad.transform().localPosition = m.Pos1->transform().position() + Vec3(0, -1.2f, 50);
+  const MaterialPtr grey = makeMaterial("ZonaSpawn", {0.5f, 0.5f, 0.5f, 1});
+  solidBox(pad, "Pavimento", {0, -0.25f, 0}, {40, 0.5f, 40}, grey);
+  for (float side : {-1.0f, 1.0f}) {
+    solidBox(pad, "Bordo", {side * 20, 1, 0}, {0.5f, 2, 40}, grey);
+    solidBox(pad, "Bordo", {0, 1, side * 20}, {40, 2, 0.5f}, grey);
   }
 }
 
@@ -103,6 +109,8 @@ Multiplayer& buildGameScene(App& app) {
   addPunchTemplates(m);
   addSpawnedObjects(m);
   buildPodium(m);
+  buildSpawnPad(m);
+  buildLevels(m);
   buildCameraRig(m);
   return m;
 }

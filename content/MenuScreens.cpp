@@ -7,12 +7,25 @@
 
 namespace party::content {
 
+namespace {
+constexpr float kStartShownUntil = -0.8f;
+}
+
 void MenuScreens::OnFrame() {
   if (!match || !screens) return;
-  const char* phase = match->phaseName();
-  screens->setBool("Menu", std::strcmp(phase, "Menu") == 0);
-  screens->setBool("Lobby", match->RicercaGiocatori);
-  screens->setBool("Partita", !match->RicercaGiocatori && std::strcmp(phase, "Menu") != 0);
+  const Multiplayer& m = *match;
+  const bool menu = std::strcmp(m.phaseName(), "Menu") == 0;
+  // The final results stay after the match until the return to the menu clears its levels.
+  const bool finalResults = m.PartitaFinita || (menu && m.LvRound1 != -1);
+  screens->setBool("Menu", menu && !finalResults);
+  screens->setBool("Lobby", m.RicercaGiocatori);
+  screens->setBool("Stato", m.RicercaGiocatori || m.PartitaIniziata || m.SelezioneLivello);
+  screens->setBool("Partita", !m.RicercaGiocatori && !menu);
+  screens->setBool("Sorteggio", m.PartitaIniziata || m.SelezioneLivello);
+  // "START" stays a moment into play, as the run-on of the countdown passes zero.
+  screens->setBool("Conteggio", m.IniziaRound || (m.RoundInCorso && m.TempoSelLivello > kStartShownUntil));
+  screens->setBool("Risultati", m.CalcoloPunti);
+  screens->setBool("FinePartita", finalResults && !m.CalcoloPunti);
 }
 
 void SeatIndicator::OnFrame() {

@@ -5,8 +5,8 @@
 
 namespace party::content {
 
-// Chooses which of the menu, lobby and seat screens is shown, from the match phase, through
-// the bool parameters of the interface's controller.
+// Chooses which of the menu, lobby, draw, countdown, results and final screens is shown, from
+// the match phase, through the bool parameters of the interface's controller.
 class MenuScreens : public Component {
  public:
   Ref<Multiplayer> match;

@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "content/DrawScreen.h"
 #include "content/GalleryScreen.h"
-#include "content/MatchUi.h"
+#include "content/MatchEndScreen.h"
 #include "content/MenuScreens.h"
 #include "content/Palette.h"
+#include "content/PlayHud.h"
+#include "content/ResultsScreen.h"
+#include "content/ScreenWidgets.h"
 #include "content/Settings.h"
 #include "content/ShopScreen.h"
 #include "content/UiBuild.h"
@@ -36,9 +40,10 @@ Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, in
 
 void buildMenuUi(Multiplayer& m) {
   Scene& s = m.scene();
-  SceneObject& events = s.create("EventSystem");
-  events.add<EventSystem>();
-  m.SistemaEventi = &events;
+  // The menu's own event system, and the template of the copy shown after a match.
+  const Scene::Builder events = [](SceneObject& root) { root.add<EventSystem>(); };
+  events(s.create("EventSystem"));
+  m.SistemaEventi = s.addTemplate("EventSystem", events);
 
   SceneObject& canvas = s.create("Canvas");
   canvas.add<Canvas>();
@@ -64,8 +69,6 @@ void buildMenuUi(Multiplayer& m) {
   SceneObject& lobby = panel(canvas, "Lobby", screens, "Lobby");
   m.GraficaMenu.TempoRicercaGiocatori = &text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},
                                               "Waiting for other players... (0)", 48.0f);
-  m.GraficaMenu.TempoCooldownLivelli =
-      &text(lobby, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {1000, 60}, "", 36.0f);
   m.GraficaMenu.Pg1Loggato = seatIndicator(lobby, "Pg1Loggato", 1);
   m.GraficaMenu.Pg2Trovato = seatIndicator(lobby, "Pg2Trovato", 2);
   m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
@@ -73,6 +76,13 @@ void buildMenuUi(Multiplayer& m) {
   button(lobby, "Stop", {0.5f, 1.0f}, {0, -110}, "Stop", Color{0.8f, 0.25f, 0.2f, 1},
          [&m] { m.FermaRicercaGiocatori(); });
 
+  // The status line stays from the search through the seats to the draw.
+  SceneObject& status = panel(canvas, "Stato", screens, "Stato");
+  m.GraficaMenu.TempoCooldownLivelli =
+      &shadowedText(status, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {1000, 60}, 40.0f, colors::white);
+
+  buildDrawScreen(m, canvas, screens);
+  buildCountdown(m, canvas, screens);
   SceneObject& match = panel(canvas, "Partita", screens, "Partita");
   for (int slot = 1; slot <= 4; ++slot) {
     UIText& name = text(match, "NomePg" + std::to_string(slot), {0.125f + 0.25f * static_cast<float>(slot - 1), 0.0f},
@@ -82,8 +92,11 @@ void buildMenuUi(Multiplayer& m) {
     m.NomiPgT[static_cast<std::size_t>(slot - 1)] = &name;
   }
 
+  buildResultsScreen(m, canvas, screens);
+  buildMatchEndScreen(m, canvas, screens);
+  buildPlayHud(canvas);
+
   buildSettings(m, canvas, screens);
-  buildMatchUi(m, match);
   auto& menuPanels = canvas.add<AnimazioneUI>();
   button(home, "BottoneShop", {0.5f, 0.5f}, {-280, 170}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
          buildShop(m, canvas, screens, menuPanels));

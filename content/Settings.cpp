@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "content/Music.h"
 #include "platform/app/App.h"
-#include "platform/audio/Synth.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
@@ -29,18 +29,6 @@ Ref<Slider> row(SceneObject& panel, int index, const std::string& label, Slider 
   Slider& added = o.add<Slider>(slider.minValue(), slider.maxValue(), slider.value(), slider.wholeNumbers());
   if (changed) added.onValueChanged = [changed = std::move(changed)](float) { changed(); };
   return &added;
-}
-
-void buildSounds(Multiplayer& m) {
-  Scene& s = m.scene();
-  Synth synth(22050, 7);
-  SceneObject& music = s.create("GestioneMusica");
-  music.add<AudioSource>().setLoop(true);
-  m.Audio.GestioneMusica = &music;
-  SceneObject& effects = s.create("EffettiSonori");
-  const auto tick = std::make_shared<AudioClip>(synth.tone("Tick", Tone{Wave::Square, 880.0f, 0.0f, 0.08f, 0.3f, {}}));
-  const auto end = std::make_shared<AudioClip>(synth.tone("FineRound", Tone{Wave::Triangle, 660.0f, 220.0f, 0.6f, 0.5f, {}}));
-  m.Audio.EffettiSonori = {&effects.add<AudioSource>(tick), &effects.add<AudioSource>(end)};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "server/rooms/GameServer.h"
 #include "server/rooms/Master.h"
+#include "server/rooms/MemoryDirectory.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct RecordingLink final : rooms::Link {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::uint64_t now = 0;
   auto clock = [&now] { return now; };
-  rooms::Directory directory(1);
+  rooms::MemoryDirectory directory(1);
   RecordingLink masterLink, shardLink;
   const int shard = directory.addShard("mem:s");
   rooms::Limits limits;

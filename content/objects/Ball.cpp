@@ -7,6 +7,7 @@
 #include "content/objects/Pulse.h"
 #include "game/characters/TransformViewFix.h"
 #include "game/match/Multiplayer.h"
+#include "game/minigames/DistruzioneOggetto.h"
 #include "game/minigames/Palla.h"
 #include "platform/audio/Synth.h"
 #include "platform/net/NetworkView.h"
@@ -52,7 +53,7 @@ void buildBaseEffect(SceneObject& root, int slot) {
   ring.transform().localRotation = eulerDegrees(-90, 0, 0);
   ring.add<MeshRenderer>(PrimitiveMesh::Cylinder, look);
   ring.add<Pulse>(Vec3(0.5f, 0.05f, 0.5f), Vec3(4.0f, 0.05f, 4.0f), kFxSeconds, false);
-  root.scene().removeAfter(root, kFxSeconds);
+  root.add<DistruzioneOggetto>().TempoDistruzione = kFxSeconds;
 }
 
 void buildSound(Multiplayer& m) {

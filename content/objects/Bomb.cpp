@@ -2,6 +2,7 @@
 #include "content/objects/MiniGameObjects.h"
 #include "content/objects/Pulse.h"
 #include "game/match/Multiplayer.h"
+#include "game/minigames/DistruzioneOggetto.h"
 #include "game/minigames/Bomba.h"
 #include "game/minigames/EsplosioneBomba.h"
 #include "platform/net/NetworkView.h"
@@ -47,7 +48,7 @@ void buildBlast(SceneObject& root) {
   SceneObject& flash = root.scene().create("Lampo", &root);
   flash.add<MeshRenderer>(PrimitiveMesh::Sphere, kFlash);
   flash.add<Pulse>(Vec3(1.0f), Vec3(7.0f), kFlashSeconds, false);
-  root.scene().removeAfter(flash, kFlashSeconds);
+  flash.add<DistruzioneOggetto>().TempoDistruzione = kFlashSeconds;
 }
 
 }  // namespace

@@ -23,11 +23,14 @@ void addContactSounds(Multiplayer& m) {
   sound(m, "SuonoColoraCasella",
         synth.tone("Colore", Tone{Wave::Sine, 700.0f, 1400.0f, 0.09f, 0.35f, {0.005f, 0.03f, 0.6f, 0.03f}}));
   const Note up[] = {{76, 0.5f}, {81, 0.5f}, {88, 1.0f}};
-  sound(m, "SuonoDropPositivo", synth.sequence("DropBuono", up, 600.0f, Tone{Wave::Triangle, 440.0f, 0.0f, 0.1f, 0.4f, {}}));
+  sound(m, "SuonoDropPositivo",
+        synth.sequence("DropBuono", up, 600.0f, Tone{Wave::Triangle, 440.0f, 0.0f, 0.1f, 0.4f, {}}));
   const Note down[] = {{57, 0.5f}, {52, 0.5f}, {45, 1.5f}};
-  sound(m, "SuonoDropNegativo", synth.sequence("DropCattivo", down, 400.0f, Tone{Wave::Saw, 440.0f, 0.0f, 0.1f, 0.35f, {}}));
+  sound(m, "SuonoDropNegativo",
+        synth.sequence("DropCattivo", down, 400.0f, Tone{Wave::Saw, 440.0f, 0.0f, 0.1f, 0.35f, {}}));
   // A long falling whistle.
-  sound(m, "SuonoCaduta", synth.tone("Caduta", Tone{Wave::Square, 900.0f, 110.0f, 0.8f, 0.25f, {0.01f, 0.1f, 0.8f, 0.2f}}));
+  sound(m, "SuonoCaduta",
+        synth.tone("Caduta", Tone{Wave::Square, 900.0f, 110.0f, 0.8f, 0.25f, {0.01f, 0.1f, 0.8f, 0.2f}}));
   // A dry crack: a burst of noise.
   sound(m, "SuonoDistruzioneCasellaCaduta",
         synth.tone("Crepa", Tone{Wave::Noise, 0.0f, 0.0f, 0.22f, 0.45f, {0.002f, 0.06f, 0.3f, 0.1f}}));

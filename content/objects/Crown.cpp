@@ -2,6 +2,7 @@
 #include "content/objects/MiniGameObjects.h"
 #include "content/objects/Pulse.h"
 #include "game/match/Multiplayer.h"
+#include "game/minigames/DistruzioneOggetto.h"
 #include "game/minigames/Corona.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
@@ -47,7 +48,7 @@ void buildCrownChange(SceneObject& root) {
     part(burst, "Scintilla", PrimitiveMesh::Sphere, gold(), {std::sin(a), std::cos(a), 0}, Vec3(0.25f));
   }
   burst.add<Pulse>(Vec3(0.4f), Vec3(2.0f), kFxSeconds, false);
-  root.scene().removeAfter(root, kFxSeconds);
+  root.add<DistruzioneOggetto>().TempoDistruzione = kFxSeconds;
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ using P = PrimitiveMesh;
 constexpr float kDropRadius = 0.4f;
 constexpr float kDropMass = 0.3f;
 
-MaterialPtr flat(const char* name, Color c) { return makeMaterial(name, c); }
+MaterialPtr flat(const char* name, Color c) {
+  return makeMaterial(name, c);
+}
 
 Look skull() {
   const auto bone = flat("Osso", {0.95f, 0.93f, 0.85f, 1}), hole = flat("Orbita", {0.08f, 0.08f, 0.1f, 1});

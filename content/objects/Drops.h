@@ -9,8 +9,8 @@ class Scene;
 namespace party::content {
 
 // The falling items of the drop level, worst to best.
-inline constexpr std::array<std::string_view, 8> kDropTemplates{"Teschio", "Dinamite", "Caramella", "Moneta",
-                                                                "Orologio", "SaccaSoldi", "Trofeo", "Gemma"};
+inline constexpr std::array<std::string_view, 8> kDropTemplates{"Teschio",  "Dinamite",   "Caramella", "Moneta",
+                                                                "Orologio", "SaccaSoldi", "Trofeo",    "Gemma"};
 inline constexpr std::string_view kNumeroPositivo = "NumeroPositivo";
 inline constexpr std::string_view kNumeroNegativo = "NumeroNegativo";
 // An item nobody takes lies on the field this long.

@@ -28,8 +28,8 @@ void addFallBurst(Scene& scene) {
     part(upright, "Onda", P::Cylinder, ring, {0, 0, 0}, {3.0f, 0.05f, 3.0f});
     for (int i = 0; i < 6; ++i) {
       const float a = glm::radians(60.0f * static_cast<float>(i));
-      part(upright, "Spruzzo", P::Sphere, dust, {std::cos(a) * 1.2f, 0.5f + 0.3f * static_cast<float>(i % 2), std::sin(a) * 1.2f},
-           Vec3(0.45f));
+      part(upright, "Spruzzo", P::Sphere, dust,
+           {std::cos(a) * 1.2f, 0.5f + 0.3f * static_cast<float>(i % 2), std::sin(a) * 1.2f}, Vec3(0.45f));
     }
   });
 }

@@ -11,8 +11,9 @@
 namespace party::content {
 namespace {
 
-constexpr float kLifeSeconds = 0.6f;
-constexpr float kStepPerFrame = 0.25f;
+// A kinematic punch carries what it meets to the end of its flight: a short one makes it a shove.
+constexpr float kLifeSeconds = 0.4f;
+constexpr float kStepPerFrame = 0.2f;
 // Small enough to start clear of the puncher's own capsule from "SpawnPugno".
 constexpr float kRadius = 0.3f;
 

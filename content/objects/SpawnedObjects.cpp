@@ -19,10 +19,10 @@ void addSpawnedObjects(Multiplayer& m) {
   addWallTemplates(s);
   addEffectTemplates(s);
   addContactSounds(m);
-  m.Livello3.NumeroPositivo = std::string(kNumeroPositivo);
-  m.Livello3.NumeroNegativo = std::string(kNumeroNegativo);
-  m.Livello6.FxCaduta = std::string(kFxCaduta);
-  m.Livello8.FxCaduta = std::string(kFxCaduta);
+  m.Livello3.NumeroPositivo = s.templateRef(kNumeroPositivo);
+  m.Livello3.NumeroNegativo = s.templateRef(kNumeroNegativo);
+  m.Livello6.FxCaduta = s.templateRef(kFxCaduta);
+  m.Livello8.FxCaduta = s.templateRef(kFxCaduta);
 }
 
 }  // namespace party::content

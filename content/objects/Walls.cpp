@@ -74,9 +74,8 @@ void addWallTemplates(Scene& scene) {
   const MaterialPtr stone = makeMaterial("Mattoni", {0.75f, 0.35f, 0.25f, 1});
   const MaterialPtr glass = makeMaterial("Pannello", {0.7f, 0.9f, 1.0f, 1});
   for (std::size_t i = 0; i < kWallTemplates.size(); ++i)
-    scene.addTemplate(std::string(kWallTemplates[i]), [=, &layout = layouts()[i]](SceneObject& root) {
-      buildWall(root, layout, stone, glass);
-    });
+    scene.addTemplate(std::string(kWallTemplates[i]),
+                      [=, &layout = layouts()[i]](SceneObject& root) { buildWall(root, layout, stone, glass); });
 }
 
 }  // namespace party::content

@@ -33,7 +33,9 @@ const std::unordered_map<std::string_view, int>& dropPrices() {
 constexpr std::array<std::pair<std::string_view, std::int32_t>, 3> kFloorMasks{
     {{"Esa2", -1025}, {"Esa3", -1537}, {"Esa4", -1793}}};
 
-bool isHexagonTag(std::string_view tag) { return tag == "Esa1" || tag == "Esa2" || tag == "Esa3" || tag == "Esa4"; }
+bool isHexagonTag(std::string_view tag) {
+  return tag == "Esa1" || tag == "Esa2" || tag == "Esa3" || tag == "Esa4";
+}
 
 Ref<AudioSource> soundNamed(Scene& scene, std::string_view name) {
   SceneObject* o = scene.find(name);
@@ -44,7 +46,9 @@ void play(const Ref<AudioSource>& sound) {
   if (sound) sound->play();
 }
 
-MeshRenderer* rendererOf(SceneObject& o) { return o.getInChildren<MeshRenderer>(); }
+MeshRenderer* rendererOf(SceneObject& o) {
+  return o.getInChildren<MeshRenderer>();
+}
 
 }  // namespace
 
@@ -71,9 +75,13 @@ int Pg::slot() const {
   return tag[2] - '0';
 }
 
-bool Pg::isLocal() const { return ManagerScript && slot() != 0 && slot() == ManagerScript->NumGiocatore; }
+bool Pg::isLocal() const {
+  return ManagerScript && slot() != 0 && slot() == ManagerScript->NumGiocatore;
+}
 
-bool Pg::ownsMatch() const { return ManagerScript && ManagerScript->VistaRete && ManagerScript->VistaRete->isMine(); }
+bool Pg::ownsMatch() const {
+  return ManagerScript && ManagerScript->VistaRete && ManagerScript->VistaRete->isMine();
+}
 
 const MaterialPtr& Pg::colour(int s) const {
   check(s >= 1 && s <= 4, "slot out of 1..4");
@@ -143,7 +151,7 @@ void Pg::drop(SceneObject& item) {
 void Pg::showPrice() {
   const bool gain = PrezzoOggetto >= 1;
   const auto& text = gain ? ManagerScript->Livello3.NumeroPositivo : ManagerScript->Livello3.NumeroNegativo;
-  TestoDrop = scene().spawn(text, object().transform().position(), eulerDegrees(45, 0, 0));
+  TestoDrop = text.spawn(object().transform().position(), eulerDegrees(45, 0, 0));
   if (TestoDrop)
     if (auto* mesh = TestoDrop->getInChildren<TextMesh>())
       mesh->text = (gain ? "+" : "") + std::to_string(PrezzoOggetto);
@@ -155,8 +163,8 @@ void Pg::fall(const SceneObject& volume) {
   const Vec3 at = volume.transform().position();
   const Quat tilted = eulerDegrees(-90, 0, 0);
   const int level = ManagerScript->LivelloSel;
-  if (level == 6) scene().spawn(ManagerScript->Livello6.FxCaduta, {at.x, -8.0f, at.z}, tilted);
-  if (level == 8) scene().spawn(ManagerScript->Livello8.FxCaduta, {at.x, -1.5f, 234.0f}, tilted);
+  if (level == 6) ManagerScript->Livello6.FxCaduta.spawn({at.x, -8.0f, at.z}, tilted);
+  if (level == 8) ManagerScript->Livello8.FxCaduta.spawn({at.x, -1.5f, 234.0f}, tilted);
   if (slot() == 0) return;
   if (ownsMatch()) setFallen();
   if (!isLocal()) return;
@@ -187,10 +195,11 @@ void Pg::paint(SceneObject& tile) {
   if (ownsMatch()) {
     ManagerScript->PuntAttualiRound[static_cast<std::size_t>(n - 1)] += 1;
     for (int m = 1; m <= 4; ++m)
-      if (m != n && colour(m) && look->material == colour(m)) ManagerScript->PuntAttualiRound[static_cast<std::size_t>(m - 1)] -= 1;
+      if (m != n && colour(m) && look->material == colour(m))
+        ManagerScript->PuntAttualiRound[static_cast<std::size_t>(m - 1)] -= 1;
   }
-  scene().spawn(Fx[static_cast<std::size_t>(n - 1)], tile.transform().position() + Vec3(0, 0.1f, 0),
-                tile.transform().rotation());
+  Fx[static_cast<std::size_t>(n - 1)].spawn(tile.transform().position() + Vec3(0, 0.1f, 0),
+                                            tile.transform().rotation());
   if (isLocal()) play(SuonoColorazioneCasella);
   look->material = colour(n);
 }

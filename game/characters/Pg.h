@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TemplateRef.h"
 
 namespace party {
 
@@ -20,7 +21,7 @@ class Pg : public Component {
     MaterialPtr Col1, Col2, Col3, Col4;
   };
 
-  std::array<std::string, 4> Fx;  // splash templates by slot
+  std::array<TemplateRef, 4> Fx;  // splash templates by slot
   Col MinigiocoCol;
   Ref<Multiplayer> ManagerScript;
   Ref<AudioSource> SuonoColorazioneCasella;

@@ -17,6 +17,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TemplateRef.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIImage.h"
@@ -83,7 +84,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
     int OggettoRandom = 0;
     float Xrandom = 0.0f, Zrandom = 0.0f;
     Vec3 PosizioneRandom{0.0f};
-    std::string NumeroPositivo, NumeroNegativo;  // template names
+    TemplateRef NumeroPositivo, NumeroNegativo;
   };
   struct Lv4 {
     Ref<SceneObject> Camera;
@@ -98,8 +99,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   };
   struct Lv6 {
     Ref<SceneObject> Camera;
-    std::string FxCaduta;  // template name
-    Ref<SceneObject> PianiDiGioco;
+    TemplateRef FxCaduta;
+    TemplateRef PianiDiGioco;
     Ref<SceneObject> PianiDiGiocoCreato;
   };
   struct Lv7 {
@@ -107,7 +108,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   };
   struct Lv8 {
     Ref<SceneObject> Camera;
-    std::string FxCaduta;  // template name
+    TemplateRef FxCaduta;
     Ref<SceneObject> PosSpawnMuro;
     std::vector<std::string> Muro;
     float TempoSpawnOggetto = 0.0f;
@@ -176,7 +177,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool PartitaFinita = false;
   bool AdsOroVista = false;
   bool AdsGemmeVista = false;
-  Ref<SceneObject> SistemaEventi;
+  TemplateRef SistemaEventi;
   std::string NomePg;
   std::array<Ref<UIText>, 4> NomiPgT;
   int LivelloSelRandom = 0;
@@ -334,6 +335,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   SceneObject* spawnShared(const std::string& templateName, const Vec3& position, const Quat& rotation);
 
  private:
+  // Never null: a client without a network holds its silent form.
   NetClient* net() const;
   void searchBranch();
   void seatedBranch();

@@ -12,10 +12,8 @@ constexpr float kBackWindowClose = 8.0f;
 }  // namespace
 
 void Multiplayer::leaveGame() {
-  if (NetClient* n = net()) {
-    if (n->inRoom()) n->leaveRoom();
-    if (n->inLobby()) n->leaveLobby();
-  }
+  if (net()->inRoom()) net()->leaveRoom();
+  if (net()->inLobby()) net()->leaveLobby();
   app().device().quit();
 }
 

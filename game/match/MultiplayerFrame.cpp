@@ -6,14 +6,12 @@
 
 namespace party {
 
-NetClient* Multiplayer::net() const { return app().find<NetClient>(); }
+NetClient* Multiplayer::net() const { return &app().get<NetClient>(); }
 
 void Multiplayer::OnCreate() {
   Carica();
-  if (NetClient* n = net()) {
-    n->addListener(*this);
-    n->connect();
-  }
+  net()->addListener(*this);
+  net()->connect();
   VistaRete = object().get<NetworkView>();
   InConnessione = true;
   app().device().setScreenAwake(true);
@@ -23,7 +21,7 @@ void Multiplayer::OnCreate() {
 }
 
 void Multiplayer::OnRemove() {
-  if (NetClient* n = net()) n->removeListener(*this);
+  net()->removeListener(*this);
 }
 
 Multiplayer::Phase Multiplayer::phase() const {

@@ -23,6 +23,7 @@ void Multiplayer::matchEndBranch() {
     PartitaFinita = false;
     Round.SoldiTotAnim = static_cast<float>(Shop.SoldiTotali);
     Round.SoldiTotRoundFinito->text = format0(Round.SoldiTotAnim);
+    SistemaEventi.spawn(object().transform().position(), object().transform().rotation());
     AdsScript->VisVideo();
     return;
   }

@@ -30,13 +30,13 @@ void setText(const Ref<UIText>& t, std::string text) {
 }  // namespace
 
 void Multiplayer::CercaGiocatori() {
-  NetClient* n = net();
-  if (!app().device().internetReachable() || !n) {
+  NetClient& n = *net();
+  if (!app().device().internetReachable()) {
     setActive(GraficaMenu.ErroreConnessione, true);
     return;
   }
-  if (!n->isConnected() && !LogIn) {
-    n->connect();
+  if (!n.isConnected() && !LogIn) {
+    n.connect();
     setActive(GraficaMenu.ErroreConnessione, false);
     RicercaGiocatori = true;
     return;
@@ -46,9 +46,9 @@ void Multiplayer::CercaGiocatori() {
     RicercaGiocatori = true;
     return;
   }
-  const bool ready = n->isConnectedAndReady();
+  const bool ready = n.isConnectedAndReady();
   if (ready && LogIn) {
-    n->joinLobby();
+    n.joinLobby();
     setActive(GraficaMenu.ErroreConnessione, false);
     RicercaGiocatori = true;
     CreaCercaStanza = true;
@@ -58,10 +58,8 @@ void Multiplayer::CercaGiocatori() {
 }
 
 void Multiplayer::FermaRicercaGiocatori() {
-  if (NetClient* n = net()) {
-    if (n->inRoom()) n->leaveRoom();
-    if (n->inLobby()) n->leaveLobby();
-  }
+  if (net()->inRoom()) net()->leaveRoom();
+  if (net()->inLobby()) net()->leaveLobby();
   InConnessione = RicercaGiocatori = CreaCercaStanza = InStanza = GiocatoriTrovati = false;
   NumGiocatoriStanza = NumGiocatore = 0;
   Pg1 = Pg2 = Pg3 = Pg4 = 0;
@@ -76,7 +74,7 @@ void Multiplayer::FermaRicercaGiocatori() {
 }
 
 void Multiplayer::CreaStanza() {
-  if (NetClient* n = net()) n->createRoom("Room" + std::to_string(app().random().range(0, 99)), RoomOptions{true, true, 4});
+  net()->createRoom("Room" + std::to_string(app().random().range(0, 99)), RoomOptions{true, true, 4});
 }
 
 void Multiplayer::onConnectedToMaster() {
@@ -85,7 +83,7 @@ void Multiplayer::onConnectedToMaster() {
 }
 
 void Multiplayer::onJoinedLobby() {
-  if (NetClient* n = net()) n->joinRandomRoom();
+  net()->joinRandomRoom();
 }
 
 void Multiplayer::onJoinRandomFailed(int, const std::string&) { CreaStanza(); }
@@ -93,10 +91,8 @@ void Multiplayer::onJoinRandomFailed(int, const std::string&) { CreaStanza(); }
 void Multiplayer::onCreateRoomFailed(int, const std::string&) { CreaStanza(); }
 
 void Multiplayer::onJoinedRoom() {
-  if (NetClient* n = net()) {
-    const int c = n->playerCount();
-    if (c >= 1 && c <= 4) NumGiocatore = static_cast<int>(n->players()[static_cast<std::size_t>(c - 1)].number);
-  }
+  const int c = net()->playerCount();
+  if (c >= 1 && c <= 4) NumGiocatore = static_cast<int>(net()->players()[static_cast<std::size_t>(c - 1)].number);
   show(GraficaMenu.Pg1Loggato);
   InStanza = true;
 }
@@ -108,21 +104,21 @@ void Multiplayer::onDisconnected(wire::DisconnectCause) {
 }
 
 void Multiplayer::searchBranch() {
-  NetClient* n = net();
-  if (!app().device().internetReachable() || !n) {
+  NetClient& n = *net();
+  if (!app().device().internetReachable()) {
     setActive(GraficaMenu.ErroreConnessione, true);
     RicercaGiocatori = false;
     FermaRicercaGiocatori();
     return;
   }
-  if (n->isConnectedAndReady() && !CreaCercaStanza && !n->inLobby()) {
-    n->joinLobby();
+  if (n.isConnectedAndReady() && !CreaCercaStanza && !n.inLobby()) {
+    n.joinLobby();
     CreaCercaStanza = true;
   }
   if (!InStanza) return;
   const float dt = app().time().deltaTime();
   if (!GiocatoriTrovati) {
-    const int count = n->playerCount();
+    const int count = n.playerCount();
     NumGiocatoriStanza = count;
     TempoAttuale += dt;
     setText(GraficaMenu.TempoRicercaGiocatori, "Waiting for other players... (" + format0(TempoAttuale) + ")");
@@ -133,7 +129,7 @@ void Multiplayer::searchBranch() {
   }
   TempoAttuale += dt;
   if (TempoAttuale < 2.0f) return;
-  n->setAutomaticallySyncScene(true);
+  n.setAutomaticallySyncScene(true);
   spawnOwnAvatar();
   RicercaGiocatori = CreaCercaStanza = InStanza = GiocatoriTrovati = false;
   PartitaIniziata = true;

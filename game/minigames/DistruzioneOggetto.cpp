@@ -5,6 +5,8 @@
 namespace party {
 
 // Asked every frame; the earliest removal wins, so the first frame's request counts.
-void DistruzioneOggetto::OnFrame() { scene().removeAfter(object(), TempoDistruzione); }
+void DistruzioneOggetto::OnFrame() {
+  scene().removeAfter(object(), TempoDistruzione);
+}
 
 }  // namespace party

@@ -31,13 +31,11 @@ class Level6Rules final : public LevelRules {
     SceneObject& level = *m.Livelli[6];
     level.setActive(true);
     if (SceneObject* old = m.scene().find("PianiDiGioco(Clone)")) m.scene().remove(*old);
-    if (m.Livello6.PianiDiGioco) {
-      SceneObject* floors = m.scene().spawn(m.Livello6.PianiDiGioco->name(), m.object().transform().position());
-      m.Livello6.PianiDiGiocoCreato = floors;
-      if (floors) {
-        floors->setParent(&level, true);
-        floors->transform().localPosition = kFloorsAt;
-      }
+    SceneObject* floors = m.Livello6.PianiDiGioco.spawn(m.object().transform().position());
+    m.Livello6.PianiDiGiocoCreato = floors;
+    if (floors) {
+      floors->setParent(&level, true);
+      floors->transform().localPosition = kFloorsAt;
     }
     level.setActive(false);
   }

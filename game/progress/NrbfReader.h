@@ -4,7 +4,7 @@
 #include <span>
 
 #include "game/progress/NrbfGraph.h"
-#include "game/progress/Result.h"
+#include "platform/base/Result.h"
 
 namespace party::nrbf {
 

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party::nrbf {
 

@@ -1,6 +1,6 @@
 #include "game/progress/Rarity.h"
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "game/progress/DatiSalvataggio.h"
-#include "game/progress/Result.h"
+#include "platform/base/Result.h"
 
 namespace party {
 

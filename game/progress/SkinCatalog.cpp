@@ -5,7 +5,7 @@
 #include "game/progress/Rarity.h"
 #include "game/progress/SaveFormat.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 #include "platform/scene/Scene.h"
 
 namespace party {

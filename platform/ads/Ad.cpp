@@ -1,7 +1,7 @@
 #include "platform/ads/Ad.h"
 
 #include "platform/ads/AdService.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party {
 

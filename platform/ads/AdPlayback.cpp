@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party {
 

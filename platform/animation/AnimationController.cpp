@@ -5,7 +5,7 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/app/App.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 #include "platform/scene/SceneObject.h"
 
 namespace party {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/animation/Damping.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party {
 

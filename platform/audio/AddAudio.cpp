@@ -8,9 +8,9 @@ namespace party {
 
 Audio& addAudio(App& app, AudioOutput output) {
   if (output == AudioOutput::Device) {
-    auto opened = AudioDevice::open();
-    if (auto* device = std::get_if<AudioDevice>(&opened)) return app.add<Audio, SdlAudio>(std::move(*device));
-    app.log().write("Audio: no sound device (" + std::get<std::string>(opened) + "), playing silently");
+    Result<AudioDevice> opened = AudioDevice::open();
+    if (opened) return app.add<Audio, SdlAudio>(std::move(opened).value());
+    app.log().write("Audio: no sound device (" + opened.error() + "), playing silently");
   }
   return app.add<Audio, SilentAudio>();
 }

@@ -1,6 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party {
 

@@ -2,8 +2,8 @@
 
 namespace party {
 
-std::variant<AudioDevice, std::string> AudioDevice::open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
+Result<AudioDevice> AudioDevice::open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failure{SDL_GetError()};
   auto mixer = std::make_unique<Mixer>(kRate);
   SDL_AudioSpec want{};
   want.freq = kRate;
@@ -16,9 +16,9 @@ std::variant<AudioDevice, std::string> AudioDevice::open() {
   // No changes allowed: SDL converts to whatever the hardware takes, so the mixer's rate holds.
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
-    std::string error = SDL_GetError();
+    Failure failure{SDL_GetError()};
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return error;
+    return failure;
   }
   SDL_PauseAudioDevice(id, 0);
   return AudioDevice(id, std::move(mixer));

@@ -1,11 +1,11 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <variant>
 
 #include <SDL.h>
 
 #include "platform/audio/Mixer.h"
+#include "platform/base/Result.h"
 
 namespace party {
 
@@ -17,7 +17,7 @@ class AudioDevice {
   static constexpr int kBufferFrames = 1024;
 
   // The device, or why there is none.
-  static std::variant<AudioDevice, std::string> open();
+  static Result<AudioDevice> open();
 
   AudioDevice(AudioDevice&& other) noexcept;
   AudioDevice& operator=(AudioDevice&&) = delete;

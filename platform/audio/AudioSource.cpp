@@ -5,7 +5,7 @@
 
 #include "platform/app/App.h"
 #include "platform/audio/Audio.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 #include "platform/scene/SceneObject.h"
 
 namespace party {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party {
 

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "platform/app/App.h"
-#include "platform/backend/HttpWorker.h"
 
 namespace party {
 
@@ -42,7 +41,7 @@ std::string BackendError::report() const {
 Backend::Backend(App& app, Options options)
     : app_(app),
       options_(std::move(options)),
-      worker_(std::make_unique<HttpWorker>(app, options_.url, std::chrono::milliseconds(options_.timeoutMs))) {}
+      http_(options_.connect(app, std::chrono::milliseconds(options_.timeoutMs))) {}
 
 Backend::~Backend() = default;
 
@@ -55,8 +54,8 @@ bool Backend::refuseWithoutLogin(const char* what) {
 void Backend::call(std::string method, std::string target, json body, std::function<void(const json&)> onAnswer,
                    OnError error) {
   HttpRequest request{std::move(method), std::move(target), std::move(body), session_};
-  worker_->send(std::move(request), [this, onAnswer = std::move(onAnswer), error = std::move(error),
-                                     sent = session_](const HttpReply& reply) {
+  http_->send(std::move(request), [this, onAnswer = std::move(onAnswer), error = std::move(error),
+                                   sent = session_](const HttpReply& reply) {
     if (reply.status == 200 && reply.body.is_object()) return onAnswer(reply.body);
     if (reply.status == 401 && !sent.empty() && sent == session_) session_.clear();
     error(BackendError{reply.status, reply.body.is_object() ? text(reply.body, "error") : std::string()});

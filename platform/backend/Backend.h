@@ -8,12 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Service.h"
+#include "platform/backend/HttpChannel.h"
 
 namespace party {
 
 class App;
-class HttpWorker;
-struct HttpReply;
 
 struct BackendError {
   int status = 0;  // the HTTP status; 0 when the server did not answer
@@ -67,7 +66,7 @@ using OnError = std::function<void(const BackendError&)>;
 class Backend : public Service {
  public:
   struct Options {
-    std::string url;                             // http://HOST:PORT
+    HttpConnect connect;                         // httpTo(URL), or offlineHttp() for the silent form
     std::function<std::string()> identityToken;  // the platform sign-in's proof of who plays
     int timeoutMs = 5000;
   };
@@ -92,7 +91,7 @@ class Backend : public Service {
 
   App& app_;
   Options options_;
-  std::unique_ptr<HttpWorker> worker_;
+  std::unique_ptr<HttpChannel> http_;
   std::string session_;
   std::string matchTicket_;
 };

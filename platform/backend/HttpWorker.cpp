@@ -68,4 +68,10 @@ HttpReply HttpWorker::perform(const HttpRequest& request) {
   return {result->status, nlohmann::json::parse(result->body, nullptr, false)};
 }
 
+HttpConnect httpTo(std::string baseUrl) {
+  return [baseUrl = std::move(baseUrl)](App& app, std::chrono::milliseconds timeout) -> std::unique_ptr<HttpChannel> {
+    return std::make_unique<HttpWorker>(app, baseUrl, timeout);
+  };
+}
+
 }  // namespace party

@@ -8,35 +8,21 @@
 #include <string>
 #include <thread>
 
-#include <nlohmann/json.hpp>
+#include "platform/backend/HttpChannel.h"
 
 namespace party {
 
-class App;
-
-struct HttpReply {
-  int status = 0;  // 0: no answer (no connection, timeout)
-  nlohmann::json body;
-};
-
-struct HttpRequest {
-  std::string method;  // "GET" or "POST"
-  std::string target;  // path and query
-  nlohmann::json body;
-  std::string bearer;
-};
-
 // JSON requests to one server on a thread of their own, in the order sent; each reply is handed
 // back through app.post, so it arrives on the client's thread at the start of a frame.
-class HttpWorker {
+class HttpWorker final : public HttpChannel {
  public:
   HttpWorker(App& app, std::string baseUrl, std::chrono::milliseconds timeout);
   HttpWorker(const HttpWorker&) = delete;
   HttpWorker& operator=(const HttpWorker&) = delete;
   // Drops what is queued; a request in flight is cut off.
-  ~HttpWorker();
+  ~HttpWorker() override;
 
-  void send(HttpRequest request, std::function<void(const HttpReply&)> done);
+  void send(HttpRequest request, std::function<void(const HttpReply&)> done) override;
 
  private:
   struct Job {

@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party {
 

@@ -48,5 +48,7 @@ class ClientTransport {
 std::shared_ptr<ClientTransport> makeEnetTransport();
 // "mem:NAME" on an in-memory network, which must outlive the transport's links.
 std::shared_ptr<ClientTransport> makeMemoryTransport(wire::MemoryNetwork& network);
+// The silent form: no network, every connection fails on the next network step.
+std::shared_ptr<ClientTransport> makeOfflineTransport();
 
 }  // namespace party

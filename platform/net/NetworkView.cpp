@@ -2,7 +2,7 @@
 
 #include "platform/app/App.h"
 #include "platform/net/NetClient.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/app/App.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party {
 

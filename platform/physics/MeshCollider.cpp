@@ -3,7 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletConvert.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party {
 

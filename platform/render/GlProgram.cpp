@@ -4,7 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party {
 

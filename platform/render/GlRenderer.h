@@ -25,7 +25,7 @@ class GlRenderer final : public Renderer {
   // Keep a copy of every finished frame, for saveLastFrame.
   void keepFrames(bool keep) { keepFrames_ = keep; }
   const Image& lastFrame() const { return lastFrame_; }
-  SaveResult saveLastFrame(const std::filesystem::path& file) const { return writePng(file, lastFrame_); }
+  Status saveLastFrame(const std::filesystem::path& file) const { return writePng(file, lastFrame_); }
 
  private:
   void capture(glm::ivec2 size);

@@ -1,6 +1,6 @@
 #include "platform/render/GlTarget.h"
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 #include "platform/scene/Handle.h"
 
 namespace party {

@@ -72,12 +72,25 @@ std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
   return out;
 }
 
-void Scene::addTemplate(std::string name, Builder builder) {
+TemplateRef Scene::addTemplate(std::string name, Builder builder) {
   check(static_cast<bool>(builder), "a template needs a builder");
-  templates_[std::move(name)] = std::move(builder);
+  const std::uint64_t serial = nextTemplateSerial_++;
+  TemplateRef ref(*this, name, serial);
+  templates_[std::move(name)] = Template{std::move(builder), serial};
+  return ref;
 }
 
 bool Scene::hasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+
+TemplateRef Scene::templateRef(std::string_view name) {
+  auto it = templates_.find(name);
+  if (it == templates_.end()) return {};
+  return TemplateRef(*this, it->first, it->second.serial);
+}
+
+void Scene::removeTemplate(std::string_view name) {
+  if (auto it = templates_.find(name); it != templates_.end()) templates_.erase(it);
+}
 
 SceneObject* Scene::spawn(std::string_view templateName, const Vec3& position, const Quat& rotation,
                           SceneObject* parent) {
@@ -86,10 +99,15 @@ SceneObject* Scene::spawn(std::string_view templateName, const Vec3& position, c
     log("cannot spawn unknown template \"" + std::string(templateName) + "\"");
     return nullptr;
   }
-  SceneObject& root = create(std::string(templateName) + "(Clone)", parent);
+  return spawnFrom(it->first, it->second.builder, position, rotation, parent);
+}
+
+SceneObject* Scene::spawnFrom(const std::string& name, const Builder& builder, const Vec3& position,
+                              const Quat& rotation, SceneObject* parent) {
+  SceneObject& root = create(name + "(Clone)", parent);
   root.transform().setPosition(position);
   root.transform().setRotation(rotation);
-  it->second(root);
+  builder(root);
   return &root;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/scene/Registry.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TemplateRef.h"
 
 namespace party {
 
@@ -34,8 +35,13 @@ class Scene {
   SceneObject* findWithTag(std::string_view tag) const;
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
 
-  void addTemplate(std::string name, Builder builder);
+  // Registers (or replaces) a template; the handle lets a field spawn copies of it.
+  TemplateRef addTemplate(std::string name, Builder builder);
   bool hasTemplate(std::string_view name) const;
+  // The handle of a registered template; an empty one for an unknown name.
+  TemplateRef templateRef(std::string_view name);
+  // Handles to it test false from now on; spawns by its name are refused.
+  void removeTemplate(std::string_view name);
   // A copy named name + "(Clone)" at a world placement, or null (and a log line) for an
   // unknown template.
   SceneObject* spawn(std::string_view templateName, const Vec3& position = Vec3(0),
@@ -76,6 +82,9 @@ class Scene {
   void componentAttached(Component& c);
   void updateLiveState(Component& c);
   void markRemoved(SceneObject& o);
+  friend class TemplateRef;
+  SceneObject* spawnFrom(const std::string& name, const Builder& builder, const Vec3& position, const Quat& rotation,
+                         SceneObject* parent);
 
   App* app_;
   LogSink log_;
@@ -86,7 +95,12 @@ class Scene {
   std::vector<SceneObject*> removedObjects_;
   std::vector<Component*> removedComponents_;
   std::unordered_map<std::uint32_t, std::pair<Handle, float>> scheduled_;  // slot -> (object, time)
-  std::unordered_map<std::string, Builder, StringHash, std::equal_to<>> templates_;
+  struct Template {
+    Builder builder;
+    std::uint64_t serial = 0;
+  };
+  std::unordered_map<std::string, Template, StringHash, std::equal_to<>> templates_;
+  std::uint64_t nextTemplateSerial_ = 1;
   Index byName_;
   Index byTag_;
   std::uint64_t nextSerial_ = 1;

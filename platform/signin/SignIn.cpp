@@ -1,8 +1,7 @@
 #include "platform/signin/SignIn.h"
 
 #include "platform/app/App.h"
-#include "platform/backend/HttpWorker.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 #include "platform/signin/SignInStore.h"
 #include "platform/signin/UserName.h"
 
@@ -19,7 +18,7 @@ SignIn::SignIn(App& app, Options options) : app_(app), options_(std::move(option
 SignIn::~SignIn() = default;
 
 void SignIn::initialize(const SignInConfig& config) {
-  worker_ = std::make_unique<HttpWorker>(app_, options_.url, std::chrono::milliseconds(config.timeoutMs));
+  http_ = options_.connect(app_, std::chrono::milliseconds(config.timeoutMs));
 }
 
 void SignIn::debug(const std::string& line) const {
@@ -33,12 +32,12 @@ std::string SignIn::nameToUse() const {
 }
 
 void SignIn::authenticate(std::function<void(bool)> done) {
-  check(worker_ != nullptr && active_, "the sign-in service is used before initialize and activate");
+  check(http_ != nullptr && active_, "the sign-in service is used before initialize and activate");
   const std::string name = nameToUse();
   nlohmann::json body{{"user", name}};
   if (auto key = storeOf(app_).deviceKey(name)) body["device_key"] = *key;
   debug("signing in as " + name);
-  worker_->send({"POST", "/v1/signin", std::move(body), {}}, [this, name, done = std::move(done)](const HttpReply& r) {
+  http_->send({"POST", "/v1/signin", std::move(body), {}}, [this, name, done = std::move(done)](const HttpReply& r) {
     const bool ok = r.status == 200 && r.body.is_object() && r.body.value("identity_token", "") != "";
     if (!ok) {
       const std::string why =

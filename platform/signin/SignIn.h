@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/app/Service.h"
+#include "platform/backend/HttpChannel.h"
 
 namespace party {
 
 class App;
-class HttpWorker;
 
 struct SignInConfig {
   int timeoutMs = 5000;  // an attempt with no answer by then fails
@@ -35,8 +35,8 @@ class SignInConfigBuilder {
 class SignIn : public Service {
  public:
   struct Options {
-    std::string url;   // http://HOST:PORT of the accounts server
-    std::string name;  // empty: signin.json, else the system's login name
+    HttpConnect connect;  // httpTo(the accounts server's URL), or offlineHttp() for the silent form
+    std::string name;     // empty: signin.json, else the system's login name
   };
   SignIn(App& app, Options options);
   ~SignIn() override;
@@ -60,7 +60,7 @@ class SignIn : public Service {
 
   App& app_;
   Options options_;
-  std::unique_ptr<HttpWorker> worker_;
+  std::unique_ptr<HttpChannel> http_;
   bool debugLog_ = false;
   bool active_ = false;
   bool authenticated_ = false;

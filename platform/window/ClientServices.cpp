@@ -11,11 +11,11 @@ ClientServices makeClientServices(App& app, bool headless, const WindowOptions& 
   Input& input = app.add<Input>();
   WindowService* window = nullptr;
   if (!headless) {
-    auto opened = GlWindow::open(options);
-    if (auto* w = std::get_if<std::unique_ptr<GlWindow>>(&opened))
-      window = &app.add<WindowService>(std::move(*w), app, input);
+    Result<std::unique_ptr<GlWindow>> opened = GlWindow::open(options);
+    if (opened)
+      window = &app.add<WindowService>(std::move(opened).value(), app, input);
     else
-      app.log().info("no window ({}); running headless", std::get<std::string>(opened));
+      app.log().info("no window ({}); running headless", opened.error());
   }
   GlRenderer* gl = window ? &app.add<Renderer, GlRenderer>(*window, app.device()) : nullptr;
   Renderer& renderer = gl ? static_cast<Renderer&>(*gl) : app.add<Renderer>(options.size);

@@ -10,9 +10,9 @@ namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
 }  // namespace
 
-std::variant<std::unique_ptr<GlWindow>, std::string> GlWindow::open(const WindowOptions& options) {
+Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
   // Subsystems are counted by SDL, so sound and several windows can share them.
-  if (SDL_InitSubSystem(kSubsystems) != 0) return std::string("SDL video: ") + SDL_GetError();
+  if (SDL_InitSubSystem(kSubsystems) != 0) return Failure{std::string("SDL video: ") + SDL_GetError()};
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -23,13 +23,13 @@ std::variant<std::unique_ptr<GlWindow>, std::string> GlWindow::open(const Window
   SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.size.x, options.size.y, flags);
   if (!w) {
-    std::string why = std::string("window: ") + SDL_GetError();
+    Failure why{std::string("window: ") + SDL_GetError()};
     SDL_QuitSubSystem(kSubsystems);
     return why;
   }
   SDL_GLContext context = SDL_GL_CreateContext(w);
   if (!context) {
-    std::string why = std::string("OpenGL 3.3 core: ") + SDL_GetError();
+    Failure why{std::string("OpenGL 3.3 core: ") + SDL_GetError()};
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(kSubsystems);
     return why;

@@ -1,9 +1,10 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <variant>
 
 #include <glm/vec2.hpp>
+
+#include "platform/base/Result.h"
 
 struct SDL_Window;
 
@@ -19,7 +20,7 @@ struct WindowOptions {
 class GlWindow {
  public:
   // The window, or why it could not be opened (no display, no OpenGL 3.3).
-  static std::variant<std::unique_ptr<GlWindow>, std::string> open(const WindowOptions& options);
+  static Result<std::unique_ptr<GlWindow>> open(const WindowOptions& options);
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;
   GlWindow& operator=(const GlWindow&) = delete;

@@ -32,7 +32,7 @@ void send(httplib::Response& res, const Reply& reply) {
                   "application/json");
 }
 
-Keys keysFor(const AccountsSettings& s) {
+Result<Keys> keysFor(const AccountsSettings& s) {
   if (s.keys) return *s.keys;
   return loadOrCreateKeys(s.keysFile.empty() ? s.dataDir / "accounts-keys.json" : s.keysFile);
 }
@@ -44,10 +44,11 @@ std::string storeKind(const std::string& db) {
 }  // namespace
 
 struct AccountsServer::Impl {
-  explicit Impl(AccountsSettings s)
+  // Throws StoreError when the store cannot be opened.
+  Impl(AccountsSettings s, const Keys& keys)
       : settings(std::move(s)),
         store(openStore(settings.db, settings.dataDir, settings.threads)),
-        api(*store, keysFor(settings), settings),
+        api(*store, keys, settings),
         requests(settings.limits.requestsPerSecond, settings.limits.requestBurst) {
     routes();
   }
@@ -142,41 +143,49 @@ struct AccountsServer::Impl {
   int port = 0;
 };
 
-AccountsServer::AccountsServer(AccountsSettings settings) : impl_(std::make_unique<Impl>(std::move(settings))) {}
+AccountsServer::AccountsServer(AccountsSettings settings) : settings_(std::move(settings)) {}
 
 AccountsServer::~AccountsServer() {
   stop();
 }
 
-bool AccountsServer::start() {
-  auto& s = impl_->settings;
+Status AccountsServer::start() {
+  stop();
+  const Result<Keys> keys = keysFor(settings_);
+  if (!keys) return Failure{keys.error()};
+  try {
+    impl_ = std::make_unique<Impl>(settings_, keys.value());
+  } catch (const StoreError& e) {
+    return Failure{e.what()};
+  }
+  const auto& s = impl_->settings;
   impl_->port =
       s.port == 0 ? impl_->http.bind_to_any_port(s.bind) : (impl_->http.bind_to_port(s.bind, s.port) ? s.port : -1);
-  if (impl_->port <= 0) return false;
+  if (impl_->port <= 0) return Failure{fmt::format("cannot listen on {} port {}", s.bind, s.port)};
   impl_->thread = std::thread([this] { impl_->http.listen_after_bind(); });
   // A stop before the loop is up would be lost, so start returns only once it runs.
   while (!impl_->http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   impl_->log(fmt::format("accounts: serving {} ({})", url(), storeKind(s.db)));
-  return true;
+  return Done{};
 }
 
 void AccountsServer::stop() {
-  if (!impl_->thread.joinable()) return;
+  if (!impl_ || !impl_->thread.joinable()) return;
   impl_->http.stop();
   impl_->thread.join();
 }
 
 bool AccountsServer::running() const {
-  return impl_->thread.joinable() && impl_->http.is_running();
+  return impl_ && impl_->thread.joinable() && impl_->http.is_running();
 }
 
 int AccountsServer::port() const {
-  return impl_->port;
+  return impl_ ? impl_->port : 0;
 }
 
 std::string AccountsServer::url() const {
-  const std::string& host = impl_->settings.bind;
-  return fmt::format("http://{}:{}", host.find(':') != std::string::npos ? "[" + host + "]" : host, impl_->port);
+  const std::string& host = settings_.bind;
+  return fmt::format("http://{}:{}", host.find(':') != std::string::npos ? "[" + host + "]" : host, port());
 }
 
 }  // namespace party::accounts

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Result.h"
 #include "server/accounts/Settings.h"
 
 namespace party::accounts {
@@ -10,14 +11,13 @@ namespace party::accounts {
 // its own threads. Embeddable: a game process can run one on loopback beside its client.
 class AccountsServer {
  public:
-  // Throws StoreError or std::runtime_error when the store or the keys cannot be opened.
   explicit AccountsServer(AccountsSettings settings);
   AccountsServer(const AccountsServer&) = delete;
   AccountsServer& operator=(const AccountsServer&) = delete;
   ~AccountsServer();
 
-  // Binds and starts serving; false when the address cannot be bound.
-  bool start();
+  // Opens the store and the keys, binds and starts serving; fails when any of them cannot be had.
+  Status start();
   void stop();
   bool running() const;
   int port() const;
@@ -25,7 +25,8 @@ class AccountsServer {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> impl_;
+  AccountsSettings settings_;
+  std::unique_ptr<Impl> impl_;  // once started
 };
 
 }  // namespace party::accounts

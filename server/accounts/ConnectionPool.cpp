@@ -1,6 +1,6 @@
 #include "server/accounts/ConnectionPool.h"
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party::accounts {
 

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/Result.h"
+
 namespace party::accounts {
 
 // The signing keys (raw bytes): identity tokens, and the match tickets the room server signs.
@@ -11,8 +13,7 @@ struct Keys {
 };
 
 // Reads the keys file (JSON, base64url values), creating it with fresh random keys, readable only
-// by its owner, when it is missing. Throws std::runtime_error when it is unreadable, malformed,
-// or readable by others.
-Keys loadOrCreateKeys(const std::filesystem::path& file);
+// by its owner, when it is missing. Fails when it is unreadable, malformed, or readable by others.
+Result<Keys> loadOrCreateKeys(const std::filesystem::path& file);
 
 }  // namespace party::accounts

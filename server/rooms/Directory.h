@@ -1,14 +1,12 @@
 #pragma once
 // The room directory the master and the game servers share: which rooms exist, on which game
 // server, how full they are, and the seats the master has promised (tickets). Thread-safe: the
-// master and each game server may run on their own thread.
+// master and each game server may run on their own thread. MemoryDirectory serves one process;
+// RedisDirectory lets several processes share one lobby.
 #include <cstdint>
-#include <map>
-#include <mutex>
+#include <functional>
 #include <optional>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "platform/net/wire/Wire.h"
 
@@ -34,42 +32,40 @@ struct Placement {
   std::string address;  // of the game server
 };
 
+// A value, or the code and text a refused player is told.
+template <class T>
+struct Outcome {
+  std::optional<T> value;
+  wire::ErrorCode code{};
+  std::string reason;
+  static Outcome of(T v) { return {std::move(v), {}, {}}; }
+  static Outcome refused(wire::ErrorCode c, std::string why) { return {std::nullopt, c, std::move(why)}; }
+};
+
 class Directory {
  public:
-  explicit Directory(std::uint64_t seed);
+  virtual ~Directory() = default;
 
-  // Game servers register at start-up; the index is their shard number.
-  int addShard(std::string address);
+  // Game servers register at start-up; the index is their shard number in this process.
+  virtual int addShard(std::string address) = 0;
 
-  // Master side. A random room picks uniformly among visible, open rooms with a free seat
-  // (seats promised but not yet taken count as taken).
-  std::optional<Placement> placeRandom(std::uint64_t expiresMs);
-  // Fails when the name is taken (by a room or by a create under way).
-  std::optional<Placement> placeCreate(const std::string& name, RoomOptions options, std::uint64_t expiresMs);
+  // Master side; may block briefly. A random room picks uniformly among visible, open rooms with
+  // a free seat (seats promised but not yet taken count as taken).
+  virtual Outcome<Placement> placeRandom(std::uint64_t nowMs, std::uint64_t ttlMs) = 0;
+  // Refused when the name is taken (by a room or by a create under way).
+  virtual Outcome<Placement> placeCreate(const std::string& name, RoomOptions options, std::uint64_t nowMs,
+                                         std::uint64_t ttlMs) = 0;
+  // Drops promises that were never taken up; a few times a second.
+  virtual void expire(std::uint64_t nowMs) = 0;
 
-  // Game-server side: takes a ticket meant for this shard (once).
-  std::optional<Ticket> redeem(std::uint64_t ticket, int shard);
+  // Game-server side; never blocks. Takes a ticket meant for this shard (once), which counts its
+  // seat as taken; done runs on the shard's thread, inside redeem or from a later deliver().
+  using Redeemed = std::function<void(Outcome<Ticket>)>;
+  virtual void redeem(std::uint64_t ticket, int shard, Redeemed done) = 0;
   // A room's state after each change; players 0 takes it out.
-  void update(const std::string& room, RoomOptions options, std::uint32_t players);
-
-  void expire(std::uint64_t nowMs);
-  std::size_t roomCount() const;
-
- private:
-  struct Entry {
-    int shard = 0;
-    RoomOptions options;
-    std::uint32_t players = 0;
-    std::uint32_t promised = 0;
-  };
-  void forget(const Ticket& t);
-  std::uint64_t newTicketId();
-
-  mutable std::mutex mutex_;
-  std::mt19937_64 rng_;
-  std::vector<std::string> shards_;
-  std::map<std::string, Entry> rooms_;
-  std::map<std::uint64_t, Ticket> tickets_;
+  virtual void update(const std::string& room, int shard, RoomOptions options, std::uint32_t players) = 0;
+  // Runs the results waiting for this shard; the game server calls it every update.
+  virtual void deliver(int shard) = 0;
 };
 
 }  // namespace party::rooms

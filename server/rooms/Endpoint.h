@@ -85,6 +85,10 @@ class Endpoint {
   void sendRaw(PeerId peer, Channel channel, ByteView data) { link_.send(peer, channel, data); }
   void refuse(PeerId peer, wire::Kind operation, wire::ErrorCode code, std::string message);
   void drop(PeerId peer, DisconnectCause cause, std::string_view why);
+  Session* session(PeerId peer) {
+    auto it = sessions_.find(peer);
+    return it == sessions_.end() ? nullptr : &it->second;
+  }
   void log(std::string_view line) const {
     if (log_) log_(line);
   }

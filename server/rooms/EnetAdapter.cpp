@@ -17,19 +17,19 @@ EnetAdapter::~EnetAdapter() {
   close();
 }
 
-std::string EnetAdapter::open(const std::string& bindHost, std::uint16_t port) {
-  if (enet_initialize() != 0) return "could not initialise ENet";
+Status EnetAdapter::open(const std::string& bindHost, std::uint16_t port) {
+  if (enet_initialize() != 0) return Failure{"could not initialise ENet"};
   ENetAddress address{};
   if (enet_address_set_host_ip(&address, bindHost.c_str()) != 0 &&
       enet_address_set_host(&address, bindHost.c_str()) != 0)
-    return "unknown bind address " + bindHost;
+    return Failure{"unknown bind address " + bindHost};
   address.port = port;
   host_ = enet_host_create(&address, kMaxPeers, wire::kChannelCount, 0, 0);
-  if (!host_) return "could not bind " + bindHost + ":" + std::to_string(port);
+  if (!host_) return Failure{"could not bind " + bindHost + ":" + std::to_string(port)};
   ENetAddress bound{};
   enet_socket_get_address(host_->socket, &bound);
   port_ = bound.port;
-  return {};
+  return Done{};
 }
 
 void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/base/Result.h"
 #include "server/rooms/Endpoint.h"
 
 struct _ENetHost;
@@ -19,8 +20,8 @@ class EnetAdapter final : public Link {
   EnetAdapter(const EnetAdapter&) = delete;
   EnetAdapter& operator=(const EnetAdapter&) = delete;
 
-  // Binds HOST:PORT (port 0: any free port); an error text on failure.
-  std::string open(const std::string& bindHost, std::uint16_t port);
+  // Binds HOST:PORT (port 0: any free port).
+  Status open(const std::string& bindHost, std::uint16_t port);
   std::uint16_t port() const { return port_; }
 
   // Waits up to timeoutMs for traffic, hands every event to the endpoint, then sends what it queued.

@@ -12,7 +12,7 @@ GameServer::GameServer(Link& link, Directory& directory, int shard, ServerClock 
     : Endpoint(link, std::move(clock), limits, std::move(log)), directory_(directory), shard_(shard) {}
 
 void GameServer::publish(Room& room) {
-  directory_.update(room.name(), room.options(), static_cast<std::uint32_t>(room.members().size()));
+  directory_.update(room.name(), shard_, room.options(), static_cast<std::uint32_t>(room.members().size()));
 }
 
 void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
@@ -21,8 +21,8 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
   if (kind == Kind::EnterRoom) {
     const auto request = decode<EnterRoom>(data);
     if (!request) return drop(peer, DisconnectCause::ProtocolError, "sent a malformed room entry");
-    if (seat) return refuse(peer, kind, ErrorCode::NotAllowed, "already in a room");
-    return enter(peer, session, *request);
+    if (seat || entering_.count(peer)) return refuse(peer, kind, ErrorCode::NotAllowed, "already in a room");
+    return enter(peer, *request);
   }
   switch (kind) {
     case Kind::Spawn:
@@ -75,28 +75,61 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
   if (!ok) drop(peer, DisconnectCause::ProtocolError, fmt::format("sent a malformed {}", kindName(kind)));
 }
 
-void GameServer::enter(PeerId peer, Session& session, const EnterRoom& request) {
-  const auto ticket = directory_.redeem(request.ticket, shard_);
-  if (!ticket) return refuse(peer, Kind::EnterRoom, ErrorCode::RoomGone, "the seat was not reserved or has expired");
-  auto it = rooms_.find(ticket->room);
-  if (ticket->create) {
-    if (it != rooms_.end()) return refuse(peer, Kind::EnterRoom, ErrorCode::NameTaken, "a room with that name exists");
-    it = rooms_.emplace(ticket->room, std::make_unique<Room>(ticket->room, ticket->options)).first;
-  } else if (it == rooms_.end()) {
-    return refuse(peer, Kind::EnterRoom, ErrorCode::RoomGone, "the room is gone");
-  } else if (!it->second->options().open) {
-    return refuse(peer, Kind::EnterRoom, ErrorCode::RoomClosed, "the room is closed");
-  } else if (it->second->full()) {
-    return refuse(peer, Kind::EnterRoom, ErrorCode::RoomFull, "the room is full");
+void GameServer::enter(PeerId peer, const EnterRoom& request) {
+  const std::uint64_t serial = ++entries_;
+  entering_[peer] = serial;
+  directory_.redeem(request.ticket, shard_,
+                    [this, peer, serial](Outcome<Ticket> r) { seat(peer, serial, std::move(r)); });
+}
+
+// The directory counted the seat as taken when it gave the ticket up: whatever happens here, the
+// room's real state goes back to it.
+void GameServer::seat(PeerId peer, std::uint64_t serial, Outcome<Ticket> redeemed) {
+  auto entry = entering_.find(peer);
+  Session* who = session(peer);
+  // The peer left meanwhile (and its number may serve someone else by now).
+  if (entry == entering_.end() || entry->second != serial || !who) {
+    if (redeemed.value) settle(*redeemed.value);
+    return;
   }
-  Room& room = *it->second;
-  const Member& me = room.add(peer, session.nickname);
-  seats_[peer] = Seat{&room, me.number};
-  send(peer, room.joinedMessage(me.number));
-  for (const CachedSpawn& s : room.spawns()) send(peer, Spawned{s.owner, s.spawn});
-  broadcast(room, PlayerEntered{{me.number, me.nickname}}, me.number);
-  for (const Member& m : room.members()) tellConfirmed(room, m.number);
-  publish(room);
+  entering_.erase(entry);
+  if (!redeemed.value) return refuse(peer, Kind::EnterRoom, redeemed.code, redeemed.reason);
+  Room* room = roomFor(peer, *redeemed.value);
+  if (!room) return settle(*redeemed.value);
+  const Member& me = room->add(peer, who->nickname);
+  seats_[peer] = Seat{room, me.number};
+  send(peer, room->joinedMessage(me.number));
+  for (const CachedSpawn& s : room->spawns()) send(peer, Spawned{s.owner, s.spawn});
+  broadcast(*room, PlayerEntered{{me.number, me.nickname}}, me.number);
+  for (const Member& m : room->members()) tellConfirmed(*room, m.number);
+  publish(*room);
+}
+
+// The room the ticket seats the peer in, made for a create; null (and the peer told) when it
+// cannot.
+Room* GameServer::roomFor(PeerId peer, const Ticket& ticket) {
+  auto it = rooms_.find(ticket.room);
+  if (ticket.create) {
+    if (it == rooms_.end()) return rooms_.emplace(ticket.room, std::make_unique<Room>(ticket.room, ticket.options)).first->second.get();
+    refuse(peer, Kind::EnterRoom, ErrorCode::NameTaken, "a room with that name exists");
+  } else if (it == rooms_.end()) {
+    refuse(peer, Kind::EnterRoom, ErrorCode::RoomGone, "the room is gone");
+  } else if (!it->second->options().open) {
+    refuse(peer, Kind::EnterRoom, ErrorCode::RoomClosed, "the room is closed");
+  } else if (it->second->full()) {
+    refuse(peer, Kind::EnterRoom, ErrorCode::RoomFull, "the room is full");
+  } else {
+    return it->second.get();
+  }
+  return nullptr;
+}
+
+void GameServer::settle(const Ticket& ticket) {
+  auto it = rooms_.find(ticket.room);
+  if (it != rooms_.end())
+    publish(*it->second);
+  else
+    directory_.update(ticket.room, shard_, ticket.options, 0);
 }
 
 void GameServer::spawn(PeerId peer, const Seat& seat, const Spawn& request) {
@@ -211,6 +244,7 @@ void GameServer::flushTicks(PeerId receiver) {
 
 void GameServer::update() {
   Endpoint::update();
+  directory_.deliver(shard_);
   const std::uint64_t t = now();
   std::erase_if(waiting_, [&](PeerId p) {
     auto it = outboxes_.find(p);
@@ -223,6 +257,7 @@ void GameServer::update() {
 
 void GameServer::peerGone(PeerId peer, Session&) {
   outboxes_.erase(peer);
+  entering_.erase(peer);
   auto it = seats_.find(peer);
   if (it == seats_.end()) return;
   Room& room = *it->second.room;
@@ -232,7 +267,7 @@ void GameServer::peerGone(PeerId peer, Session&) {
   room.removeMember(number);
   if (room.members().empty()) {
     const std::string name = room.name();
-    directory_.update(name, room.options(), 0);
+    directory_.update(name, shard_, room.options(), 0);
     rooms_.erase(name);
     return;
   }

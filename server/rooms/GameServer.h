@@ -28,7 +28,10 @@ class GameServer final : public Endpoint {
   void handle(PeerId peer, Session& session, wire::Kind kind, ByteView data) override;
   void peerGone(PeerId peer, Session& session) override;
 
-  void enter(PeerId peer, Session& session, const wire::EnterRoom& request);
+  void enter(PeerId peer, const wire::EnterRoom& request);
+  void seat(PeerId peer, std::uint64_t serial, Outcome<Ticket> redeemed);
+  Room* roomFor(PeerId peer, const Ticket& ticket);
+  void settle(const Ticket& ticket);
   void spawn(PeerId peer, const Seat& seat, const wire::Spawn& request);
   void remove(PeerId peer, const Seat& seat, const wire::Remove& request);
   void setFlags(PeerId peer, const Seat& seat, const wire::SetRoomFlags& request);
@@ -58,6 +61,8 @@ class GameServer final : public Endpoint {
   int shard_;
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   std::unordered_map<PeerId, Seat> seats_;
+  std::unordered_map<PeerId, std::uint64_t> entering_;  // tickets out for redemption, by serial
+  std::uint64_t entries_ = 0;
   std::unordered_map<PeerId, Outbox> outboxes_;
   std::vector<PeerId> waiting_;  // receivers with an outbox not yet sent
   wire::Bytes scratch_;

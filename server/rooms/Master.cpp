@@ -19,9 +19,9 @@ void Master::sendPlacement(PeerId peer, Kind operation, const Placement& p) {
 void Master::createRoom(PeerId peer, const CreateRoom& request) {
   if (request.name.empty()) return refuse(peer, Kind::CreateRoom, ErrorCode::InvalidArguments, "a room needs a name");
   const RoomOptions options{request.visible, request.open, request.maxPlayers};
-  const auto placed = directory_.placeCreate(request.name, options, now() + limits_.ticketTtlMs);
-  if (!placed) return refuse(peer, Kind::CreateRoom, ErrorCode::NameTaken, "a room with that name exists");
-  sendPlacement(peer, Kind::CreateRoom, *placed);
+  const auto placed = directory_.placeCreate(request.name, options, now(), limits_.ticketTtlMs);
+  if (!placed.value) return refuse(peer, Kind::CreateRoom, placed.code, placed.reason);
+  sendPlacement(peer, Kind::CreateRoom, *placed.value);
 }
 
 void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
@@ -34,9 +34,9 @@ void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
       return send(peer, LobbyLeft{});
     case Kind::JoinRandom: {
       if (!decode<JoinRandom>(data)) break;
-      const auto placed = directory_.placeRandom(now() + limits_.ticketTtlMs);
-      if (!placed) return refuse(peer, Kind::JoinRandom, ErrorCode::NoRoomAvailable, "no open room with a free seat");
-      return sendPlacement(peer, Kind::JoinRandom, *placed);
+      const auto placed = directory_.placeRandom(now(), limits_.ticketTtlMs);
+      if (!placed.value) return refuse(peer, Kind::JoinRandom, placed.code, placed.reason);
+      return sendPlacement(peer, Kind::JoinRandom, *placed.value);
     }
     case Kind::CreateRoom: {
       const auto request = decode<CreateRoom>(data);

@@ -1,6 +1,6 @@
 #include "server/rooms/MemoryRoomServer.h"
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party::rooms {
 

@@ -8,6 +8,7 @@
 #include "platform/net/wire/MemoryNetwork.h"
 #include "server/rooms/GameServer.h"
 #include "server/rooms/Master.h"
+#include "server/rooms/MemoryDirectory.h"
 
 namespace party::rooms {
 
@@ -42,11 +43,11 @@ class MemoryRoomServer {
   std::string address() const { return "mem:" + name_; }
   Master& master() { return *master_; }
   GameServer& shard(int k) { return *shards_[static_cast<std::size_t>(k)].second; }
-  Directory& directory() { return directory_; }
+  MemoryDirectory& directory() { return directory_; }
 
  private:
   std::string name_;
-  Directory directory_;
+  MemoryDirectory directory_;
   std::unique_ptr<MemoryAdapter> masterLink_;
   std::unique_ptr<Master> master_;
   std::vector<std::pair<std::unique_ptr<MemoryAdapter>, std::unique_ptr<GameServer>>> shards_;

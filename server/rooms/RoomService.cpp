@@ -2,7 +2,8 @@
 
 #include <chrono>
 
-#include "server/rooms/Directory.h"
+#include "server/rooms/MemoryDirectory.h"
+#include "server/rooms/RedisDirectory.h"
 #include "server/rooms/EnetAdapter.h"
 #include "server/rooms/GameServer.h"
 #include "server/rooms/Master.h"
@@ -10,8 +11,7 @@
 namespace party::rooms {
 
 struct RoomService::Parts {
-  explicit Parts(std::uint64_t seed) : directory(seed) {}
-  Directory directory;
+  std::unique_ptr<Directory> directory;
   std::vector<std::unique_ptr<EnetAdapter>> adapters;  // [0] is the master's
   std::vector<std::unique_ptr<Endpoint>> endpoints;
 };
@@ -21,31 +21,50 @@ RoomService::~RoomService() {
   stop();
 }
 
-std::string RoomService::start(RoomServiceOptions options) {
+Status RoomService::makeDirectory(const RoomServiceOptions& options, std::uint64_t seed) {
+  if (options.directory.empty()) {
+    parts_->directory = std::make_unique<MemoryDirectory>(seed);
+    return Done{};
+  }
+  auto address = parseRedisUrl(options.directory);
+  if (!address) return Failure{"--directory: " + address.error()};
+  // Another machine's players need an address that reaches this one.
+  if (options.advertise.empty() && options.bind == "0.0.0.0")
+    return Failure{"a shared directory needs --advertise HOST when listening on every address"};
+  RedisDirectoryOptions o;
+  o.address = std::move(address).value();
+  o.seed = seed;
+  o.log = options.log;
+  parts_->directory = std::make_unique<RedisDirectory>(std::move(o));
+  return Done{};
+}
+
+Status RoomService::start(RoomServiceOptions options) {
   stop();
   stopping_ = false;
   const auto seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  parts_ = std::make_unique<Parts>(seed ^ 0x9e3779b97f4a7c15ull);
+  parts_ = std::make_unique<Parts>();
+  if (Status made = makeDirectory(options, seed ^ 0x9e3779b97f4a7c15ull); !made) return made;
   const auto epoch = std::chrono::steady_clock::now();
   ServerClock clock = [epoch] {
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch).count());
   };
   auto master = std::make_unique<EnetAdapter>();
-  if (auto error = master->open(options.bind, options.port); !error.empty()) return error;
+  if (Status opened = master->open(options.bind, options.port); !opened) return opened;
   port_ = master->port();
   // Clients reach the game servers at the master's host when it listens on every address.
-  const std::string host = options.bind == "0.0.0.0" ? "" : options.bind;
+  const std::string host = !options.advertise.empty() ? options.advertise : options.bind == "0.0.0.0" ? "" : options.bind;
   for (int k = 0; k < options.shards; ++k) {
     auto adapter = std::make_unique<EnetAdapter>();
-    if (auto error = adapter->open(options.bind, 0); !error.empty()) return error;
-    const int shard = parts_->directory.addShard(host + ":" + std::to_string(adapter->port()));
+    if (Status opened = adapter->open(options.bind, 0); !opened) return opened;
+    const int shard = parts_->directory->addShard(host + ":" + std::to_string(adapter->port()));
     parts_->endpoints.push_back(
-        std::make_unique<GameServer>(*adapter, parts_->directory, shard, clock, options.limits, options.log));
+        std::make_unique<GameServer>(*adapter, *parts_->directory, shard, clock, options.limits, options.log));
     parts_->adapters.push_back(std::move(adapter));
   }
   parts_->endpoints.insert(parts_->endpoints.begin(),
-                           std::make_unique<Master>(*master, parts_->directory, clock, options.limits, options.log));
+                           std::make_unique<Master>(*master, *parts_->directory, clock, options.limits, options.log));
   parts_->adapters.insert(parts_->adapters.begin(), std::move(master));
   for (std::size_t k = 0; k < parts_->adapters.size(); ++k) {
     threads_.emplace_back([this, k] {
@@ -55,7 +74,7 @@ std::string RoomService::start(RoomServiceOptions options) {
       adapter.close();
     });
   }
-  return {};
+  return Done{};
 }
 
 void RoomService::stop() {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "server/rooms/Endpoint.h"
 
 namespace party::rooms {
@@ -19,6 +20,10 @@ struct RoomServiceOptions {
   std::string bind = "127.0.0.1";
   std::uint16_t port = kDefaultPort;  // the master's; 0 picks a free one. Game servers take free ports.
   int shards = 1;
+  // Empty: the rooms are this process's alone. redis://HOST:PORT[/DB]: a lobby shared with every
+  // process on that Redis, whose players reach this one's game servers at advertise.
+  std::string directory;
+  std::string advertise;
   Limits limits;
   LogSink log;  // called from the server threads
 };
@@ -30,8 +35,8 @@ class RoomService {
   RoomService(const RoomService&) = delete;
   RoomService& operator=(const RoomService&) = delete;
 
-  // Binds every host and starts the threads; an error text when something could not be bound.
-  std::string start(RoomServiceOptions options);
+  // Binds every host and starts the threads; fails when something could not be bound.
+  Status start(RoomServiceOptions options);
   void stop();
   bool running() const { return !threads_.empty(); }
   // The master's port, known once started.
@@ -39,6 +44,7 @@ class RoomService {
 
  private:
   struct Parts;
+  Status makeDirectory(const RoomServiceOptions& options, std::uint64_t seed);
   std::unique_ptr<Parts> parts_;
   std::vector<std::thread> threads_;
   std::atomic<bool> stopping_{false};

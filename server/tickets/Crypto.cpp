@@ -5,7 +5,7 @@
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party::tickets {
 

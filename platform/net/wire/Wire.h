@@ -65,6 +65,7 @@ enum class ErrorCode : std::int32_t {
   RoomGone = 5,
   InvalidArguments = 6,
   NotAllowed = 7,  // the operation does not fit the connection's state
+  Unavailable = 8,  // the room directory cannot be reached: try again later
 };
 
 using Vec3f = std::array<float, 3>;

@@ -18,7 +18,9 @@ namespace {
 
 using content::Simulation;
 
-std::array<bool, 4> fallFlags(const Multiplayer& m) { return {m.Caduto1, m.Caduto2, m.Caduto3, m.Caduto4}; }
+std::array<bool, 4> fallFlags(const Multiplayer& m) {
+  return {m.Caduto1, m.Caduto2, m.Caduto3, m.Caduto4};
+}
 
 // Four clients seated in one room: every avatar has a copy on every client, one client owns the
 // match controller, and each client's own avatar is the local one.
@@ -78,9 +80,7 @@ class PgContacts : public ::testing::Test {
     c.tag = o.tag();
     return c;
   }
-  bool playing(int client, const char* sound) {
-    return scene(client).find(sound)->get<AudioSource>()->isPlaying();
-  }
+  bool playing(int client, const char* sound) { return scene(client).find(sound)->get<AudioSource>()->isPlaying(); }
 
   test::TempDir dir;
   Simulation sim;
@@ -134,8 +134,8 @@ TEST_F(PgContacts, ATileOfTheOwnColourOrAnAvatarWithoutASlotChangesNothing) {
 }
 
 TEST_F(PgContacts, EachDropPaysItsPriceAndAnUnknownOneRepeatsTheLast) {
-  const std::pair<const char*, int> prices[] = {{"Teschio", -15}, {"Dinamite", -5}, {"Caramella", 2}, {"Moneta", 4},
-                                                {"Orologio", 8},  {"SaccaSoldi", 12}, {"Trofeo", 15},  {"Gemma", 20}};
+  const std::pair<const char*, int> prices[] = {{"Teschio", -15}, {"Dinamite", -5},   {"Caramella", 2}, {"Moneta", 4},
+                                                {"Orologio", 8},  {"SaccaSoldi", 12}, {"Trofeo", 15},   {"Gemma", 20}};
   scene(other).addTemplate("Sasso", [](SceneObject& root) { root.setTag("Drop"); });
   const int slot = remoteSlot(other);
   Pg& taker = rules(other, slot);
@@ -232,7 +232,8 @@ TEST_F(PgContacts, AFallShowsItsEffectToAllAndTheSpectatorViewOnlyToTheFaller) {
       SceneObject* fx = scene(i).find("FxCaduta(Clone)");
       ASSERT_NE(fx, nullptr) << "everybody sees the fall";
       EXPECT_EQ(fx->transform().position(), k.effect);
-      EXPECT_GT(std::abs(glm::dot(fx->transform().rotation(), eulerDegrees(-90, 0, 0))), 0.9999f) << "tilted -90 about x";
+      EXPECT_GT(std::abs(glm::dot(fx->transform().rotation(), eulerDegrees(-90, 0, 0))), 0.9999f)
+          << "tilted -90 about x";
       EXPECT_TRUE(playing(i, "SuonoCaduta")) << "everybody hears it";
       const bool faller_here = i == other;
       EXPECT_EQ(camera.activeSelf(), faller_here);
@@ -259,7 +260,9 @@ TEST_F(PgContacts, TheLocalAvatarsFloorSetsTheCameraMask) {
       SceneObject& hex = scene(other).create("Esagono");
       hex.setTag(k.tag);
       content::makeBreakingHexagon(hex, look);
-      scene(other).create("Mesh", &hex).add<MeshRenderer>(PrimitiveMesh::HexPrism, makeMaterial("Intero", colors::white));
+      scene(other)
+          .create("Mesh", &hex)
+          .add<MeshRenderer>(PrimitiveMesh::HexPrism, makeMaterial("Intero", colors::white));
       const std::int32_t before = camera->cullingMask;
       rules(other, slot).OnContactBegin(touch(hex));
       EXPECT_EQ(shown(hex), look.cracked) << "every avatar breaks the tile";

@@ -8,6 +8,7 @@
 #include "game/progress/SistemaSalvataggio.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/input/Input.h"
+#include "platform/net/NetClient.h"
 #include "platform/render/Renderer.h"
 #include "tests/support/AppFixture.h"
 
@@ -19,6 +20,9 @@ class ProgressScene : public AppFixture {
     app().add<Audio, SilentAudio>();
     app().add<Renderer>(glm::ivec2{1280, 720});
     app().add<Input>();
+    NetClientOptions offline;
+    offline.transport = makeOfflineTransport();
+    app().add<NetClient>(app(), offline);
     m = &scene().create("Manager2").add<Multiplayer>();
     settings();
     shop();

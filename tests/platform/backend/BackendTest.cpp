@@ -104,18 +104,24 @@ TEST_F(BackendTest, ServerRefusalsReachTheErrorHandlerWithTheirReport) {
   EXPECT_EQ(asBob.thread, clientThread_);
 }
 
-TEST_F(BackendTest, NoServerIsAnErrorWithNoStatus) {
-  const std::string closed = server_->url();
-  server_.reset();
-  auto& backend = addBackend(closed);
+struct BackendNoServer : BackendTest, ::testing::WithParamInterface<NoServer> {};
+
+TEST_P(BackendNoServer, IsAnErrorWithNoStatusOnALaterFrame) {
+  auto& backend = addBackend(noServer(GetParam()));
   Outcome<LoginResult> login;
   backend.login({"Ada", true, true}, login.ok(), login.failed());
+  EXPECT_FALSE(login.done()) << "never inside the call";
   ASSERT_TRUE(waitFor([&] { return login.done(); }));
   ASSERT_TRUE(login.error);
   EXPECT_EQ(login.error->status, 0);
   EXPECT_THAT(login.error->report(), ::testing::HasSubstr("no answer"));
+  EXPECT_EQ(login.thread, clientThread_);
   EXPECT_FALSE(backend.loggedIn());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BackendNoServer,
+                         ::testing::Values(NoServer::Unreachable, NoServer::Silent),
+                         [](const auto& p) { return p.param == NoServer::Silent ? "Silent" : "Unreachable"; });
 
 }  // namespace
 }  // namespace party::test

@@ -14,17 +14,24 @@ OnlineFixture::OnlineFixture() {
   EXPECT_TRUE(server_->start());
 }
 
-SignIn& OnlineFixture::addSignIn(const std::string& name, const std::string& url) {
-  auto& signIn = app().add<SignIn>(app(), SignIn::Options{url.empty() ? server_->url() : url, name});
+SignIn& OnlineFixture::addSignIn(const std::string& name, HttpConnect connect) {
+  auto& signIn = app().add<SignIn>(app(), SignIn::Options{connect ? connect : httpTo(server_->url()), name});
   signIn.initialize(SignInConfigBuilder().timeoutMs(2000).build());
   signIn.activate();
   return signIn;
 }
 
-Backend& OnlineFixture::addBackend(const std::string& url) {
-  Backend::Options options{url.empty() ? server_->url() : url, {}, 2000};
+Backend& OnlineFixture::addBackend(HttpConnect connect) {
+  Backend::Options options{connect ? connect : httpTo(server_->url()), {}, 2000};
   if (SignIn* signIn = app().find<SignIn>()) options.identityToken = [signIn] { return signIn->identityToken(); };
   return app().add<Backend>(app(), options);
+}
+
+HttpConnect OnlineFixture::noServer(NoServer kind) {
+  if (kind == NoServer::Silent) return offlineHttp();
+  const std::string closed = server_->url();
+  server_.reset();
+  return httpTo(closed);
 }
 
 bool OnlineFixture::waitFor(const std::function<bool()>& cond) {

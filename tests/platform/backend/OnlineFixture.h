@@ -10,6 +10,9 @@
 
 namespace party::test {
 
+// No server at a URL, or no server at all (the silent form): the two ways a service finds nobody.
+enum class NoServer { Unreachable, Silent };
+
 // A client App beside an accounts server on loopback (SQLite in a temporary folder).
 class OnlineFixture : public AppFixture {
  protected:
@@ -18,10 +21,12 @@ class OnlineFixture : public AppFixture {
   OnlineFixture();
   // The client first, so that no kept-alive connection holds the server's stop.
   ~OnlineFixture() override { app_.reset(); }
-  // The sign-in service, initialised and activated, for the given --name.
-  SignIn& addSignIn(const std::string& name, const std::string& url = {});
+  // The sign-in service, initialised and activated, for the given --name; on this fixture's
+  // server unless told otherwise.
+  SignIn& addSignIn(const std::string& name, HttpConnect connect = {});
   // The backend, taking its identity token from the sign-in service when there is one.
-  Backend& addBackend(const std::string& url = {});
+  Backend& addBackend(HttpConnect connect = {});
+  HttpConnect noServer(NoServer kind);
   // Frames (a millisecond apart in real time, for the server's answers) until cond holds.
   bool waitFor(const std::function<bool()>& cond);
   // Signs in and logs in with create: the steps every backend test starts from.

@@ -65,8 +65,8 @@ class NetHarness {
             network_, [] { return std::uint64_t{0}; }, rooms::MemoryRoomServer::Options{}) {
     rooms::RoomServiceOptions o;
     o.port = 0;
-    const std::string error = udp_.start(o);
-    EXPECT_EQ(error, "");
+    const Status started = udp_.start(o);
+    EXPECT_TRUE(started) << started.error();
     address_ = "127.0.0.1:" + std::to_string(udp_.port());
     transport_ = makeEnetTransport();
     for (int k = 0; k < clients; ++k) addClient();

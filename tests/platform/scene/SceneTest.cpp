@@ -177,6 +177,39 @@ TEST(Scene, SpawnNamesTheCopyAndRefusesUnknownTemplates) {
   EXPECT_NE(lines[0].find("Nope"), std::string::npos);
 }
 
+// A field holding a template handle spawns copies like a named spawn, under a parent too, and
+// is refused once its template is removed or replaced.
+TEST(Scene, ATemplateHandleSpawnsCopiesUntilItsTemplateGoes) {
+  std::vector<std::string> lines;
+  Scene s(nullptr, [&](std::string_view l) { lines.emplace_back(l); });
+  const TemplateRef floors = s.addTemplate("PianiDiGioco", [](SceneObject& root) { root.scene().create("Piano1", &root); });
+  EXPECT_TRUE(floors);
+  EXPECT_EQ(s.templateRef("PianiDiGioco"), floors);
+  SceneObject& level = s.create("Livello6");
+  level.transform().localPosition = {10, 0, 0};
+  SceneObject* copy = floors.spawn({10, 0, 0.5f}, Quat(1, 0, 0, 0), &level);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "PianiDiGioco(Clone)");
+  EXPECT_EQ(copy->parent(), &level);
+  EXPECT_EQ(copy->transform().localPosition, Vec3(0, 0, 0.5f));
+  EXPECT_NE(copy->findChild("Piano1"), nullptr);
+  EXPECT_NE(floors.spawn(), nullptr) << "a second copy, as the return to the menu makes";
+
+  s.addTemplate("PianiDiGioco", [](SceneObject& root) { root.scene().create("Nuovo", &root); });
+  EXPECT_FALSE(floors) << "the handle named the template that was replaced";
+  EXPECT_EQ(floors.spawn(), nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("PianiDiGioco"), std::string::npos);
+
+  TemplateRef current = s.templateRef("PianiDiGioco");
+  s.removeTemplate("PianiDiGioco");
+  EXPECT_FALSE(current);
+  EXPECT_EQ(current.spawn(), nullptr);
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_FALSE(s.templateRef("PianiDiGioco"));
+  EXPECT_EQ(TemplateRef().spawn(), nullptr) << "an empty field spawns nothing";
+}
+
 TEST(Scene, OnCreateWaitsForActivationAndEnable) {
   struct Created : Component {
     int creates = 0, frames = 0;

@@ -42,7 +42,7 @@ TEST_F(SignInTest, FirstSignInRegistersTheNameAndKeepsItsKeyPrivate) {
 // Another run of the game: its own App, on the given data folder, with --name when given.
 struct OtherRun {
   OtherRun(const std::filesystem::path& dataDir, const std::string& url, const std::string& name)
-      : app(testOptions(dataDir)), signIn(app.add<SignIn>(app, SignIn::Options{url, name})) {
+      : app(testOptions(dataDir)), signIn(app.add<SignIn>(app, SignIn::Options{httpTo(url), name})) {
     signIn.initialize(SignInConfigBuilder().build());
     signIn.activate();
   }
@@ -75,15 +75,19 @@ TEST_F(SignInTest, ANameRegisteredOnAnotherDeviceFails) {
   EXPECT_TRUE(stranger.signIn.userName().empty());
 }
 
-TEST_F(SignInTest, NoServerMeansFailure) {
-  const std::string closed = server_->url();
-  server_.reset();
-  auto& signIn = addSignIn("Ada", closed);
+struct SignInNoServer : SignInTest, ::testing::WithParamInterface<NoServer> {};
+
+TEST_P(SignInNoServer, MeansFailure) {
+  auto& signIn = addSignIn("Ada", noServer(GetParam()));
   signIn.setDebugLog(true);
   EXPECT_FALSE(attempt(signIn).first);
   EXPECT_FALSE(signIn.authenticated());
   EXPECT_TRUE(logged("sign-in: failed: no answer from the accounts server"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SignInNoServer,
+                         ::testing::Values(NoServer::Unreachable, NoServer::Silent),
+                         [](const auto& p) { return p.param == NoServer::Silent ? "Silent" : "Unreachable"; });
 
 TEST_F(SignInTest, SignOutForgetsTheUserAndTheTokenButNotTheKey) {
   auto& signIn = addSignIn("Ada");

@@ -14,7 +14,7 @@ namespace {
 TEST(Keys, CreatedOnceReadableOnlyByTheOwnerAndReadBack) {
   test::TempDir dir;
   const auto file = dir.path() / "data" / "keys.json";
-  const Keys first = loadOrCreateKeys(file);
+  const Keys first = loadOrCreateKeys(file).value();
   EXPECT_EQ(first.identity.size(), 32u);
   EXPECT_EQ(first.match.size(), 32u);
   EXPECT_NE(first.identity, first.match);
@@ -22,12 +22,14 @@ TEST(Keys, CreatedOnceReadableOnlyByTheOwnerAndReadBack) {
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-  const Keys again = loadOrCreateKeys(file);
+  const Keys again = loadOrCreateKeys(file).value();
   EXPECT_EQ(again.identity, first.identity);
   EXPECT_EQ(again.match, first.match);
 
   ::chmod(file.c_str(), 0644);
-  EXPECT_THROW(loadOrCreateKeys(file), std::runtime_error);
+  const Result<Keys> open = loadOrCreateKeys(file);
+  ASSERT_FALSE(open);
+  EXPECT_EQ(open.error(), file.string() + " is open to other users: chmod 600 it");
 }
 
 TEST(Keys, RefusesAMalformedFile) {
@@ -36,7 +38,9 @@ TEST(Keys, RefusesAMalformedFile) {
   for (const char* text : {"not json", "{}", R"({"identity_key": "c2hvcnQ", "match_key": "c2hvcnQ"})"}) {
     { std::ofstream(file) << text; }
     ::chmod(file.c_str(), 0600);
-    EXPECT_THROW(loadOrCreateKeys(file), std::runtime_error) << text;
+    const Result<Keys> keys = loadOrCreateKeys(file);
+    ASSERT_FALSE(keys) << text;
+    EXPECT_NE(keys.error().find(file.string()), std::string::npos) << keys.error();
   }
 }
 

@@ -172,34 +172,3 @@ TEST_F(ServerChecks, AnotherProtocolVersionIsTurnedAway) {
 
 }  // namespace
 }  // namespace party::test
-
-namespace party::test {
-namespace {
-
-TEST(Directory, SeatsAndNamesComeBackWhenRoomsEmptyOrTicketsExpire) {
-  rooms::Directory d(3);
-  d.addShard("mem:s0");
-  const auto created = d.placeCreate("Room1", {}, 1000);
-  ASSERT_TRUE(created);
-  EXPECT_FALSE(d.placeCreate("Room1", {}, 1000)) << "taken while its creation is under way";
-  EXPECT_FALSE(d.placeRandom(1000)) << "a room nobody is in yet takes no joiners";
-  ASSERT_TRUE(d.redeem(created->ticket.id, 0));
-  EXPECT_FALSE(d.redeem(created->ticket.id, 0)) << "a ticket is good once";
-  d.update("Room1", {}, 1);
-  const auto joining = d.placeRandom(2000);
-  ASSERT_TRUE(joining);
-  d.update("Room1", {}, 0);  // everyone left before the joiner arrived
-  ASSERT_TRUE(d.redeem(joining->ticket.id, 0));
-  EXPECT_EQ(d.roomCount(), 0u);
-  EXPECT_TRUE(d.placeCreate("Room1", {}, 3000)) << "the name is free again";
-  d.expire(3001);
-  EXPECT_EQ(d.roomCount(), 0u) << "an unused create ticket frees the name";
-  const auto second = d.placeCreate("Room2", {true, true, 2}, 5000);
-  ASSERT_TRUE(second && d.redeem(second->ticket.id, 0));
-  d.update("Room2", {true, true, 2}, 1);
-  EXPECT_TRUE(d.placeRandom(6000));
-  EXPECT_FALSE(d.placeRandom(6000)) << "a promised seat counts as taken";
-}
-
-}  // namespace
-}  // namespace party::test

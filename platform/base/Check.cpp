@@ -1,4 +1,4 @@
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include <utility>
 #include <variant>
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party {
 

@@ -1,0 +1,90 @@
+// The room directory shared on Redis: what a random join costs through it, and what a second
+// room-server process adds.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "bench/Figure.h"
+#include "bench/NetLoad.h"
+#include "bench/RedisServer.h"
+#include "server/rooms/MemoryDirectory.h"
+#include "server/rooms/RedisDirectory.h"
+
+namespace party {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Spread {
+  double medianUs = 0, p99Us = 0;
+};
+
+// Waits for the game-server side as a game server would, polling its results.
+bool redeem(rooms::Directory& d, std::uint64_t ticket) {
+  std::optional<bool> ok;
+  d.redeem(ticket, 0, [&](rooms::Outcome<rooms::Ticket> r) { ok = r.value.has_value(); });
+  while (!ok) d.deliver(0);
+  return *ok;
+}
+
+// Random joins (the master's placement and the game server's redemption) among rooms of one
+// player each; each joiner leaves again, so the seats never run out.
+std::optional<Spread> joins(rooms::Directory& d, int count) {
+  d.addShard("127.0.0.1:1");
+  constexpr int kRooms = 200;
+  for (int r = 0; r < kRooms; ++r) {
+    const std::string name = "Bench" + std::to_string(r);
+    const auto c = d.placeCreate(name, {}, 0, 10000);
+    if (!c.value || !redeem(d, c.value->ticket.id)) return std::nullopt;
+    d.update(name, 0, {}, 1);
+  }
+  std::vector<double> us;
+  for (int i = 0; i < count; ++i) {
+    const auto start = Clock::now();
+    const auto p = d.placeRandom(0, 10000);
+    if (!p.value || !redeem(d, p.value->ticket.id)) return std::nullopt;
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    d.update(p.value->ticket.room, 0, {}, 1);
+  }
+  std::sort(us.begin(), us.end());
+  return Spread{us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
+}
+
+void net_directory_join_us(benchmark::State& state) {
+  bench::RedisServer redis;
+  if (const std::string error = redis.start(); !error.empty()) return state.SkipWithError(error.c_str());
+  std::optional<Spread> shared, local;
+  for (auto _ : state) {
+    rooms::RedisDirectoryOptions o;
+    o.address = rooms::parseRedisUrl(redis.url()).value();
+    rooms::RedisDirectory onRedis(o);
+    rooms::MemoryDirectory inMemory(1);
+    shared = joins(onRedis, 3000);
+    local = joins(inMemory, 3000);
+  }
+  if (!shared || !local) return state.SkipWithError("a join was refused");
+  std::printf("net.directory_join_us: through Redis median %.1f us, p99 %.1f us; in memory median %.1f us, p99 %.1f us\n",
+              shared->medianUs, shared->p99Us, local->medianUs, local->p99Us);
+  bench::setFigure(state, shared->medianUs, "us", "median through Redis on loopback; p99 and in-memory printed above");
+}
+BENCHMARK(net_directory_join_us)->Name("net.directory_join_us")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void net_rooms_two_processes(benchmark::State& state) {
+  bench::RedisServer redis;
+  if (const std::string error = redis.start(); !error.empty()) return state.SkipWithError(error.c_str());
+  double ratio = 0;
+  for (auto _ : state) {
+    const int one = bench::roomCapacity(bench::RelayKind::Rooms);
+    const int two = bench::roomCapacity(bench::RelayKind::Rooms, {2, redis.url()});
+    std::printf("net.rooms_two_processes: two processes on one Redis %d rooms, one process %d rooms\n", two, one);
+    ratio = one > 0 ? double(two) / one : 0;
+  }
+  bench::setFigure(state, ratio, "x", "at least 1.8");
+}
+BENCHMARK(net_rooms_two_processes)->Name("net.rooms_two_processes")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace party

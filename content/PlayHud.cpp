@@ -1,0 +1,96 @@
+#include "content/PlayHud.h"
+
+#include <string>
+
+#include "content/DrawScreen.h"
+#include "content/Palette.h"
+#include "content/ScreenWidgets.h"
+#include "content/UiBuild.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
+
+namespace party::content {
+
+namespace {
+
+constexpr Color kBand{0.06f, 0.07f, 0.12f, 0.78f};
+
+// Text on a yellow box reads better dark.
+Color inkOn(int slot) { return slot == 3 ? Color{0.1f, 0.1f, 0.12f, 1} : colors::white; }
+
+void scoreBox(SceneObject& hud, int slot) {
+  const float x = 0.125f + 0.25f * static_cast<float>(slot - 1);
+  SceneObject& box = element(hud, "Punt" + std::to_string(slot), {x, 0.0f}, {0, 100}, {150, 58});
+  auto& image = box.add<UIImage>(slotColor(slot));
+  image.cornerRadius = 12.0f;
+  image.setEnabled(false);
+  // The score is the box's first text, where the match looks for it.
+  UIText& score = text(box, "Punteggio", {0.5f, 0.5f}, {16, 0}, {110, 58}, "0", 40.0f);
+  score.color = inkOn(slot);
+  score.setEnabled(false);
+  // The slot number as well as the colour, for those who cannot tell the colours apart.
+  SceneObject& badge = element(box, "Numero", {0.0f, 0.5f}, {22, 0}, {34, 34});
+  badge.add<UIImage>(Color{0, 0, 0, 0.35f}, UIImage::Shape::Circle);
+  badge.add<ShownWith>().source = &image;
+  SceneObject& digit = element(badge, "Cifra", {0.5f, 0.5f}, {0, 0}, {34, 34});
+  digit.add<UIText>(std::to_string(slot), 24.0f);
+  digit.add<ShownWith>().source = &image;
+}
+
+void timer(SceneObject& hud) {
+  SceneObject& back = element(hud, "SfondoTempo", {0.5f, 0.0f}, {0, 86}, {124, 124});
+  back.add<UIImage>(kBand, UIImage::Shape::Circle);
+  UIText& caption = text(hud, "Tempo", {0.5f, 0.0f}, {0, 52}, {124, 30}, "Time", 22.0f);
+  caption.setEnabled(false);
+  back.add<ShownWith>().source = &caption;
+  UIText& seconds = text(hud, "TempoSecondi", {0.5f, 0.0f}, {0, 96}, {124, 60}, "", 52.0f);
+  seconds.setEnabled(false);
+}
+
+void punchButton(SceneObject& hud) {
+  SceneObject& ring = element(hud, "Anello", {1.0f, 1.0f}, {-150, -150}, {196, 196});
+  auto& fill = ring.add<UIImage>(Color{1.0f, 0.82f, 0.25f, 0.95f}, UIImage::Shape::Ring);
+  fill.fill = UIImage::Fill::Radial;
+  fill.ringThickness = 0.1f;
+  fill.setEnabled(false);
+  SceneObject& button = element(hud, "SkillPugno", {1.0f, 1.0f}, {-150, -150}, {150, 150});
+  auto& face = button.add<UIImage>(Color{0.85f, 0.25f, 0.2f, 0.9f}, UIImage::Shape::Circle);
+  face.setEnabled(false);
+  button.add<Button>();
+  SceneObject& label = element(button, "Testo", {0.5f, 0.5f}, {0, 0}, {150, 50});
+  label.add<UIText>("PUNCH", 30.0f);
+  label.add<ShownWith>().source = &face;
+}
+
+}  // namespace
+
+void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
+  SceneObject& p = panel(canvas, "Conteggio", screens, "Conteggio");
+  UIText& title = shadowedText(p, "NomeLivello", {0.5f, 0.0f}, {0, 190}, {900, 70}, 56.0f, Color{1.0f, 0.82f, 0.25f, 1});
+  title.object().add<LevelTitle>().match = &m;
+  UIText& number = shadowedText(p, "TempoColldownStart", {0.5f, 0.5f}, {0, -10}, {800, 240}, 190.0f, colors::white);
+  number.wrap = false;
+  number.object().add<PopOnChange>();
+  m.GraficaMenu.TempoColldownStart = &number;
+
+  SceneObject& band = element(p, "Guida", {0.5f, 1.0f}, {0, -110}, {1100, 96});
+  band.add<UIImage>(kBand).cornerRadius = 20.0f;
+  m.GraficaMenu.GuidaLivello = &text(band, "GuidaLivello", {0.5f, 0.5f}, {0, 0}, {1040, 90}, "", 34.0f);
+}
+
+void buildPlayHud(SceneObject& canvas) {
+  SceneObject& hud = canvas.scene().create("Interfaccia", &canvas);
+  UIRect::stretch(hud);
+  for (int slot = 1; slot <= 4; ++slot) scoreBox(hud, slot);
+  timer(hud);
+  punchButton(hud);
+}
+
+void LevelTitle::OnFrame() {
+  auto* t = object().get<UIText>();
+  if (t && match && match->LivelloSel >= 0 && match->LivelloSel < kLevels) t->text = levelName(match->LivelloSel);
+}
+
+}  // namespace party::content

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/scene/Component.h"
+
+namespace party::content {
+
+// Makes its object's static colliders a navigation surface each time the object is switched
+// on, built afresh from what stands there then (the hexagon floors are rebuilt between matches).
+class LevelSurface final : public Component {
+ public:
+  void OnEnable() override;
+};
+
+}  // namespace party::content

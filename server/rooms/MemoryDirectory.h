@@ -1,0 +1,45 @@
+#pragma once
+// The room directory of one process, in memory: the embedded default.
+#include <map>
+#include <mutex>
+#include <random>
+#include <vector>
+
+#include "server/rooms/Directory.h"
+
+namespace party::rooms {
+
+class MemoryDirectory final : public Directory {
+ public:
+  explicit MemoryDirectory(std::uint64_t seed);
+
+  int addShard(std::string address) override;
+  Outcome<Placement> placeRandom(std::uint64_t nowMs, std::uint64_t ttlMs) override;
+  Outcome<Placement> placeCreate(const std::string& name, RoomOptions options, std::uint64_t nowMs,
+                                 std::uint64_t ttlMs) override;
+  void expire(std::uint64_t nowMs) override;
+  void redeem(std::uint64_t ticket, int shard, Redeemed done) override;
+  void update(const std::string& room, int shard, RoomOptions options, std::uint32_t players) override;
+  void deliver(int) override {}
+
+  std::size_t roomCount() const;
+
+ private:
+  struct Entry {
+    int shard = 0;
+    RoomOptions options;
+    std::uint32_t players = 0;
+    std::uint32_t promised = 0;
+  };
+  std::optional<Ticket> take(std::uint64_t ticket, int shard);
+  void forget(const Ticket& t);
+  std::uint64_t newTicketId();
+
+  mutable std::mutex mutex_;
+  std::mt19937_64 rng_;
+  std::vector<std::string> shards_;
+  std::map<std::string, Entry> rooms_;
+  std::map<std::uint64_t, Ticket> tickets_;
+};
+
+}  // namespace party::rooms

@@ -1,0 +1,271 @@
+#include "server/rooms/RedisDirectory.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "server/rooms/RedisScripts.h"
+
+namespace party::rooms {
+
+using wire::ErrorCode;
+
+namespace {
+std::string flag(bool b) {
+  return b ? "1" : "0";
+}
+
+std::vector<std::string> roomArgs(const std::string& name, const std::string& shard, RoomOptions o,
+                                  std::uint32_t players) {
+  return {name, shard, flag(o.visible), flag(o.open), std::to_string(o.maxPlayers), std::to_string(players)};
+}
+
+std::string text(const redisReply* r) {
+  return r && r->type == REDIS_REPLY_STRING ? std::string(r->str, r->len) : std::string();
+}
+
+// {room, ..., visible, open, max} with the options in the last three elements.
+RoomOptions optionsOf(const redisReply& r) {
+  const std::size_t n = r.elements;
+  RoomOptions o{text(r.element[n - 3]) == "1", text(r.element[n - 2]) == "1", 4};
+  const std::string max = text(r.element[n - 1]);
+  std::from_chars(max.data(), max.data() + max.size(), o.maxPlayers);
+  return o;
+}
+
+constexpr const char* kUnreachable = "the room directory is unreachable; no new rooms for now, try again shortly";
+}  // namespace
+
+RedisDirectory::RedisDirectory(RedisDirectoryOptions options)
+    : options_(std::move(options)),
+      // The master asks only while the worker finds Redis there, so it may retry at once.
+      masterLink_(options_.address, options_.timeoutMs, 0),
+      rng_(options_.seed),
+      workerLink_(options_.address, options_.timeoutMs, 500) {
+  node_ = fmt::format("{:016x}", rng_());
+  beat();  // registered before the first player arrives, when Redis is there
+  worker_ = std::thread([this] { run(); });
+}
+
+RedisDirectory::~RedisDirectory() {
+  {
+    std::lock_guard lock(jobsMutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  worker_.join();
+  workerLink_.eval(scripts::retire, {node_});
+}
+
+void RedisDirectory::log(const std::string& line) const {
+  if (options_.log) options_.log(line);
+}
+
+int RedisDirectory::addShard(std::string address) {
+  std::lock_guard lock(masterMutex_);
+  shards_.push_back(std::move(address));
+  mailboxes_.emplace_back();
+  return static_cast<int>(shards_.size()) - 1;
+}
+
+std::uint64_t RedisDirectory::newTicketId() {
+  std::uint64_t id = 0;
+  while (id == 0) id = rng_();
+  return id;
+}
+
+Outcome<Placement> RedisDirectory::unavailable(const RedisLink& link) const {
+  if (!link.error().empty()) log(fmt::format("directory: {}", link.error()));
+  return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
+}
+
+Outcome<Placement> RedisDirectory::placeRandom(std::uint64_t, std::uint64_t ttlMs) {
+  std::lock_guard lock(masterMutex_);
+  if (!available_) return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
+  const std::uint64_t id = newTicketId();
+  const std::string ticket = std::to_string(id);
+  const RedisReply r =
+      masterLink_.eval(scripts::placeRandom, {ticket, std::to_string(ttlMs), std::to_string(rng_() >> 33)});
+  if (!r) return unavailable(masterLink_);
+  if (r->type != REDIS_REPLY_ARRAY || r->elements != 5)
+    return Outcome<Placement>::refused(ErrorCode::NoRoomAvailable, "no open room with a free seat");
+  Ticket t{id, text(r->element[0]), -1, false, optionsOf(*r), 0};
+  return Outcome<Placement>::of(Placement{t, text(r->element[1])});
+}
+
+// The least loaded of this process's game servers; ties go round, so a burst of creates spreads.
+int RedisDirectory::pickShard() {
+  std::vector<std::uint32_t> load(shards_.size(), 0);
+  {
+    std::lock_guard lock(heldMutex_);
+    for (const auto& [name, h] : held_) load[static_cast<std::size_t>(h.shard)] += h.players;
+  }
+  const std::size_t start = nextShard_++ % shards_.size();
+  std::size_t best = start;
+  for (std::size_t k = 0; k < shards_.size(); ++k) {
+    const std::size_t i = (start + k) % shards_.size();
+    if (load[i] < load[best]) best = i;
+  }
+  return static_cast<int>(best);
+}
+
+Outcome<Placement> RedisDirectory::placeCreate(const std::string& name, RoomOptions o, std::uint64_t,
+                                               std::uint64_t ttlMs) {
+  std::lock_guard lock(masterMutex_);
+  if (shards_.empty()) return Outcome<Placement>::refused(ErrorCode::Unavailable, "no game server is running");
+  if (!available_) return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
+  const int shard = pickShard();
+  const std::string& address = shards_[static_cast<std::size_t>(shard)];
+  const std::uint64_t id = newTicketId();
+  const std::string ticket = std::to_string(id);
+  const RedisReply r = masterLink_.eval(scripts::placeCreate, {name, ticket, std::to_string(ttlMs), address, node_,
+                                                               flag(o.visible), flag(o.open),
+                                                               std::to_string(o.maxPlayers)});
+  if (!r || r->type != REDIS_REPLY_INTEGER || r->integer < 0) return unavailable(masterLink_);
+  if (r->integer == 0) return Outcome<Placement>::refused(ErrorCode::NameTaken, "a room with that name exists");
+  return Outcome<Placement>::of(Placement{Ticket{id, name, shard, true, o, 0}, address});
+}
+
+void RedisDirectory::redeem(std::uint64_t ticket, int shard, Redeemed done) {
+  const std::string address = shards_[static_cast<std::size_t>(shard)];
+  post([this, ticket, shard, address, done = std::move(done)](RedisLink& link) {
+    Outcome<Ticket> result = Outcome<Ticket>::refused(ErrorCode::Unavailable, kUnreachable);
+    if (const RedisReply r = link.eval(scripts::redeem, {std::to_string(ticket), address})) {
+      if (r->type == REDIS_REPLY_ARRAY && r->elements == 5)
+        result = Outcome<Ticket>::of(Ticket{ticket, text(r->element[0]), shard, text(r->element[1]) == "1",
+                                            optionsOf(*r), 0});
+      else
+        result = Outcome<Ticket>::refused(ErrorCode::RoomGone, "the seat was not reserved or has expired");
+    }
+    if (result.value) {
+      std::lock_guard lock(heldMutex_);
+      Held& h = held_[result.value->room];
+      if (h.players + h.seating == 0) h.shard = shard, h.options = result.value->options;
+      ++h.seating;
+    }
+    Mailbox& box = mailboxes_[static_cast<std::size_t>(shard)];
+    std::lock_guard lock(box.mutex);
+    box.results.push_back([this, done, result = std::move(result)] {
+      done(result);
+      // The game server has published the room by now, with this player in or not; that change may
+      // have reached Redis still counting the seat, so it goes once more.
+      if (!result.value) return;
+      {
+        std::lock_guard held(heldMutex_);
+        if (auto it = held_.find(result.value->room); it != held_.end() && it->second.seating > 0)
+          --it->second.seating;
+      }
+      republish(result.value->room);
+    });
+    box.any = true;
+  });
+}
+
+void RedisDirectory::deliver(int shard) {
+  Mailbox& box = mailboxes_[static_cast<std::size_t>(shard)];
+  if (!box.any) return;
+  std::vector<std::function<void()>> results;
+  {
+    std::lock_guard lock(box.mutex);
+    results.swap(box.results);
+    box.any = false;
+  }
+  for (auto& r : results) r();
+}
+
+void RedisDirectory::update(const std::string& room, int shard, RoomOptions o, std::uint32_t players) {
+  {
+    std::lock_guard lock(heldMutex_);
+    Held& h = held_[room];
+    h.shard = shard, h.options = o, h.players = players;
+  }
+  republish(room);
+}
+
+// One publication on its way per room is enough: it sends the state of when it runs.
+void RedisDirectory::republish(const std::string& room) {
+  {
+    std::lock_guard lock(heldMutex_);
+    if (!publishing_.insert(room).second) return;
+  }
+  post([this, room](RedisLink& link) { publish(link, room); });
+}
+
+// What Redis learns is the room's state when the change reaches it, not when it was made: a seat
+// Redis has counted stays counted until the game server has published it.
+void RedisDirectory::publish(RedisLink& link, const std::string& room) {
+  std::vector<std::string> args;
+  {
+    std::lock_guard lock(heldMutex_);
+    publishing_.erase(room);
+    const auto it = held_.find(room);
+    if (it == held_.end()) return;  // a later change said it all
+    const Held& h = it->second;
+    args = roomArgs(room, shards_[static_cast<std::size_t>(h.shard)], h.options, h.players + h.seating);
+    if (h.players + h.seating == 0) held_.erase(it);
+  }
+  args.insert(args.begin() + 2, node_);
+  // The next registration mends a change that was lost: it publishes every room held.
+  if (!link.eval(scripts::update, args)) lapsed_ = true;
+}
+
+void RedisDirectory::post(Job job) {
+  {
+    std::lock_guard lock(jobsMutex_);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void RedisDirectory::run() {
+  auto nextBeat = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.beatMs);
+  std::unique_lock lock(jobsMutex_);
+  while (!stopping_) {
+    wake_.wait_until(lock, nextBeat, [this] { return stopping_ || !jobs_.empty(); });
+    while (!jobs_.empty()) {
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job(workerLink_);
+      lock.lock();
+    }
+    if (std::chrono::steady_clock::now() >= nextBeat) {
+      lock.unlock();
+      beat();
+      lock.lock();
+      nextBeat = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.beatMs);
+    }
+  }
+}
+
+void RedisDirectory::beat() {
+  const RedisReply r = workerLink_.eval(scripts::beat, {node_, std::to_string(options_.lapseMs)});
+  const bool registered = r && r->type == REDIS_REPLY_INTEGER && ((!lapsed_ && r->integer == 1) || syncHeld());
+  if (!registered) {
+    if (!reported_) log(fmt::format("directory: {}; refusing new rooms until it answers", workerLink_.error()));
+    reported_ = true;
+    available_ = false;
+    lapsed_ = true;
+    return;
+  }
+  if (lapsed_) log(fmt::format("directory: registered as {}", node_));
+  reported_ = false;
+  lapsed_ = false;
+  available_ = true;
+}
+
+// After a lapse Redis may hold stale rooms of ours, or none: tell it the whole truth.
+bool RedisDirectory::syncHeld() {
+  std::vector<std::string> args{node_};
+  {
+    std::lock_guard lock(heldMutex_);
+    for (const auto& [name, h] : held_) {
+      if (h.players + h.seating == 0) continue;
+      const auto room = roomArgs(name, shards_[static_cast<std::size_t>(h.shard)], h.options, h.players + h.seating);
+      args.insert(args.end(), room.begin(), room.end());
+    }
+  }
+  return workerLink_.eval(scripts::sync, args) != nullptr;
+}
+
+}  // namespace party::rooms

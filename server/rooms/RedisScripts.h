@@ -1,0 +1,32 @@
+#pragma once
+// The directory's changes on Redis, each one script, so each is one atomic step on the server
+// however many processes race on it. Keys (prefix "party:"):
+//   room:NAME        hash shard, node, visible, open, max, players
+//   room:NAME:seats  sorted set of promised ticket ids, scored by their expiry (Redis's clock, ms)
+//   ticket:ID        hash room, shard, create, visible, open, max; expires with its promise
+//   open             set of the visible, open rooms not full of players (random-join candidates)
+//   node:ID          a process's liveness, renewed by its heartbeat
+//   node:ID:rooms    the rooms a process holds; nodes: every process known
+// Flags are "0"/"1". Every script takes its arguments in ARGV (no KEYS): one Redis, not a cluster.
+#include <string>
+
+namespace party::rooms::scripts {
+
+// ARGV ticket, ttlMs, random -> nil, or {room, shard, visible, open, max}
+extern const std::string placeRandom;
+// ARGV name, ticket, ttlMs, shard, node, visible, open, max -> 1 placed, 0 name taken, -1 node
+// not registered
+extern const std::string placeCreate;
+// ARGV ticket, shard -> nil, or {room, create, visible, open, max}; counts the seat as taken
+extern const std::string redeem;
+// ARGV name, shard, node, visible, open, max, players -> 1 stored, 0 the name is another's
+extern const std::string update;
+// ARGV node, ttlMs -> 1 renewed, 0 registered afresh; takes out every lapsed process's rooms
+extern const std::string beat;
+// ARGV node: a process that stops takes its rooms out at once
+extern const std::string retire;
+// ARGV node, then name, shard, visible, open, max, players for each room held: the whole truth of
+// one process after a lapse
+extern const std::string sync;
+
+}  // namespace party::rooms::scripts

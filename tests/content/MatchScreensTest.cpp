@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+
+#include "content/AvatarPose.h"
+#include "content/GameClient.h"
+#include "content/ResultsScreen.h"
+#include "game/match/Multiplayer.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
+#include "tests/support/AppFixture.h"
+
+namespace party {
+namespace {
+
+const std::array<const char*, 8> kScreens{"Menu",      "Lobby",     "Stato",     "Partita",
+                                          "Sorteggio", "Conteggio", "Risultati", "FinePartita"};
+
+// A headless game client on the real scene, showing the main menu.
+class MatchScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    content::GameClientOptions o;
+    o.app = test::testOptions(dir_.path());
+    client_ = content::makeGameClient(std::move(o));
+    frames(1);
+    // The phases stay as a test sets them: the screens are under test, not the controller.
+    m().setEnabled(false);
+  }
+
+  Multiplayer& m() { return *client_.match; }
+  Scene& scene() { return client_.app->scene(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) client_.app->frame();
+  }
+  SceneObject& object(const std::string& name) {
+    SceneObject* o = scene().find(name);
+    check(o != nullptr, "the scene has the object");
+    return *o;
+  }
+  AnimationController& screens() { return *object("Canvas").get<AnimationController>(); }
+  AnimationController& rig() { return *m().GraficaMenu.CameraUI->get<AnimationController>(); }
+  std::set<std::string> shown() {
+    std::set<std::string> on;
+    for (const char* s : kScreens)
+      if (screens().getBool(s)) on.insert(s);
+    return on;
+  }
+  float width(const std::string& path) { return object("Riga1").findChild(path)->get<UIRect>()->size.x; }
+
+  test::TempDir dir_;
+  content::GameClient client_;
+};
+
+TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
+  struct Case {
+    const char* phase;
+    std::function<void(Multiplayer&)> set;
+    std::set<std::string> shown;
+  };
+  const std::vector<Case> cases{
+      {"menu", [](Multiplayer&) {}, {"Menu"}},
+      {"search", [](Multiplayer& m) { m.RicercaGiocatori = true; }, {"Lobby", "Stato"}},
+      {"seated", [](Multiplayer& m) { m.PartitaIniziata = true; }, {"Stato", "Partita", "Sorteggio"}},
+      {"draw", [](Multiplayer& m) { m.SelezioneLivello = true; }, {"Stato", "Partita", "Sorteggio"}},
+      {"countdown", [](Multiplayer& m) { m.IniziaRound = true; }, {"Partita", "Conteggio"}},
+      {"START into play",
+       [](Multiplayer& m) {
+         m.RoundInCorso = true;
+         m.TempoSelLivello = -0.3f;
+       },
+       {"Partita", "Conteggio"}},
+      {"play",
+       [](Multiplayer& m) {
+         m.RoundInCorso = true;
+         m.TempoSelLivello = -2.0f;
+       },
+       {"Partita"}},
+      {"results", [](Multiplayer& m) { m.CalcoloPunti = true; }, {"Partita", "Risultati"}},
+      {"match end", [](Multiplayer& m) { m.PartitaFinita = true; }, {"Partita", "FinePartita"}},
+      {"after the match", [](Multiplayer& m) { m.LvRound1 = 3; }, {"FinePartita"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phase);
+    m().RicercaGiocatori = m().PartitaIniziata = m().SelezioneLivello = m().IniziaRound = m().RoundInCorso =
+        m().CalcoloPunti = m().PartitaFinita = false;
+    m().LvRound1 = -1;
+    c.set(m());
+    frames(1);
+    EXPECT_EQ(shown(), c.shown);
+  }
+}
+
+TEST_F(MatchScreens, TheReturnControlClosesTheFinalResultsAndTheMenuComesBack) {
+  m().setEnabled(true);
+  rig().setBool("PartitaFinita", true);
+  m().LvRound1 = 4, m().LvRound2 = 0, m().LvRound3 = 7;
+  frames(1);
+  EXPECT_EQ(shown(), std::set<std::string>{"FinePartita"});
+  object("RicaricaGioco").get<Button>()->click();
+  frames(1);
+  EXPECT_FALSE(rig().getBool("PartitaFinita"));
+  EXPECT_EQ(shown(), std::set<std::string>{"Menu"});
+}
+
+TEST_F(MatchScreens, EveryElementTheMatchWritesOrSwitchesIsThereAndThePlayingInterfaceStartsHidden) {
+  const auto& ui = m().GraficaMenu;
+  ASSERT_EQ(ui.Lv.size(), 9u);
+  ASSERT_EQ(ui.LvFatti.size(), 9u);
+  for (const auto& mark : ui.LvFatti) EXPECT_FALSE(mark->activeSelf());
+  ASSERT_EQ(m().GuidaLivello.size(), 9u);
+  EXPECT_EQ(std::set<std::string>(m().GuidaLivello.begin(), m().GuidaLivello.end()).size(), 9u);
+  for (const auto& line : m().GuidaLivello) EXPECT_LE(line.size(), 90u) << line << ": one line";
+  EXPECT_TRUE(ui.TempoColldownStart && ui.GuidaLivello && ui.TempoCooldownLivelli);
+  const auto& r = m().Round;
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(r.PuntRoundT[i] && r.PuntT[i] && r.PosPgPartitaTerminata[i]) << i;
+  EXPECT_TRUE(r.Posizione && r.SoldiRoundFinito && r.SoldiTotRoundFinito && r.GemmeTotRoundFinito);
+
+  for (int slot = 1; slot <= 4; ++slot) {
+    SceneObject& box = object("Punt" + std::to_string(slot));
+    ASSERT_NE(box.get<UIImage>(), nullptr);
+    EXPECT_FALSE(box.get<UIImage>()->enabled());
+    // The first text of the box is the score the match writes, and the slot number goes with the box.
+    UIText* score = box.getInChildren<UIText>();
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->object().name(), "Punteggio");
+    EXPECT_FALSE(score->enabled());
+    UIText* digit = box.findChild("Numero/Cifra")->get<UIText>();
+    EXPECT_FALSE(digit->enabled());
+    box.get<UIImage>()->setEnabled(true);
+    frames(1);
+    EXPECT_TRUE(digit->enabled());
+    EXPECT_EQ(digit->text, std::to_string(slot));
+  }
+  for (const char* name : {"Tempo", "TempoSecondi"}) {
+    ASSERT_NE(object(name).getInChildren<UIText>(), nullptr) << name;
+    EXPECT_FALSE(object(name).getInChildren<UIText>()->enabled()) << name;
+  }
+  EXPECT_NE(object("SkillPugno").get<Button>(), nullptr);
+  for (const char* name : {"SkillPugno", "Anello"}) EXPECT_FALSE(object(name).get<UIImage>()->enabled()) << name;
+  EXPECT_EQ(object("Anello").get<UIImage>()->fill, UIImage::Fill::Radial);
+}
+
+TEST_F(MatchScreens, TheBarShowsTheEarlierTotalAndGrowsWithTheCountUp) {
+  m().CalcoloPunti = true;
+  m().Round.PuntTotali[0] = 140;
+  m().Round.PuntRound[0] = 80;
+  const float full = object("Riga1").findChild("Barra")->get<content::ScoreBar>()->width;
+  struct Case {
+    float counted;
+    float before, gain;  // widths as shares of the full bar
+  };
+  for (const Case c : {Case{60, 0.25f, 0.25f}, Case{100, 0.25f, 100 / 240.0f}, Case{140, 0.25f, 140 / 240.0f},
+                       Case{300, 0.25f, 1.0f}, Case{10, 10 / 240.0f, 10 / 240.0f}}) {
+    SCOPED_TRACE(c.counted);
+    m().Round.PuntTotaliAnim[0] = c.counted;
+    frames(1);
+    EXPECT_NEAR(width("Barra/Prima"), full * c.before, 0.01f);
+    EXPECT_NEAR(width("Barra/Guadagno"), full * c.gain, 0.01f);
+  }
+}
+
+TEST_F(MatchScreens, FinalRowsRankByPlaceTiesBySlotAndMedalsFollowThePlace) {
+  const float top = object("Posto1").get<UIRect>()->offset.y;
+  struct Case {
+    std::array<const char*, 4> places;
+    std::array<int, 4> rowOfSlot;
+  };
+  const std::vector<Case> cases{
+      {{"3°", "1°", "4°", "2°"}, {2, 0, 3, 1}},
+      {{"3°", "1°", "3°", "1°"}, {2, 0, 3, 1}},
+      {{"1°", "1°", "1°", "1°"}, {0, 1, 2, 3}},
+      {{"", "2°", "", "1°"}, {2, 1, 3, 0}},
+  };
+  const std::map<std::string, glm::vec3> medals{{"1°", {1.0f, 0.8f, 0.2f}}, {"3°", {0.82f, 0.52f, 0.3f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.places[0]) + c.places[1] + c.places[2] + c.places[3]);
+    for (std::size_t i = 0; i < 4; ++i) m().Round.PosPgPartitaTerminata[i]->text = c.places[i];
+    frames(1);
+    std::array<float, 4> y{};
+    for (std::size_t i = 0; i < 4; ++i) y[i] = object("Posto" + std::to_string(i + 1)).get<UIRect>()->offset.y;
+    for (std::size_t i = 0; i < 4; ++i)
+      for (std::size_t j = 0; j < 4; ++j)
+        EXPECT_EQ(y[i] < y[j], c.rowOfSlot[i] < c.rowOfSlot[j]) << "slots " << i + 1 << ", " << j + 1;
+    EXPECT_EQ(*std::min_element(y.begin(), y.end()), top);
+    for (std::size_t i = 0; i < 4; ++i) {
+      const auto it = medals.find(c.places[i]);
+      if (it == medals.end()) continue;
+      EXPECT_EQ(glm::vec3(m().Round.PosPgPartitaTerminata[i]->object().parent()->get<UIImage>()->color), it->second);
+    }
+  }
+}
+
+TEST_F(MatchScreens, TheLitIconRisesAndTheOthersStayDown) {
+  m().SelezioneLivello = true;
+  for (std::size_t k = 0; k < 9; ++k) m().GraficaMenu.Lv[k]->color = k == 4 ? colors::white : colors::grey;
+  frames(30);
+  const float lit = m().GraficaMenu.Lv[4]->object().get<UIRect>()->offset.y;
+  for (std::size_t k : {0u, 3u, 5u, 8u}) EXPECT_GT(m().GraficaMenu.Lv[k]->object().get<UIRect>()->offset.y, lit + 10) << k;
+
+  m().GraficaMenu.Lv[4]->color = colors::grey;
+  m().GraficaMenu.Lv[5]->color = colors::white;
+  frames(30);
+  const auto offset = [this](std::size_t k) { return m().GraficaMenu.Lv[k]->object().get<UIRect>()->offset.y; };
+  EXPECT_GT(offset(4), offset(5) + 10);
+}
+
+TEST_F(MatchScreens, AvatarsHopWhenTheyWinSlumpWhenTheyLoseAndStandAgainAfter) {
+  SceneObject* carrier = scene().spawn("Bot2", {0, 0, 0});
+  ASSERT_NE(carrier, nullptr);
+  frames(1);
+  SceneObject& avatar = *scene().findWithTag("Pg2");
+  SceneObject& figure = *avatar.findChild("Figura");
+  auto& animation = *avatar.get<AnimationController>();
+
+  animation.setTrigger("Vittoria");
+  float highest = 0.0f;
+  for (int f = 0; f < static_cast<int>(content::kCheerSeconds * 60); ++f) {
+    frames(1);
+    highest = std::max(highest, figure.transform().localPosition.y);
+  }
+  EXPECT_GT(highest, 0.3f) << "a hop a player sees";
+  frames(30);
+  EXPECT_EQ(figure.transform().localPosition, Vec3(0));
+
+  animation.setTrigger("Sconfitta");
+  frames(static_cast<int>(content::kSulkSeconds * 30));
+  EXPECT_LT(figure.transform().localPosition.y, -0.05f);
+  const Vec3 up = figure.transform().localRotation * Vec3(0, 1, 0);
+  EXPECT_LT(up.y, std::cos(glm::radians(15.0f))) << "bent over";
+  frames(static_cast<int>(content::kSulkSeconds * 30) + 30);
+  EXPECT_EQ(figure.transform().localRotation, Quat(1, 0, 0, 0));
+}
+
+}  // namespace
+}  // namespace party

@@ -1,0 +1,222 @@
+// The room directory's rules, the same for the in-memory form and the one on Redis; then what only
+// a directory shared by several processes must also get right.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "server/rooms/MemoryDirectory.h"
+#include "server/rooms/RedisDirectory.h"
+#include "tests/server/rooms/Processes.h"
+
+namespace party::test {
+namespace {
+
+using namespace std::chrono_literals;
+using rooms::Directory;
+using rooms::Outcome;
+using rooms::RoomOptions;
+using rooms::Ticket;
+using wire::ErrorCode;
+
+bool waitFor(const std::function<bool()>& cond, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!cond() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+  return cond();
+}
+
+std::unique_ptr<rooms::RedisDirectory> redisDirectory(const PrivateRedis& redis, std::uint64_t seed,
+                                                      int beatMs = 1000, int lapseMs = 3000) {
+  rooms::RedisDirectoryOptions o;
+  o.address = rooms::parseRedisUrl(redis.url()).value();
+  o.seed = seed;
+  o.beatMs = beatMs;
+  o.lapseMs = lapseMs;
+  return std::make_unique<rooms::RedisDirectory>(o);
+}
+
+// The game-server side of a directory, waited for as a game server would.
+Outcome<Ticket> redeem(Directory& d, std::uint64_t ticket, int shard) {
+  std::optional<Outcome<Ticket>> got;
+  d.redeem(ticket, shard, [&](Outcome<Ticket> r) { got = std::move(r); });
+  waitFor(
+      [&] {
+        d.deliver(shard);
+        return got.has_value();
+      },
+      2s);
+  return got ? *got : Outcome<Ticket>::refused(ErrorCode::NotAllowed, "no answer");
+}
+
+// Changes from a game server are on their way in order: once a later request is answered, they
+// are in.
+void publish(Directory& d, const std::string& room, int shard, RoomOptions o, std::uint32_t players) {
+  d.update(room, shard, o, players);
+  redeem(d, 0, shard);
+}
+
+class DirectoryRules : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == "memory") {
+      d_ = std::make_unique<rooms::MemoryDirectory>(3);
+    } else {
+      if (!PrivateRedis::installed()) GTEST_SKIP() << "redis-server is not installed (apt-get install redis-server)";
+      ASSERT_TRUE(redis_.start());
+      auto d = redisDirectory(redis_, 3);
+      ASSERT_TRUE(waitFor([&] { return d->available(); }, 2s));
+      d_ = std::move(d);
+    }
+    shards_[0] = d_->addShard("127.0.0.1:7400");
+    shards_[1] = d_->addShard("127.0.0.1:7401");
+  }
+  // A whole ticket lifetime goes by.
+  void outlive() {
+    if (GetParam() == "memory")
+      d_->expire(now_ += ttl_ + 1);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(ttl_ + 50));
+  }
+  Outcome<rooms::Placement> create(const std::string& name, RoomOptions o = {}) {
+    return d_->placeCreate(name, o, now_, ttl_);
+  }
+  Outcome<rooms::Placement> random() { return d_->placeRandom(now_, ttl_); }
+  // A room made and entered by its creator.
+  int opened(const std::string& name, RoomOptions o = {}) {
+    const auto c = create(name, o);
+    EXPECT_TRUE(c.value) << c.reason;
+    if (!c.value) return 0;
+    EXPECT_TRUE(redeem(*d_, c.value->ticket.id, c.value->ticket.shard).value);
+    publish(*d_, name, c.value->ticket.shard, o, 1);
+    return c.value->ticket.shard;
+  }
+
+  PrivateRedis redis_;
+  std::unique_ptr<Directory> d_;
+  int shards_[2] = {0, 0};
+  std::uint64_t now_ = 1000, ttl_ = 300;
+};
+
+TEST_P(DirectoryRules, SeatsAndNamesComeBackWhenRoomsEmptyOrTicketsExpire) {
+  const auto created = create("Room1");
+  ASSERT_TRUE(created.value) << created.reason;
+  const int shard = created.value->ticket.shard;
+  EXPECT_EQ(create("Room1").code, ErrorCode::NameTaken) << "taken while its creation is under way";
+  EXPECT_EQ(random().code, ErrorCode::NoRoomAvailable) << "a room nobody is in yet takes no joiners";
+  EXPECT_FALSE(redeem(*d_, created.value->ticket.id, 1 - shard).value) << "a ticket is for its game server only";
+  const auto entered = redeem(*d_, created.value->ticket.id, shard);
+  ASSERT_TRUE(entered.value);
+  EXPECT_TRUE(entered.value->create);
+  EXPECT_EQ(entered.value->room, "Room1");
+  EXPECT_EQ(redeem(*d_, created.value->ticket.id, shard).code, ErrorCode::RoomGone) << "a ticket is good once";
+
+  publish(*d_, "Room1", shard, {}, 1);
+  const auto joining = random();
+  ASSERT_TRUE(joining.value) << joining.reason;
+  EXPECT_EQ(joining.value->ticket.room, "Room1");
+  EXPECT_EQ(joining.value->address, created.value->address);
+  publish(*d_, "Room1", shard, {}, 0);  // everyone left before the joiner arrived
+  EXPECT_TRUE(redeem(*d_, joining.value->ticket.id, shard).value) << "the game server finds the room gone";
+  publish(*d_, "Room1", shard, {}, 0);
+  EXPECT_TRUE(create("Room1").value) << "the name is free again";
+  outlive();
+  EXPECT_TRUE(create("Room1").value) << "an unused create ticket frees the name";
+}
+
+TEST_P(DirectoryRules, RandomJoinsOnlyWherePlayersMaySit) {
+  opened("Pair", {true, true, 2});
+  ASSERT_TRUE(random().value);
+  EXPECT_EQ(random().code, ErrorCode::NoRoomAvailable) << "a promised seat counts as taken";
+
+  const RoomOptions closed{true, false, 4}, hidden{false, true, 4};
+  const int closedShard = opened("Closed", closed);
+  opened("Hidden", hidden);
+  EXPECT_EQ(random().code, ErrorCode::NoRoomAvailable) << "neither a closed nor a hidden room takes joiners";
+  publish(*d_, "Closed", closedShard, {}, 1);  // its master client opened it again
+  const auto joining = random();
+  ASSERT_TRUE(joining.value);
+  EXPECT_EQ(joining.value->ticket.room, "Closed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DirectoryRules, ::testing::Values("memory", "redis"),
+                         [](const auto& p) { return p.param; });
+
+// Two processes' directories on one Redis.
+class SharedDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!PrivateRedis::installed()) GTEST_SKIP() << "redis-server is not installed (apt-get install redis-server)";
+    ASSERT_TRUE(redis_.start());
+    for (int k = 0; k < 2; ++k) {
+      d_[k] = redisDirectory(redis_, 10 + k, 100, 500);
+      d_[k]->addShard("127.0.0.1:" + std::to_string(7500 + k));
+      ASSERT_TRUE(waitFor([&] { return d_[k]->available(); }, 2s));
+    }
+  }
+  // A room on process k with its creator in it.
+  void opened(int k, const std::string& name) {
+    const auto c = d_[k]->placeCreate(name, {}, 0, 10000);
+    ASSERT_TRUE(c.value) << c.reason;
+    ASSERT_TRUE(redeem(*d_[k], c.value->ticket.id, 0).value);
+    publish(*d_[k], name, 0, {}, 1);
+  }
+
+  PrivateRedis redis_;
+  std::unique_ptr<rooms::RedisDirectory> d_[2];
+};
+
+TEST_F(SharedDirectory, RacingMastersNeverPromiseAFifthSeatOrOneNameTwice) {
+  for (int r = 0; r < 5; ++r) opened(r % 2, "Race" + std::to_string(r));
+  std::mutex mutex;
+  std::map<std::string, int> promised;
+  int sameName = 0;
+  std::vector<std::thread> masters;
+  for (int t = 0; t < 8; ++t)
+    masters.emplace_back([&, t] {
+      rooms::RedisDirectory& d = *d_[t % 2];
+      for (int i = 0; i < 10; ++i) {
+        const auto p = d.placeRandom(0, 10000);
+        const auto named = d.placeCreate("Same", {}, 0, 10000);
+        std::lock_guard lock(mutex);
+        if (p.value) ++promised[p.value->ticket.room];
+        sameName += named.value.has_value();
+      }
+    });
+  for (auto& m : masters) m.join();
+  EXPECT_EQ(promised.size(), 5u);
+  for (const auto& [room, seats] : promised) EXPECT_EQ(seats, 3) << room << " holds its creator and three more";
+  EXPECT_EQ(sameName, 1);
+}
+
+TEST_F(SharedDirectory, RedisAwayRefusesNewRoomsThenTakesBackTheRoomsHeld) {
+  opened(0, "Kept");
+  redis_.stop();
+  ASSERT_TRUE(waitFor([&] { return !d_[0]->available(); }, 2s));
+  const auto refused = d_[0]->placeCreate("New", {}, 0, 10000);
+  EXPECT_EQ(refused.code, ErrorCode::Unavailable);
+  EXPECT_NE(refused.reason.find("unreachable"), std::string::npos) << refused.reason;
+  EXPECT_EQ(d_[1]->placeRandom(0, 10000).code, ErrorCode::Unavailable);
+  EXPECT_EQ(redeem(*d_[0], 1, 0).code, ErrorCode::Unavailable) << "a game server says why too";
+  d_[0]->update("Kept", 0, {}, 3);  // a player came in meanwhile (through a seat promised before)
+
+  ASSERT_TRUE(redis_.start());  // empty: it keeps nothing on disk
+  ASSERT_TRUE(waitFor([&] { return d_[0]->available() && d_[1]->available(); }, 3s));
+  const auto joining = d_[1]->placeRandom(0, 10000);
+  ASSERT_TRUE(joining.value) << joining.reason;
+  EXPECT_EQ(joining.value->ticket.room, "Kept");
+  EXPECT_EQ(joining.value->address, "127.0.0.1:7500");
+  EXPECT_EQ(d_[1]->placeRandom(0, 10000).code, ErrorCode::NoRoomAvailable) << "three players and a promise";
+}
+
+TEST_F(SharedDirectory, AProcessThatStopsOrGoesSilentTakesItsRoomsAlong) {
+  opened(0, "Gone");
+  opened(1, "Stays");
+  d_[0].reset();
+  EXPECT_TRUE(redis_.keys("party:room:Gone*").empty()) << "a clean stop takes its rooms at once";
+  EXPECT_EQ(redis_.keys("party:room:Stays").size(), 1u);
+}
+
+}  // namespace
+}  // namespace party::test

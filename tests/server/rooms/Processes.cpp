@@ -1,0 +1,148 @@
+#include "tests/server/rooms/Processes.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include <hiredis/hiredis.h>
+
+namespace party::test {
+
+std::uint16_t freeTcpPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  std::uint16_t port = 0;
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  close(s);
+  return port;
+}
+
+bool Child::start(const std::vector<std::string>& argv) {
+  std::vector<char*> args;  // made before the fork: the child may only exec
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return false;
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  out_ = pipeFds[0];
+  return pid_ > 0;
+}
+
+std::string Child::readLine(int timeoutMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (const auto eol = buffered_.find('\n'); eol != std::string::npos) {
+      std::string line = buffered_.substr(0, eol);
+      buffered_.erase(0, eol + 1);
+      return line;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    pollfd p{out_, POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
+    char chunk[256];
+    const ssize_t n = read(out_, chunk, sizeof chunk);
+    if (n <= 0) return {};
+    buffered_.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+void Child::kill(int signal) {
+  if (pid_ <= 0) return;
+  ::kill(pid_, signal);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+  if (out_ >= 0) close(out_);
+  out_ = -1;
+  buffered_.clear();
+}
+
+void Child::stop() {
+  kill(SIGTERM);
+}
+
+bool PrivateRedis::installed() {
+  return std::system("command -v redis-server >/dev/null 2>&1") == 0;
+}
+
+PrivateRedis::PrivateRedis() : port_(freeTcpPort()) {}
+
+bool PrivateRedis::start() {
+  const std::string bin = "/bin/sh";
+  // Through the shell so that redis-server is looked up on the path; exec keeps the pid.
+  const std::string cmd = "exec redis-server --port " + std::to_string(port_) +
+                          " --bind 127.0.0.1 --save '' --appendonly no --dir '" + dir_.path().string() +
+                          "' --logfile '" + (dir_.path() / "redis.log").string() + "'";
+  if (!process_.start({bin, "-c", cmd})) return false;
+  for (int i = 0; i < 200; ++i) {
+    redisContext* c = redisConnect("127.0.0.1", port_);
+    const bool up = c && !c->err;
+    if (c) redisFree(c);
+    if (up) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return false;
+}
+
+std::vector<std::string> PrivateRedis::keys(const std::string& pattern) const {
+  std::vector<std::string> out;
+  redisContext* c = redisConnect("127.0.0.1", port_);
+  if (!c || c->err) {
+    if (c) redisFree(c);
+    return out;
+  }
+  if (auto* r = static_cast<redisReply*>(redisCommand(c, "KEYS %s", pattern.c_str()))) {
+    for (std::size_t i = 0; r->type == REDIS_REPLY_ARRAY && i < r->elements; ++i)
+      out.emplace_back(r->element[i]->str, r->element[i]->len);
+    freeReplyObject(r);
+  }
+  redisFree(c);
+  return out;
+}
+
+std::string PrivateRedis::field(const std::string& key, const std::string& name) const {
+  std::string out;
+  redisContext* c = redisConnect("127.0.0.1", port_);
+  if (c && !c->err)
+    if (auto* r = static_cast<redisReply*>(redisCommand(c, "HGET %s %s", key.c_str(), name.c_str()))) {
+      if (r->type == REDIS_REPLY_STRING) out.assign(r->str, r->len);
+      freeReplyObject(r);
+    }
+  if (c) redisFree(c);
+  return out;
+}
+
+bool RoomsProcess::start(const std::string& directory) {
+  if (!process_.start({PARTY_BIN, "rooms", "--port", "0", "--shards", "2", "--directory", directory})) return false;
+  // "rooms: master on 127.0.0.1:PORT, ..."
+  const std::string line = process_.readLine(20000);
+  const auto at = line.find("master on ");
+  if (at == std::string::npos) return false;
+  const auto from = at + 10, to = line.find(',', from);
+  address_ = line.substr(from, to - from);
+  return true;
+}
+
+}  // namespace party::test

@@ -1,0 +1,178 @@
+// Several `party rooms` processes sharing one Redis, with real clients over UDP.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <map>
+
+#include "tests/platform/net/NetHarness.h"
+#include "tests/server/rooms/Processes.h"
+
+namespace party::test {
+namespace {
+
+// Clients over ENet, each with the master it was given, stepped together in real time.
+class Crowd {
+ public:
+  ~Crowd() {
+    for (auto& c : clients_) c->net->removeListener(c->recorder);
+  }
+  NetTestClient& add(const std::string& server) {
+    auto c = std::make_unique<NetTestClient>();
+    AppOptions o = testOptions(c->dir.path(), 100 + clients_.size());
+    o.name = "c" + std::to_string(clients_.size() + 1);
+    c->app = std::make_unique<App>(o);
+    c->net = &c->app->add<NetClient>(*c->app, NetClientOptions{server, transport_, o.name});
+    c->net->addListener(c->recorder);
+    clients_.push_back(std::move(c));
+    return *clients_.back();
+  }
+  NetTestClient& operator[](std::size_t k) { return *clients_[k]; }
+  std::size_t size() const { return clients_.size(); }
+
+  bool stepUntil(const std::function<bool()>& cond, int maxMs = 10000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (!cond() && std::chrono::steady_clock::now() < until) {
+      for (auto& c : clients_) c->app->frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return cond();
+  }
+  bool ready(NetTestClient& c) {
+    if (!c.net->isConnected()) c.net->connect();
+    return stepUntil([&] { return c.net->isConnectedAndReady(); });
+  }
+  bool create(NetTestClient& c, const std::string& name) {
+    return ready(c) && c.net->createRoom(name, {}) == NetStatus::Sent && stepUntil([&] { return c.net->inRoom(); });
+  }
+  // True when seated; false when refused or when nothing came back.
+  bool joinRandom(NetTestClient& c) {
+    if (!ready(c)) return false;
+    const int failed = failures(c);
+    c.net->joinRandomRoom();
+    return stepUntil([&] { return c.net->inRoom() || failures(c) > failed; }) && c.net->inRoom();
+  }
+  static int failures(const NetTestClient& c) {
+    int n = 0;
+    for (const std::string& e : c.recorder.events) n += e.starts_with("randomFailed");
+    return n;
+  }
+
+ private:
+  std::shared_ptr<ClientTransport> transport_ = makeEnetTransport();
+  std::vector<std::unique_ptr<NetTestClient>> clients_;
+};
+
+class SharedRooms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!PrivateRedis::installed()) GTEST_SKIP() << "redis-server is not installed (apt-get install redis-server)";
+    ASSERT_TRUE(redis_.start());
+  }
+  void startProcesses(int n) {
+    for (int k = 0; k < n; ++k) {
+      processes_.push_back(std::make_unique<RoomsProcess>());
+      ASSERT_TRUE(processes_.back()->start(redis_.url())) << "party rooms did not start";
+    }
+  }
+  const std::string& master(std::size_t k) { return processes_[k % processes_.size()]->address(); }
+  // The directory has taken in the room's latest player count.
+  ::testing::AssertionResult published(const std::string& room, int players) {
+    const std::string key = "party:room:" + room;
+    if (crowd_.stepUntil([&] { return redis_.field(key, "players") == std::to_string(players); }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << key << " holds " << redis_.field(key, "players") << " players, not "
+                                         << players;
+  }
+
+  PrivateRedis redis_;
+  std::vector<std::unique_ptr<RoomsProcess>> processes_;
+  Crowd crowd_;
+};
+
+TEST_F(SharedRooms, FourPlayersWhoReachDifferentMastersMeetInOneRoom) {
+  startProcesses(2);
+  for (int k = 0; k < 5; ++k) crowd_.add(master(k));
+  ASSERT_TRUE(crowd_.create(crowd_[0], "Meet"));
+  for (int k = 1; k < 4; ++k) {
+    ASSERT_TRUE(published("Meet", k));
+    ASSERT_TRUE(crowd_.joinRandom(crowd_[k])) << "player " << k + 1 << " through master " << master(k);
+    EXPECT_EQ(crowd_[k].net->roomName(), "Meet");
+    EXPECT_EQ(crowd_[k].net->localPlayer().number, static_cast<std::uint32_t>(k + 1));
+  }
+  EXPECT_TRUE(crowd_.stepUntil([&] { return crowd_[0].net->playerCount() == 4; }));
+  ASSERT_TRUE(published("Meet", 4));
+  EXPECT_FALSE(crowd_.joinRandom(crowd_[4]));
+  EXPECT_TRUE(crowd_[4].recorder.saw("randomFailed:1")) << "the room of four is full";
+}
+
+TEST_F(SharedRooms, ConcurrentJoinsEndInFullRoomsOfFourAndNoFifth) {
+  startProcesses(3);
+  const int rooms = 4, joiners = 16;
+  for (int r = 0; r < rooms; ++r) {
+    NetTestClient& c = crowd_.add(master(r));
+    ASSERT_TRUE(crowd_.create(c, "Full" + std::to_string(r)));
+    ASSERT_TRUE(published("Full" + std::to_string(r), 1));
+  }
+  for (int k = 0; k < joiners; ++k) ASSERT_TRUE(crowd_.ready(crowd_.add(master(k))));
+  for (int k = rooms; k < rooms + joiners; ++k) crowd_[k].net->joinRandomRoom();  // all in one frame
+  ASSERT_TRUE(crowd_.stepUntil([&] {
+    for (int k = rooms; k < rooms + joiners; ++k)
+      if (!crowd_[k].net->inRoom() && Crowd::failures(crowd_[k]) == 0) return false;
+    return true;
+  }));
+  std::map<std::string, int> seated;
+  int refused = 0;
+  for (std::size_t k = 0; k < crowd_.size(); ++k) {
+    NetTestClient& c = crowd_[k];
+    if (c.net->inRoom()) {
+      ++seated[c.net->roomName()];
+      EXPECT_LE(c.net->localPlayer().number, 4u);
+    } else {
+      ++refused;
+      EXPECT_TRUE(c.recorder.saw("randomFailed:1")) << c.recorder.events.back();
+    }
+  }
+  EXPECT_EQ(seated.size(), static_cast<std::size_t>(rooms));
+  for (const auto& [room, n] : seated) EXPECT_EQ(n, 4) << room;
+  EXPECT_EQ(refused, joiners - 3 * rooms);
+}
+
+TEST_F(SharedRooms, AKilledProcessLeavesTheDirectoryAndMatchesGoOnElsewhere) {
+  startProcesses(2);
+  for (int k = 0; k < 4; ++k) crowd_.add(master(k % 2 == 0 ? 0 : 1));
+  ASSERT_TRUE(crowd_.create(crowd_[0], "Doomed"));  // on the first process's game servers
+  ASSERT_TRUE(published("Doomed", 1));
+  processes_[0]->kill(SIGKILL);
+  EXPECT_TRUE(crowd_.stepUntil([&] { return redis_.keys("party:room:Doomed*").empty(); }, 8000))
+      << "its rooms leave within a few seconds";
+  EXPECT_FALSE(crowd_.joinRandom(crowd_[1])) << "no one is sent to a dead game server";
+  EXPECT_TRUE(crowd_.create(crowd_[1], "Alive"));
+  ASSERT_TRUE(published("Alive", 1));
+  EXPECT_TRUE(crowd_.joinRandom(crowd_[3]));
+  EXPECT_EQ(crowd_[3].net->roomName(), "Alive");
+}
+
+TEST_F(SharedRooms, WithRedisAwayRoomsPlayOnAndNewOnesWaitForItsReturn) {
+  startProcesses(2);
+  for (int k = 0; k < 4; ++k) crowd_.add(master(k % 2));
+  ASSERT_TRUE(crowd_.create(crowd_[0], "Held"));
+  ASSERT_TRUE(published("Held", 1));
+  ASSERT_TRUE(crowd_.joinRandom(crowd_[1]));
+  ASSERT_TRUE(crowd_.joinRandom(crowd_[3]));
+  redis_.stop();
+  ASSERT_TRUE(crowd_.ready(crowd_[2]));
+  EXPECT_TRUE(crowd_.stepUntil([&] {
+    if (crowd_[2].net->isConnectedAndReady()) crowd_[2].net->createRoom("New", {});
+    return crowd_[2].recorder.saw("createFailed:8");
+  })) << "refused while the directory is away";
+  crowd_[3].net->leaveRoom();
+  EXPECT_TRUE(crowd_.stepUntil([&] { return crowd_[0].recorder.saw("left:3"); })) << "the room is still served";
+
+  ASSERT_TRUE(redis_.start());
+  ASSERT_TRUE(published("Held", 2)) << "registered again with the room as it is now";
+  EXPECT_TRUE(crowd_.joinRandom(crowd_[2]));
+  EXPECT_EQ(crowd_[2].net->roomName(), "Held");
+}
+
+}  // namespace
+}  // namespace party::test
