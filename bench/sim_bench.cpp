@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "bench/Figure.h"
 #include "content/MatchRecord.h"
 #include "content/Simulation.h"
@@ -35,7 +36,7 @@ bool allSeated(Simulation& sim) {
 // Wall time from start to all four clients seated, on the virtual clock.
 void sim_seat_4_clients_ms(benchmark::State& state) {
   for (auto _ : state) {
-    Simulation sim(options(4));
+    Simulation sim(options(4), wiring::inMemoryRooms());
     if (!sim.runUntil([&] { return allSeated(sim); }, 30.0)) state.SkipWithError("the clients did not seat");
   }
 }
@@ -49,7 +50,7 @@ double cpuSeconds() {
 
 // CPU time of one client's frame with four avatars resting on their seats.
 void sim_frame_cpu_us(benchmark::State& state) {
-  Simulation sim(options(4));
+  Simulation sim(options(4), wiring::inMemoryRooms());
   if (!sim.runUntil([&] { return allSeated(sim); }, 30.0)) state.SkipWithError("the clients did not seat");
   sim.run(5.0);
   App& app = *sim.client(0).app;

@@ -10,8 +10,9 @@ namespace {
 // off) to the walls' spawn point at its +z end.
 constexpr float kWidth = kWallWidth;  // as wide as the walls that sweep it
 constexpr float kLength = 60.0f;
-// A new wall every 2.5 s: at the walls' speed about four sweep the run at once.
-constexpr float kWallInterval = 2.5f;
+// A new wall every 3 s: about 18 units apart at the walls' speed, room to slip through one
+// before the next.
+constexpr float kWallInterval = 3.0f;
 
 }  // namespace
 
