@@ -89,7 +89,7 @@ class MatchLab {
   static Run measure() {
     Simulation::Options o = options(1);
     o.levels.assign(kLevels.begin(), kLevels.end());
-    Simulation sim(o);
+    Simulation sim(o, wiring::inMemoryRooms());
     Multiplayer& m = sim.match(0);
     const auto& finished = m.object().get<content::MatchRecord>()->finished();
     std::map<int, std::vector<double>> frameUs;

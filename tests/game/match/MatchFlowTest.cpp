@@ -6,6 +6,7 @@
 
 #include "content/Autoplay.h"
 #include "content/MatchRecord.h"
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/match/Standings.h"
 #include "game/progress/SistemaSalvataggio.h"
@@ -69,7 +70,7 @@ std::array<int, 4> sumOfPoints(const MatchRecord::MatchResult& r) {
 
 TEST(MatchFlow, FourClientsPlayThreeRoundsAndEveryoneShowsTheOwnersResults) {
   test::TempDir dir;
-  Simulation sim(options(4, dir, {2, 3, 7}));
+  Simulation sim(options(4, dir, {2, 3, 7}), wiring::inMemoryRooms());
   std::vector<SaveWatch> saves;
   for (int i = 0; i < 4; ++i) saves.emplace_back(SistemaSalvataggio::Percorso(*sim.client(i).app));
   const auto inPlay = [&] {
@@ -178,7 +179,7 @@ void expectMenuState(Multiplayer& m, std::size_t objects, int floorTiles, const 
 
 TEST(MatchFlow, ThreeMatchesInARowEachPlayLikeTheFirstAndLeaveNothingBehind) {
   test::TempDir dir;
-  Simulation sim(options(1, dir, {2, 3, 7}, 3));
+  Simulation sim(options(1, dir, {2, 3, 7}, 3), wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
   sim.step();
   const std::size_t menuObjects = m.scene().objectCount();
