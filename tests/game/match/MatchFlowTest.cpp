@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Autoplay.h"
 #include "content/MatchRecord.h"
-#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/match/Standings.h"
 #include "game/progress/SistemaSalvataggio.h"
