@@ -11,6 +11,7 @@
 #include "bench/Figure.h"
 #include "content/Avatars.h"
 #include "content/MatchRecord.h"
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/characters/Bot.h"
 #include "game/match/Multiplayer.h"
@@ -130,7 +131,7 @@ class ScoresVsIdle {
     o.seed = seed;
     o.levels.assign(levels.begin(), levels.end());
     o.dataDir = std::filesystem::temp_directory_path() / "party-bench-bots-sim";
-    content::Simulation sim(o);
+    content::Simulation sim(o, wiring::inMemoryRooms());
     const auto* record = sim.match(0).object().get<content::MatchRecord>();
     const bool done = sim.runUntil(
         [&] {
