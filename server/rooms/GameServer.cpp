@@ -103,6 +103,8 @@ void GameServer::seat(PeerId peer, std::uint64_t serial, Outcome<Ticket> redeeme
   broadcast(*room, PlayerEntered{{me.number, me.nickname}}, me.number);
   for (const Member& m : room->members()) tellConfirmed(*room, m.number);
   publish(*room);
+  log(fmt::format("room {}: player {} entered, {} of {}", room->name(), me.number, room->members().size(),
+                  room->options().maxPlayers));
 }
 
 // The room the ticket seats the peer in, made for a create; null (and the peer told) when it
@@ -110,7 +112,8 @@ void GameServer::seat(PeerId peer, std::uint64_t serial, Outcome<Ticket> redeeme
 Room* GameServer::roomFor(PeerId peer, const Ticket& ticket) {
   auto it = rooms_.find(ticket.room);
   if (ticket.create) {
-    if (it == rooms_.end()) return rooms_.emplace(ticket.room, std::make_unique<Room>(ticket.room, ticket.options)).first->second.get();
+    if (it == rooms_.end())
+      return rooms_.emplace(ticket.room, std::make_unique<Room>(ticket.room, ticket.options)).first->second.get();
     refuse(peer, Kind::EnterRoom, ErrorCode::NameTaken, "a room with that name exists");
   } else if (it == rooms_.end()) {
     refuse(peer, Kind::EnterRoom, ErrorCode::RoomGone, "the room is gone");
