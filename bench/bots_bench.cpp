@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "bench/Figure.h"
 #include "content/Avatars.h"
 #include "content/MatchRecord.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Autoplay.h"
 #include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/MatchRecord.h"
 #include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
