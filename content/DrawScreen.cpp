@@ -26,13 +26,13 @@ const std::array<std::string, kLevels> kNames{"Crown",  "Labyrinth", "Paint", "D
 // One line per level, for someone who has never played it.
 const std::array<std::string, kLevels> kGuides{
     "Grab the crown and keep it: whoever wears it scores",
-    "Race through the maze: the sooner you reach the finish, the more you score",
-    "Run over the tiles to paint them your colour: every tile scores",
+    "Race through the maze: the sooner you finish, the more you score",
+    "Run over the tiles to paint them your colour: each tile scores",
     "Catch the good things that fall and dodge the bad ones",
-    "Touch a player to pass the bomb on: whoever holds it when it blows is out",
-    "Tiles blow up, more and more of them: stay on your feet the longest",
-    "Hexagons drop away under your feet: keep moving and stay up the longest",
-    "Push or punch the ball into your own base: it scores for you until it hits another",
+    "Touch someone to pass the bomb: its holder is out when it blows",
+    "Tiles blow up, more each time: stay on your feet the longest",
+    "Hexagons fall away under you: keep moving, stay up the longest",
+    "Knock the ball into your base: it scores until it hits another",
     "Walls sweep across the floor: slip through the gaps and stay on",
 };
 

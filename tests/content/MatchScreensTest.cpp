@@ -119,7 +119,8 @@ TEST_F(MatchScreens, EveryElementTheMatchWritesOrSwitchesIsThereAndThePlayingInt
   for (const auto& mark : ui.LvFatti) EXPECT_FALSE(mark->activeSelf());
   ASSERT_EQ(m().GuidaLivello.size(), 9u);
   EXPECT_EQ(std::set<std::string>(m().GuidaLivello.begin(), m().GuidaLivello.end()).size(), 9u);
-  for (const auto& line : m().GuidaLivello) EXPECT_LE(line.size(), 90u) << line << ": one line";
+  // About what one line of the countdown's guide band holds.
+  for (const auto& line : m().GuidaLivello) EXPECT_LE(line.size(), 66u) << line;
   EXPECT_TRUE(ui.TempoColldownStart && ui.GuidaLivello && ui.TempoCooldownLivelli);
   const auto& r = m().Round;
   for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(r.PuntRoundT[i] && r.PuntT[i] && r.PosPgPartitaTerminata[i]) << i;
