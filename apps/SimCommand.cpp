@@ -6,6 +6,7 @@
 
 #include "apps/Commands.h"
 #include "apps/LevelsOption.h"
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "platform/app/Device.h"
 
@@ -53,7 +54,7 @@ int runSim(const SimOptions& o, const Common& common) {
   s.matches = o.matches;
   s.levels = o.levels;
   for (const std::string& l : o.leaves) s.leaves.push_back(parseLeave(l, o.clients));
-  content::Simulation sim(s);
+  content::Simulation sim(s, wiring::inMemoryRooms());
   sim.run(o.seconds);
   for (int i = 0; i < sim.size(); ++i) std::printf("%s\n", sim.report(i).c_str());
   return 0;

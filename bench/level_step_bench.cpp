@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/Figure.h"
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "content/objects/Drops.h"
 #include "content/levels/HexagonFloors.h"
@@ -80,7 +81,7 @@ class Runners {
 // The level's physics steps while it plays: warm-up, then sampled steps.
 template <class Setup, class EachFrame, class Played>
 Figures measure(Setup setup, EachFrame each, Played played, double warmSeconds, int frames) {
-  content::Simulation sim(options());
+  content::Simulation sim(options(), wiring::inMemoryRooms());
   App& app = *sim.client(0).app;
   auto& timer = app.add<StepTimer>();
   sim.step();

@@ -42,22 +42,22 @@ void nav_build_ms(benchmark::State& state) {
   Arena arena;
   const TriangleMesh surface = gatherStaticSurface(*arena.root);
   for (auto _ : state) {
-    NavMeshBuild built = NavMesh::build(surface);
-    if (!built.mesh) state.SkipWithError("the arena built no navmesh");
-    benchmark::DoNotOptimize(built.mesh);
+    Result<std::unique_ptr<NavMesh>> built = NavMesh::build(surface);
+    if (!built) state.SkipWithError("the arena built no navmesh");
+    benchmark::DoNotOptimize(built);
   }
 }
 BENCHMARK(nav_build_ms)->Name("nav.build_ms")->Unit(benchmark::kMillisecond);
 
 void nav_path_us(benchmark::State& state) {
   Arena arena;
-  NavMeshBuild built = NavMesh::build(gatherStaticSurface(*arena.root));
-  if (!built.mesh) {
+  Result<std::unique_ptr<NavMesh>> built = NavMesh::build(gatherStaticSurface(*arena.root));
+  if (!built) {
     state.SkipWithError("the arena built no navmesh");
     return;
   }
   for (auto _ : state) {
-    NavPath path = built.mesh->findPath({-12, 0, -12}, {12, 0, 12});
+    NavPath path = built.value()->findPath({-12, 0, -12}, {12, 0, 12});
     if (path.status != NavPathStatus::Complete) state.SkipWithError("no path across the arena");
     benchmark::DoNotOptimize(path);
   }

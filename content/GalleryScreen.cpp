@@ -7,7 +7,7 @@
 #include "content/SkinFigure.h"
 #include "content/UiBuild.h"
 #include "game/progress/SaveFormat.h"
-#include "game/progress/SwipeSkin.h"
+#include "game/match/SwipeSkin.h"
 #include "platform/audio/Synth.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"

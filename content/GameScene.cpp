@@ -29,17 +29,20 @@ constexpr Vec3 kPodium{0.0f, 0.0f, -200.0f};
 // The menu camera looks towards -z, so +x is on the left: slot 1 stands left of centre.
 constexpr float kSeatX[4] = {1.2f, -1.2f, 3.6f, -3.6f};
 constexpr float kSeatHeight[4] = {1.2f, 0.9f, 0.6f, 0.6f};
+// Seats and ground reach this far down, so an avatar that lands fast cannot pass through them.
+constexpr float kPodiumDepth = 4.0f;
 
 void buildPodium(Multiplayer& m) {
   Scene& s = m.scene();
   SceneObject& podium = s.create("Podio");
   podium.transform().localPosition = kPodium;
-  solidBox(podium, "Pavimento", {0, -0.25f, 0}, {30, 0.5f, 30}, makeMaterial("Prato", {0.35f, 0.7f, 0.35f, 1}));
+  solidBox(podium, "Pavimento", {0, -kPodiumDepth / 2, 0}, {30, kPodiumDepth, 30}, makeMaterial("Prato", {0.35f, 0.7f, 0.35f, 1}));
   const MaterialPtr stone = makeMaterial("Podio", {0.92f, 0.9f, 0.85f, 1});
   std::array<Ref<SceneObject>*, 4> seats{&m.Pos1, &m.Pos2, &m.Pos3, &m.Pos4};
   for (int k = 0; k < 4; ++k) {
     const float h = kSeatHeight[k];
-    solidBox(podium, "Gradino" + std::to_string(k + 1), {kSeatX[k], h / 2, 0}, {2.2f, h, 2.2f}, stone);
+    solidBox(podium, "Gradino" + std::to_string(k + 1), {kSeatX[k], (h - kPodiumDepth) / 2, 0}, {2.2f, h + kPodiumDepth, 2.2f},
+             stone);
     SceneObject& seat = s.create("Pos" + std::to_string(k + 1), &podium);
     seat.transform().localPosition = {kSeatX[k], h, 0};
     *seats[static_cast<std::size_t>(k)] = &seat;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ScreenCamera.h"
+#include "content/SharedMaterials.h"
 #include "content/SkinFigure.h"
 #include "content/UiBuild.h"
 #include "game/progress/Rarity.h"
@@ -26,13 +27,13 @@ constexpr Color kCard{0.08f, 0.08f, 0.14f, 0.92f};
 // with more rays.
 SceneObject& chestEffect(SceneObject& stage, int tier) {
   const Color shine = kRarityTiers[static_cast<std::size_t>(tier)].nameColor;
-  static const MaterialPtr kWood = makeMaterial("Legno", {0.45f, 0.27f, 0.12f, 1});
+  const MaterialPtr wood = sharedMaterial(stage.scene().app(), "Legno", {0.45f, 0.27f, 0.12f, 1});
   const MaterialPtr trim = makeMaterial("Bordo" + std::to_string(tier), shine);
   const MaterialPtr ray = makeMaterial("Raggio" + std::to_string(tier), shine, false);
   SceneObject& fx = stage.scene().create("FxForziere" + std::to_string(tier), &stage);
-  part(fx, "Forziere", PrimitiveMesh::Box, kWood, {0, 0.4f, -1.4f}, {1.5f, 0.8f, 0.9f});
+  part(fx, "Forziere", PrimitiveMesh::Box, wood, {0, 0.4f, -1.4f}, {1.5f, 0.8f, 0.9f});
   part(fx, "Bordo", PrimitiveMesh::Box, trim, {0, 0.78f, -1.4f}, {1.56f, 0.1f, 0.96f});
-  part(fx, "Coperchio", PrimitiveMesh::Box, kWood, {0, 1.25f, -1.95f}, {1.5f, 0.9f, 0.12f}, {15, 0, 0});
+  part(fx, "Coperchio", PrimitiveMesh::Box, wood, {0, 1.25f, -1.95f}, {1.5f, 0.9f, 0.12f}, {15, 0, 0});
   const int rays = 3 + tier;
   for (int k = 0; k < rays; ++k)
     part(fx, "Raggio", PrimitiveMesh::Box, ray, {0, 1.1f, -2.6f}, {0.1f, 3.2f, 0.02f},

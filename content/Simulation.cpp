@@ -4,7 +4,7 @@
 #include "content/MatchRecord.h"
 #include "content/StatusLine.h"
 #include "game/match/Multiplayer.h"
-#include "server/rooms/MemoryRoomServer.h"
+#include "platform/net/wire/MemoryNetwork.h"
 
 namespace party::content {
 
@@ -13,11 +13,9 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr std::uint64_t kPressInterval = 30;
 }
 
-Simulation::Simulation(Options options) : options_(std::move(options)) {
+Simulation::Simulation(Options options, const ServerFactory& server) : options_(std::move(options)) {
   network_ = std::make_unique<wire::MemoryNetwork>();
-  rooms::MemoryRoomServer::Options server;
-  server.seed = options_.seed;
-  server_ = std::make_unique<rooms::MemoryRoomServer>(*network_, [this] { return nowMs(); }, server);
+  server_ = server(*network_, [this] { return nowMs(); }, options_.seed);
   for (int i = 0; i < options_.clients; ++i) addClient();
 }
 

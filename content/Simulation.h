@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,20 @@
 namespace party::wire {
 class MemoryNetwork;
 }
-namespace party::rooms {
-class MemoryRoomServer;
-}
 
 namespace party::content {
+
+// The room server the clients play on, pumped after every frame. apps/ and the tests wire one in:
+// content knows no server.
+class SimulatedServer {
+ public:
+  virtual ~SimulatedServer() = default;
+  virtual std::string address() const = 0;
+  virtual void pump() = 0;
+};
+// Builds that server on the simulation's network, with its clock (milliseconds) and seed.
+using ServerFactory = std::function<std::unique_ptr<SimulatedServer>(
+    wire::MemoryNetwork& network, std::function<std::uint64_t()> clockMs, std::uint64_t seed)>;
 
 // Several headless game clients and a room server on one in-memory network, stepped together on
 // one thread on a virtual clock: each step is one frame of every client, then the server.
@@ -35,7 +45,7 @@ class Simulation {
     std::vector<Leave> leaves;  // clients that go away, as a killed game does
   };
 
-  explicit Simulation(Options options);
+  Simulation(Options options, const ServerFactory& server);
   ~Simulation();
 
   void step();
@@ -63,7 +73,7 @@ class Simulation {
 
   Options options_;
   std::unique_ptr<wire::MemoryNetwork> network_;
-  std::unique_ptr<rooms::MemoryRoomServer> server_;
+  std::unique_ptr<SimulatedServer> server_;
   std::vector<GameClient> clients_;
   std::uint64_t frames_ = 0;
   int started_ = 0;  // matches the autoplaying clients have pressed "Play" for

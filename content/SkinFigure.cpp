@@ -1,6 +1,7 @@
 #include "content/SkinFigure.h"
 
 #include "content/Palette.h"
+#include "content/SharedMaterials.h"
 #include "game/progress/SkinCatalog.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
@@ -26,11 +27,11 @@ void addFigure(SceneObject& figure, int skin, const MaterialPtr& mark) {
 }
 
 SceneObject& displayFigure(SceneObject& parent, const std::string& name, int skin, Vec3 at, float yawDegrees) {
-  static const MaterialPtr kMark = makeMaterial("Segno", {0.2f, 0.2f, 0.24f, 1});
+  const MaterialPtr mark = sharedMaterial(parent.scene().app(), "Segno", {0.2f, 0.2f, 0.24f, 1});
   SceneObject& o = parent.scene().create(name, &parent);
   o.transform().localPosition = at;
   o.transform().localRotation = eulerDegrees(0, yawDegrees, 0);
-  addFigure(o, skin, kMark);
+  addFigure(o, skin, mark);
   return o;
 }
 

@@ -4,7 +4,7 @@
 #include "content/levels/LevelParts.h"
 #include "content/levels/Maze.h"
 #include "game/match/Multiplayer.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 #include "platform/scene/Scene.h"
 
 namespace party::content {

@@ -10,6 +10,9 @@ namespace {
 // off) to the walls' spawn point at its +z end.
 constexpr float kWidth = kWallWidth;  // as wide as the walls that sweep it
 constexpr float kLength = 60.0f;
+// A new wall every 3 s: about 18 units apart at the walls' speed, room to slip through one
+// before the next.
+constexpr float kWallInterval = 3.0f;
 
 }  // namespace
 
@@ -25,6 +28,7 @@ void buildLevel8Walls(Multiplayer& m, SceneObject& root) {
     decoration(root, "Pericolo", {x, 0.01f, 0.5f}, {1, 0.02f, 1}, PrimitiveMesh::Box, look.accent);
   m.Livello8.PosSpawnMuro = &marker(root, "PosSpawnMuro", {0, 0, kLength});
   m.Livello8.Muro.assign(kWallTemplates.begin(), kWallTemplates.end());
+  m.Livello8.TempoSpawn = kWallInterval;
   spawnPoints(root, {Vec3{-4.5f, 0, 16}, {-1.5f, 0, 16}, {1.5f, 0, 16}, {4.5f, 0, 16}}, {0, 0, kLength});
   std::vector<Vec3> at;
   for (float z : {8.0f, 22.0f})

@@ -6,7 +6,7 @@
 #include "game/match/Multiplayer.h"
 #include "platform/navigation/NavSurface.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 #include "platform/scene/Scene.h"
 
 namespace party::content {

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 
 namespace party::content {
 

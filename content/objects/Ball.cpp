@@ -18,7 +18,7 @@
 namespace party::content {
 namespace {
 
-constexpr float kRadius = 0.7f;
+constexpr float kRadius = 0.8f;
 constexpr float kMass = 0.6f;
 constexpr float kFxSeconds = 0.7f;
 
@@ -35,14 +35,17 @@ void buildBall(SceneObject& root) {
   root.add<NetworkView>();
   auto& ball = root.add<Palla>();
   ball.Colore = slotLooks();
-  for (int slot = 1; slot <= 4; ++slot) ball.Fx[static_cast<std::size_t>(slot - 1)] = fxName(slot);
+  for (int slot = 1; slot <= 4; ++slot) ball.Fx[static_cast<std::size_t>(slot - 1)] = root.scene().templateRef(fxName(slot));
   // The flags stream first, then the body: the ball's motion reaches the others like an avatar's.
   root.add<TransformViewFix>();
   auto& body = root.add<RigidBody>(kMass);
   body.setDrag(0.3f, 0.3f);
   root.add<SphereCollider>(kRadius);
   static const MaterialPtr kNeutral = makeMaterial("PallaNeutra", {0.95f, 0.95f, 0.95f, 1});
+  static const MaterialPtr kBand = makeMaterial("FasciaPalla", {0.15f, 0.15f, 0.18f, 1});
+  // The sphere comes first: it is the renderer the ball colours. The dark band shows it roll.
   part(root, "Sfera", PrimitiveMesh::Sphere, kNeutral, {0, 0, 0}, Vec3(2 * kRadius));
+  part(root, "Fascia", PrimitiveMesh::Cylinder, kBand, {0, 0, 0}, {2.04f * kRadius, 0.12f, 2.04f * kRadius});
 }
 
 // A ring in the slot's colour that spreads over the floor where the ball met the base.
@@ -58,8 +61,11 @@ void buildBaseEffect(SceneObject& root, int slot) {
 
 void buildSound(Multiplayer& m) {
   Synth synth(22050, 11);
-  // A bright upward chime: the ball has changed hands.
-  const auto clip = std::make_shared<AudioClip>(synth.tone("CambioColore", Tone{Wave::Sine, 660.0f, 1320.0f, 0.3f, 0.5f, {}}));
+  // A ringing two-tone bell, long and pure, unlike the short slides of painting and drops.
+  const Envelope ring{0.002f, 0.5f, 0.0f, 0.1f};
+  const std::array<AudioClip, 2> tones{synth.tone("Campana", Tone{Wave::Sine, 880.0f, 0.0f, 0.6f, 0.4f, ring}),
+                                       synth.tone("Campana5", Tone{Wave::Sine, 1318.5f, 0.0f, 0.6f, 0.25f, ring})};
+  const auto clip = std::make_shared<AudioClip>(synth.layer("CambioColore", tones));
   SceneObject& sound = m.scene().create("SuonoCambioColorePalla");
   m.Audio.EffettiSonori.emplace_back(&sound.add<AudioSource>(clip));
 }

@@ -26,15 +26,15 @@ void buildBomb(SceneObject& root) {
   root.add<Bomba>();
   static const MaterialPtr kShell = makeMaterial("Bomba", {0.08f, 0.08f, 0.1f, 1});
   static const MaterialPtr kFuse = makeMaterial("Miccia", {0.55f, 0.4f, 0.25f, 1});
-  static const MaterialPtr kSpark = makeMaterial("Scintilla", {1.0f, 0.45f, 0.05f, 1}, false);
-  part(root, "Guscio", PrimitiveMesh::Sphere, kShell, {0, 0.45f, 0}, Vec3(0.9f));
-  part(root, "Tappo", PrimitiveMesh::Cylinder, kShell, {0, 0.92f, 0}, {0.3f, 0.08f, 0.3f});
-  part(root, "Miccia", PrimitiveMesh::Cylinder, kFuse, {0, 1.1f, 0}, {0.07f, 0.18f, 0.07f});
-  // A big glowing spark that swells and shrinks: the holder is seen from across the arena.
+  static const MaterialPtr kSpark = makeMaterial("Scintilla", {1.0f, 0.95f, 0.45f, 1}, false);
+  part(root, "Guscio", PrimitiveMesh::Sphere, kShell, {0, 0.65f, 0}, Vec3(1.3f));
+  part(root, "Tappo", PrimitiveMesh::Cylinder, kShell, {0, 1.32f, 0}, {0.4f, 0.1f, 0.4f});
+  part(root, "Miccia", PrimitiveMesh::Cylinder, kFuse, {0, 1.55f, 0}, {0.09f, 0.22f, 0.09f});
+  // A big white-hot spark that swells and shrinks: the holder is seen from across the arena.
   SceneObject& spark = root.scene().create("Fiamma", &root);
-  spark.transform().localPosition = {0, 1.35f, 0};
+  spark.transform().localPosition = {0, 1.85f, 0};
   spark.add<MeshRenderer>(PrimitiveMesh::Sphere, kSpark);
-  spark.add<Pulse>(Vec3(0.25f), Vec3(0.6f), 0.25f, true);
+  spark.add<Pulse>(Vec3(0.35f), Vec3(0.9f), 0.25f, true);
 }
 
 void buildBlast(SceneObject& root) {

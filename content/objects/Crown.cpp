@@ -27,16 +27,20 @@ void buildCrown(SceneObject& root) {
   touch.setTrigger(true);
   touch.setCenter(kTouchCentre);
   root.add<Corona>();
-  part(root, "Cerchio", PrimitiveMesh::Cylinder, gold(), {0, 0.15f, 0}, {0.9f, 0.15f, 0.9f});
+  // Built large: a crown on a head has to read from the far side of the arena.
+  SceneObject& crown = root.scene().create("Modello", &root);
+  crown.transform().localScale = Vec3(1.4f);
+  part(crown, "Cerchio", PrimitiveMesh::Cylinder, gold(), {0, 0.15f, 0}, {0.9f, 0.15f, 0.9f});
   for (int k = 0; k < 5; ++k) {
     const float a = glm::radians(72.0f * static_cast<float>(k));
-    part(root, "Punta", PrimitiveMesh::Box, gold(), {0.38f * std::sin(a), 0.45f, 0.38f * std::cos(a)}, {0.14f, 0.4f, 0.14f},
+    part(crown, "Punta", PrimitiveMesh::Box, gold(), {0.38f * std::sin(a), 0.45f, 0.38f * std::cos(a)}, {0.14f, 0.4f, 0.14f},
          {0, 72.0f * static_cast<float>(k), 0});
   }
   static const MaterialPtr kRuby = makeMaterial("Rubino", {0.9f, 0.1f, 0.2f, 1}, false);
-  part(root, "Gemma", PrimitiveMesh::Sphere, kRuby, {0, 0.25f, 0.45f}, Vec3(0.16f));
-  // A thin golden beam over the crown marks the holder from anywhere in the arena.
-  part(root, "Faro", PrimitiveMesh::Cylinder, gold(), {0, 2.2f, 0}, {0.08f, 1.6f, 0.08f});
+  part(crown, "Gemma", PrimitiveMesh::Sphere, kRuby, {0, 0.25f, 0.45f}, Vec3(0.16f));
+  // A golden beam with a star on top marks the holder from anywhere in the arena.
+  part(root, "Faro", PrimitiveMesh::Cylinder, gold(), {0, 2.4f, 0}, {0.14f, 1.6f, 0.14f});
+  part(root, "Stella", PrimitiveMesh::Sphere, gold(), {0, 4.1f, 0}, Vec3(0.6f));
 }
 
 void buildCrownChange(SceneObject& root) {

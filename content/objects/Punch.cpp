@@ -1,3 +1,5 @@
+#include <array>
+
 #include "content/SkinFigure.h"
 #include "content/objects/MiniGameObjects.h"
 #include "game/match/Multiplayer.h"
@@ -39,9 +41,11 @@ void buildPunch(SceneObject& root) {
 
 void buildSound(Multiplayer& m) {
   Synth synth(22050, 13);
-  // A short noisy whoosh, lower and rougher than the ball's chime.
-  const auto clip = std::make_shared<AudioClip>(
-      synth.tone("Pugno", Tone{Wave::Noise, 0.0f, 0.0f, 0.18f, 0.45f, Envelope{0.005f, 0.06f, 0.4f, 0.08f}}));
+  // A soft whoosh over a deep falling thump: a blow, not a crack.
+  const std::array<AudioClip, 2> parts{
+      synth.tone("Soffio", Tone{Wave::Noise, 0.0f, 0.0f, 0.12f, 0.2f, Envelope{0.03f, 0.04f, 0.5f, 0.05f}}),
+      synth.tone("Colpo", Tone{Wave::Sine, 180.0f, 50.0f, 0.22f, 0.6f, Envelope{0.002f, 0.1f, 0.3f, 0.08f}})};
+  const auto clip = std::make_shared<AudioClip>(synth.layer("Pugno", parts));
   SceneObject& sound = m.scene().create("SuonoPugnoSkill");
   m.Audio.EffettiSonori.emplace_back(&sound.add<AudioSource>(clip));
 }

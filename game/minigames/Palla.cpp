@@ -37,7 +37,7 @@ void Palla::OnContactBegin(const Contact& contact) {
   if (Suono) Suono->play();
   if (ownedHere()) PuntoPg.fill(false);
   const Vec3 at = object().transform().position();
-  scene().spawn(Fx[static_cast<std::size_t>(base - 1)], {at.x, kAltezzaFx, at.z}, eulerDegrees(90, 0, 0));
+  Fx[static_cast<std::size_t>(base - 1)].spawn({at.x, kAltezzaFx, at.z}, eulerDegrees(90, 0, 0));
   if (ownedHere()) PuntoPg[static_cast<std::size_t>(base - 1)] = true;
 }
 

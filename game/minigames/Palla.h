@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <string>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/net/NetworkView.h"
@@ -8,6 +7,7 @@
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/TemplateRef.h"
 
 namespace party {
 
@@ -21,7 +21,7 @@ class Palla : public Component, public StreamObserver {
   Ref<Multiplayer> ManagerScript;
   std::array<MaterialPtr, 4> Colore;
   std::array<bool, 4> PuntoPg{};
-  std::array<std::string, 4> Fx;  // effect templates, spawned locally
+  std::array<TemplateRef, 4> Fx;  // spawned as local copies
   Ref<AudioSource> Suono;
   float ConteggioPunti = 0.0f;
   Ref<NetworkView> VistaRete;

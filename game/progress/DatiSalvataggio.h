@@ -10,7 +10,8 @@ class Multiplayer;
 class DatiSalvataggio {
  public:
   DatiSalvataggio() = default;
-  // Copies the balances, the unlocked flags, the selected skin and the five sliders.
+  // Copies the balances, the unlocked flags, the selected skin and the five sliders (defined
+  // beside the controller, a module up).
   explicit DatiSalvataggio(const Multiplayer& Dati);
 
   std::int32_t Soldi = 0;

@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "game/match/Multiplayer.h"
 #include "game/progress/SaveFile.h"
 #include "platform/app/App.h"
 #include "platform/notify/Notifier.h"
@@ -49,10 +48,8 @@ std::filesystem::path SistemaSalvataggio::Percorso(App& app) {
   return app.device().dataDir() / "salvataggio";
 }
 
-void SistemaSalvataggio::SalvaDati(Multiplayer& Manager) {
-  App& app = Manager.app();
-  if (Status saved = writeSaveFile(Percorso(app), DatiSalvataggio(Manager)); !saved)
-    app.log().write("Save failed: " + saved.error());
+void SistemaSalvataggio::write(App& app, const DatiSalvataggio& record) {
+  if (Status saved = writeSaveFile(Percorso(app), record); !saved) app.log().write("Save failed: " + saved.error());
 }
 
 std::optional<DatiSalvataggio> SistemaSalvataggio::CaricaDati(App& app) {

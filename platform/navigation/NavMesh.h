@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/base/Result.h"
 #include "platform/navigation/NavPath.h"
 #include "platform/physics/Collider.h"
 
@@ -21,18 +22,11 @@ struct NavMeshSettings {
   float maxSlopeDegrees = 45.0f;
 };
 
-enum class NavBuildError { None, NoGeometry, NothingWalkable, VoxelsFailed, DetourFailed };
-
-class NavMesh;
-struct NavMeshBuild {
-  std::unique_ptr<NavMesh> mesh;
-  NavBuildError error = NavBuildError::None;
-};
-
 // A walkable surface made from triangles, with any number of floors above one another.
 class NavMesh {
  public:
-  static NavMeshBuild build(const TriangleMesh& geometry, const NavMeshSettings& settings = {});
+  // Fails with why: no static colliders, nothing walkable, or Recast or Detour refused the data.
+  static Result<std::unique_ptr<NavMesh>> build(const TriangleMesh& geometry, const NavMeshSettings& settings = {});
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;

@@ -15,6 +15,8 @@ namespace {
 constexpr unsigned short kWalkFlag = 1;  // Recast leaves flags at 0, and the default filter then finds nothing
 constexpr int kMaxVertsPerPoly = 6;
 constexpr int kMaxQueryNodes = 2048;
+constexpr const char* kVoxelsFailed = "voxelisation failed";
+constexpr const char* kDetourFailed = "navmesh data refused";
 
 struct FreeRecast {
   void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -52,17 +54,17 @@ struct Voxels {
 };
 
 // Triangles to polygons: rasterise, keep what an agent can stand on, trace it, simplify it.
-NavBuildError voxelise(rcContext& ctx, const rcConfig& cfg, const std::vector<float>& verts,
-                       const std::vector<int>& tris, Voxels& out) {
+Status voxelise(rcContext& ctx, const rcConfig& cfg, const std::vector<float>& verts, const std::vector<int>& tris,
+                Voxels& out) {
   const int nv = static_cast<int>(verts.size() / 3);
   const int nt = static_cast<int>(tris.size() / 3);
   RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return NavBuildError::VoxelsFailed;
+    return Failure{kVoxelsFailed};
   std::vector<unsigned char> areas(static_cast<std::size_t>(nt), RC_NULL_AREA);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
   if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *solid, cfg.walkableClimb))
-    return NavBuildError::VoxelsFailed;
+    return Failure{kVoxelsFailed};
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
@@ -71,26 +73,26 @@ NavBuildError voxelise(rcContext& ctx, const rcConfig& cfg, const std::vector<fl
   if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact) ||
       !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact) || !rcBuildDistanceField(&ctx, *compact) ||
       !rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-    return NavBuildError::VoxelsFailed;
+    return Failure{kVoxelsFailed};
   RecastPtr<rcContourSet> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-    return NavBuildError::VoxelsFailed;
-  if (contours->nconts == 0) return NavBuildError::NothingWalkable;
+    return Failure{kVoxelsFailed};
+  if (contours->nconts == 0) return Failure{"nothing walkable"};
   out.poly.reset(rcAllocPolyMesh());
   out.detail.reset(rcAllocPolyMeshDetail());
   if (!out.poly || !out.detail || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *out.poly) ||
       !rcBuildPolyMeshDetail(&ctx, *out.poly, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *out.detail))
-    return NavBuildError::VoxelsFailed;
-  if (out.poly->npolys == 0) return NavBuildError::NothingWalkable;
+    return Failure{kVoxelsFailed};
+  if (out.poly->npolys == 0) return Failure{"nothing walkable"};
   for (int i = 0; i < out.poly->npolys; ++i)
     if (out.poly->areas[i] == RC_WALKABLE_AREA) out.poly->flags[i] = kWalkFlag;
-  return NavBuildError::None;
+  return Done{};
 }
 
 }  // namespace
 
-NavMeshBuild NavMesh::build(const TriangleMesh& geometry, const NavMeshSettings& settings) {
-  if (geometry.indices.size() < 3) return {nullptr, NavBuildError::NoGeometry};
+Result<std::unique_ptr<NavMesh>> NavMesh::build(const TriangleMesh& geometry, const NavMeshSettings& settings) {
+  if (geometry.indices.size() < 3) return Failure{"no static colliders"};
   std::vector<float> verts;
   verts.reserve(geometry.vertices.size() * 3);
   for (const Vec3& v : geometry.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
@@ -100,7 +102,7 @@ NavMeshBuild NavMesh::build(const TriangleMesh& geometry, const NavMeshSettings&
   rcContext ctx(false);  // no log, no timers: a build must not read the clock
   const rcConfig cfg = configFor(settings, verts);
   Voxels voxels;
-  if (const NavBuildError e = voxelise(ctx, cfg, verts, tris, voxels); e != NavBuildError::None) return {nullptr, e};
+  if (Status voxelised = voxelise(ctx, cfg, verts, tris, voxels); !voxelised) return Failure{voxelised.error()};
 
   const rcPolyMesh& pm = *voxels.poly;
   const rcPolyMeshDetail& dm = *voxels.detail;
@@ -127,23 +129,23 @@ NavMeshBuild NavMesh::build(const TriangleMesh& geometry, const NavMeshSettings&
   params.buildBvTree = true;
   unsigned char* data = nullptr;
   int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size)) return {nullptr, NavBuildError::DetourFailed};
+  if (!dtCreateNavMeshData(&params, &data, &size)) return Failure{kDetourFailed};
 
   std::unique_ptr<NavMesh> mesh(new NavMesh());
   mesh->mesh_ = dtAllocNavMesh();
   if (!mesh->mesh_) {
     dtFree(data);
-    return {nullptr, NavBuildError::DetourFailed};
+    return Failure{kDetourFailed};
   }
   if (dtStatusFailed(mesh->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
     dtFree(data);
-    return {nullptr, NavBuildError::DetourFailed};
+    return Failure{kDetourFailed};
   }
   mesh->query_ = dtAllocNavMeshQuery();
   if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->mesh_, kMaxQueryNodes)))
-    return {nullptr, NavBuildError::DetourFailed};
+    return Failure{kDetourFailed};
   mesh->filter_->setIncludeFlags(kWalkFlag);
-  return {std::move(mesh), NavBuildError::None};
+  return mesh;
 }
 
 }  // namespace party

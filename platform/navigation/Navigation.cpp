@@ -12,22 +12,6 @@ namespace {
 // How far from an agent a level's surface may be and still count as under it.
 const Vec3 kSurfaceReach(1.0f, 2.0f, 1.0f);
 
-const char* describe(NavBuildError e) {
-  switch (e) {
-    case NavBuildError::None:
-      return "built";
-    case NavBuildError::NoGeometry:
-      return "no static colliders";
-    case NavBuildError::NothingWalkable:
-      return "nothing walkable";
-    case NavBuildError::VoxelsFailed:
-      return "voxelisation failed";
-    case NavBuildError::DetourFailed:
-      return "navmesh data refused";
-  }
-  return "unknown";
-}
-
 }  // namespace
 
 Navigation::Navigation(App& app, NavMeshSettings settings) : app_(app), settings_(settings) {}
@@ -49,9 +33,11 @@ void Navigation::addSurface(SceneObject& levelRoot) {
 const NavMesh* Navigation::meshOf(Level& level) {
   if (!level.built) {
     level.built = true;
-    NavMeshBuild result = NavMesh::build(gatherStaticSurface(*level.root), settings_);
-    if (!result.mesh) app_.log().write("navmesh of \"" + level.root->name() + "\": " + describe(result.error));
-    level.mesh = std::move(result.mesh);
+    Result<std::unique_ptr<NavMesh>> built = NavMesh::build(gatherStaticSurface(*level.root), settings_);
+    if (built)
+      level.mesh = std::move(built).value();
+    else
+      app_.log().write("navmesh of \"" + level.root->name() + "\": " + built.error());
   }
   return level.mesh.get();
 }

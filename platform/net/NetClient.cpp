@@ -33,9 +33,9 @@ constexpr double kPingSeconds = 2.0;
 
 NetClient::NetClient(App& app, NetClientOptions options) : app_(app), options_(std::move(options)) {
   transport_ = options_.transport ? options_.transport : makeEnetTransport();
-  std::string error;
-  const NetSettings settings = NetSettings::load(app_.device().dataDir(), &error);
-  if (!error.empty()) app_.log().write(error);
+  Result<NetSettings> loaded = NetSettings::load(app_.device().dataDir());
+  if (!loaded) app_.log().write(loaded.error() + "; using the defaults");
+  const NetSettings settings = loaded ? loaded.value() : NetSettings{};
   address_ = options_.server.empty() ? settings.server : options_.server;
   sendRate_ = settings.sendRate;
   nickname_ = boundedName(options_.nickname, kMaxNickname);

@@ -7,7 +7,7 @@
 
 namespace party {
 
-NetSettings NetSettings::load(const std::filesystem::path& dataDir, std::string* error) {
+Result<NetSettings> NetSettings::load(const std::filesystem::path& dataDir) {
   NetSettings s;
   const auto file = fileIn(dataDir);
   std::ifstream in(file);
@@ -18,10 +18,7 @@ NetSettings NetSettings::load(const std::filesystem::path& dataDir, std::string*
     return s;
   }
   const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (!j.is_object()) {
-    if (error) *error = file.string() + " is not a JSON object; using the defaults";
-    return s;
-  }
+  if (!j.is_object()) return Failure{file.string() + " is not a JSON object"};
   if (auto it = j.find("server"); it != j.end() && it->is_string()) s.server = it->get<std::string>();
   if (auto it = j.find("sendRate"); it != j.end() && it->is_number_integer())
     s.sendRate = std::clamp(it->get<int>(), 1, 60);

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/Result.h"
+
 namespace party {
 
 // The stored connection settings: "connection.json" in the data folder, written with the defaults
@@ -11,8 +13,8 @@ struct NetSettings {
   int sendRate = 20;                      // state-stream ticks per second, 1 to 60
 
   static std::filesystem::path fileIn(const std::filesystem::path& dataDir) { return dataDir / "connection.json"; }
-  // The file's values, the defaults where it is missing or unreadable; problems go to error.
-  static NetSettings load(const std::filesystem::path& dataDir, std::string* error = nullptr);
+  // The file's values, the defaults where one is missing; fails when the file is not JSON.
+  static Result<NetSettings> load(const std::filesystem::path& dataDir);
   void save(const std::filesystem::path& dataDir) const;
 };
 

@@ -27,10 +27,10 @@ LibnotifyBus::~LibnotifyBus() {
   wake_.notify_all();
 }
 
-void LibnotifyBus::show(const Notification& notification, Done done) {
+void LibnotifyBus::show(const Notification& notification, Answer answer) {
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({notification, std::move(done)});
+    jobs_.push_back({notification, std::move(answer)});
   }
   wake_.notify_one();
 }
@@ -50,23 +50,23 @@ void LibnotifyBus::work(const std::stop_token& stop) {
     }
     while (g_main_context_iteration(context, FALSE)) {
     }
-    ShowResult result = showNow(job.notification);
-    app_.post([done = std::move(job.done), result = std::move(result)] { done(result); });
+    Status shown = showNow(job.notification);
+    app_.post([answer = std::move(job.answer), shown = std::move(shown)] { answer(shown); });
   }
   g_main_context_pop_thread_default(context);
   g_main_context_unref(context);
 }
 
-ShowResult LibnotifyBus::showNow(const Notification& n) const {
-  if (!notify_is_initted() && !notify_init(appName_.c_str())) return {"libnotify did not start"};
+Status LibnotifyBus::showNow(const Notification& n) const {
+  if (!notify_is_initted() && !notify_init(appName_.c_str())) return Failure{"libnotify did not start"};
   NotifyNotification* shown =
       notify_notification_new(n.title.c_str(), n.text.c_str(), n.smallIcon.empty() ? nullptr : n.smallIcon.c_str());
   if (!n.largeIcon.empty())
     notify_notification_set_hint(shown, "image-path", g_variant_new_string(n.largeIcon.c_str()));
   notify_notification_set_hint(shown, "x-party-icon-color", g_variant_new_string(hexColor(n.iconColor).c_str()));
   GError* error = nullptr;
-  ShowResult result;
-  if (!notify_notification_show(shown, &error)) result.error = error ? error->message : "the desktop refused it";
+  Status result = Done{};
+  if (!notify_notification_show(shown, &error)) result = Failure{error ? error->message : "the desktop refused it"};
   if (error) g_error_free(error);
   g_object_unref(shown);
   return result;

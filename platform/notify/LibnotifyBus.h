@@ -21,15 +21,15 @@ class LibnotifyBus final : public NotificationBus {
   LibnotifyBus(const LibnotifyBus&) = delete;
   LibnotifyBus& operator=(const LibnotifyBus&) = delete;
 
-  void show(const Notification& notification, Done done) override;
+  void show(const Notification& notification, Answer answer) override;
 
  private:
   struct Job {
     Notification notification;
-    Done done;
+    Answer answer;
   };
   void work(const std::stop_token& stop);
-  ShowResult showNow(const Notification& notification) const;
+  Status showNow(const Notification& notification) const;
 
   App& app_;
   std::string appName_;

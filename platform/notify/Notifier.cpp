@@ -47,8 +47,8 @@ void Notifier::fire(Notification notification) {
     notices_.push_back(std::move(notification));
     return;
   }
-  bus_->show(notification, [this, notification](const ShowResult& result) {
-    if (!result.shown()) fallBack(notification, result.error);
+  bus_->show(notification, [this, notification](const Status& shown) {
+    if (!shown) fallBack(notification, shown.error());
   });
 }
 

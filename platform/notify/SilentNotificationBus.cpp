@@ -4,8 +4,8 @@
 
 namespace party {
 
-void SilentNotificationBus::show(const Notification&, Done done) {
-  app_.post([done = std::move(done)] { done({"no desktop in a headless run"}); });
+void SilentNotificationBus::show(const Notification&, Answer answer) {
+  app_.post([answer = std::move(answer)] { answer(Failure{"no desktop in a headless run"}); });
 }
 
 }  // namespace party

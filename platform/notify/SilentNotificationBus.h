@@ -9,7 +9,7 @@ class App;
 class SilentNotificationBus final : public NotificationBus {
  public:
   explicit SilentNotificationBus(App& app) : app_(app) {}
-  void show(const Notification& notification, Done done) override;
+  void show(const Notification& notification, Answer answer) override;
 
  private:
   App& app_;

@@ -103,6 +103,8 @@ void GameServer::seat(PeerId peer, std::uint64_t serial, Outcome<Ticket> redeeme
   broadcast(*room, PlayerEntered{{me.number, me.nickname}}, me.number);
   for (const Member& m : room->members()) tellConfirmed(*room, m.number);
   publish(*room);
+  log(fmt::format("room {}: player {} entered, {} of {}", room->name(), me.number, room->members().size(),
+                  room->options().maxPlayers));
 }
 
 // The room the ticket seats the peer in, made for a create; null (and the peer told) when it

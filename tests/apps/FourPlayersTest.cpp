@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,44 +19,74 @@
 namespace party {
 namespace {
 
-// `party rooms` in a child process, stopped when the test ends.
+using Clock = std::chrono::steady_clock;
+
+// `party rooms` in a child process on a free port, stopped when the test ends. Its output (the
+// port it took, a line per player who enters a room) is read as it comes.
 class RoomServer {
  public:
-  explicit RoomServer(const std::string& args) {
+  explicit RoomServer(const std::filesystem::path& dataDir) {
+    int out[2];
+    if (pipe(out) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
-      execl("/bin/sh", "sh", "-c", ("exec " + std::string(PARTY_BIN) + " rooms " + args + " > /dev/null").c_str(),
-            nullptr);
+      dup2(out[1], STDOUT_FILENO);
+      dup2(out[1], STDERR_FILENO);
+      close(out[0]);
+      execl(PARTY_BIN, PARTY_BIN, "rooms", "--port", "0", "--data-dir", dataDir.c_str(), nullptr);
       _exit(127);
     }
+    close(out[1]);
+    fd_ = out[0];
   }
   ~RoomServer() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
+    if (fd_ >= 0) close(fd_);
+  }
+
+  // The first line from here on that holds part; empty when none comes in time.
+  std::string waitFor(const std::string& part, std::chrono::seconds patience = std::chrono::seconds(60)) {
+    const auto end = Clock::now() + patience;
+    for (;;) {
+      for (std::size_t eol; (eol = pending_.find('\n')) != std::string::npos;) {
+        std::string line = pending_.substr(0, eol);
+        pending_.erase(0, eol + 1);
+        if (line.find(part) != std::string::npos) return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+      pollfd p{fd_, POLLIN, 0};
+      if (fd_ < 0 || left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return {};
+      std::array<char, 4096> buf{};
+      const ssize_t n = read(fd_, buf.data(), buf.size());
+      if (n <= 0) return {};
+      pending_.append(buf.data(), static_cast<std::size_t>(n));
+    }
   }
 
  private:
   pid_t pid_ = -1;
+  int fd_ = -1;
+  std::string pending_;
 };
-
-// A port for the master drawn from the dynamic range; each test run picks its own.
-int freshPort() { return 20000 + static_cast<int>(getpid() % 20000); }
 
 TEST(FourPlayers, FourAutoplayingGamesAgainstOneRoomServerSeatTogether) {
   test::TempDir dir;
-  const int port = freshPort();
-  RoomServer rooms("--port " + std::to_string(port) + " --data-dir " + (dir.path() / "rooms").string());
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  RoomServer rooms(dir.path() / "rooms");
+  const std::string ready = rooms.waitFor("rooms: master on ");
+  ASSERT_FALSE(ready.empty()) << "the room server did not come up";
+  const std::string address = ready.substr(ready.find(" on ") + 4, ready.find(',') - ready.find(" on ") - 4);
 
   std::vector<FILE*> players;
   for (int i = 0; i < 4; ++i) {
     const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + std::string(PARTY_BIN) +
-                            " play --headless --autoplay --frames 1200 --server 127.0.0.1:" + std::to_string(port) +
-                            " --data-dir " + (dir.path() / ("p" + std::to_string(i))).string() + " 2>/dev/null";
+                            " play --headless --autoplay --frames 1200 --server " + address + " --data-dir " +
+                            (dir.path() / ("p" + std::to_string(i))).string() + " 2>/dev/null";
     players.push_back(popen(cmd.c_str(), "r"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the first creates the room, the others find it
+    // The first creates the room and the others find it: each starts once the one before is in.
+    ASSERT_FALSE(rooms.waitFor("player " + std::to_string(i + 1) + " entered").empty()) << "player " << i + 1;
   }
   std::set<int> slots;
   for (FILE* p : players) {

@@ -215,6 +215,7 @@ TEST_F(Levels, WorldPlacesTheGameFixesLieOnTheirFloors) {
   EXPECT_TRUE(run->nearestPoint({spawnWall.x, 0, 234.6f}, {0.2f, 0.5f, 0.2f}).has_value());
   EXPECT_FALSE(run->nearestPoint({spawnWall.x, 0, 233.5f}, {0.2f, 0.5f, 0.2f}).has_value());
   EXPECT_GT(spawnWall.z, at("Spawn1").z);
+  EXPECT_GE(m().Livello8.TempoSpawn, 1.0f) << "one wall every few seconds, not one a frame";
 }
 
 TEST_F(Levels, ThePaintFloorIsTenByTenNeutralTriggerTiles) {

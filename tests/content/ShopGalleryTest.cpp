@@ -11,7 +11,7 @@
 #include "game/match/Multiplayer.h"
 #include "game/progress/Rarity.h"
 #include "game/progress/SkinCatalog.h"
-#include "game/progress/SwipeSkin.h"
+#include "game/match/SwipeSkin.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "content/objects/HexagonTile.h"
 #include "game/characters/Pg.h"
@@ -26,7 +27,7 @@ std::array<bool, 4> fallFlags(const Multiplayer& m) {
 // match controller, and each client's own avatar is the local one.
 class PgContacts : public ::testing::Test {
  protected:
-  PgContacts() : sim(makeOptions()) {
+  PgContacts() : sim(makeOptions(), wiring::inMemoryRooms()) {
     const bool seated = sim.runUntil(
         [&] {
           for (int i = 0; i < 4; ++i)

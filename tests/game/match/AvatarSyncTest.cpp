@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/characters/MovimentoPg.h"
 #include "game/characters/TransformViewFix.h"
@@ -15,7 +16,7 @@ using content::Simulation;
 // Four clients seated; client 0's avatar as seen by itself and by client 1.
 class AvatarSync : public ::testing::Test {
  protected:
-  AvatarSync() : sim(makeOptions()) {
+  AvatarSync() : sim(makeOptions(), wiring::inMemoryRooms()) {
     const bool seated = sim.runUntil(
         [&] {
           for (int i = 0; i < 4; ++i)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/input/Input.h"
@@ -21,7 +22,7 @@ Simulation::Options oneClient(const test::TempDir& dir) {
 
 class BackKey : public ::testing::Test {
  protected:
-  BackKey() : sim(oneClient(dir)) { sim.step(); }
+  BackKey() : sim(oneClient(dir), wiring::inMemoryRooms()) { sim.step(); }
   Input& input() { return sim.client(0).app->get<Input>(); }
   bool quit() { return sim.client(0).app->device().quitRequested(); }
   // Presses the back key at each time (seconds from now) for a tenth of a second.
@@ -78,7 +79,7 @@ TEST(Pause, ClosesTheGameOnlyBetweenTheSeatedWaitAndTheResults) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.phase);
     test::TempDir dir;
-    Simulation sim(oneClient(dir));
+    Simulation sim(oneClient(dir), wiring::inMemoryRooms());
     sim.step();
     App& app = *sim.client(0).app;
     if (k.flag) sim.match(0).*k.flag = true;
@@ -95,7 +96,7 @@ TEST(Pause, ASeatedPlayerWhoLeavesIsSeenLeavingByTheOthers) {
   o.clients = 4;
   o.seed = 5;
   o.dataDir = dir.path();
-  Simulation sim(o);
+  Simulation sim(o, wiring::inMemoryRooms());
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).PartitaIniziata && sim.match(1).PartitaIniziata; }, 20.0));
   sim.client(0).app->setPaused(true);
   EXPECT_TRUE(sim.client(0).app->device().quitRequested());
@@ -105,7 +106,7 @@ TEST(Pause, ASeatedPlayerWhoLeavesIsSeenLeavingByTheOthers) {
 // The after-frame step driven by hand, so that no round logic runs around the shake.
 class Shake : public ::testing::Test {
  protected:
-  Shake() : sim(oneClient(dir)) {
+  Shake() : sim(oneClient(dir), wiring::inMemoryRooms()) {
     sim.step();
     m().setEnabled(false);
     m().RoundInCorso = true;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"
@@ -28,7 +29,7 @@ bool allSeated(Simulation& sim) {
 
 TEST(Search, FourClientsSeatInPlayerNumberOrderAndEachSpawnsItsOwnAvatar) {
   test::TempDir dir;
-  Simulation sim(options(4, dir));
+  Simulation sim(options(4, dir), wiring::inMemoryRooms());
   sim.match(3).Skin.SkinSel = 27;
   ASSERT_TRUE(sim.runUntil([&] { return allSeated(sim); }, 20.0));
   std::set<int> slots;
@@ -61,7 +62,7 @@ TEST(Search, FourClientsSeatInPlayerNumberOrderAndEachSpawnsItsOwnAvatar) {
 
 TEST(Search, AvatarIsSpawnedTwoSecondsAfterTheSeatsFill) {
   test::TempDir dir;
-  Simulation sim(options(4, dir));
+  Simulation sim(options(4, dir), wiring::inMemoryRooms());
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).GiocatoriTrovati; }, 20.0));
   const double filled = sim.seconds();
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).PartitaIniziata; }, 5.0));
@@ -72,7 +73,7 @@ TEST(Search, AvatarIsSpawnedTwoSecondsAfterTheSeatsFill) {
 TEST(Search, TwoOrThreePlayersWaitWithoutBots) {
   for (int players : {2, 3}) {
     test::TempDir dir;
-    Simulation sim(options(players, dir));
+    Simulation sim(options(players, dir), wiring::inMemoryRooms());
     sim.run(70.0);
     for (int i = 0; i < players; ++i) {
       Multiplayer& m = sim.match(i);
@@ -87,7 +88,7 @@ TEST(Search, TwoOrThreePlayersWaitWithoutBots) {
 
 TEST(Search, APlayerAloneGetsThreeBotsAtThirtySeconds) {
   test::TempDir dir;
-  Simulation sim(options(1, dir));
+  Simulation sim(options(1, dir), wiring::inMemoryRooms());
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).GiocatoriTrovati; }, 40.0));
   Multiplayer& m = sim.match(0);
   EXPECT_GE(sim.seconds(), 30.0);
@@ -105,7 +106,7 @@ TEST(Search, APlayerAloneGetsThreeBotsAtThirtySeconds) {
 
 TEST(Search, ASecondPlayerJustBeforeThirtySecondsPreventsTheBots) {
   test::TempDir dir;
-  Simulation sim(options(1, dir));
+  Simulation sim(options(1, dir), wiring::inMemoryRooms());
   Multiplayer& first = sim.match(0);
   ASSERT_TRUE(sim.runUntil([&] { return first.TempoAttuale >= 29.0f; }, 40.0));
   content::GameClient& late = sim.addClient();
@@ -119,7 +120,7 @@ TEST(Search, ASecondPlayerJustBeforeThirtySecondsPreventsTheBots) {
 
 TEST(Search, LosingTheInternetShowsTheNoticeAndStopsTheSearch) {
   test::TempDir dir;
-  Simulation sim(options(1, dir));
+  Simulation sim(options(1, dir), wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
   ASSERT_TRUE(sim.runUntil([&] { return m.InStanza; }, 5.0));
   sim.client(0).app->device().setReachableOverride(false);

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/physics/BoxCollider.h"
@@ -12,7 +13,7 @@ namespace party::test {
 // its own, so it is the match owner.
 class OneClient : public ::testing::Test {
  protected:
-  OneClient() : sim(makeOptions()) {}
+  OneClient() : sim(makeOptions(), wiring::inMemoryRooms()) {}
   static content::Simulation::Options makeOptions(const TempDir& d) {
     content::Simulation::Options o;
     o.autoplay = false;

@@ -17,7 +17,7 @@ content::Simulation::Options roomOptions(const std::filesystem::path& dir) {
 
 }  // namespace
 
-SeatedRoom::SeatedRoom() : sim_(roomOptions(dir_.path())) {
+SeatedRoom::SeatedRoom() : sim_(roomOptions(dir_.path()), wiring::inMemoryRooms()) {
   const bool seated = sim_.runUntil(
       [&] {
         for (int i = 0; i < 4; ++i)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/physics/Collider.h"

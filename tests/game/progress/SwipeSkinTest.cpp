@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/progress/SwipeSkin.h"
+#include "game/match/SwipeSkin.h"
 #include "tests/game/progress/ProgressScene.h"
 
 namespace party {

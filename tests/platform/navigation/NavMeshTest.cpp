@@ -129,7 +129,9 @@ TEST_F(NavMeshTest, LevelWithNothingWalkableSaysSoOnce) {
   EXPECT_EQ(navigation().surface(level), nullptr);
   EXPECT_EQ(navigation().surface(level), nullptr);
   EXPECT_TRUE(logged("navmesh of \"Empty\": no static colliders"));
-  EXPECT_EQ(NavMesh::build(TriangleMesh{}).error, NavBuildError::NoGeometry);
+  const auto built = NavMesh::build(TriangleMesh{});
+  ASSERT_FALSE(built);
+  EXPECT_EQ(built.error(), "no static colliders");
 }
 
 }  // namespace

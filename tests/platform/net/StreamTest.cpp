@@ -118,7 +118,8 @@ TEST(ServiceClock, FollowsTheServerAndViewsKnowTheirOwnersNames) {
   h.step(200);
   for (std::size_t k = 0; k < 2; ++k) {
     EXPECT_NEAR(h[k].net->serverTime(), h.nowMs() / 1000.0, 0.05) << "client " << k;
-    EXPECT_GE(h[k].net->roundTripMs(), 0);
+    // A ping leaves in one frame, the server answers after it, and the pong is read the next.
+    EXPECT_NEAR(h[k].net->roundTripMs(), 1000.0 / 60.0, 1.0) << "client " << k;
   }
   SceneObject* avatar = h[1].net->spawn("Avatar", Vec3(0), Quat(1, 0, 0, 0));
   ASSERT_NE(avatar, nullptr);

@@ -36,11 +36,11 @@ TEST(LibnotifyBus, WithoutASessionBusShowingFails) {
   test::TempDir dir;
   App app(test::testOptions(dir.path()));
   LibnotifyBus bus(app, "party-test");
-  std::optional<ShowResult> answer;
-  bus.show(reminder("hello"), [&](const ShowResult& r) { answer = r; });
+  std::optional<Status> answer;
+  bus.show(reminder("hello"), [&](const Status& shown) { answer = shown; });
   ASSERT_TRUE(pumpUntil(app, [&] { return answer.has_value(); }));
-  EXPECT_FALSE(answer->shown());
-  EXPECT_FALSE(answer->error.empty());
+  ASSERT_FALSE(*answer);
+  EXPECT_FALSE(answer->error().empty());
 }
 
 // One bus for the whole story: libnotify keeps its bus proxy for the life of the process.

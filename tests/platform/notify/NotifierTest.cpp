@@ -21,9 +21,9 @@ using ::testing::IsEmpty;
 class FakeBus final : public NotificationBus {
  public:
   FakeBus(App& app, std::vector<Notification>& shown) : app_(app), shown_(shown) {}
-  void show(const Notification& n, Done done) override {
+  void show(const Notification& n, Answer answer) override {
     shown_.push_back(n);
-    app_.post([done = std::move(done), error = error] { done({error}); });
+    app_.post([answer = std::move(answer), error = error] { answer(error.empty() ? Status(Done{}) : Failure{error}); });
   }
   std::string error;  // empty: shown
 

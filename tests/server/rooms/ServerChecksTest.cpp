@@ -43,20 +43,19 @@ struct ServerChecks : ::testing::Test {
     p.poll();
     return p;
   }
-  // A raw peer seated in the room the harness clients are in.
-  RawPeer seated() {
+  // Seats a raw peer in the room the harness clients are in; call through ASSERT_NO_FATAL_FAILURE.
+  void seat(RawPeer& g) {
     RawPeer m = raw("rooms");
     m.send(JoinRandom{});
     h.step();
     m.poll();
     const auto go = m.last<GoToRoom>();
-    EXPECT_TRUE(go);
-    RawPeer g = raw(go->address.substr(4));
+    ASSERT_TRUE(go) << "the master sends the peer to a room";
+    g = raw(go->address.substr(4));
     g.send(EnterRoom{go->ticket});
     h.step();
     g.poll();
-    EXPECT_TRUE(g.last<RoomJoined>());
-    return g;
+    ASSERT_TRUE(g.last<RoomJoined>());
   }
   void SetUp() override {
     ASSERT_TRUE(h.enterRoom(h[0]));
@@ -81,7 +80,8 @@ TEST_F(ServerChecks, TicksSpawnsAndRemovalsForAnotherPlayersViewsAreRefused) {
   NetProbe& avatarReader = *h[1].app->scene().find("Avatar(Clone)")->get<NetProbe>();
   sceneReader.expect = avatarReader.expect = {ValueType::Int};
 
-  RawPeer intruder = seated();  // player 3, not the master
+  RawPeer intruder;  // player 3, not the master
+  ASSERT_NO_FATAL_FAILURE(seat(intruder));
   const auto refusedBefore = h.server().shard(0).stats().refused;
   for (std::uint32_t id : {1u, avatarId}) {
     const Bytes b = tickFor(id, 666, h.nowMs() + 5000);
@@ -123,7 +123,8 @@ TEST_F(ServerChecks, MalformedPacketsDropTheSenderAndTheOthersGoOn) {
       {static_cast<std::uint8_t>(Kind::SetNickname), 0x05, 'a', 0xc0, 'b', 'c', 'd'},  // bad UTF-8
   };
   for (const Bytes& bad : hostile) {
-    RawPeer p = seated();
+    RawPeer p;
+    ASSERT_NO_FATAL_FAILURE(seat(p));
     p.c->send(Channel::Reliable, bad);
     h.step();
     p.poll();
@@ -142,7 +143,8 @@ TEST_F(ServerChecks, MalformedPacketsDropTheSenderAndTheOthersGoOn) {
 }
 
 TEST_F(ServerChecks, AFloodIsCutOffWithAClearReason) {
-  RawPeer p = seated();
+  RawPeer p;
+  ASSERT_NO_FATAL_FAILURE(seat(p));
   for (int i = 0; i < 400; ++i) p.send(SetNickname{"n" + std::to_string(i)});
   h.step();
   p.poll();

@@ -1,6 +1,7 @@
-#include "game/progress/DatiSalvataggio.h"
-
+// The controller's side of the save record: progress sits a module below and does not see the
+// controller's fields.
 #include "game/match/Multiplayer.h"
+#include "game/progress/SistemaSalvataggio.h"
 
 namespace party {
 namespace {
@@ -23,5 +24,9 @@ DatiSalvataggio::DatiSalvataggio(const Multiplayer& Dati)
       Grafica(sliderValue(Dati.Impostazioni.SliderGrafica)),
       Ping(sliderValue(Dati.Impostazioni.SliderPing)),
       Fps(sliderValue(Dati.Impostazioni.SliderFPS)) {}
+
+void SistemaSalvataggio::SalvaDati(Multiplayer& Manager) {
+  write(Manager.app(), DatiSalvataggio(Manager));
+}
 
 }  // namespace party

@@ -1,4 +1,4 @@
-#include "game/progress/SwipeSkin.h"
+#include "game/match/SwipeSkin.h"
 
 #include "game/match/Multiplayer.h"
 #include "platform/app/App.h"

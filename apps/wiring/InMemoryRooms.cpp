@@ -1,0 +1,32 @@
+#include "apps/wiring/InMemoryRooms.h"
+
+#include "server/rooms/MemoryRoomServer.h"
+
+namespace party::wiring {
+namespace {
+
+class InMemoryRooms final : public content::SimulatedServer {
+ public:
+  InMemoryRooms(wire::MemoryNetwork& network, std::function<std::uint64_t()> clockMs, std::uint64_t seed)
+      : server_(network, std::move(clockMs), options(seed)) {}
+  std::string address() const override { return server_.address(); }
+  void pump() override { server_.pump(); }
+
+ private:
+  static rooms::MemoryRoomServer::Options options(std::uint64_t seed) {
+    rooms::MemoryRoomServer::Options o;
+    o.seed = seed;
+    return o;
+  }
+  rooms::MemoryRoomServer server_;
+};
+
+}  // namespace
+
+content::ServerFactory inMemoryRooms() {
+  return [](wire::MemoryNetwork& network, std::function<std::uint64_t()> clockMs, std::uint64_t seed) {
+    return std::unique_ptr<content::SimulatedServer>(std::make_unique<InMemoryRooms>(network, std::move(clockMs), seed));
+  };
+}
+
+}  // namespace party::wiring
