@@ -201,6 +201,18 @@ TEST_F(MatchScreens, FinalRowsRankByPlaceTiesBySlotAndMedalsFollowThePlace) {
   }
 }
 
+TEST_F(MatchScreens, TheDrawScreenCountsTheRoundFromThePlayedMarks) {
+  m().PartitaIniziata = true;
+  const std::vector<std::pair<std::vector<std::size_t>, std::string>> cases{
+      {{}, "Round 1 of 3"}, {{4}, "Round 2 of 3"}, {{4, 0}, "Round 3 of 3"}};
+  for (const auto& [played, label] : cases) {
+    for (const auto& mark : m().GraficaMenu.LvFatti) mark->setActive(false);
+    for (std::size_t k : played) m().GraficaMenu.LvFatti[k]->setActive(true);
+    frames(1);
+    EXPECT_EQ(object("NumeroRound").get<UIText>()->text, label);
+  }
+}
+
 TEST_F(MatchScreens, TheLitIconRisesAndTheOthersStayDown) {
   m().SelezioneLivello = true;
   for (std::size_t k = 0; k < 9; ++k) m().GraficaMenu.Lv[k]->color = k == 4 ? colors::white : colors::grey;
