@@ -11,7 +11,9 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // 0 at the ends of a clip, 1 in its middle, so a pose eases in and out.
-float envelope(float t, float length) { return std::clamp(std::min(t, length - t) / 0.3f, 0.0f, 1.0f); }
+float envelope(float t, float length) {
+  return std::clamp(std::min(t, length - t) / 0.3f, 0.0f, 1.0f);
+}
 
 }  // namespace
 

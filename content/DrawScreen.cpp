@@ -20,8 +20,8 @@ constexpr float kRowY = 100.0f;  // from the bottom, below the podium
 constexpr float kLift = 14.0f;
 constexpr Color kGlow{1.0f, 0.82f, 0.25f, 0.9f};
 
-const std::array<std::string, kLevels> kNames{"Crown", "Labyrinth", "Paint", "Drops", "Bomb",
-                                              "Blasts", "Hexagons", "Ball", "Walls"};
+const std::array<std::string, kLevels> kNames{"Crown",  "Labyrinth", "Paint", "Drops", "Bomb",
+                                              "Blasts", "Hexagons",  "Ball",  "Walls"};
 
 // One line per level, for someone who has never played it.
 const std::array<std::string, kLevels> kGuides{
@@ -58,7 +58,8 @@ void levelTile(Multiplayer& m, SceneObject& row, int level) {
   tile.cornerRadius = 14.0f;
   addLevelIcon(tileObject, level);
   m.GraficaMenu.LvFatti.push_back(&playedMark(tileObject));
-  UIText& caption = text(slot, "Nome", {0.5f, 0.0f}, {0, kTile + 22}, {kStep, 30}, kNames[static_cast<std::size_t>(level)], 22.0f);
+  UIText& caption =
+      text(slot, "Nome", {0.5f, 0.0f}, {0, kTile + 22}, {kStep, 30}, kNames[static_cast<std::size_t>(level)], 22.0f);
   caption.wrap = false;
   auto& icon = slot.add<DrawIcon>();
   icon.tile = &tile;

@@ -4,6 +4,7 @@
 
 #include "content/Avatars.h"
 #include "content/MenuUi.h"
+#include "content/ScreenCamera.h"
 #include "content/levels/LevelParts.h"
 #include "content/levels/Levels.h"
 #include "content/objects/MiniGameObjects.h"
@@ -67,9 +68,7 @@ void buildCameraRig(Multiplayer& m) {
   rig.transform().localPosition = kPodium + Vec3(0, 3.5f, 10.0f);
   rig.transform().localRotation = eulerDegrees(12, 180, 0);
   rig.add<Camera>().main = true;
-  auto& controller = rig.add<AnimationController>();
-  for (const char* b : {"GiocatoriTrovati", "SelezioneLivello", "StartLivello", "RoundTerminato", "PartitaFinita"})
-    controller.setBool(b, false);
+  rig.add<AnimationController>(cameraRigGraph());
   m.GraficaMenu.CameraUI = &rig;
 
   SceneObject& light = s.create("LuceMenu");

@@ -79,7 +79,7 @@ void blast(SceneObject& p) {
 
 void hexagons(SceneObject& p) {
   const Color tile{0.55f, 0.35f, 0.85f, 1};
-  const std::array<glm::vec2, 7> at{glm::vec2{-25, -22}, glm::vec2{0, -22}, glm::vec2{25, -22}, glm::vec2{-12, 0},
+  const std::array<glm::vec2, 7> at{glm::vec2{-25, -22}, glm::vec2{0, -22},  glm::vec2{25, -22}, glm::vec2{-12, 0},
                                     glm::vec2{12, 0},    glm::vec2{-25, 22}, glm::vec2{25, 22}};
   for (const auto& a : at) dot(p, a, {24, 24}, tile, Shape::Circle);
   dot(p, {0, 30}, {16, 16}, Color{0.55f, 0.35f, 0.85f, 0.35f}, Shape::Circle);
@@ -111,8 +111,8 @@ void walls(SceneObject& p) {
 }  // namespace
 
 void addLevelIcon(SceneObject& parent, int level) {
-  static constexpr std::array<void (*)(SceneObject&), 9> kIcons{crown, maze, paint, drops, bomb,
-                                                              blast, hexagons, ball, walls};
+  static constexpr std::array<void (*)(SceneObject&), 9> kIcons{crown, maze,     paint, drops, bomb,
+                                                                blast, hexagons, ball,  walls};
   check(level >= 0 && level < 9, "a level icon for a level out of 0..8");
   kIcons[static_cast<std::size_t>(level)](parent);
 }

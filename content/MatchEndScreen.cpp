@@ -88,8 +88,7 @@ void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationControlle
   coins.add<UIImage>(kCard).cornerRadius = 24.0f;
   m.Round.SoldiRoundFinito = &figure(coins, "SoldiRoundFinito", "Coins won", 18, 52.0f, kGold);
   m.Round.SoldiTotRoundFinito = &figure(coins, "SoldiTotRoundFinito", "Coins", 112, 40.0f, colors::white);
-  m.Round.GemmeTotRoundFinito =
-      &figure(coins, "GemmeTotRoundFinito", "Gems", 198, 40.0f, Color{0.45f, 0.9f, 1.0f, 1});
+  m.Round.GemmeTotRoundFinito = &figure(coins, "GemmeTotRoundFinito", "Gems", 198, 40.0f, Color{0.45f, 0.9f, 1.0f, 1});
 
   button(p, "RicaricaGioco", {1.0f, 1.0f}, {-140, -155}, "Menu", Color{0.15f, 0.65f, 0.3f, 1},
          [&m] {
@@ -113,8 +112,7 @@ void MedalColour::OnFrame() {
   static constexpr std::array<Color, 5> kMedals{Color{1.0f, 0.8f, 0.2f, 1}, Color{0.78f, 0.8f, 0.85f, 1},
                                                 Color{0.82f, 0.52f, 0.3f, 1}, Color{0.5f, 0.5f, 0.55f, 1},
                                                 Color{0.5f, 0.5f, 0.55f, 1}};
-  if (auto* image = object().get<UIImage>())
-    image->color = kMedals[static_cast<std::size_t>(placeOf(place))];
+  if (auto* image = object().get<UIImage>()) image->color = kMedals[static_cast<std::size_t>(placeOf(place))];
 }
 
 }  // namespace party::content

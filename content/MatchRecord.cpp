@@ -20,6 +20,7 @@ void MatchRecord::OnAfterFrame() {
     current_.Posizione = m->Round.Posizione->text;
     current_.SoldiPartita = m->Round.SoldiPartita;
     current_.SoldiTotali = m->Shop.SoldiTotali;
+    current_.slot = m->NumGiocatore;
     for (std::size_t k = 0; k < 4; ++k) current_.names[k] = m->NomiPgT[k] ? m->NomiPgT[k]->text : "";
     current_.owner = m->matchOwner();
     finished_.push_back(std::move(current_));

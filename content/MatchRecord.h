@@ -22,6 +22,7 @@ class MatchRecord : public Component {
     std::string Posizione;
     int SoldiPartita = 0;
     int SoldiTotali = 0;
+    int slot = 0;  // the local player's
     std::array<std::string, 4> names;  // as shown at the end, leavers marked
     bool owner = false;                // this client was the match owner at the end
   };

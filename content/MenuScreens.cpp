@@ -26,6 +26,7 @@ void MenuScreens::OnFrame() {
   screens->setBool("Conteggio", m.IniziaRound || (m.RoundInCorso && m.TempoSelLivello > kStartShownUntil));
   screens->setBool("Risultati", m.CalcoloPunti);
   screens->setBool("FinePartita", finalResults && !m.CalcoloPunti);
+  if (menuFigure) menuFigure->setActive((menu && !finalResults) || m.RicercaGiocatori);
 }
 
 void SeatIndicator::OnFrame() {

@@ -11,6 +11,7 @@ class MenuScreens : public Component {
  public:
   Ref<Multiplayer> match;
   Ref<AnimationController> screens;
+  Ref<SceneObject> menuFigure;  // stands by the podium in the menu only
 
   void OnFrame() override;
 };

@@ -102,6 +102,7 @@ void buildMenuUi(Multiplayer& m) {
          buildShop(m, canvas, screens, menuPanels));
   button(home, "BottoneSkin", {0.5f, 0.5f}, {280, 170}, "Skins", Color{0.55f, 0.3f, 0.75f, 1},
          buildGallery(m, canvas, screens));
+  binding.menuFigure = s.find("PgMenu");
 
   SceneObject& error = element(canvas, "ErroreConnessione", {0.5f, 1.0f}, {0, -230}, {760, 80});
   error.add<UIImage>(Color{0.75f, 0.1f, 0.1f, 0.9f});

@@ -40,35 +40,46 @@ struct Song {
 
 // Crown: a fanfare. Labyrinth: slow and searching. Paint: bouncy. Drops: playful. Bomb: a
 // ticking chase. Tiles: urgent. Hexagons: dreamy. Ball: a stadium chant. Walls: driving.
+// clang-format off
 const std::array<Song, 9> kSongs{{
     {"Corona", 120, 60, kMajor, Wave::Square, Wave::Triangle,
-     {0, kR, 4, kR, 7, 7, 7, kR, 5, 4, 5, 7, 4, kR, kR, kR, 0, kR, 4, kR, 7, 9, 8, 7, 5, 4, 2, 1, 0, kR, kR, kR},
+     {0, kR, 4, kR, 7, 7, 7, kR, 5, 4, 5, 7, 4, kR, kR, kR,
+      0, kR, 4, kR, 7, 9, 8, 7, 5, 4, 2, 1, 0, kR, kR, kR},
      {0, 3, 4, 0, 0, 3, 4, 0}, "k.h.s.h.k.k.s.h."},
     {"Labirinto", 92, 62, kMinor, Wave::Triangle, Wave::Sine,
-     {0, kR, kR, 2, kR, kR, 4, kR, 3, kR, kR, 1, kR, kR, kR, kR, 0, kR, kR, 2, kR, kR, 5, kR, 4, kR, 3, kR, 1, kR, kR, kR},
+     {0, kR, kR, 2, kR, kR, 4, kR, 3, kR, kR, 1, kR, kR, kR, kR,
+      0, kR, kR, 2, kR, kR, 5, kR, 4, kR, 3, kR, 1, kR, kR, kR},
      {0, 0, 5, 5, 3, 3, 4, 4}, "k...h...k.k.h..."},
     {"Colori", 140, 65, kMajor, Wave::Sine, Wave::Square,
-     {0, 2, 4, 2, 0, 2, 4, 7, 5, 4, 2, 4, 5, kR, 5, kR, 4, 5, 7, 5, 4, 2, 0, 2, 1, 2, 4, 2, 0, kR, 0, kR},
+     {0, 2, 4, 2, 0, 2, 4, 7, 5, 4, 2, 4, 5, kR, 5, kR,
+      4, 5, 7, 5, 4, 2, 0, 2, 1, 2, 4, 2, 0, kR, 0, kR},
      {0, 4, 5, 3, 0, 4, 3, 4}, "k.hhs.hhk.hhs.hh"},
     {"Pioggia", 126, 67, kMixolydian, Wave::Triangle, Wave::Sine,
-     {7, 4, 7, 4, 6, 5, 4, kR, 7, 4, 7, 4, 8, 7, 6, kR, 4, 2, 4, 2, 3, 2, 1, kR, 0, 1, 2, 3, 4, kR, kR, kR},
+     {7, 4, 7, 4, 6, 5, 4, kR, 7, 4, 7, 4, 8, 7, 6, kR,
+      4, 2, 4, 2, 3, 2, 1, kR, 0, 1, 2, 3, 4, kR, kR, kR},
      {0, 0, 3, 3, 4, 4, 0, 0}, "k.h.s.hkk.h.s.h."},
     {"Bomba", 152, 64, kMinor, Wave::Saw, Wave::Square,
-     {0, 0, kR, 0, 1, kR, 2, kR, 0, 0, kR, 0, 4, kR, 3, kR, 0, 0, kR, 0, 1, kR, 2, kR, 6, kR, 5, kR, 4, 3, 2, 1},
+     {0, 0, kR, 0, 1, kR, 2, kR, 0, 0, kR, 0, 4, kR, 3, kR,
+      0, 0, kR, 0, 1, kR, 2, kR, 6, kR, 5, kR, 4, 3, 2, 1},
      {0, 0, 0, 0, 5, 5, 6, 6}, "khhhshhhkhhhshhh"},
     {"Esplosioni", 164, 57, kHarmonic, Wave::Square, Wave::Saw,
-     {7, 6, 7, 4, 7, 6, 7, 2, 7, 6, 7, 4, 3, 2, 1, 0, 4, 3, 4, 1, 4, 3, 4, kR, 5, 4, 3, 2, 1, kR, 0, kR},
+     {7, 6, 7, 4, 7, 6, 7, 2, 7, 6, 7, 4, 3, 2, 1, 0,
+      4, 3, 4, 1, 4, 3, 4, kR, 5, 4, 3, 2, 1, kR, 0, kR},
      {0, 0, 3, 4, 0, 0, 5, 4}, "k.sk.ks.k.sk.kss"},
     {"Esagoni", 100, 58, kDorian, Wave::Sine, Wave::Triangle,
-     {4, kR, 6, kR, 8, kR, 7, kR, 6, kR, 4, kR, 3, kR, kR, kR, 2, kR, 4, kR, 6, kR, 5, kR, 4, kR, 3, kR, 1, kR, kR, kR},
+     {4, kR, 6, kR, 8, kR, 7, kR, 6, kR, 4, kR, 3, kR, kR, kR,
+      2, kR, 4, kR, 6, kR, 5, kR, 4, kR, 3, kR, 1, kR, kR, kR},
      {0, 0, 3, 3, 6, 6, 4, 4}, "k.....h.k...s..."},
     {"Palla", 132, 57, kMixolydian, Wave::Saw, Wave::Sine,
-     {4, 4, 4, kR, 4, 4, 4, kR, 4, 5, 6, 5, 4, kR, kR, kR, 2, 2, 2, kR, 2, 2, 2, kR, 2, 3, 4, 3, 2, kR, kR, kR},
+     {4, 4, 4, kR, 4, 4, 4, kR, 4, 5, 6, 5, 4, kR, kR, kR,
+      2, 2, 2, kR, 2, 2, 2, kR, 2, 3, 4, 3, 2, kR, kR, kR},
      {0, 0, 6, 6, 0, 0, 4, 4}, "k.s.k.s.k.s.kks."},
     {"Muri", 172, 60, kMinor, Wave::Square, Wave::Saw,
-     {0, kR, 0, 2, kR, 3, kR, 4, 0, kR, 0, 2, kR, 3, 2, kR, 0, kR, 0, 2, kR, 3, kR, 4, 5, kR, 4, kR, 3, kR, 2, kR},
+     {0, kR, 0, 2, kR, 3, kR, 4, 0, kR, 0, 2, kR, 3, 2, kR,
+      0, kR, 0, 2, kR, 3, kR, 4, 5, kR, 4, kR, 3, kR, 2, kR},
      {0, 0, 5, 5, 3, 3, 4, 4}, "kkh.s.h.kkh.s.hh"},
 }};
+// clang-format on
 
 // A scale step (0 the key, 7 an octave up) as a key number, octaves away.
 int pitch(const Song& s, int step, int octave) {

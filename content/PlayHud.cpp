@@ -18,7 +18,9 @@ namespace {
 constexpr Color kBand{0.06f, 0.07f, 0.12f, 0.78f};
 
 // Text on a yellow box reads better dark.
-Color inkOn(int slot) { return slot == 3 ? Color{0.1f, 0.1f, 0.12f, 1} : colors::white; }
+Color inkOn(int slot) {
+  return slot == 3 ? Color{0.1f, 0.1f, 0.12f, 1} : colors::white;
+}
 
 void scoreBox(SceneObject& hud, int slot) {
   const float x = 0.125f + 0.25f * static_cast<float>(slot - 1);
@@ -68,7 +70,8 @@ void punchButton(SceneObject& hud) {
 
 void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
   SceneObject& p = panel(canvas, "Conteggio", screens, "Conteggio");
-  UIText& title = shadowedText(p, "NomeLivello", {0.5f, 0.0f}, {0, 190}, {900, 70}, 56.0f, Color{1.0f, 0.82f, 0.25f, 1});
+  UIText& title =
+      shadowedText(p, "NomeLivello", {0.5f, 0.0f}, {0, 190}, {900, 70}, 56.0f, Color{1.0f, 0.82f, 0.25f, 1});
   title.object().add<LevelTitle>().match = &m;
   UIText& number = shadowedText(p, "TempoColldownStart", {0.5f, 0.5f}, {0, -10}, {800, 240}, 190.0f, colors::white);
   number.wrap = false;

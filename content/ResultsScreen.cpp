@@ -18,7 +18,9 @@ constexpr float kBarWidth = 560.0f;
 constexpr Color kCard{0.06f, 0.07f, 0.12f, 0.82f};
 constexpr Color kTrack{1, 1, 1, 0.12f};
 
-Color lighter(Color c) { return {c.r + (1 - c.r) * 0.55f, c.g + (1 - c.g) * 0.55f, c.b + (1 - c.b) * 0.55f, 1}; }
+Color lighter(Color c) {
+  return {c.r + (1 - c.r) * 0.55f, c.g + (1 - c.g) * 0.55f, c.b + (1 - c.b) * 0.55f, 1};
+}
 
 SceneObject& bar(SceneObject& row, const char* name, Color color) {
   SceneObject& o = element(row, name, {0.0f, 0.5f}, {0, 0}, {0, 34});
@@ -75,7 +77,8 @@ void ScoreBar::OnFrame() {
   if (!match || !before || !gain) return;
   const auto i = static_cast<std::size_t>(slot - 1);
   const float shown = std::clamp(match->Round.PuntTotaliAnim[i], 0.0f, kMatchPointsMax);
-  const float earlier = std::clamp(static_cast<float>(match->Round.PuntTotali[i] - match->Round.PuntRound[i]), 0.0f, shown);
+  const float earlier =
+      std::clamp(static_cast<float>(match->Round.PuntTotali[i] - match->Round.PuntRound[i]), 0.0f, shown);
   before->size.x = width * earlier / kMatchPointsMax;
   gain->size.x = width * shown / kMatchPointsMax;
 }

@@ -9,6 +9,15 @@ namespace {
 constexpr Color kBackdrop{0.13f, 0.11f, 0.22f, 1};
 }
 
+std::shared_ptr<const AnimationGraph> cameraRigGraph() {
+  auto g = std::make_shared<AnimationGraph>();
+  for (const char* b : {"GiocatoriTrovati", "SelezioneLivello", "StartLivello", "RoundTerminato", "PartitaFinita"})
+    g->parameters.push_back({b, ParameterType::Bool});
+  g->states = {AnimationState{"Menu", 1.0f, true}, AnimationState{"RoundTerminato", 1.0f, false}};
+  g->transitions = {Transition{"RoundTerminato", "Menu", {}, true}};
+  return g;
+}
+
 void ScreenCamera::OnFrame() {
   auto* camera = object().get<Camera>();
   if (camera && screens) camera->setEnabled(screens->getBool(parameter));

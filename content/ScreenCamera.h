@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -8,6 +9,10 @@
 #include "platform/scene/Ref.h"
 
 namespace party::content {
+
+// The menu camera rig's parameters ("GiocatoriTrovati", "SelezioneLivello", "StartLivello",
+// "RoundTerminato", "PartitaFinita") and its states: the round end's "RoundTerminato", then "Menu".
+std::shared_ptr<const AnimationGraph> cameraRigGraph();
 
 // Keeps its object's camera on exactly while a bool parameter of the menu's screens is true,
 // so a menu screen shows its own stage.

@@ -32,7 +32,8 @@ void PopOnChange::OnFrame() {
 
 UIText& shadowedText(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
                      float fontSize, Color color) {
-  UIText& shadow = text(parent, name + "Ombra", anchor, at + glm::vec2(1.0f, 1.3f) * std::max(2.0f, fontSize * 0.04f), size, "", fontSize);
+  UIText& shadow = text(parent, name + "Ombra", anchor, at + glm::vec2(1.0f, 1.3f) * std::max(2.0f, fontSize * 0.04f),
+                        size, "", fontSize);
   shadow.color = Color{0, 0, 0, 0.55f};
   UIText& t = text(parent, name, anchor, at, size, "", fontSize);
   t.color = color;

@@ -27,7 +27,7 @@ inline void setActive(const Ref<SceneObject>& o, bool active) {
 // An interface object the round needs, by name: the scene must hold it.
 inline SceneObject& named(Scene& scene, std::string_view name) {
   SceneObject* o = scene.find(name);
-  check(o != nullptr, "the scene holds the round's interface objects");
+  if (!o) check(false, "the scene holds the round's interface object " + std::string(name));
   return *o;
 }
 

@@ -59,6 +59,7 @@ class MatchScreens : public ::testing::Test {
 };
 
 TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
+  const Ref<SceneObject> menuFigure = &object("PgMenu");
   struct Case {
     const char* phase;
     std::function<void(Multiplayer&)> set;
@@ -94,6 +95,8 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
     c.set(m());
     frames(1);
     EXPECT_EQ(shown(), c.shown);
+    // The menu's big figure would stand in front of the podium in a match.
+    EXPECT_EQ(menuFigure->activeSelf(), c.shown.contains("Menu") || c.shown.contains("Lobby"));
   }
 }
 
@@ -202,7 +205,8 @@ TEST_F(MatchScreens, TheLitIconRisesAndTheOthersStayDown) {
   for (std::size_t k = 0; k < 9; ++k) m().GraficaMenu.Lv[k]->color = k == 4 ? colors::white : colors::grey;
   frames(30);
   const float lit = m().GraficaMenu.Lv[4]->object().get<UIRect>()->offset.y;
-  for (std::size_t k : {0u, 3u, 5u, 8u}) EXPECT_GT(m().GraficaMenu.Lv[k]->object().get<UIRect>()->offset.y, lit + 10) << k;
+  for (std::size_t k : {0u, 3u, 5u, 8u})
+    EXPECT_GT(m().GraficaMenu.Lv[k]->object().get<UIRect>()->offset.y, lit + 10) << k;
 
   m().GraficaMenu.Lv[4]->color = colors::grey;
   m().GraficaMenu.Lv[5]->color = colors::white;

@@ -17,7 +17,9 @@
 #include "tests/support/AppFixture.h"
 
 // This binary opens a real GL context, whose driver keeps allocations past exit.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
 
 namespace party {
 namespace {
@@ -39,7 +41,9 @@ class ScreensWindow : public ::testing::Test {
     frames(2);
     // The phases stay as the test sets them: the screens are under test, not the controller.
     m().setEnabled(false);
+    m().Bot2 = m().Bot3 = m().Bot4 = true;
     seatAvatars();
+    frames(1);  // the avatars have written their names; these stand for the room's nicknames
     const std::array<const char*, 4> names{"Ada", "Bot2", "Bot3", "Bot4"};
     for (std::size_t i = 0; i < 4; ++i) m().NomiPgT[i]->text = names[i];
   }
@@ -61,7 +65,8 @@ class ScreensWindow : public ::testing::Test {
   }
   Pixel at(const Image& shot, glm::vec2 p) const {
     const auto* px = &shot.rgba[(static_cast<std::size_t>(p.y) * static_cast<std::size_t>(shot.width) +
-                                 static_cast<std::size_t>(p.x)) * 4];
+                                 static_cast<std::size_t>(p.x)) *
+                                4];
     return {px[0], px[1], px[2]};
   }
   // The frame on screen now, also written out for a person to look at.
@@ -127,7 +132,8 @@ class ScreensWindow : public ::testing::Test {
     m().CalcoloPunti = true;
     for (const char* name : {"Punt1", "Punt2", "Punt3", "Punt4", "SkillPugno", "Anello"}) {
       object(name).get<UIImage>()->setEnabled(false);
-      if (UIText* t = object(name).getInChildren<UIText>(); t && std::string(name).starts_with("Punt")) t->setEnabled(false);
+      if (UIText* t = object(name).getInChildren<UIText>(); t && std::string(name).starts_with("Punt"))
+        t->setEnabled(false);
     }
     object("Tempo").get<UIText>()->setEnabled(false);
     object("TempoSecondi").getInChildren<UIText>()->setEnabled(false);
@@ -165,9 +171,11 @@ double difference(const Image& a, const Image& b) {
   int differ = 0, total = 0;
   for (int y = 0; y < a.height; y += 5)
     for (int x = 0; x < a.width; x += 5, ++total) {
-      const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(x)) * 4;
+      const auto i =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(x)) * 4;
       if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
-              std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 40)
+              std::abs(a.rgba[i + 2] - b.rgba[i + 2]) >
+          40)
         ++differ;
     }
   return static_cast<double>(differ) / total;
@@ -179,7 +187,8 @@ int detail(const Image& shot) {
   int n = 0;
   for (int y = 0; y < shot.height; y += 7)
     for (int x = 0; x < shot.width; x += 7) {
-      const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) + static_cast<std::size_t>(x)) * 4;
+      const auto i =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) + static_cast<std::size_t>(x)) * 4;
       if (!near({shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]}, first, 30)) ++n;
     }
   return n;
@@ -224,7 +233,8 @@ TEST_F(ScreensWindow, DrawCountdownPlayResultsAndMatchEndEachShowTheirOwnScreen)
     // Slot 1 shows 80 of 240 so far: its bar covers the first third of its track.
     const Rect track = rectOf(*object("Riga1").findChild("Barra"));
     const float y = track.center().y;
-    EXPECT_FALSE(near(at(shot, {track.min.x + track.size.x * 0.25f, y}), at(shot, {track.min.x + track.size.x * 0.45f, y})));
+    EXPECT_FALSE(
+        near(at(shot, {track.min.x + track.size.x * 0.25f, y}), at(shot, {track.min.x + track.size.x * 0.45f, y})));
     EXPECT_TRUE(near(at(shot, {track.min.x + track.size.x * 0.1f, y}), {219, 38, 38}, 60));
   }
   EXPECT_TRUE(avatarAnimation(1).isInState("Vittoria"));

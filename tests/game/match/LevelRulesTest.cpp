@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "game/minigames/Bomba.h"
+#include "tests/game/match/MatchClient.h"
+
+namespace party {
+namespace {
+
+using Four = std::array<int, 4>;
+using Falls = std::array<bool, 4>;
+
+// The level rules straight on the controller of the real scene, with crafted scores, falls
+// and timers; the round's texts bound as the start of play binds them.
+class LevelRules : public test::MatchClient {
+ protected:
+  LevelRules() {
+    const std::array<Ref<UIText>*, 4> boxes{&m().Punt1T, &m().Punt2T, &m().Punt3T, &m().Punt4T};
+    for (int slot = 1; slot <= 4; ++slot)
+      *boxes[static_cast<std::size_t>(slot - 1)] =
+          scene().find("Punt" + std::to_string(slot))->getInChildren<UIText>();
+    m().TestoTempoLivello = scene().find("TempoSecondi")->getInChildren<UIText>();
+  }
+  party::LevelRules& level(int k) { return *m().levelRules[static_cast<std::size_t>(k)]; }
+  void falls(Falls f) {
+    m().Caduto1 = f[0], m().Caduto2 = f[1], m().Caduto3 = f[2], m().Caduto4 = f[3];
+  }
+  Falls falls() { return {m().Caduto1, m().Caduto2, m().Caduto3, m().Caduto4}; }
+  // One frame of the level's rule, as the play branch runs it.
+  bool frame(int k) {
+    app().frame();
+    level(k).frame(m());
+    return level(k).ended(m());
+  }
+  float dt() { return app().time().deltaTime(); }
+};
+
+TEST_F(LevelRules, TheLastOneInIsSetOutWithTwoPointsMore) {
+  struct Case {
+    Falls before, after;
+    Four scores;
+  };
+  const Case cases[] = {
+      {{false, false, false, false}, {false, false, false, false}, {0, 0, 0, 0}},
+      {{true, false, false, false}, {true, false, false, false}, {0, 0, 0, 0}},
+      {{true, false, true, false}, {true, false, true, false}, {0, 0, 0, 0}},
+      {{true, true, false, true}, {true, true, true, true}, {0, 0, 2, 0}},
+      {{false, true, true, true}, {true, true, true, true}, {2, 0, 0, 0}},
+      {{true, true, true, true}, {true, true, true, true}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    m().PuntAttualiRound = {};
+    m().TempoLivello = 0.0f;  // no hexagon tick this frame
+    falls(c.before);
+    const bool ended = frame(6);
+    EXPECT_EQ(falls(), c.after);
+    EXPECT_EQ(m().PuntAttualiRound, c.scores);
+    EXPECT_EQ(ended, c.after == (Falls{true, true, true, true})) << "the round ends in the same frame";
+  }
+}
+
+TEST_F(LevelRules, TimedLevelsLastTheirTimeWhateverTheFalls) {
+  for (int k : {0, 2, 3, 7}) {
+    falls({true, true, true, true});
+    m().TempoLivello = 10.0f;
+    EXPECT_FALSE(frame(k)) << "level " << k;
+    m().TempoLivello = dt() / 2;
+    if (k == 3) m().Livello3.OggettiDroppabili.clear();  // nothing falls on a bare timer
+    EXPECT_TRUE(frame(k)) << "level " << k;
+  }
+}
+
+TEST_F(LevelRules, LabyrinthAndWallsPutEveryoneOutWhenTheTimeRunsOut) {
+  for (int k : {1, 8}) {
+    falls({true, false, false, false});
+    m().TempoLivello = 5.0f;
+    EXPECT_FALSE(frame(k)) << "level " << k;
+    m().TempoLivello = dt() / 2;
+    EXPECT_TRUE(frame(k)) << "level " << k;
+    EXPECT_EQ(falls(), (Falls{true, true, true, true}));
+  }
+  falls({true, true, true, true});
+  m().TempoLivello = 20.0f;
+  EXPECT_TRUE(frame(1)) << "all four at the finish end the labyrinth at once";
+}
+
+TEST_F(LevelRules, SurvivorTicksOfHexagonsTilesAndWalls) {
+  falls({false, true, false, false});
+  m().PuntAttualiRound = {};
+  m().TempoLivello = 0.5f - dt() / 2;
+  frame(6);
+  EXPECT_EQ(m().PuntAttualiRound, (Four{1, 0, 1, 1})) << "hexagons: past half a second";
+
+  m().Livello5.BombeAttivabili = 0;
+  m().TempoLivello = 2.5f - dt() / 2;
+  frame(5);
+  EXPECT_EQ(m().PuntAttualiRound, (Four{2, 0, 2, 2}));
+  EXPECT_EQ(m().Livello5.BombeAttivabili, 1) << "one explosion more each tick";
+  EXPECT_EQ(m().TempoLivello, 0.0f);
+
+  // Walls: a tick exactly at the interval does not count; the next one does.
+  m().TempoLivello = 30.0f;
+  m().Livello8.Muro.clear();
+  m().Livello8.TempoSpawnOggetto = 1.0f;
+  m().Livello8.TempoSpawn = 1.0f + dt();
+  frame(8);
+  EXPECT_EQ(m().PuntAttualiRound, (Four{2, 0, 2, 2}));
+  frame(8);
+  EXPECT_EQ(m().PuntAttualiRound, (Four{3, 0, 3, 3}));
+  EXPECT_EQ(m().Livello8.TempoSpawnOggetto, 0.0f);
+}
+
+TEST_F(LevelRules, EachBombBlastsItsHolderAndTheLastOneLeftEndsTheRound) {
+  SceneObject* bomb = scene().spawn("Bomba");
+  ASSERT_NE(bomb, nullptr);
+  auto& lv = m().Livello4;
+  lv.Bomba = bomb;
+  lv.BombaScript = bomb->get<Bomba>();
+  falls({true, false, false, false});
+  m().PuntAttualiRound = {};
+  lv.BombaScript->BombaPg = {false, true, false, false};
+  m().TempoLivello = dt() / 2;
+  EXPECT_FALSE(frame(4));
+  EXPECT_EQ(falls(), (Falls{true, true, false, false})) << "the holder is out";
+  EXPECT_EQ(m().PuntAttualiRound, (Four{0, 0, 1, 1})) << "the two still in score";
+  EXPECT_EQ(m().TempoLivello, 15.0f) << "a new fuse";
+  const auto& holders = lv.BombaScript->BombaPg;
+  ASSERT_EQ(std::count(holders.begin(), holders.end(), true), 1) << "a new holder among those still in";
+  EXPECT_FALSE(holders[0] || holders[1]);
+
+  const std::size_t survivor = holders[2] ? 3 : 2;
+  m().TempoLivello = dt() / 2;
+  EXPECT_TRUE(frame(4)) << "the blast leaves one in: out with two more, in the same frame";
+  Four expected{0, 0, 1, 1};
+  expected[survivor] += 1 + 2;
+  EXPECT_EQ(m().PuntAttualiRound, expected);
+
+  // A fall between two blasts that leaves one in waits for the next blast.
+  falls({true, true, true, false});
+  m().PuntAttualiRound = {};
+  m().TempoLivello = 10.0f;
+  EXPECT_FALSE(frame(4));
+  EXPECT_EQ(m().PuntAttualiRound, (Four{0, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace party
