@@ -24,7 +24,9 @@ constexpr float kRadius = 0.8f;
 constexpr float kMass = 0.6f;
 constexpr float kFxSeconds = 0.7f;
 
-std::string fxName(int slot) { return "FxPalla" + std::to_string(slot); }
+std::string fxName(int slot) {
+  return "FxPalla" + std::to_string(slot);
+}
 
 const std::array<MaterialPtr, 4>& slotLooks() {
   static const std::array<MaterialPtr, 4> kLooks{
@@ -49,7 +51,8 @@ void buildBall(SceneObject& root) {
   root.add<NetworkView>();
   auto& ball = root.add<Palla>();
   ball.Colore = slotLooks();
-  for (int slot = 1; slot <= 4; ++slot) ball.Fx[static_cast<std::size_t>(slot - 1)] = root.scene().templateRef(fxName(slot));
+  for (int slot = 1; slot <= 4; ++slot)
+    ball.Fx[static_cast<std::size_t>(slot - 1)] = root.scene().templateRef(fxName(slot));
   // The flags stream first, then the body: the ball's motion reaches the others like an avatar's.
   root.add<TransformViewFix>();
   auto& body = root.add<RigidBody>(kMass);

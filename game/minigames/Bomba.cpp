@@ -15,7 +15,9 @@ const Vec3 kOnHead{0.0f, 2.2f, 0.0f};
 
 }  // namespace
 
-bool Bomba::ownedHere() const { return VistaRete && VistaRete->isMine(); }
+bool Bomba::ownedHere() const {
+  return VistaRete && VistaRete->isMine();
+}
 
 void Bomba::OnCreate() {
   VistaRete = object().get<NetworkView>();

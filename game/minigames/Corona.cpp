@@ -15,7 +15,9 @@ const Vec3 kOnHead{0.0f, 2.2f, 0.0f};
 
 }  // namespace
 
-bool Corona::ownedHere() const { return VistaRete && VistaRete->isMine(); }
+bool Corona::ownedHere() const {
+  return VistaRete && VistaRete->isMine();
+}
 
 void Corona::OnCreate() {
   Manager = scene().find("Manager2");

@@ -21,7 +21,9 @@ int baseOf(const Contact& contact) {
 
 }  // namespace
 
-bool Palla::ownedHere() const { return VistaRete && VistaRete->isMine(); }
+bool Palla::ownedHere() const {
+  return VistaRete && VistaRete->isMine();
+}
 
 void Palla::OnCreate() {
   VistaRete = object().get<NetworkView>();
@@ -64,6 +66,8 @@ void Palla::OnFrame() {
   }
 }
 
-void Palla::OnStreamTick(StateStream& stream, const TickInfo&) { streamHolderFlags(stream, PuntoPg); }
+void Palla::OnStreamTick(StateStream& stream, const TickInfo&) {
+  streamHolderFlags(stream, PuntoPg);
+}
 
 }  // namespace party

@@ -45,9 +45,7 @@ class BallRoom : public test::SeatedRoom {
     c.tag = tag;
     return c;
   }
-  const MaterialPtr& look(int client) {
-    return copyOn(client, "Palla")->getInChildren<MeshRenderer>()->material;
-  }
+  const MaterialPtr& look(int client) { return copyOn(client, "Palla")->getInChildren<MeshRenderer>()->material; }
 };
 
 TEST_F(BallRoom, TheBallIsNeutralUntilItMeetsABaseAndItsHeightIsFrozenByItsFirstContact) {
