@@ -39,7 +39,8 @@ int runRooms(const RoomsOptions& o) {
     return 1;
   }
   std::printf("rooms: master on %s:%u, %d game server(s), rooms %s; Ctrl-C stops\n", o.bind.c_str(),
-              unsigned(service.port()), o.shards, o.directory.empty() ? "in memory" : ("shared on " + o.directory).c_str());
+              unsigned(service.port()), o.shards,
+              o.directory.empty() ? "in memory" : ("shared on " + o.directory).c_str());
   std::fflush(stdout);
   int signal = 0;
   sigwait(&stopSignals, &signal);

@@ -46,9 +46,9 @@ std::string RedisServer::start() {
   if (!mkdtemp(pattern.data())) return "no temporary folder";
   dir_ = pattern;
   port_ = freePort();
-  const std::vector<std::string> args{"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1",
-                                      "--save", "", "--appendonly", "no", "--dir", dir_,
-                                      "--logfile", dir_ + "/redis.log"};
+  const std::vector<std::string> args{"redis-server", "--port",    std::to_string(port_), "--bind", "127.0.0.1",
+                                      "--save",       "",          "--appendonly",        "no",     "--dir",
+                                      dir_,           "--logfile", dir_ + "/redis.log"};
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

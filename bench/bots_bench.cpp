@@ -1,11 +1,17 @@
+#include <array>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/Figure.h"
 #include "content/Avatars.h"
+#include "content/MatchRecord.h"
+#include "content/Simulation.h"
 #include "game/characters/Bot.h"
 #include "game/match/Multiplayer.h"
 #include "platform/animation/AnimationSystem.h"
@@ -87,6 +93,102 @@ void nav_bot_frame_us(benchmark::State& state) {
   if (on != 3) state.SkipWithError("the bots did not switch on");
 }
 BENCHMARK(nav_bot_frame_us)->Name("nav.bot_frame_us")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One player against three bots over a fixed set of seeds, every level once a seed; and the same
+// matches with the bots' brains switched off, so that they stand where the round put them.
+class ScoresVsIdle {
+ public:
+  static constexpr std::array<std::uint64_t, 3> kSeeds{1, 2, 3};
+  static constexpr std::array<std::array<int, 3>, 3> kMatches{{{0, 3, 7}, {5, 6, 4}, {1, 2, 8}}};
+
+  // Mean round score of a bot seat in the level, playing or idle; computed once for all figures.
+  double mean(int level, bool idle) {
+    if (!computed_) compute();
+    const Sum& s = sums_[level][idle ? 1 : 0];
+    return s.rounds ? s.total / s.rounds : 0.0;
+  }
+  bool complete() {
+    if (!computed_) compute();
+    return complete_;
+  }
+
+ private:
+  struct Sum {
+    double total = 0.0;
+    int rounds = 0;
+  };
+
+  void compute() {
+    computed_ = true;
+    for (std::uint64_t seed : kSeeds)
+      for (const auto& levels : kMatches)
+        for (bool idle : {false, true}) play(seed, levels, idle);
+  }
+
+  void play(std::uint64_t seed, const std::array<int, 3>& levels, bool idle) {
+    content::Simulation::Options o;
+    o.seed = seed;
+    o.levels.assign(levels.begin(), levels.end());
+    o.dataDir = std::filesystem::temp_directory_path() / "party-bench-bots-sim";
+    content::Simulation sim(o);
+    const auto* record = sim.match(0).object().get<content::MatchRecord>();
+    const bool done = sim.runUntil(
+        [&] {
+          if (idle) switchOffBots(sim.client(0).app->scene());
+          return !record->finished().empty();
+        },
+        600.0);
+    if (!done) {
+      complete_ = false;
+      return;
+    }
+    for (const auto& round : record->finished()[0].rounds)
+      for (std::size_t slot = 1; slot < 4; ++slot) {
+        Sum& s = sums_[round.level][idle ? 1 : 0];
+        s.total += round.scores[slot];
+        ++s.rounds;
+      }
+  }
+
+  static void switchOffBots(Scene& scene) {
+    for (int slot = 2; slot <= 4; ++slot)
+      if (SceneObject* avatar = scene.findWithTag("Pg" + std::to_string(slot)))
+        if (Bot* bot = avatar->get<Bot>(); bot && bot->enabled()) bot->setEnabled(false);
+  }
+
+  bool computed_ = false;
+  bool complete_ = true;
+  std::map<int, std::array<Sum, 2>> sums_;
+};
+
+// bots.score_vs_idle_levelN for each level where standing still scores at all, and the overall
+// ratio of their sums.
+const bool kScoreFigures = [] {
+  auto table = std::make_shared<ScoresVsIdle>();
+  for (int level = 0; level <= 8; ++level)
+    benchmark::RegisterBenchmark(("bots.score_vs_idle_level" + std::to_string(level)).c_str(),
+                                 [table, level](benchmark::State& state) {
+                                   for (auto _ : state) benchmark::DoNotOptimize(table->mean(level, false));
+                                   if (!table->complete()) return state.SkipWithError("a match did not finish");
+                                   const double idle = table->mean(level, true);
+                                   if (idle <= 0.0) return state.SkipWithError("standing still scores nothing here");
+                                   bench::setFigure(state, table->mean(level, false) / idle, "ratio", "> 1");
+                                 })
+        ->Iterations(1);
+  benchmark::RegisterBenchmark("bots.score_vs_idle", [table](benchmark::State& state) {
+    double bots = 0.0, idle = 0.0;
+    for (auto _ : state)
+      for (int level = 0; level <= 8; ++level)
+        if (const double still = table->mean(level, true); still > 0.0) {
+          bots += table->mean(level, false);
+          idle += still;
+        }
+    if (!table->complete()) return state.SkipWithError("a match did not finish");
+    if (idle <= 0.0) return state.SkipWithError("standing still scored nothing anywhere");
+    bench::setFigure(state, bots / idle, "ratio", ">= 2");
+  })->Iterations(1);
+  return true;
+}();
 
 }  // namespace
 }  // namespace party

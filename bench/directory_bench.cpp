@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "bench/Figure.h"
@@ -26,7 +27,10 @@ struct Spread {
 bool redeem(rooms::Directory& d, std::uint64_t ticket) {
   std::optional<bool> ok;
   d.redeem(ticket, 0, [&](rooms::Outcome<rooms::Ticket> r) { ok = r.value.has_value(); });
-  while (!ok) d.deliver(0);
+  while (!ok) {
+    d.deliver(0);
+    std::this_thread::yield();
+  }
   return *ok;
 }
 
@@ -66,8 +70,9 @@ void net_directory_join_us(benchmark::State& state) {
     local = joins(inMemory, 3000);
   }
   if (!shared || !local) return state.SkipWithError("a join was refused");
-  std::printf("net.directory_join_us: through Redis median %.1f us, p99 %.1f us; in memory median %.1f us, p99 %.1f us\n",
-              shared->medianUs, shared->p99Us, local->medianUs, local->p99Us);
+  std::printf(
+      "net.directory_join_us: through Redis median %.1f us, p99 %.1f us; in memory median %.1f us, p99 %.1f us\n",
+      shared->medianUs, shared->p99Us, local->medianUs, local->p99Us);
   bench::setFigure(state, shared->medianUs, "us", "median through Redis on loopback; p99 and in-memory printed above");
 }
 BENCHMARK(net_directory_join_us)->Name("net.directory_join_us")->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -107,6 +108,15 @@ struct ServerProcess {
   ~ServerProcess() {
     if (stopFd >= 0) close(stopFd);
     if (pid > 0) waitpid(pid, nullptr, 0);
+  }
+};
+
+// A child forked later holds the stop pipes of the earlier ones (a fork copies them), so the last
+// one stops first.
+struct ServerGroup {
+  std::vector<std::unique_ptr<ServerProcess>> servers;
+  ~ServerGroup() {
+    while (!servers.empty()) servers.pop_back();
   }
 };
 
@@ -315,14 +325,15 @@ void loadThread(Shared& s, int firstRoom, int rooms, ThreadResult& out) {
 LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySetup& setup) {
   LoadResult result;
   if (enet_initialize() != 0) return result;
-  std::vector<ServerProcess> servers(static_cast<std::size_t>(setup.processes));
+  ServerGroup group;
   Shared s;
   s.kind = kind;
-  for (ServerProcess& server : servers) {
-    if (!server.start(kind, setup.directory)) return result;
+  for (int k = 0; k < setup.processes; ++k) {
+    auto& server = group.servers.emplace_back(std::make_unique<ServerProcess>());
+    if (!server->start(kind, setup.directory)) return result;
     ENetAddress a{};
     enet_address_set_host_ip(&a, "127.0.0.1");
-    a.port = server.port;
+    a.port = server->port;
     s.masters.push_back(a);
   }
   s.stopAt = nowUs() + 120'000'000;

@@ -1,6 +1,7 @@
 #include "content/objects/ContactSounds.h"
 
 #include <memory>
+#include <string>
 
 #include "game/match/Multiplayer.h"
 #include "platform/audio/Synth.h"
@@ -10,8 +11,8 @@ namespace party::content {
 
 namespace {
 
-void sound(Multiplayer& m, const char* name, AudioClip clip) {
-  SceneObject& o = m.scene().create(name);
+void sound(Multiplayer& m, std::string_view name, AudioClip clip) {
+  SceneObject& o = m.scene().create(std::string(name));
   m.Audio.EffettiSonori.emplace_back(&o.add<AudioSource>(std::make_shared<AudioClip>(std::move(clip))));
 }
 
@@ -34,6 +35,11 @@ void addContactSounds(Multiplayer& m) {
   // A dry crack: a burst of noise.
   sound(m, "SuonoDistruzioneCasellaCaduta",
         synth.tone("Crepa", Tone{Wave::Noise, 0.0f, 0.0f, 0.22f, 0.45f, {0.002f, 0.06f, 0.3f, 0.1f}}));
+  // A deep boom under a roar of noise.
+  const AudioClip boom[] = {
+      synth.tone("Rombo", Tone{Wave::Sine, 140.0f, 35.0f, 0.7f, 0.6f, {0.005f, 0.2f, 0.5f, 0.3f}}),
+      synth.tone("Fragore", Tone{Wave::Noise, 0.0f, 0.0f, 0.5f, 0.35f, {0.002f, 0.15f, 0.3f, 0.25f}})};
+  sound(m, kBlastSound, synth.layer("Esplosione", boom));
 }
 
 }  // namespace party::content

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 
 namespace party {
 class Multiplayer;
@@ -6,8 +7,12 @@ class Multiplayer;
 
 namespace party::content {
 
-// The shared sound objects the avatars' contacts and the hexagons play: painting, good and bad
-// drops, falling, a breaking tile. Each is its own synthesised effect under the effects volume.
+// The tile blast's sound object.
+inline constexpr std::string_view kBlastSound = "SuonoEsplosione";
+
+// The shared sound objects the avatars' contacts, the hexagons and the tile blasts play:
+// painting, good and bad drops, falling, a breaking tile, a blast. Each is its own synthesised
+// effect under the effects volume.
 void addContactSounds(Multiplayer& m);
 
 }  // namespace party::content

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "content/SkinFigure.h"
+#include "content/objects/ContactSounds.h"
 #include "game/minigames/EsplosioneMattonella.h"
+#include "game/minigames/PlaySfx.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
@@ -38,6 +40,9 @@ void addTileExplosionTemplate(Scene& scene) {
     auto& fuse = root.add<EsplosioneMattonella>();
     fuse.AttivazioneCollider = kExplosionWarningSeconds;
     fuse.DistruzioneOggetto = kExplosionLifeSeconds;
+    auto& bang = root.add<PlaySfx>();
+    bang.RitardoAudio = kExplosionWarningSeconds;
+    bang.NomeSfx = std::string(kBlastSound);
     // Spawned tilted -90 degrees about x; this child stands upright again.
     SceneObject& upright = s.create("Contenuto", &root);
     upright.transform().localRotation = eulerDegrees(90, 0, 0);

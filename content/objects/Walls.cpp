@@ -40,6 +40,17 @@ const std::array<Layout, 4>& layouts() {
   return kLayouts;
 }
 
+// A panel that has given way shows as an open frame: its glass is gone.
+class OpenPanel : public Component {
+ public:
+  Ref<BoxCollider> box;
+  Ref<SceneObject> glass;
+
+  void OnFrame() override {
+    if (box && glass && !box->enabled()) glass->setActive(false);
+  }
+};
+
 SceneObject& block(SceneObject& root, const char* name, Span s, const MaterialPtr& look) {
   SceneObject& o = root.scene().create(name, &root);
   const float width = s.to - s.from;
@@ -65,7 +76,15 @@ void buildWall(SceneObject& root, const Layout& layout, const MaterialPtr& stone
     x = gap.to;
   }
   if (x < kWallWidth / 2) block(root, "Muro", {x, kWallWidth / 2}, stone);
-  for (const Span& s : layout.soft) block(root, "Pannello", s, glass).add<DisabilitaCollider>();
+  for (const Span& s : layout.soft) {
+    SceneObject& panel = block(root, "Pannello", s, glass);
+    panel.add<DisabilitaCollider>();
+    auto& shown = panel.add<OpenPanel>();
+    shown.box = panel.get<BoxCollider>();
+    shown.glass = panel.findChild("Mesh");
+    part(panel, "Architrave", PrimitiveMesh::Box, stone, {0, kHeight / 2, 0},
+         {s.to - s.from, 0.15f, kThickness + 0.05f});
+  }
 }
 
 }  // namespace

@@ -46,12 +46,7 @@ void play(const Ref<AudioSource>& sound) {
   if (sound) sound->play();
 }
 
-MeshRenderer* rendererOf(SceneObject& o) {
-  return o.getInChildren<MeshRenderer>();
-}
-
-}  // namespace
-
+// The nearest whole number, halves to the even neighbour (12.5 gives 12, 13.5 gives 14).
 int roundHalfEven(float value) {
   const float down = std::floor(value);
   const float rest = value - down;
@@ -59,6 +54,8 @@ int roundHalfEven(float value) {
   if (rest > 0.5f || (rest == 0.5f && n % 2 != 0)) ++n;
   return n;
 }
+
+}  // namespace
 
 void Pg::OnCreate() {
   if (SceneObject* manager = scene().find("Manager2")) ManagerScript = manager->get<Multiplayer>();
@@ -190,7 +187,7 @@ void Pg::arrive() {
 // A tile takes the slot's colour; the match owner moves the points from its previous colour.
 void Pg::paint(SceneObject& tile) {
   const int n = slot();
-  MeshRenderer* look = rendererOf(tile);
+  MeshRenderer* look = tile.getInChildren<MeshRenderer>();
   if (n == 0 || !look || look->material == colour(n)) return;
   if (ownsMatch()) {
     ManagerScript->PuntAttualiRound[static_cast<std::size_t>(n - 1)] += 1;

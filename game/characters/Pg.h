@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <string>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Material.h"
@@ -52,8 +51,5 @@ class Pg : public Component {
   void setFallen();
   void showPrice();
 };
-
-// The nearest whole number, halves to the even neighbour (12.5 gives 12, 13.5 gives 14).
-int roundHalfEven(float value);
 
 }  // namespace party

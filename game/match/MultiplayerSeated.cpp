@@ -2,6 +2,7 @@
 #include "game/match/Multiplayer.h"
 #include "game/match/NumberFormat.h"
 #include "platform/app/App.h"
+#include "platform/physics/RigidBody.h"
 
 namespace party {
 
@@ -33,6 +34,8 @@ void Multiplayer::parkOnSeat(int slot) {
   if (const Ref<SceneObject>& carrier = carrierOf(slot)) carrier->transform().setPosition(seat->transform().position());
   avatar.transform().localPosition = {0.0f, 0.1f, 0.0f};
   avatar.transform().setRotation(seat->transform().localRotation);
+  // Held in place, it gathers no speed: let go, it would drop through the floor at once.
+  if (auto* body = avatar.get<RigidBody>()) body->setVelocity(Vec3(0.0f));
 }
 
 // The level's spawn point for the slot, when the level has one.

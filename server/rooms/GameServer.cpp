@@ -112,7 +112,8 @@ void GameServer::seat(PeerId peer, std::uint64_t serial, Outcome<Ticket> redeeme
 Room* GameServer::roomFor(PeerId peer, const Ticket& ticket) {
   auto it = rooms_.find(ticket.room);
   if (ticket.create) {
-    if (it == rooms_.end()) return rooms_.emplace(ticket.room, std::make_unique<Room>(ticket.room, ticket.options)).first->second.get();
+    if (it == rooms_.end())
+      return rooms_.emplace(ticket.room, std::make_unique<Room>(ticket.room, ticket.options)).first->second.get();
     refuse(peer, Kind::EnterRoom, ErrorCode::NameTaken, "a room with that name exists");
   } else if (it == rooms_.end()) {
     refuse(peer, Kind::EnterRoom, ErrorCode::RoomGone, "the room is gone");

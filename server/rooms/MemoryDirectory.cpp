@@ -26,7 +26,8 @@ Outcome<Placement> MemoryDirectory::placeRandom(std::uint64_t nowMs, std::uint64
     if (e.options.visible && e.options.open && e.players > 0 && e.players + e.promised < e.options.maxPlayers)
       candidates.push_back(it);
   }
-  if (candidates.empty()) return Outcome<Placement>::refused(ErrorCode::NoRoomAvailable, "no open room with a free seat");
+  if (candidates.empty())
+    return Outcome<Placement>::refused(ErrorCode::NoRoomAvailable, "no open room with a free seat");
   auto chosen = candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(rng_)];
   ++chosen->second.promised;
   Ticket t{newTicketId(), chosen->first, chosen->second.shard, false, chosen->second.options, nowMs + ttlMs};
@@ -98,11 +99,6 @@ void MemoryDirectory::expire(std::uint64_t nowMs) {
       ++it;
     }
   }
-}
-
-std::size_t MemoryDirectory::roomCount() const {
-  std::lock_guard lock(mutex_);
-  return rooms_.size();
 }
 
 }  // namespace party::rooms

@@ -22,8 +22,6 @@ class MemoryDirectory final : public Directory {
   void update(const std::string& room, int shard, RoomOptions options, std::uint32_t players) override;
   void deliver(int) override {}
 
-  std::size_t roomCount() const;
-
  private:
   struct Entry {
     int shard = 0;

@@ -118,9 +118,9 @@ Outcome<Placement> RedisDirectory::placeCreate(const std::string& name, RoomOpti
   const std::string& address = shards_[static_cast<std::size_t>(shard)];
   const std::uint64_t id = newTicketId();
   const std::string ticket = std::to_string(id);
-  const RedisReply r = masterLink_.eval(scripts::placeCreate, {name, ticket, std::to_string(ttlMs), address, node_,
-                                                               flag(o.visible), flag(o.open),
-                                                               std::to_string(o.maxPlayers)});
+  const RedisReply r =
+      masterLink_.eval(scripts::placeCreate, {name, ticket, std::to_string(ttlMs), address, node_, flag(o.visible),
+                                              flag(o.open), std::to_string(o.maxPlayers)});
   if (!r || r->type != REDIS_REPLY_INTEGER || r->integer < 0) return unavailable(masterLink_);
   if (r->integer == 0) return Outcome<Placement>::refused(ErrorCode::NameTaken, "a room with that name exists");
   return Outcome<Placement>::of(Placement{Ticket{id, name, shard, true, o, 0}, address});
@@ -132,8 +132,8 @@ void RedisDirectory::redeem(std::uint64_t ticket, int shard, Redeemed done) {
     Outcome<Ticket> result = Outcome<Ticket>::refused(ErrorCode::Unavailable, kUnreachable);
     if (const RedisReply r = link.eval(scripts::redeem, {std::to_string(ticket), address})) {
       if (r->type == REDIS_REPLY_ARRAY && r->elements == 5)
-        result = Outcome<Ticket>::of(Ticket{ticket, text(r->element[0]), shard, text(r->element[1]) == "1",
-                                            optionsOf(*r), 0});
+        result = Outcome<Ticket>::of(
+            Ticket{ticket, text(r->element[0]), shard, text(r->element[1]) == "1", optionsOf(*r), 0});
       else
         result = Outcome<Ticket>::refused(ErrorCode::RoomGone, "the seat was not reserved or has expired");
     }
@@ -152,8 +152,7 @@ void RedisDirectory::redeem(std::uint64_t ticket, int shard, Redeemed done) {
       if (!result.value) return;
       {
         std::lock_guard held(heldMutex_);
-        if (auto it = held_.find(result.value->room); it != held_.end() && it->second.seating > 0)
-          --it->second.seating;
+        if (auto it = held_.find(result.value->room); it != held_.end() && it->second.seating > 0) --it->second.seating;
       }
       republish(result.value->room);
     });

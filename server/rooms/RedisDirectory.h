@@ -23,10 +23,10 @@ namespace party::rooms {
 struct RedisDirectoryOptions {
   RedisAddress address;
   std::uint64_t seed = 1;
-  int beatMs = 1000;     // how often the registration is renewed
-  int lapseMs = 3000;    // a process not heard from for this long is gone, with its rooms
-  int timeoutMs = 500;   // of one Redis call
-  LogSink log;           // called from the master's and the worker's threads
+  int beatMs = 1000;    // how often the registration is renewed
+  int lapseMs = 3000;   // a process not heard from for this long is gone, with its rooms
+  int timeoutMs = 500;  // of one Redis call
+  LogSink log;          // called from the master's and the worker's threads
 };
 
 class RedisDirectory final : public Directory {

@@ -2,11 +2,11 @@
 
 #include <chrono>
 
-#include "server/rooms/MemoryDirectory.h"
-#include "server/rooms/RedisDirectory.h"
 #include "server/rooms/EnetAdapter.h"
 #include "server/rooms/GameServer.h"
 #include "server/rooms/Master.h"
+#include "server/rooms/MemoryDirectory.h"
+#include "server/rooms/RedisDirectory.h"
 
 namespace party::rooms {
 
@@ -54,7 +54,9 @@ Status RoomService::start(RoomServiceOptions options) {
   if (Status opened = master->open(options.bind, options.port); !opened) return opened;
   port_ = master->port();
   // Clients reach the game servers at the master's host when it listens on every address.
-  const std::string host = !options.advertise.empty() ? options.advertise : options.bind == "0.0.0.0" ? "" : options.bind;
+  const std::string host = !options.advertise.empty()  ? options.advertise
+                           : options.bind == "0.0.0.0" ? ""
+                                                       : options.bind;
   for (int k = 0; k < options.shards; ++k) {
     auto adapter = std::make_unique<EnetAdapter>();
     if (Status opened = adapter->open(options.bind, 0); !opened) return opened;

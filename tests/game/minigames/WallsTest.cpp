@@ -1,4 +1,5 @@
 #include "content/objects/Walls.h"
+#include "game/minigames/MovimentoMuro.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/game/minigames/OneClient.h"
@@ -46,6 +47,29 @@ TEST_F(Walls, ASolidPartCarriesABodyAlongAndAGapLetsItStay) {
   ASSERT_NE(wall, nullptr);
   run(3.0);
   for (const auto& [k, b] : bodies) EXPECT_EQ(b->transform().position().z < 203.0f, k.pushed) << k.x;
+}
+
+TEST_F(Walls, ThePanelOfTheFourthWallGivesWayToAnAvatarAndShowsItOpen) {
+  floor({100, -0.5f, 300}).get<BoxCollider>()->setSize({40, 1, 60});
+  // Its soft panel spans x = 3.5..6 of its own frame; it stands still here to be run into.
+  SceneObject* wall = scene().spawn(content::kWallTemplates[3], {100, 0, 300});
+  ASSERT_NE(wall, nullptr);
+  wall->get<MovimentoMuro>()->setEnabled(false);
+  SceneObject* panel = wall->findChild("Pannello");
+  ASSERT_NE(panel, nullptr);
+  SceneObject& runner = scene().create("Corridore");
+  runner.setTag("Pg2");
+  runner.transform().localPosition = {104.75f, 0.5f, 297};
+  runner.add<SphereCollider>(0.4f);
+  auto& body = runner.add<RigidBody>(1.0f);
+  sim.step();
+  for (int f = 0; f < 90; ++f) {
+    body.setVelocity({0, body.velocity().y, 4});
+    sim.step();
+  }
+  EXPECT_FALSE(panel->get<BoxCollider>()->enabled());
+  EXPECT_FALSE(panel->findChild("Mesh")->activeSelf()) << "seen open";
+  EXPECT_GT(runner.transform().position().z, 301.0f) << "through the wall";
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <map>
 #include <thread>
 
+#include "server/rooms/GameServer.h"
 #include "server/rooms/MemoryDirectory.h"
 #include "server/rooms/RedisDirectory.h"
+#include "server/rooms/RoomService.h"
 #include "tests/server/rooms/Processes.h"
 
 namespace party::test {
@@ -27,14 +29,50 @@ bool waitFor(const std::function<bool()>& cond, std::chrono::milliseconds limit)
   return cond();
 }
 
-std::unique_ptr<rooms::RedisDirectory> redisDirectory(const PrivateRedis& redis, std::uint64_t seed,
-                                                      int beatMs = 1000, int lapseMs = 3000) {
+std::unique_ptr<rooms::RedisDirectory> redisDirectory(const PrivateRedis& redis, std::uint64_t seed, int beatMs = 1000,
+                                                      int lapseMs = 3000) {
   rooms::RedisDirectoryOptions o;
   o.address = rooms::parseRedisUrl(redis.url()).value();
   o.seed = seed;
   o.beatMs = beatMs;
   o.lapseMs = lapseMs;
   return std::make_unique<rooms::RedisDirectory>(o);
+}
+
+TEST(SharedSetup, RedisUrlsNeedHostAndPortAndMayNameADatabase) {
+  const auto full = rooms::parseRedisUrl("redis://10.0.0.5:6380/2");
+  ASSERT_TRUE(full) << full.error();
+  EXPECT_EQ(full.value().host, "10.0.0.5");
+  EXPECT_EQ(full.value().port, 6380);
+  EXPECT_EQ(full.value().db, 2);
+  EXPECT_EQ(rooms::parseRedisUrl("redis://cache.example.org:6379").value().db, 0);
+  for (const char* bad : {"10.0.0.5:6379", "redis://10.0.0.5", "redis://:6379", "redis://h:0", "redis://h:65536",
+                          "redis://h:6379/", "redis://h:6379/x", "redis://h:63x9", "http://h:6379"}) {
+    const auto parsed = rooms::parseRedisUrl(bad);
+    ASSERT_FALSE(parsed) << bad;
+    EXPECT_NE(parsed.error().find("redis://HOST:PORT[/DB]"), std::string::npos) << parsed.error();
+  }
+}
+
+TEST(SharedSetup, ARoomServiceWithABadUrlOrNoAddressOthersReachDoesNotStart) {
+  const struct {
+    const char* bind;
+    const char* directory;
+    const char* says;
+  } cases[] = {
+      {"127.0.0.1", "redis:/127.0.0.1:6379", "--directory"},
+      {"0.0.0.0", "redis://127.0.0.1:6379", "--advertise"},
+  };
+  for (const auto& c : cases) {
+    rooms::RoomService service;
+    rooms::RoomServiceOptions o;
+    o.bind = c.bind;
+    o.port = 0;
+    o.directory = c.directory;
+    const Status started = service.start(o);
+    ASSERT_FALSE(started) << c.directory;
+    EXPECT_NE(started.error().find(c.says), std::string::npos) << started.error();
+  }
 }
 
 // The game-server side of a directory, waited for as a game server would.
@@ -216,6 +254,48 @@ TEST_F(SharedDirectory, AProcessThatStopsOrGoesSilentTakesItsRoomsAlong) {
   d_[0].reset();
   EXPECT_TRUE(redis_.keys("party:room:Gone*").empty()) << "a clean stop takes its rooms at once";
   EXPECT_EQ(redis_.keys("party:room:Stays").size(), 1u);
+}
+
+struct SilentLink final : rooms::Link {
+  void send(wire::PeerId, wire::Channel, wire::ByteView) override {}
+  void disconnect(wire::PeerId, wire::DisconnectCause) override {}
+};
+
+TEST_F(SharedDirectory, APlayerWhoLeavesWhileItsTicketIsOutLeavesNoSeatTaken) {
+  SilentLink link;
+  rooms::GameServer server(link, *d_[0], 0, [] { return std::uint64_t{0}; }, {}, {});
+  auto enter = [&](wire::PeerId peer, std::uint64_t ticket) {
+    server.onConnect(peer);
+    server.onReceive(peer, wire::Channel::Reliable, wire::encode(wire::Hello{wire::kProtocolVersion, "p"}));
+    server.onReceive(peer, wire::Channel::Reliable, wire::encode(wire::EnterRoom{ticket}));
+  };
+  auto players = [&] { return redis_.field("party:room:Room", "players"); };
+  auto settled = [&](const std::string& expected) {
+    return waitFor(
+        [&] {
+          server.update();
+          return players() == expected;
+        },
+        2s);
+  };
+  const auto created = d_[0]->placeCreate("Room", {}, 0, 10000);
+  ASSERT_TRUE(created.value);
+  enter(1, created.value->ticket.id);
+  ASSERT_TRUE(settled("1"));
+  ASSERT_TRUE(waitFor(
+      [&] {
+        server.update();
+        return redis_.member("party:open", "Room");
+      },
+      2s));
+  const auto joining = d_[1]->placeRandom(0, 10000);
+  ASSERT_TRUE(joining.value);
+  enter(2, joining.value->ticket.id);
+  server.onDisconnect(2);  // before Redis has answered
+  ASSERT_TRUE(waitFor([&] { return redis_.keys("party:ticket:*").empty(); }, 2s)) << "the ticket was taken up";
+  EXPECT_TRUE(settled("1")) << "players " << players();
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(d_[1]->placeRandom(0, 10000).value) << "seat " << k + 2 << " is free";
+  EXPECT_EQ(server.roomCount(), 1u);
 }
 
 }  // namespace

@@ -134,6 +134,18 @@ std::string PrivateRedis::field(const std::string& key, const std::string& name)
   return out;
 }
 
+bool PrivateRedis::member(const std::string& set, const std::string& name) const {
+  bool found = false;
+  redisContext* c = redisConnect("127.0.0.1", port_);
+  if (c && !c->err)
+    if (auto* r = static_cast<redisReply*>(redisCommand(c, "SISMEMBER %s %s", set.c_str(), name.c_str()))) {
+      found = r->type == REDIS_REPLY_INTEGER && r->integer == 1;
+      freeReplyObject(r);
+    }
+  if (c) redisFree(c);
+  return found;
+}
+
 bool RoomsProcess::start(const std::string& directory) {
   if (!process_.start({PARTY_BIN, "rooms", "--port", "0", "--shards", "2", "--directory", directory})) return false;
   // "rooms: master on 127.0.0.1:PORT, ..."

@@ -48,6 +48,7 @@ class PrivateRedis {
   std::vector<std::string> keys(const std::string& pattern) const;
   // One field of a hash; empty when there is none.
   std::string field(const std::string& key, const std::string& name) const;
+  bool member(const std::string& set, const std::string& name) const;
 
  private:
   TempDir dir_;

@@ -75,10 +75,13 @@ class SharedRooms : public ::testing::Test {
     }
   }
   const std::string& master(std::size_t k) { return processes_[k % processes_.size()]->address(); }
-  // The directory has taken in the room's latest player count.
+  // The directory has taken in the room's latest player count, and offers it while it has room.
   ::testing::AssertionResult published(const std::string& room, int players) {
     const std::string key = "party:room:" + room;
-    if (crowd_.stepUntil([&] { return redis_.field(key, "players") == std::to_string(players); }))
+    if (crowd_.stepUntil([&] {
+          return redis_.field(key, "players") == std::to_string(players) &&
+                 (players >= 4 || redis_.member("party:open", room));
+        }))
       return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << key << " holds " << redis_.field(key, "players") << " players, not "
                                          << players;

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/MatchRecord.h"
+#include "content/Simulation.h"
+#include "game/match/Multiplayer.h"
+#include "platform/net/NetClient.h"
+#include "tests/support/AppFixture.h"
+
+namespace party {
+namespace {
+
+using content::MatchRecord;
+using content::Simulation;
+using Phase = Multiplayer::Phase;
+
+// Four clients playing one match of three timed rounds, some of whom go away during it.
+class Leavers : public ::testing::Test {
+ protected:
+  Leavers() : sim(options()) {}
+  Simulation::Options options() {
+    Simulation::Options o;
+    o.clients = 4;
+    o.seed = 5;
+    o.dataDir = dir.path();
+    o.levels = {2, 1, 3};
+    return o;
+  }
+
+  std::vector<int> remaining() {
+    std::vector<int> out;
+    for (int i = 0; i < sim.size(); ++i)
+      if (!sim.left(i)) out.push_back(i);
+    return out;
+  }
+  int owner() {
+    for (int i : remaining())
+      if (sim.match(i).matchOwner()) return i;
+    return -1;
+  }
+  bool everyone(const std::function<bool(Multiplayer&)>& cond) {
+    for (int i : remaining())
+      if (!cond(sim.match(i))) return false;
+    return true;
+  }
+  // Steps until every remaining client is in the phase of the round (1..3).
+  bool reach(Phase phase, int round, double seconds = 120.0) {
+    return sim.runUntil(
+        [&] {
+          return everyone([&](Multiplayer& m) {
+            const int drawn = (m.LvRound1 != -1) + (m.LvRound2 != -1) + (m.LvRound3 != -1);
+            return m.phase() == phase && drawn == round;
+          });
+        },
+        seconds);
+  }
+  // The owner of the moment hands out distinct scores in every round, so the rankings differ.
+  void scoreRounds(double seconds, const std::function<bool()>& done = [] { return false; }) {
+    const double end = sim.seconds() + seconds;
+    while (sim.seconds() < end && !done()) {
+      const int o = owner();
+      if (o >= 0 && sim.match(o).phase() == Phase::Play) {
+        Multiplayer& m = sim.match(o);
+        const int round = (m.LvRound1 != -1) + (m.LvRound2 != -1) + (m.LvRound3 != -1);
+        for (int s = 0; s < 4; ++s) m.PuntAttualiRound[static_cast<std::size_t>(s)] = (s + round) % 4 * 3;
+      }
+      sim.step();
+    }
+  }
+  const MatchRecord& record(int i) { return *sim.match(i).object().get<MatchRecord>(); }
+  std::string nameOf(int client) { return sim.client(client).app->get<NetClient>().nickname(); }
+  // Every remaining client finished the match, with the same rounds and totals.
+  void expectSameResults() {
+    const std::vector<int> left = remaining();
+    ASSERT_FALSE(left.empty());
+    for (int i : left) ASSERT_EQ(record(i).finished().size(), 1u) << "client " << i + 1 << " finished its match";
+    const MatchRecord::MatchResult& first = record(left[0]).finished()[0];
+    EXPECT_GT(std::set<int>(first.totals.begin(), first.totals.end()).size(), 1u) << "the rounds were ranked";
+    for (int i : left) {
+      const MatchRecord::MatchResult& r = record(i).finished()[0];
+      EXPECT_EQ(r.totals, first.totals) << "client " << i + 1;
+      EXPECT_EQ(r.placements, first.placements) << "client " << i + 1;
+      ASSERT_EQ(r.rounds.size(), first.rounds.size());
+      for (std::size_t k = 0; k < r.rounds.size(); ++k) EXPECT_EQ(r.rounds[k].points, first.rounds[k].points);
+    }
+  }
+
+  test::TempDir dir;
+  Simulation sim;
+};
+
+TEST_F(Leavers, ALeaverInRoundTwoIsMarkedOnceOnEveryClientAndStaysOut) {
+  ASSERT_TRUE(reach(Phase::Play, 2, 240));
+  const int leaver = (owner() + 1) % 4;
+  const int slot = sim.match(leaver).NumGiocatore;
+  const std::string name = nameOf(leaver);
+  sim.leave(leaver);
+  sim.run(3.0);
+  for (int i : remaining()) {
+    const UIText& text = *sim.match(i).NomiPgT[static_cast<std::size_t>(slot - 1)];
+    EXPECT_EQ(text.text, name + " Disconnected") << "client " << i + 1;
+    EXPECT_EQ(text.color, (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(sim.match(i).isOut(slot)) << "the owner's fall flag reaches client " << i + 1;
+  }
+  ASSERT_TRUE(reach(Phase::Play, 3));
+  sim.run(1.0);
+  for (int i : remaining()) {
+    EXPECT_EQ(sim.match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name + " Disconnected")
+        << "marked once, through a new round";
+    EXPECT_TRUE(sim.match(i).isOut(slot)) << "still out after the countdown cleared the flags";
+    EXPECT_EQ(sim.match(i).LvRound3, 3) << "three players left play on";
+  }
+}
+
+// Round one's end is the last: the placement and the coins come with it.
+TEST_F(Leavers, TheLastPlayerLeftAloneInRoundOneEndsTheMatchThere) {
+  ASSERT_TRUE(reach(Phase::Play, 1));
+  const int first = (owner() + 1) % 4;
+  sim.leave(first);
+  sim.run(3.0);
+  EXPECT_TRUE(everyone([](Multiplayer& m) { return m.LvRound2 == -1; })) << "three left: nothing cut short";
+  const int stays = (owner() + 2) % 4;
+  for (int i : remaining())
+    if (i != stays) sim.leave(i);  // the owner among them
+  ASSERT_EQ(remaining(), std::vector<int>{stays});
+  sim.run(1.0);
+  Multiplayer& alone = sim.match(stays);
+  EXPECT_TRUE(alone.matchOwner()) << "the room's last player holds the controller";
+  EXPECT_EQ((std::array<int, 3>{alone.LvRound1, alone.LvRound2, alone.LvRound3}), (std::array<int, 3>{10, 10, 10}));
+  ASSERT_TRUE(sim.runUntil([&] { return !record(stays).finished().empty(); }, 120.0));
+  const MatchRecord::MatchResult& r = record(stays).finished()[0];
+  EXPECT_EQ(r.rounds.size(), 1u);
+  EXPECT_FALSE(r.Posizione.empty());
+  EXPECT_GT(r.SoldiPartita, 0) << "coins by placement";
+  const std::size_t own = static_cast<std::size_t>(alone.NumGiocatore - 1);
+  for (std::size_t k = 0; k < 4; ++k)
+    if (k != own) {
+      EXPECT_NE(r.names[k].find(" Disconnected"), std::string::npos) << r.names[k];
+    }
+}
+
+struct OwnerLeaves {
+  Phase phase;
+  int round;
+  float Multiplayer::*timer;  // what the owner alone counts in that phase, if anything
+};
+
+class OwnerLeaving : public Leavers, public ::testing::WithParamInterface<OwnerLeaves> {};
+
+TEST_P(OwnerLeaving, TheNewOwnerCarriesOnAndEveryoneEndsWithTheSameResults) {
+  const OwnerLeaves c = GetParam();
+  while (!reach(c.phase, c.round, 0.0)) {
+    ASSERT_LT(sim.seconds(), 400.0) << "the phase never came";
+    scoreRounds(1.0 / 60.0);
+  }
+  const int old = owner();
+  ASSERT_GE(old, 0);
+  const float before = c.timer ? sim.match(old).*c.timer : 0.0f;
+  const int oldSlot = sim.match(old).NumGiocatore;
+  sim.leave(old);
+  sim.run(2.0);
+  const int next = owner();
+  ASSERT_GE(next, 0) << "another client holds the controller";
+  const std::vector<int> left = remaining();
+  EXPECT_EQ(std::count_if(left.begin(), left.end(), [&](int i) { return sim.match(i).matchOwner(); }), 1);
+  if (c.timer) {
+    EXPECT_LT(sim.match(next).*c.timer, before - 1.0f) << "its timers run on";
+  }
+  scoreRounds(400.0 - sim.seconds(), [&] {
+    for (int i : remaining())
+      if (record(i).finished().empty()) return false;
+    return true;
+  });
+  expectSameResults();
+  // The match-end screen clears every seat, the owner's first: nobody else is a leaver for that.
+  for (int i : remaining())
+    for (int slot = 1; slot <= 4; ++slot) {
+      const std::string& name = record(i).finished().at(0).names[static_cast<std::size_t>(slot - 1)];
+      EXPECT_EQ(name.find(" Disconnected") != std::string::npos, slot == oldSlot) << name;
+    }
+}
+
+std::string phaseOf(const ::testing::TestParamInfo<OwnerLeaves>& param) {
+  switch (param.param.phase) {
+    case Phase::Countdown: return "Countdown";
+    case Phase::Play: return "Play";
+    default: return "Results";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, OwnerLeaving,
+                         ::testing::Values(OwnerLeaves{Phase::Countdown, 1, &Multiplayer::TempoSelLivello},
+                                           OwnerLeaves{Phase::Play, 2, &Multiplayer::TempoLivello},
+                                           OwnerLeaves{Phase::Results, 2, nullptr}),
+                         phaseOf);
+
+}  // namespace
+}  // namespace party
