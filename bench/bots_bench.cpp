@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "bench/Figure.h"
 #include "content/Avatars.h"
 #include "content/MatchRecord.h"
@@ -130,7 +131,7 @@ class ScoresVsIdle {
     o.seed = seed;
     o.levels.assign(levels.begin(), levels.end());
     o.dataDir = std::filesystem::temp_directory_path() / "party-bench-bots-sim";
-    content::Simulation sim(o);
+    content::Simulation sim(o, wiring::inMemoryRooms());
     const auto* record = sim.match(0).object().get<content::MatchRecord>();
     const bool done = sim.runUntil(
         [&] {

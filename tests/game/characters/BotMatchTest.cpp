@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "tests/support/AppFixture.h"
@@ -21,7 +22,7 @@ std::map<int, std::array<int, 3>> botScores(const test::TempDir& dir, std::uint6
   o.seed = seed;
   o.dataDir = dir.path();
   o.levels = levels;
-  Simulation sim(o);
+  Simulation sim(o, wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
   std::map<int, std::array<int, 3>> scores;
   bool playing = false;

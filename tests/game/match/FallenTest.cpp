@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Autoplay.h"
 #include "content/Simulation.h"
 #include "game/characters/MovimentoPg.h"
@@ -26,7 +27,7 @@ struct FallCase {
 // others out.
 class Fallen : public ::testing::TestWithParam<FallCase> {
  protected:
-  Fallen() : sim(options()) {}
+  Fallen() : sim(options(), wiring::inMemoryRooms()) {}
   Simulation::Options options() {
     Simulation::Options o;
     o.clients = 4;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/MatchRecord.h"
 #include "content/Simulation.h"
 #include "game/match/Multiplayer.h"
@@ -22,7 +23,7 @@ using Phase = Multiplayer::Phase;
 // Four clients playing one match of three timed rounds, some of whom go away during it.
 class Leavers : public ::testing::Test {
  protected:
-  Leavers() : sim(options()) {}
+  Leavers() : sim(options(), wiring::inMemoryRooms()) {}
   Simulation::Options options() {
     Simulation::Options o;
     o.clients = 4;

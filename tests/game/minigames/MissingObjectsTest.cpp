@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Bomba.h"
@@ -27,7 +28,7 @@ class MissingObjects : public ::testing::Test {
     o.seed = 9;
     o.dataDir = dir.path();
     o.levels = {level};
-    sim = std::make_unique<Simulation>(o);
+    sim = std::make_unique<Simulation>(o, wiring::inMemoryRooms());
     ASSERT_TRUE(sim->runUntil([&] { return everyone([](Multiplayer& m) { return m.RoundInCorso; }); }, 60.0));
     sim->run(0.5);
   }
