@@ -1,5 +1,6 @@
 #include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/app/App.h"
 #include "platform/render/Camera.h"
 
@@ -100,8 +101,13 @@ void Multiplayer::startCountdown() {
   music.setVolume(1.0f);
   music.play();
   TempoSelLivello = kCountdownStart;
-  for (int slot = 1; slot <= 4; ++slot)
-    if (avatarOf(slot)) moveToSpawn(slot);
+  for (int slot = 1; slot <= 4; ++slot) {
+    if (!avatarOf(slot)) continue;
+    moveToSpawn(slot);
+    // Held there through the countdown, as on the seat: the first round's floor of tiles would
+    // break under it before play lets it go.
+    if (auto* body = avatarOf(slot)->get<RigidBody>()) body->setKinematic(true);
+  }
   match::setActive(GraficaMenu.LuceMenu, false);
   if (LevelRules* r = rules()) r->drawEnd(*this);
 }
