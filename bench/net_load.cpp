@@ -133,7 +133,7 @@ struct LoadClient {
   double phaseFraction = 0;
   std::int64_t nextSend = 0;
   std::string game;
-  std::uint64_t ticket = 0;
+  std::string ticket;
   std::int64_t retryAt = 0;  // a join that found no room tries again then
   std::int64_t pingAt = 0;   // the server drops a peer that stays silent
 };

@@ -2,11 +2,17 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+
 namespace party::rooms {
 
 namespace {
 // One ENet host serves at most this many peers.
 constexpr std::size_t kMaxPeers = 4095;
+// ENet reassembles a packet whole before we see it: refuse big ones at the door, and bound what a
+// peer may keep waiting in reassembly and delivery.
+constexpr std::size_t kMaxPacket = std::max(wire::kMaxMessage, wire::kMaxTick);
+constexpr std::size_t kMaxWaitingData = 64 * 1024;
 
 PeerId idOf(ENetPeer* peer) {
   return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
@@ -26,6 +32,8 @@ Status EnetAdapter::open(const std::string& bindHost, std::uint16_t port) {
   address.port = port;
   host_ = enet_host_create(&address, kMaxPeers, wire::kChannelCount, 0, 0);
   if (!host_) return Failure{"could not bind " + bindHost + ":" + std::to_string(port)};
+  host_->maximumPacketSize = kMaxPacket;
+  host_->maximumWaitingData = kMaxWaitingData;
   ENetAddress bound{};
   enet_socket_get_address(host_->socket, &bound);
   port_ = bound.port;

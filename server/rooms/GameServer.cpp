@@ -93,7 +93,12 @@ void GameServer::seat(PeerId peer, std::uint64_t serial, Outcome<Ticket> redeeme
     return;
   }
   entering_.erase(entry);
-  if (!redeemed.value) return refuse(peer, Kind::EnterRoom, redeemed.code, redeemed.reason);
+  if (!redeemed.value) {
+    refuse(peer, Kind::EnterRoom, redeemed.code, redeemed.reason);
+    // Guessing at tickets costs the guesser its connection; a directory outage is nobody's fault.
+    if (redeemed.code != ErrorCode::Unavailable) drop(peer, DisconnectCause::ProtocolError, "presented an unknown ticket");
+    return;
+  }
   Room* room = roomFor(peer, *redeemed.value);
   if (!room) return settle(*redeemed.value);
   const Member& me = room->add(peer, who->nickname);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/wire/TickCodec.h"
+#include "server/rooms/MemoryDirectory.h"
 #include "tests/platform/net/NetHarness.h"
 #include "tests/platform/net/NetProbe.h"
 
@@ -162,6 +163,35 @@ TEST_F(ServerChecks, APeerThatStopsAnsweringIsDroppedWithItsObjects) {
   EXPECT_TRUE(h[0].recorder.saw("left:2"));
   EXPECT_EQ(h[0].app->scene().find("Avatar(Clone)"), nullptr);
   EXPECT_GE(h.server().shard(0).stats().dropped, 1u);
+}
+
+TEST_F(ServerChecks, AGuessedTicketCostsTheGuesserItsConnection) {
+  RawPeer m = raw("rooms");
+  m.send(JoinRandom{});
+  h.step();
+  m.poll();
+  const auto go = m.last<GoToRoom>();
+  ASSERT_TRUE(go);
+  EXPECT_EQ(go->ticket.size(), kTicketLength);
+  EXPECT_EQ(go->ticket.find_first_not_of("0123456789abcdef"), std::string::npos);
+  RawPeer thief = raw(go->address.substr(4));
+  std::string guess = go->ticket;
+  guess.back() = guess.back() == '0' ? '1' : '0';
+  thief.send(EnterRoom{guess});
+  h.step();
+  thief.poll();
+  EXPECT_EQ(thief.ended(), DisconnectCause::ProtocolError);
+  EXPECT_FALSE(thief.last<RoomJoined>());
+}
+
+TEST(SeatTickets, TwoDirectoriesStartedAlikeNeverShareATicket) {
+  rooms::MemoryDirectory a(1), b(1);
+  a.addShard(":1");
+  b.addShard(":1");
+  const rooms::RoomOptions o;
+  const auto ta = a.placeCreate("Room1", o, 0, 1000), tb = b.placeCreate("Room1", o, 0, 1000);
+  ASSERT_TRUE(ta.value && tb.value);
+  EXPECT_NE(ta.value->ticket.id, tb.value->ticket.id) << "tickets do not follow the directory's seed";
 }
 
 TEST_F(ServerChecks, AnotherProtocolVersionIsTurnedAway) {

@@ -9,6 +9,22 @@ namespace {
 
 using wire::Value;
 
+ENetAddress masterAddress(NetHarness& h) {
+  ENetAddress a{};
+  enet_address_set_host_ip(&a, "127.0.0.1");
+  a.port = static_cast<enet_uint16>(std::stoi(h.address().substr(h.address().rfind(':') + 1)));
+  return a;
+}
+
+// A raw ENet peer of the master, connected; null when it could not connect.
+ENetPeer* connectRaw(ENetHost* raw, const ENetAddress& a) {
+  ENetPeer* peer = enet_host_connect(raw, &a, 2, 0);
+  ENetEvent e;
+  for (int i = 0; i < 200; ++i)
+    if (enet_host_service(raw, &e, 10) > 0 && e.type == ENET_EVENT_TYPE_CONNECT) return peer;
+  return nullptr;
+}
+
 int clones(App& app, const char* name) {
   int n = 0;
   app.scene().forEachLive([&](Component& c) { n += dynamic_cast<NetProbe*>(&c) && c.object().name() == name; });
@@ -62,15 +78,10 @@ TEST(OverUdp, GarbageDatagramsDoNotStopTheServer) {
   // Raw ENet peers and plain UDP junk at the master.
   ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
   ASSERT_NE(raw, nullptr);
-  ENetAddress a{};
-  enet_address_set_host_ip(&a, "127.0.0.1");
-  a.port = static_cast<enet_uint16>(std::stoi(h.address().substr(h.address().rfind(':') + 1)));
-  ENetPeer* peer = enet_host_connect(raw, &a, 2, 0);
+  const ENetAddress a = masterAddress(h);
+  ENetPeer* peer = connectRaw(raw, a);
+  ASSERT_NE(peer, nullptr);
   ENetEvent e;
-  bool connected = false;
-  for (int i = 0; i < 200 && !connected; ++i)
-    if (enet_host_service(raw, &e, 10) > 0 && e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-  ASSERT_TRUE(connected);
   const std::uint8_t junk[] = {0xff, 0x00, 0x13, 0x37};
   enet_peer_send(peer, 0, enet_packet_create(junk, sizeof junk, ENET_PACKET_FLAG_RELIABLE));
   ENetSocket sock = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
@@ -92,6 +103,41 @@ TEST(OverUdp, GarbageDatagramsDoNotStopTheServer) {
 
   ASSERT_TRUE(h.enterRoom(h[1]));
   EXPECT_EQ(h[1].net->playerCount(), 2);
+}
+
+TEST(OverUdp, AnOversizedPacketIsRefusedBeforeItIsReassembled) {
+  NetHarness h(NetHarness::Udp{}, 1, probeScene);
+  ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_NE(raw, nullptr);
+  ENetPeer* peer = connectRaw(raw, masterAddress(h));
+  ASSERT_NE(peer, nullptr);
+  auto sendOn = [&](int channel, const wire::Bytes& b, enet_uint32 flags) {
+    enet_peer_send(peer, static_cast<enet_uint8>(channel), enet_packet_create(b.data(), b.size(), flags));
+  };
+  bool dropped = false;
+  // Runs the peer until a message of kind M comes or 1.5 s pass.
+  auto await = [&]<class M>(M*) {
+    ENetEvent e;
+    for (int i = 0; i < 150 && !dropped; ++i)
+      while (enet_host_service(raw, &e, 10) > 0) {
+        if (e.type == ENET_EVENT_TYPE_DISCONNECT) dropped = true;
+        if (e.type != ENET_EVENT_TYPE_RECEIVE) continue;
+        const bool got = wire::decode<M>(wire::ByteView(e.packet->data, e.packet->dataLength)).has_value();
+        enet_packet_destroy(e.packet);
+        if (got) return true;
+      }
+    return false;
+  };
+  sendOn(0, wire::encode(wire::Hello{wire::kProtocolVersion, "Big"}), ENET_PACKET_FLAG_RELIABLE);
+  ASSERT_TRUE(await(static_cast<wire::Welcome*>(nullptr)));
+  // Were it reassembled, the server would see it and drop the sender for its size.
+  sendOn(1, wire::Bytes(256 * 1024, 0x40), ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
+  sendOn(0, wire::encode(wire::Ping{1}), ENET_PACKET_FLAG_RELIABLE);
+  const bool answered = await(static_cast<wire::Pong*>(nullptr));
+  await(static_cast<wire::Welcome*>(nullptr));  // time for a drop to come
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(dropped) << "the server never saw the oversized packet";
+  enet_host_destroy(raw);
 }
 
 }  // namespace
