@@ -6,11 +6,13 @@
 #include "game/match/Multiplayer.h"
 #include "platform/app/App.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 
 namespace party::content {
 
 namespace {
-// A look at the results before going back, and at the menu before playing again.
+// A look at the results before pressing the return control, and at the menu before playing again.
 constexpr float kResultsLook = 2.0f;
 constexpr float kMenuLook = 1.0f;
 }  // namespace
@@ -43,7 +45,9 @@ void Autoplay::playAgain() {
   const int played = static_cast<int>(record->finished().size());
   idle_ += app().time().deltaTime();
   if (returned_ < played && idle_ >= kResultsLook) {
-    match->RicaricaGioco();
+    SceneObject* back = scene().find("RicaricaGioco");
+    check(back && back->get<Button>(), "the final results hold the return control");
+    back->get<Button>()->click();
     returned_ = played;
     idle_ = 0.0f;
   } else if (returned_ == played && played > 0 && idle_ >= kMenuLook) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "content/LevelIcons.h"
+#include "content/ScreenWidgets.h"
 #include "content/UiBuild.h"
 #include "platform/app/App.h"
 #include "platform/scene/Check.h"
@@ -18,6 +19,7 @@ constexpr float kTile = 112.0f;
 constexpr float kStep = 132.0f;
 constexpr float kRowY = 100.0f;  // from the bottom, below the podium
 constexpr float kLift = 14.0f;
+constexpr int kRounds = 3;
 constexpr Color kGlow{1.0f, 0.82f, 0.25f, 0.9f};
 
 const std::array<std::string, kLevels> kNames{"Crown",  "Labyrinth", "Paint", "Drops", "Bomb",
@@ -26,13 +28,13 @@ const std::array<std::string, kLevels> kNames{"Crown",  "Labyrinth", "Paint", "D
 // One line per level, for someone who has never played it.
 const std::array<std::string, kLevels> kGuides{
     "Grab the crown and keep it: whoever wears it scores",
-    "Race through the maze: the sooner you reach the finish, the more you score",
-    "Run over the tiles to paint them your colour: every tile scores",
+    "Race through the maze: the sooner you finish, the more you score",
+    "Run over the tiles to paint them your colour: each tile scores",
     "Catch the good things that fall and dodge the bad ones",
-    "Touch a player to pass the bomb on: whoever holds it when it blows is out",
-    "Tiles blow up, more and more of them: stay on your feet the longest",
-    "Hexagons drop away under your feet: keep moving and stay up the longest",
-    "Push or punch the ball into your own base: it scores for you until it hits another",
+    "Touch someone to pass the bomb: its holder is out when it blows",
+    "Tiles blow up, more each time: stay on your feet the longest",
+    "Hexagons fall away under you: keep moving, stay up the longest",
+    "Knock the ball into your base: it scores until it hits another",
     "Walls sweep across the floor: slip through the gaps and stay on",
 };
 
@@ -82,6 +84,18 @@ void buildDrawScreen(Multiplayer& m, SceneObject& canvas, AnimationController& s
       .add<UIImage>(Color{0.06f, 0.07f, 0.12f, 0.7f})
       .cornerRadius = 24.0f;
   for (int level = 0; level < kLevels; ++level) levelTile(m, row, level);
+  shadowedText(row, "NumeroRound", {0.5f, 1.0f}, {0, -kRowY - 130}, {600, 50}, 36.0f, colors::white)
+      .object()
+      .add<RoundLabel>()
+      .match = &m;
+}
+
+void RoundLabel::OnFrame() {
+  auto* t = object().get<UIText>();
+  if (!t || !match) return;
+  const auto& marks = match->GraficaMenu.LvFatti;
+  const auto played = std::count_if(marks.begin(), marks.end(), [](const auto& o) { return o && o->activeSelf(); });
+  t->text = "Round " + std::to_string(std::min<long>(played + 1, kRounds)) + " of " + std::to_string(kRounds);
 }
 
 void DrawIcon::OnFrame() {

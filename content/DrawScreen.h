@@ -15,6 +15,14 @@ const std::string& levelName(int level);
 // line of every level (`GuidaLivello`).
 void buildDrawScreen(Multiplayer& match, SceneObject& canvas, AnimationController& screens);
 
+// "Round N of 3" on the draw screen: one more than the levels marked as played.
+class RoundLabel : public Component {
+ public:
+  Ref<Multiplayer> match;
+
+  void OnFrame() override;
+};
+
 // Lifts a level icon and lights its caption while the draw has it highlighted (white).
 class DrawIcon : public Component {
  public:

@@ -78,9 +78,10 @@ void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& sc
   number.object().add<PopOnChange>();
   m.GraficaMenu.TempoColldownStart = &number;
 
-  SceneObject& band = element(p, "Guida", {0.5f, 1.0f}, {0, -110}, {1100, 96});
+  // Tall enough for a guide that wraps onto a second line.
+  SceneObject& band = element(p, "Guida", {0.5f, 1.0f}, {0, -105}, {1100, 112});
   band.add<UIImage>(kBand).cornerRadius = 20.0f;
-  m.GraficaMenu.GuidaLivello = &text(band, "GuidaLivello", {0.5f, 0.5f}, {0, 0}, {1040, 90}, "", 34.0f);
+  m.GraficaMenu.GuidaLivello = &text(band, "GuidaLivello", {0.5f, 0.5f}, {0, 0}, {1040, 104}, "", 34.0f);
 }
 
 void buildPlayHud(SceneObject& canvas) {

@@ -19,6 +19,12 @@ constexpr float kDestinationSlack = 0.1f;
 constexpr float kCornerReach = 0.15f;
 // Stops this far inside the stopping distance, so that a stopped agent is within it for sure.
 constexpr float kStopInside = 0.1f;
+// Held back to under this share of the speed it wants for this long, an agent is blocked (most
+// often by another one coming the other way) and steers off to its right for a moment.
+constexpr float kBlockedShare = 0.3f;
+constexpr float kBlockedSeconds = 0.3f;
+constexpr float kSidestepSeconds = 0.6f;
+constexpr float kSidestepDegrees = 70.0f;
 
 float flatDistance(const Vec3& a, const Vec3& b) {
   return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -89,6 +95,7 @@ void NavAgent::update(float dt, Navigation& navigation) {
       heading = {flat.x, 0.0f, flat.y};
     }
   }
+  wanted = unblock(wanted, at, dt);
   const Vec3 v = body->velocity();
   velocity_ = glm::vec2(v.x, v.z);
   const glm::vec2 change = wanted - velocity_;
@@ -97,6 +104,22 @@ void NavAgent::update(float dt, Navigation& navigation) {
   steering_ = true;
   if (const auto* animation = object().get<AnimationController>(); !animation || !animation->isLive()) drive(*body);
   if (updateRotation && heading != Vec3(0.0f)) turnTowards(heading, dt);
+}
+
+glm::vec2 NavAgent::unblock(glm::vec2 wanted, const Vec3& at, float dt) {
+  const float moved = dt > 0.0f ? flatDistance(at, lastAt_) / dt : 0.0f;
+  lastAt_ = at;
+  const float want = glm::length(wanted);
+  blocked_ = want > 0.0f && moved < kBlockedShare * want ? blocked_ + dt : 0.0f;
+  if (blocked_ >= kBlockedSeconds) {
+    blocked_ = 0.0f;
+    sidestep_ = kSidestepSeconds;
+  }
+  if (sidestep_ <= 0.0f) return wanted;
+  sidestep_ -= dt;
+  // To the right of the way ahead; seen from above with +z ahead, right is +x.
+  const float a = glm::radians(kSidestepDegrees);
+  return {wanted.x * std::cos(a) + wanted.y * std::sin(a), -wanted.x * std::sin(a) + wanted.y * std::cos(a)};
 }
 
 void NavAgent::OnRootMotion() {

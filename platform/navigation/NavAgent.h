@@ -44,6 +44,8 @@ class NavAgent final : public Component {
   void plan(Navigation& navigation, const Vec3& from);
   void turnTowards(const Vec3& direction, float dt);
   void drive(RigidBody& body);
+  // The way it wants to go, turned aside while another body blocks it.
+  glm::vec2 unblock(glm::vec2 wanted, const Vec3& at, float dt);
 
   Ref<RigidBody> body_;
   Vec3 destination_{0.0f};
@@ -54,6 +56,9 @@ class NavAgent final : public Component {
   std::size_t corner_ = 0;  // the corner being walked to
   glm::vec2 velocity_{0.0f};
   bool steering_ = false;  // velocity_ holds this frame's steering, not yet written
+  Vec3 lastAt_{0.0f};
+  float blocked_ = 0.0f;   // seconds held back
+  float sidestep_ = 0.0f;  // seconds of turning aside left
 };
 
 }  // namespace party

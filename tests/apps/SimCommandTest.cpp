@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +76,66 @@ TEST(SimCommand, OneClientPlaysAgainstThreeBots) {
   EXPECT_EQ(l["avatars"], 4);
   EXPECT_TRUE(l["owner"].get<bool>());
   EXPECT_EQ(run.raw[0].find("{\"client\":1,\"phase\""), 0u) << "fields keep their order";
+}
+
+}  // namespace
+}  // namespace party
+
+namespace party {
+namespace {
+
+const std::array<int, 4> kCoins{50, 40, 30, 20};
+
+// One finished match of the report, checked against the round and placement tables.
+void expectWholeMatch(const nlohmann::json& match, const std::vector<int>& levels) {
+  ASSERT_EQ(match["rounds"].size(), 3u) << match.dump();
+  std::array<int, 4> totals{};
+  for (std::size_t r = 0; r < 3; ++r) {
+    const auto& round = match["rounds"][r];
+    EXPECT_EQ(round["level"], levels[r]);
+    const auto scores = round["scores"].get<std::array<int, 4>>();
+    const auto points = round["points"].get<std::array<int, 4>>();
+    const std::set<int> distinct(scores.begin(), scores.end());
+    const bool twoPairs = distinct.size() == 2 && std::count(scores.begin(), scores.end(), scores[0]) == 2;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto above = std::count_if(distinct.begin(), distinct.end(), [&](int s) { return s > scores[k]; });
+      EXPECT_EQ(points[k], twoPairs && above == 1 ? 40 : 80 - 20 * static_cast<int>(above)) << round.dump();
+      totals[k] += points[k];
+    }
+  }
+  EXPECT_EQ(match["totals"].get<decltype(totals)>(), totals);
+  const auto placements = match["placements"].get<std::array<std::string, 4>>();
+  EXPECT_EQ(placements[0].substr(1), "°");
+  const std::string sentence = match["Posizione"];
+  const std::array<std::string, 4> sentences{"you finished first", "you finished second", "you finished third",
+                                             "you finished fourth"};
+  const auto place = std::find(sentences.begin(), sentences.end(), sentence) - sentences.begin();
+  ASSERT_LT(place, 4) << sentence;
+  EXPECT_EQ(placements[0], std::to_string(place + 1) + "°") << "the lone player sits in slot 1";
+  EXPECT_EQ(match["SoldiPartita"], kCoins[static_cast<std::size_t>(place)]);
+}
+
+TEST(SimCommand, AForcedDrawPlaysWholeMatchesAgainstTheBots) {
+  const SimRun run = sim("--clients 1 --seconds 560 --seed 4 --levels 0,2,7 --matches 2");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), 1u);
+  const auto& l = run.lines[0];
+  ASSERT_EQ(l["matches"].size(), 2u) << l.dump();
+  int coins = 0;
+  for (const auto& match : l["matches"]) {
+    expectWholeMatch(match, {0, 2, 7});
+    coins += match["SoldiPartita"].get<int>();
+    EXPECT_EQ(match["SoldiTotali"], coins) << "the balance after each match";
+  }
+  EXPECT_EQ(l["LvRound"], nlohmann::json({-1, -1, -1})) << "back in the menu, nothing drawn";
+}
+
+TEST(SimCommand, LevelsMustBeKnownAndEachNamedOnce) {
+  for (const char* bad : {"--levels 2,2", "--levels 9", "--levels 0,1,2,3"}) {
+    const SimRun run = sim(std::string("--clients 1 --seconds 1 ") + bad);
+    EXPECT_NE(run.status, 0) << bad;
+    EXPECT_TRUE(run.lines.empty()) << bad;
+  }
 }
 
 }  // namespace

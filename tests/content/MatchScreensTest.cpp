@@ -119,7 +119,8 @@ TEST_F(MatchScreens, EveryElementTheMatchWritesOrSwitchesIsThereAndThePlayingInt
   for (const auto& mark : ui.LvFatti) EXPECT_FALSE(mark->activeSelf());
   ASSERT_EQ(m().GuidaLivello.size(), 9u);
   EXPECT_EQ(std::set<std::string>(m().GuidaLivello.begin(), m().GuidaLivello.end()).size(), 9u);
-  for (const auto& line : m().GuidaLivello) EXPECT_LE(line.size(), 90u) << line << ": one line";
+  // About what one line of the countdown's guide band holds.
+  for (const auto& line : m().GuidaLivello) EXPECT_LE(line.size(), 66u) << line;
   EXPECT_TRUE(ui.TempoColldownStart && ui.GuidaLivello && ui.TempoCooldownLivelli);
   const auto& r = m().Round;
   for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(r.PuntRoundT[i] && r.PuntT[i] && r.PosPgPartitaTerminata[i]) << i;
@@ -197,6 +198,18 @@ TEST_F(MatchScreens, FinalRowsRankByPlaceTiesBySlotAndMedalsFollowThePlace) {
       if (it == medals.end()) continue;
       EXPECT_EQ(glm::vec3(m().Round.PosPgPartitaTerminata[i]->object().parent()->get<UIImage>()->color), it->second);
     }
+  }
+}
+
+TEST_F(MatchScreens, TheDrawScreenCountsTheRoundFromThePlayedMarks) {
+  m().PartitaIniziata = true;
+  const std::vector<std::pair<std::vector<std::size_t>, std::string>> cases{
+      {{}, "Round 1 of 3"}, {{4}, "Round 2 of 3"}, {{4, 0}, "Round 3 of 3"}};
+  for (const auto& [played, label] : cases) {
+    for (const auto& mark : m().GraficaMenu.LvFatti) mark->setActive(false);
+    for (std::size_t k : played) m().GraficaMenu.LvFatti[k]->setActive(true);
+    frames(1);
+    EXPECT_EQ(object("NumeroRound").get<UIText>()->text, label);
   }
 }
 

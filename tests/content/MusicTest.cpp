@@ -13,15 +13,19 @@
 namespace party {
 namespace {
 
+std::size_t window(const AudioClip& c) { return static_cast<std::size_t>(c.sampleRate() / 20); }
+
+float rms(const AudioClip& c, std::size_t from) {
+  float sum = 0.0f;
+  for (std::size_t i = from; i < from + window(c); ++i) sum += c.samples()[i] * c.samples()[i];
+  return std::sqrt(sum / static_cast<float>(window(c)));
+}
+
 // Loudness every 50 ms over the first four seconds: the rhythm a listener hears.
 std::vector<float> loudness(const AudioClip& c) {
-  const auto window = static_cast<std::size_t>(c.sampleRate() / 20);
   std::vector<float> out;
-  for (std::size_t from = 0; from + window <= std::min(c.frames(), window * 80); from += window) {
-    float sum = 0.0f;
-    for (std::size_t i = from; i < from + window; ++i) sum += c.samples()[i] * c.samples()[i];
-    out.push_back(std::sqrt(sum / static_cast<float>(window)));
-  }
+  for (std::size_t from = 0; from + window(c) <= std::min(c.frames(), window(c) * 80); from += window(c))
+    out.push_back(rms(c, from));
   return out;
 }
 
@@ -52,7 +56,7 @@ TEST(Music, NineLoopsEachWithItsOwnLengthAndRhythm) {
     EXPECT_GT(peak, 0.2f) << "audible";
     EXPECT_LE(peak, 1.0f);
     // Sound right at the seam, so the loop does not stutter into silence.
-    EXPECT_GT(loudness(s).front() + loudness(s).back(), 0.01f);
+    EXPECT_GT(rms(s, 0) + rms(s, s.frames() - window(s)), 0.01f);
     for (std::size_t j = i + 1; j < songs.size(); ++j) {
       SCOPED_TRACE(j);
       EXPECT_GT(std::abs(s.seconds() - songs[j]->seconds()), 0.1) << "a tempo of its own";

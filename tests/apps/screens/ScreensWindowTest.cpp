@@ -211,10 +211,12 @@ TEST_F(ScreensWindow, DrawCountdownPlayResultsAndMatchEndEachShowTheirOwnScreen)
     EXPECT_LT(at(shot, {played.min.x + 5, played.min.y + 20})[0], 90);
   }
 
+  // The ball's guide is the longest, on two lines.
+  m().LivelloSel = 7;
   countdown("3");
   frames(30);
   shots["countdown"] = shoot("countdown");
-  EXPECT_EQ(object("NomeLivello").get<UIText>()->text, "Crown");
+  EXPECT_EQ(object("NomeLivello").get<UIText>()->text, "Ball");
 
   play({"12", "-3", "0", "7"}, "31");
   frames(30);

@@ -8,6 +8,7 @@
 
 #include "apps/wiring/InMemoryRooms.h"
 #include "content/MatchRecord.h"
+#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"

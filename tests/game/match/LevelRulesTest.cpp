@@ -47,15 +47,17 @@ TEST_F(LevelRules, TheLastOneInIsSetOutWithTwoPointsMore) {
       {{false, true, true, true}, {true, true, true, true}, {2, 0, 0, 0}},
       {{true, true, true, true}, {true, true, true, true}, {0, 0, 0, 0}},
   };
-  for (const Case& c : cases) {
-    m().PuntAttualiRound = {};
-    m().TempoLivello = 0.0f;  // no hexagon tick this frame
-    falls(c.before);
-    const bool ended = frame(6);
-    EXPECT_EQ(falls(), c.after);
-    EXPECT_EQ(m().PuntAttualiRound, c.scores);
-    EXPECT_EQ(ended, c.after == (Falls{true, true, true, true})) << "the round ends in the same frame";
-  }
+  m().Livello8.TempoSpawn = 100.0f;  // no wall tick either
+  for (int k : {5, 6, 8})
+    for (const Case& c : cases) {
+      m().PuntAttualiRound = {};
+      m().TempoLivello = k == 8 ? 30.0f : 0.0f;  // time left on the walls; no tile or hexagon tick
+      falls(c.before);
+      const bool ended = frame(k);
+      EXPECT_EQ(falls(), c.after) << "level " << k;
+      EXPECT_EQ(m().PuntAttualiRound, c.scores) << "level " << k;
+      EXPECT_EQ(ended, c.after == (Falls{true, true, true, true})) << "level " << k << ": ends in the same frame";
+    }
 }
 
 TEST_F(LevelRules, TimedLevelsLastTheirTimeWhateverTheFalls) {

@@ -179,7 +179,7 @@ void expectMenuState(Multiplayer& m, std::size_t objects, int floorTiles, const 
 
 TEST(MatchFlow, ThreeMatchesInARowEachPlayLikeTheFirstAndLeaveNothingBehind) {
   test::TempDir dir;
-  Simulation sim(options(1, dir, {2, 3, 7}, 3), wiring::inMemoryRooms());
+  Simulation sim(options(1, dir, {2, 6, 7}, 3), wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
   sim.step();
   const std::size_t menuObjects = m.scene().objectCount();
@@ -192,7 +192,7 @@ TEST(MatchFlow, ThreeMatchesInARowEachPlayLikeTheFirstAndLeaveNothingBehind) {
     expectMenuState(m, menuObjects + 1, floorTiles, "after match " + std::to_string(match));
     const MatchRecord::MatchResult& r = finished(sim, 0).back();
     ASSERT_EQ(r.rounds.size(), 3u);
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(r.rounds[k].level, (std::array<int, 3>{2, 3, 7})[k]);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(r.rounds[k].level, (std::array<int, 3>{2, 6, 7})[k]);
     EXPECT_EQ(r.totals, sumOfPoints(r));
   }
   const auto& all = finished(sim, 0);

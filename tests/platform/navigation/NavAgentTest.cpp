@@ -50,6 +50,19 @@ TEST_F(NavAgentTest, ReachesATargetBehindTheWallAndStopsWithinItsStoppingDistanc
   }
 }
 
+TEST_F(NavAgentTest, TwoAgentsMeetingHeadOnStepAsideAndBothArrive) {
+  SceneObject& level = scene().create("Corridor");
+  block(level, "Ground", {0, -0.25f, 0}, {16, 0.5f, 16});
+  navigation().addSurface(level);
+  SceneObject& a = walker({-5, 0, 0});
+  SceneObject& b = walker({5, 0, 0});
+  a.get<NavAgent>()->setDestination({5, 0, 0});
+  b.get<NavAgent>()->setDestination({-5, 0, 0});
+  ASSERT_TRUE(framesUntil(
+      [&] { return flat(a.transform().position(), {5, 0, 0}) < 0.2f && flat(b.transform().position(), {-5, 0, 0}) < 0.2f; },
+      60 * 10));
+}
+
 TEST_F(NavAgentTest, FollowsAPartialPathAsFarAsItGoes) {
   SceneObject& level = scene().create("Islands");
   block(level, "Main", {0, -0.25f, 0}, {8, 0.5f, 8});
