@@ -38,6 +38,8 @@ struct Limits {
   // Ticks for one receiver leave together once every other member's tick is in, or at the end of
   // the batch of packets being handled; this lets them wait longer for the rest of the room.
   std::uint64_t tickHoldMs = 0;
+  // Live objects one member may own: a flood of spawns would land in every other member's scene.
+  std::uint32_t objectsPerMember = 64;
 };
 
 // Counters a test or an operator can read.

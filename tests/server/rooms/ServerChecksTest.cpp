@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/net/wire/TickCodec.h"
 #include "server/rooms/MemoryDirectory.h"
 #include "tests/platform/net/NetHarness.h"
@@ -64,13 +66,23 @@ struct ServerChecks : ::testing::Test {
   }
 };
 
-Bytes tickFor(std::uint32_t viewId, std::int32_t value, std::uint64_t sendMs) {
+Bytes tickFor(std::uint32_t viewId, Value value, std::uint64_t sendMs) {
   Bytes b;
   Writer w(b);
   w.u8(static_cast<std::uint8_t>(Kind::TickUp));
   writeTickUpHeader(w, TickUpHeader{sendMs, 0, {}});
-  writeEntry(w, viewId, std::vector<Value>{Value::ofInt(value)});
+  writeEntry(w, viewId, std::vector<Value>{value});
   return b;
+}
+
+Bytes tickFor(std::uint32_t viewId, std::int32_t value, std::uint64_t sendMs) {
+  return tickFor(viewId, Value::ofInt(value), sendMs);
+}
+
+int clones(App& app, const std::string& name) {
+  int n = 0;
+  app.scene().forEachLive([&](Component& c) { n += dynamic_cast<NetProbe*>(&c) && c.object().name() == name; });
+  return n;
 }
 
 TEST_F(ServerChecks, TicksSpawnsAndRemovalsForAnotherPlayersViewsAreRefused) {
@@ -108,6 +120,45 @@ TEST_F(ServerChecks, TicksSpawnsAndRemovalsForAnotherPlayersViewsAreRefused) {
   intruder.c->send(Channel::Ticks, b);
   h.step(3);  // the server holds a lone tick for a moment, waiting for the room's others
   EXPECT_EQ(crate.lastRead, (std::vector<Value>{Value::ofInt(42)}));
+}
+
+TEST_F(ServerChecks, AMembersSpawnFloodStopsAtItsCap) {
+  RawPeer flooder;
+  ASSERT_NO_FATAL_FAILURE(seat(flooder));
+  const std::uint32_t first = 3 * kViewsPerPlayer + 1;
+  for (std::uint32_t k = 0; k < 100; ++k) flooder.send(Spawn{first + k, "Crate", {0, 0, 0}, {1, 0, 0, 0}});
+  h.step(5);
+  EXPECT_EQ(clones(*h[1].app, "Crate(Clone)"), static_cast<int>(rooms::Limits{}.objectsPerMember));
+  flooder.poll();
+  EXPECT_FALSE(flooder.ended());
+  const auto refusal = flooder.last<OperationFailed>();
+  ASSERT_TRUE(refusal);
+  EXPECT_NE(refusal->message.find("too many objects"), std::string::npos) << refusal->message;
+
+  // A removal makes room for one more.
+  flooder.send(Remove{first});
+  flooder.send(Spawn{first + 200, "Crate", {0, 0, 0}, {1, 0, 0, 0}});
+  h.step(5);
+  EXPECT_NE(h[1].app->scene().find("Crate(Clone)"), nullptr);
+  EXPECT_EQ(clones(*h[1].app, "Crate(Clone)"), static_cast<int>(rooms::Limits{}.objectsPerMember));
+}
+
+TEST_F(ServerChecks, TicksWithNonFiniteFloatsAreDroppedWhole) {
+  RawPeer sender;
+  ASSERT_NO_FATAL_FAILURE(seat(sender));
+  sender.send(Spawn{3001, "Crate", {0, 0, 0}, {1, 0, 0, 0}});
+  h.step(2);
+  NetProbe& crate = *h[1].app->scene().find("Crate(Clone)")->get<NetProbe>();
+  crate.expect = {ValueType::Float};
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf}) {
+    sender.c->send(Channel::Ticks, tickFor(3001, Value::ofFloat(bad), h.nowMs() + 5000));
+    h.step(3);
+  }
+  EXPECT_EQ(crate.ticksRead, 0);
+  sender.c->send(Channel::Ticks, tickFor(3001, Value::ofFloat(2.5f), h.nowMs() + 5000));
+  h.step(3);
+  EXPECT_EQ(crate.lastRead, (std::vector<Value>{Value::ofFloat(2.5f)}));
 }
 
 TEST_F(ServerChecks, MalformedPacketsDropTheSenderAndTheOthersGoOn) {
