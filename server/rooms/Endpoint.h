@@ -40,6 +40,9 @@ struct Limits {
   std::uint64_t tickHoldMs = 0;
   // Live objects one member may own: a flood of spawns would land in every other member's scene.
   std::uint32_t objectsPerMember = 64;
+  // Connections one address may hold, and in all: past them a newcomer is told the server is full.
+  std::uint32_t peersPerAddress = 32;
+  std::uint32_t peers = 4000;
 };
 
 // Counters a test or an operator can read.

@@ -1,6 +1,8 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/platform/net/NetHarness.h"
 #include "tests/platform/net/NetProbe.h"
 
@@ -137,6 +139,44 @@ TEST(OverUdp, AnOversizedPacketIsRefusedBeforeItIsReassembled) {
   await(static_cast<wire::Welcome*>(nullptr));  // time for a drop to come
   EXPECT_TRUE(answered);
   EXPECT_FALSE(dropped) << "the server never saw the oversized packet";
+  enet_host_destroy(raw);
+}
+
+TEST(OverUdp, PastItsCapsTheServerSaysItIsFull) {
+  rooms::RoomService service;
+  rooms::RoomServiceOptions o;
+  o.port = 0;
+  o.limits.peersPerAddress = 2;
+  ASSERT_TRUE(service.start(o));
+  ENetAddress a{};
+  enet_address_set_host_ip(&a, "127.0.0.1");
+  a.port = service.port();
+  ENetHost* raw = enet_host_create(nullptr, 4, 2, 0, 0);
+  ASSERT_NE(raw, nullptr);
+  // The third from one address is turned away; once one leaves, there is room again.
+  std::vector<ENetPeer*> peers;
+  for (int k = 0; k < 3; ++k) peers.push_back(connectRaw(raw, a));
+  ASSERT_TRUE(peers[0] && peers[1] && peers[2]);
+  std::optional<enet_uint32> code;
+  ENetEvent e;
+  for (int i = 0; i < 100 && !code; ++i)
+    while (enet_host_service(raw, &e, 10) > 0)
+      if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+        EXPECT_EQ(e.peer, peers[2]);
+        code = e.data;
+      }
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, static_cast<enet_uint32>(wire::DisconnectCause::ServerFull));
+  EXPECT_EQ(wire::toString(wire::causeFromCode(*code)), "server full");
+
+  enet_peer_disconnect(peers[0], 0);
+  for (int i = 0; i < 20; ++i) enet_host_service(raw, &e, 10);
+  ENetPeer* again = connectRaw(raw, a);
+  ASSERT_NE(again, nullptr);
+  bool refused = false;
+  for (int i = 0; i < 30; ++i)
+    while (enet_host_service(raw, &e, 10) > 0) refused |= e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == again;
+  EXPECT_FALSE(refused);
   enet_host_destroy(raw);
 }
 
