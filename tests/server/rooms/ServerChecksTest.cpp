@@ -161,6 +161,41 @@ TEST_F(ServerChecks, TicksWithNonFiniteFloatsAreDroppedWhole) {
   EXPECT_EQ(crate.lastRead, (std::vector<Value>{Value::ofFloat(2.5f)}));
 }
 
+TEST_F(ServerChecks, ASeatSquatterHoldsFewReservationsAndThoseLapseSoon) {
+  auto answers = [](RawPeer& p) {
+    std::pair<int, int> placedAndRefusedForShare;
+    for (const NetEvent& e : p.got) {
+      if (e.type != NetEvent::Type::Received) continue;
+      placedAndRefusedForShare.first += decode<GoToRoom>(e.data).has_value();
+      if (auto f = decode<OperationFailed>(e.data))
+        placedAndRefusedForShare.second += f->message.starts_with("too many seats");
+    }
+    return placedAndRefusedForShare;
+  };
+  RawPeer namer = raw("rooms");
+  for (int k = 0; k < 10; ++k) namer.send(CreateRoom{"Room" + std::to_string(k), false, false, 4});
+  h.step();
+  namer.poll();
+  EXPECT_EQ(answers(namer), std::make_pair(3, 7)) << "names held by one peer are bounded";
+
+  RawPeer squatter = raw("rooms");
+  for (int k = 0; k < 10; ++k) squatter.send(JoinRandom{});
+  h.step();
+  squatter.poll();
+  EXPECT_EQ(answers(squatter).first, 2) << "the room of two had two free seats";
+
+  RawPeer honest = raw("rooms");
+  honest.send(JoinRandom{});
+  h.step();
+  honest.poll();
+  EXPECT_FALSE(honest.last<GoToRoom>()) << "both seats are reserved for now";
+  h.step(static_cast<int>(rooms::Limits{}.ticketTtlMs * 60 / 1000) + 10);
+  honest.send(JoinRandom{});
+  h.step();
+  honest.poll();
+  EXPECT_TRUE(honest.last<GoToRoom>()) << "the squatter's reservations lapsed";
+}
+
 TEST_F(ServerChecks, MalformedPacketsDropTheSenderAndTheOthersGoOn) {
   NetProbe& writer = *h[0].app->scene().find("Manager2")->get<NetProbe>();
   NetProbe& reader = *h[1].app->scene().find("Manager2")->get<NetProbe>();
