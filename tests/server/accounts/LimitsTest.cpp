@@ -1,9 +1,63 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "tests/server/accounts/ServerFixture.h"
 
 namespace party::test {
 namespace {
 
 using nlohmann::json;
+
+// Sends request bytes on a fresh connection; what comes back within two seconds.
+std::string rawExchange(int port, const std::string& request) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval timeout{2, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  std::string got;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+    char buf[4096];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return got;
+}
+
+// Refused on the headers, before the body is held: a length too large, no length, or compressed.
+TEST_P(Accounts, BodiesThatCouldGrowWithoutBoundAreRefusedBeforeTheyAreRead) {
+  // Only the headers are sent: a server that waited for the body would never answer.
+  const std::string tooLong = rawExchange(server_->port(),
+                                          "POST /v1/signin HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                                          "Content-Length: 1048576\r\n\r\n");
+  EXPECT_TRUE(tooLong.starts_with("HTTP/1.1 413")) << tooLong;
+  EXPECT_NE(tooLong.find("larger than 16384 bytes"), std::string::npos) << tooLong;
+
+  const std::string big(1 << 20, ' ');
+
+  const auto chunked = client_->Post(
+      "/v1/signin",
+      [&](std::size_t offset, httplib::DataSink& sink) {
+        if (offset < big.size()) return sink.write(big.data(), 64 * 1024);
+        sink.done();
+        return true;
+      },
+      "application/json");
+  ASSERT_TRUE(chunked);
+  EXPECT_EQ(chunked->status, 411);
+
+  for (const char* encoding : {"gzip", "br", "deflate"}) {
+    const auto compressed = client_->Post("/v1/signin", {{"Content-Encoding", encoding}}, "{}", "application/json");
+    ASSERT_TRUE(compressed) << encoding;
+    EXPECT_EQ(compressed->status, 415) << encoding;
+  }
+  EXPECT_EQ(post("/v1/signin", {{"user", "Ada"}}).status, 200) << "honest requests still pass";
+}
 
 TEST_P(Accounts, FailedSignInsLockTheNameAndTheAddressOutForAWhile) {
   const std::string key = signIn("Ada")["device_key"];
