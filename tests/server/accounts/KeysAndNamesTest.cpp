@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include "server/accounts/AccountsServer.h"
 #include "server/accounts/Keys.h"
 #include "server/accounts/Names.h"
 #include "tests/support/AppFixture.h"
@@ -30,6 +33,32 @@ TEST(Keys, CreatedOnceReadableOnlyByTheOwnerAndReadBack) {
   const Result<Keys> open = loadOrCreateKeys(file);
   ASSERT_FALSE(open);
   EXPECT_EQ(open.error(), file.string() + " is open to other users: chmod 600 it");
+}
+
+TEST(Database, ItAndItsJournalFilesAreTheOwnersAloneOrTheServerDoesNotStart) {
+  test::TempDir dir;
+  const std::filesystem::path db = dir.path() / "accounts.sqlite";
+  AccountsSettings s;
+  s.dataDir = dir.path();
+  s.port = 0;
+  s.keys = Keys{"identity-key-for-tests-0123456789", "match-key-for-tests-0123456789abc"};
+  {
+    AccountsServer server(s);
+    ASSERT_TRUE(server.start());
+    httplib::Client(server.url()).Post("/v1/signin", R"({"user":"Ada"})", "application/json");
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::filesystem::path f = db.string() + suffix;
+    struct stat info {};
+    if (::stat(f.c_str(), &info) == 0) {
+      EXPECT_EQ(info.st_mode & 0777, 0600u) << f;
+    }
+  }
+  ::chmod(db.c_str(), 0644);
+  AccountsServer server(s);
+  const Status started = server.start();
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error(), db.string() + " is open to other users: chmod 600 it");
 }
 
 TEST(Keys, RefusesAMalformedFile) {
