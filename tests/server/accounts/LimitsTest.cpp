@@ -10,9 +10,14 @@ namespace {
 
 using nlohmann::json;
 
-// Sends request bytes on a fresh connection; what comes back within two seconds.
-std::string rawExchange(int port, const std::string& request) {
+// Sends request bytes on a fresh connection from a loopback address of its own; what comes back
+// within two seconds.
+std::string rawExchange(int port, const std::string& request, const char* from = "127.0.0.1") {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  ::inet_pton(AF_INET, from, &source.sin_addr);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -34,22 +39,14 @@ TEST_P(Accounts, BodiesThatCouldGrowWithoutBoundAreRefusedBeforeTheyAreRead) {
   // Only the headers are sent: a server that waited for the body would never answer.
   const std::string tooLong = rawExchange(server_->port(),
                                           "POST /v1/signin HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-                                          "Content-Length: 1048576\r\n\r\n");
+                                          "Content-Length: 1048576\r\nConnection: close\r\n\r\n");
   EXPECT_TRUE(tooLong.starts_with("HTTP/1.1 413")) << tooLong;
   EXPECT_NE(tooLong.find("larger than 16384 bytes"), std::string::npos) << tooLong;
 
-  const std::string big(1 << 20, ' ');
-
-  const auto chunked = client_->Post(
-      "/v1/signin",
-      [&](std::size_t offset, httplib::DataSink& sink) {
-        if (offset < big.size()) return sink.write(big.data(), 64 * 1024);
-        sink.done();
-        return true;
-      },
-      "application/json");
-  ASSERT_TRUE(chunked);
-  EXPECT_EQ(chunked->status, 411);
+  const std::string chunked = rawExchange(server_->port(),
+                                          "POST /v1/signin HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                                          "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n10000\r\n");
+  EXPECT_TRUE(chunked.starts_with("HTTP/1.1 411")) << chunked;
 
   for (const char* encoding : {"gzip", "br", "deflate"}) {
     const auto compressed = client_->Post("/v1/signin", {{"Content-Encoding", encoding}}, "{}", "application/json");
@@ -59,7 +56,41 @@ TEST_P(Accounts, BodiesThatCouldGrowWithoutBoundAreRefusedBeforeTheyAreRead) {
   EXPECT_EQ(post("/v1/signin", {{"user", "Ada"}}).status, 200) << "honest requests still pass";
 }
 
-TEST_P(Accounts, FailedSignInsLockTheNameAndTheAddressOutForAWhile) {
+// The status of a JSON POST sent from another address than the test's client.
+int postFrom(int port, const char* from, const std::string& path, const json& body) {
+  const std::string text = body.dump();
+  const std::string answer = rawExchange(port,
+                                         "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" +
+                                             "Connection: close\r\nContent-Length: " + std::to_string(text.size()) +
+                                             "\r\n\r\n" + text,
+                                         from);
+  return answer.starts_with("HTTP/1.1 ") ? std::stoi(answer.substr(9, 3)) : 0;
+}
+
+TEST_P(Accounts, FailuresElsewhereNeverKeepTheOwnerOut) {
+  const std::string key = signIn("Ada")["device_key"];
+  const std::string token = signIn("Mallory")["identity_token"];
+  for (int i = 0; i < 2 * settings_.limits.maxFailures; ++i) {
+    postFrom(server_->port(), "127.0.0.2", "/v1/signin", {{"user", "Ada"}, {"device_key", "guess"}});
+    postFrom(server_->port(), "127.0.0.2", "/v1/login", {{"custom_id", "Ada"}, {"identity_token", token}});
+  }
+  EXPECT_EQ(postFrom(server_->port(), "127.0.0.2", "/v1/signin", {{"user", "Ada"}, {"device_key", "guess"}}), 429)
+      << "the source of the failures is slowed";
+  const json mine = signIn("Ada", key);
+  ASSERT_TRUE(mine.contains("identity_token")) << mine.dump();
+  EXPECT_EQ(post("/v1/login", {{"custom_id", "Ada"}, {"identity_token", mine["identity_token"]}, {"create", true}}).status,
+            200);
+
+  // The attacker's own identity is slowed, whatever address it comes from.
+  const json login{{"custom_id", "Ada"}, {"identity_token", token}};
+  for (int i = 0; i < settings_.limits.maxFailures; ++i) {
+    const std::string from = "127.0.1." + std::to_string(i + 1);
+    postFrom(server_->port(), from.c_str(), "/v1/login", login);
+  }
+  EXPECT_EQ(postFrom(server_->port(), "127.0.2.1", "/v1/login", login), 429);
+}
+
+TEST_P(Accounts, FailedSignInsLockTheAddressOutForAWhile) {
   const std::string key = signIn("Ada")["device_key"];
   for (int i = 0; i < settings_.limits.maxFailures; ++i)
     ASSERT_EQ(post("/v1/signin", {{"user", "Ada"}, {"device_key", "guess" + std::to_string(i)}}).status, 401);
