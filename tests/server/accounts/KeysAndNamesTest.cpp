@@ -87,5 +87,21 @@ TEST(Names, DisplayNamesCountCharactersNotBytes) {
   EXPECT_EQ(nameKey("AdA_-9"), "ada_-9");
 }
 
+TEST(Names, InvisibleAndReorderingCharactersAreRefused) {
+  for (const char* name : {"Ad\u200Ba", "\u00A0Ada", "Ada\u00A0", "\uFEFFAda", "Ad\u202Ea", "A\u2066da\u2069",
+                           "Ad\u00ADa", "Ada\u3000"})
+    EXPECT_FALSE(validDisplayName(name)) << name;
+  EXPECT_TRUE(validDisplayName("Ada Lovelace"));
+  EXPECT_TRUE(validDisplayName("\u00C9lodie"));
+}
+
+TEST(Names, LookAlikesShareOneKey) {
+  const std::string ada = displayNameKey("Ada");
+  for (const char* alike : {"ADA", "\uFF21da", "\u0410da", "Ad\u0430", "ada"})  // fullwidth, Cyrillic
+    EXPECT_EQ(displayNameKey(alike), ada) << alike;
+  EXPECT_EQ(displayNameKey("STRASSE"), displayNameKey("stra\u00DFe")) << "a full case fold";
+  EXPECT_NE(displayNameKey("Bob"), ada);
+}
+
 }  // namespace
 }  // namespace party::accounts
