@@ -1,5 +1,6 @@
 #include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/app/App.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
