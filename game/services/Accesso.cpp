@@ -1,0 +1,63 @@
+#include "game/services/Accesso.h"
+
+#include "platform/app/App.h"
+#include "platform/app/Random.h"
+
+namespace party {
+
+std::string signedOutNickname(Random& random) { return "unknown" + std::to_string(random.range(10, 9998)); }
+
+SignIn* Accesso::service() const { return app().find<SignIn>(); }
+
+void Accesso::OnCreate() {
+  if (PulsantePlay) PulsantePlay->interactable = false;  // until the first attempt ends
+  if (Pulsante) Pulsante->interactable = false;
+  if (Avviso) Avviso->object().setActive(false);
+  if (SignIn* s = service()) {
+    s->initialize(Configurato);
+    s->setDebugLog(true);
+    s->activate();
+  }
+  SingIn();
+}
+
+void Accesso::SingIn() {
+  SignIn* s = service();
+  if (!s) return completed(false);
+  s->authenticate([this](bool ok) { completed(ok); });
+}
+
+void Accesso::completed(bool LogIn) {
+  SignIn* s = service();
+  setNickname(LogIn ? s->userName() : signedOutNickname(app().random()));
+  showSignedIn(LogIn);
+  if (Pulsante) Pulsante->interactable = !LogIn;
+  if (PulsantePlay) PulsantePlay->interactable = true;
+  if (Avviso) {
+    const std::string why = s ? s->failure() : std::string();
+    Avviso->text = why;
+    Avviso->object().setActive(!LogIn && !why.empty());
+  }
+}
+
+void Accesso::SignOut() {
+  showSignedIn(false);
+  if (Pulsante) Pulsante->interactable = true;
+  setNickname(signedOutNickname(app().random()));
+  if (SignIn* s = service()) s->signOut();
+}
+
+void Accesso::OnAfterFrame() {
+  if (!app().device().internetReachable()) SignOut();
+}
+
+void Accesso::setNickname(std::string name) {
+  if (nickname) *nickname = std::move(name);
+}
+
+void Accesso::showSignedIn(bool signedIn) {
+  if (TestoNonLoggato) TestoNonLoggato->setActive(!signedIn);
+  if (TestoLoggato) TestoLoggato->setActive(signedIn);
+}
+
+}  // namespace party
