@@ -1,5 +1,7 @@
 #include "server/rooms/GameServer.h"
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "platform/net/wire/TickCodec.h"
@@ -7,6 +9,13 @@
 namespace party::rooms {
 
 using namespace party::wire;
+
+namespace {
+// Tokens and tickets carry wall-clock expiry, whatever clock drives the rooms.
+std::int64_t unixSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+}  // namespace
 
 GameServer::GameServer(Link& link, Directory& directory, int shard, ServerClock clock, Limits limits, LogSink log)
     : Endpoint(link, std::move(clock), limits, std::move(log)), directory_(directory), shard_(shard) {}
@@ -23,6 +32,11 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
     if (!request) return drop(peer, DisconnectCause::ProtocolError, "sent a malformed room entry");
     if (seat || entering_.count(peer)) return refuse(peer, kind, ErrorCode::NotAllowed, "already in a room");
     return enter(peer, *request);
+  }
+  if (kind == Kind::Identify) {
+    const auto request = decode<Identify>(data);
+    if (!request) return drop(peer, DisconnectCause::ProtocolError, "sent a malformed identity");
+    return identify(peer, session, *request);
   }
   switch (kind) {
     case Kind::Spawn:
@@ -158,9 +172,31 @@ void GameServer::setFlags(PeerId peer, const Seat& seat, const SetRoomFlags& req
   const bool widens = (request.open && !now.open) || (request.visible && !now.visible);
   if (widens && seat.number != room.masterNumber())
     return refuse(peer, Kind::SetRoomFlags, ErrorCode::NotAllowed, "only the master client may open the room");
+  const bool closes = now.open && !request.open;
   room.setFlags(request.open, request.visible);
   broadcast(room, RoomFlags{request.open, request.visible});
   publish(room);
+  if (closes) issueTicket(room);
+}
+
+void GameServer::identify(PeerId peer, Session& session, const Identify& request) {
+  const auto user = verifiedUser(request.token, keys_, unixSeconds());
+  if (!user) {
+    session.verifiedUser.clear();
+    return refuse(peer, Kind::Identify, ErrorCode::InvalidArguments, "the identity token is invalid or expired");
+  }
+  session.verifiedUser = *user;
+}
+
+void GameServer::issueTicket(const Room& room) {
+  std::vector<std::string> users;
+  for (const Member& m : room.members()) {
+    const Session* s = session(m.peer);
+    users.push_back(s ? s->verifiedUser : std::string());
+  }
+  const auto ticket = matchTicketFor(room.name(), users, keys_, unixSeconds());
+  if (!ticket) return;
+  for (const Member& m : room.members()) send(m.peer, MatchTicketIssued{*ticket});
 }
 
 void GameServer::nickname(const Seat& seat, Session& session, const SetNickname& request) {
