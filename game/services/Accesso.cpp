@@ -2,6 +2,7 @@
 
 #include "platform/app/App.h"
 #include "platform/app/Random.h"
+#include "platform/net/NetClient.h"
 
 namespace party {
 
@@ -30,6 +31,7 @@ void Accesso::SingIn() {
 void Accesso::completed(bool LogIn) {
   SignIn* s = service();
   setNickname(LogIn ? s->userName() : signedOutNickname(app().random()));
+  presentIdentity(LogIn ? s->identityToken() : std::string());
   showSignedIn(LogIn);
   if (Pulsante) Pulsante->interactable = !LogIn;
   if (PulsantePlay) PulsantePlay->interactable = true;
@@ -44,6 +46,7 @@ void Accesso::SignOut() {
   showSignedIn(false);
   if (Pulsante) Pulsante->interactable = true;
   setNickname(signedOutNickname(app().random()));
+  presentIdentity({});
   if (SignIn* s = service()) s->signOut();
 }
 
@@ -53,6 +56,10 @@ void Accesso::OnAfterFrame() {
 
 void Accesso::setNickname(std::string name) {
   if (nickname) *nickname = std::move(name);
+}
+
+void Accesso::presentIdentity(std::string token) {
+  if (NetClient* net = app().find<NetClient>()) net->setIdentityToken(std::move(token));
 }
 
 void Accesso::showSignedIn(bool signedIn) {

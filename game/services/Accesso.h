@@ -35,6 +35,8 @@ class Accesso : public Component {
  private:
   void completed(bool LogIn);
   void setNickname(std::string name);
+  // The room service binds this client to the signed-in user with it.
+  void presentIdentity(std::string token);
   void showSignedIn(bool signedIn);
   SignIn* service() const;
 };

@@ -238,6 +238,9 @@ void NetClient::handleMessage(ByteView data) {
       case Kind::TickDown:
         on.operator()<TickDown>([&](const TickDown& m) { onTick(m); });
         break;
+      case Kind::MatchTicketIssued:
+        on.operator()<MatchTicketIssued>([&](const MatchTicketIssued& m) { matchTicket_ = m.ticket; });
+        break;
       default:
         ok = false;
     }
@@ -250,6 +253,8 @@ void NetClient::onWelcome(const Welcome& m) {
   sendPing();
   if (state_ == State::ToGame) {
     state_ = State::Entering;
+    matchTicket_.clear();
+    if (!identityToken_.empty()) send(Identify{identityToken_});
     send(EnterRoom{ticket_});
     return;
   }
