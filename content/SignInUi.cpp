@@ -2,12 +2,15 @@
 
 #include "content/UiBuild.h"
 #include "game/services/Accesso.h"
+#include "game/services/ClassificaOnline.h"
 
 namespace party::content {
 
 void buildSignInUi(Multiplayer& m, SceneObject& home, Button& play) {
   auto& access = m.object().add<Accesso>();
   access.nickname = &m.NomePg;
+  auto& board = m.object().add<ClassificaOnline>();
+  board.nickname = &m.NomePg;
   access.PulsantePlay = &play;
   access.Pulsante = &button(home, "BottoneAccesso", {0.0f, 1.0f}, {170, -70}, "Sign in", Color{0.2f, 0.45f, 0.8f, 1},
                             [&access] { access.SingIn(); });

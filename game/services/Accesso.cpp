@@ -1,5 +1,6 @@
 #include "game/services/Accesso.h"
 
+#include "game/services/ClassificaOnline.h"
 #include "platform/app/App.h"
 #include "platform/app/Random.h"
 #include "platform/net/NetClient.h"
@@ -35,6 +36,7 @@ void Accesso::completed(bool LogIn) {
   showSignedIn(LogIn);
   if (Pulsante) Pulsante->interactable = !LogIn;
   if (PulsantePlay) PulsantePlay->interactable = true;
+  if (auto* board = object().get<ClassificaOnline>(); LogIn && board) board->Login();
   if (Avviso) {
     const std::string why = s ? s->failure() : std::string();
     Avviso->text = why;

@@ -8,6 +8,7 @@
 #include "content/GameClient.h"
 #include "game/match/Multiplayer.h"
 #include "game/services/Accesso.h"
+#include "platform/backend/Backend.h"
 #include "server/accounts/AccountsServer.h"
 #include "tests/support/AppFixture.h"
 
@@ -70,6 +71,12 @@ TEST_F(AccessoTest, SignedInPlaysUnderTheUserName) {
   EXPECT_FALSE(access.TestoNonLoggato->activeSelf());
   EXPECT_FALSE(access.Pulsante->interactable);
   EXPECT_FALSE(access.Avviso->object().activeSelf());
+  auto& backend = c.app->get<Backend>();
+  for (int i = 0; i < 5000 && !backend.loggedIn(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    c.app->frame();
+  }
+  EXPECT_TRUE(backend.loggedIn()) << "the leaderboard's login follows the sign-in";
 }
 
 TEST_F(AccessoTest, UnreachableServerSaysSoAndPlaysAsUnknown) {
