@@ -247,6 +247,11 @@ void NetClient::handleMessage(ByteView data) {
   if (!ok) app_.log().info("room service: ignored a message the client does not understand ({} bytes)", data.size());
 }
 
+void NetClient::setIdentityToken(std::string token) {
+  identityToken_ = std::move(token);
+  if (inRoom() && !identityToken_.empty()) send(Identify{identityToken_});
+}
+
 void NetClient::onWelcome(const Welcome& m) {
   welcomed_ = true;
   if (bestRtt_ > 1e8) clockOffset_ = static_cast<double>(m.serverMs) / 1000.0 - localTime();

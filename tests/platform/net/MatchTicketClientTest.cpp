@@ -25,11 +25,15 @@ rooms::MemoryRoomServer::Options withKeys() {
 TEST(MatchTicketClient, SignedInClientsShowTheirTokenOnEnteringAndKeepTheTicketOfTheClosedRoom) {
   NetHarness h{4, probeScene, withKeys()};
   const std::vector<std::string> users{"Ada", "Bob", "Cyd", "Dee"};
+  const auto token = [&](std::size_t k) {
+    return tickets::signToken({{"kind", "identity"}, {"user", users[k]}, {"exp", nowSeconds() + 600}}, kKeys.identity);
+  };
   for (std::size_t k = 0; k < 4; ++k) {
-    h[k].net->setIdentityToken(
-        tickets::signToken({{"kind", "identity"}, {"user", users[k]}, {"exp", nowSeconds() + 600}}, kKeys.identity));
+    if (k < 3) h[k].net->setIdentityToken(token(k));
     ASSERT_TRUE(h.enterRoom(h[k]));
   }
+  h[3].net->setIdentityToken(token(3));  // a sign-in that ends once in the room
+  h.step(3);
   for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(h[k].net->matchTicket().empty()) << "no ticket while open";
   ASSERT_EQ(h[0].net->closeRoom(), NetStatus::Sent);
   ASSERT_TRUE(h.stepUntil([&] { return !h[3].net->matchTicket().empty(); }));
