@@ -6,6 +6,7 @@
 
 #include "apps/Commands.h"
 #include "apps/LevelsOption.h"
+#include "apps/TicketKeys.h"
 #include "content/Autoplay.h"
 #include "content/GameClient.h"
 #include "content/MatchRecord.h"
@@ -46,9 +47,16 @@ struct EmbeddedServers {
   std::unique_ptr<accounts::AccountsServer> accounts;
 };
 
-std::optional<std::string> startRooms(EmbeddedServers& e) {
+std::optional<std::string> startRooms(EmbeddedServers& e, const std::filesystem::path& dataDir) {
   rooms::RoomServiceOptions o;
   o.port = 0;
+  // The embedded accounts server's keys: the rooms verify its players and sign tickets it accepts.
+  const auto keys = ticketKeys(dataDir / "accounts" / "accounts-keys.json");
+  if (!keys) {
+    std::fprintf(stderr, "play: the room server did not start: %s\n", keys.error().c_str());
+    return std::nullopt;
+  }
+  o.keys = keys.value();
   if (const Status started = e.rooms.start(o); !started) {
     std::fprintf(stderr, "play: the room server did not start: %s\n", started.error().c_str());
     return std::nullopt;
@@ -72,7 +80,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
   EmbeddedServers embedded;
   std::string server = o.server;
   if (server.empty()) {
-    auto address = startRooms(embedded);
+    auto address = startRooms(embedded, dataDir);
     if (!address) return 1;
     server = *address;
   }

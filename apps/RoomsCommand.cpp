@@ -4,6 +4,8 @@
 #include <string>
 
 #include "apps/Commands.h"
+#include "apps/TicketKeys.h"
+#include "platform/app/Device.h"
 #include "server/rooms/RoomService.h"
 
 namespace party::cli {
@@ -15,10 +17,11 @@ struct RoomsOptions {
   int shards = 1;
   std::string directory;
   std::string advertise;
+  std::string keys;
 };
 
 // Serves until SIGINT or SIGTERM.
-int runRooms(const RoomsOptions& o) {
+int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
   // Blocked before the server threads start, so only sigwait below sees them.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
@@ -33,6 +36,12 @@ int runRooms(const RoomsOptions& o) {
   options.shards = o.shards;
   options.directory = o.directory;
   options.advertise = o.advertise;
+  const auto keys = ticketKeys(o.keys.empty() ? dataDir / "accounts-keys.json" : std::filesystem::path(o.keys));
+  if (!keys) {
+    std::fprintf(stderr, "rooms: %s\n", keys.error().c_str());
+    return 1;
+  }
+  options.keys = keys.value();
   options.log = [](std::string_view line) { std::fprintf(stderr, "rooms: %.*s\n", int(line.size()), line.data()); };
   if (const Status started = service.start(options); !started) {
     std::fprintf(stderr, "rooms: %s\n", started.error().c_str());
@@ -63,7 +72,10 @@ void addRooms(CLI::App& app, Common& common) {
                   "Share the lobby with every room server on this Redis: redis://HOST:PORT[/DB] (default: in memory)");
   sub->add_option("--advertise", opts->advertise,
                   "Host players reach this machine's game servers at (default: the --bind address)");
-  sub->callback([&common, opts] { common.exitCode = runRooms(*opts); });
+  sub->add_option("--keys", opts->keys,
+                  "The accounts server's keys file, to verify players and sign match tickets (default: "
+                  "accounts-keys.json in the data folder)");
+  sub->callback([&common, opts] { common.exitCode = runRooms(*opts, defaultDataDir(common.dataDir)); });
 }
 
 }  // namespace party::cli

@@ -1,6 +1,8 @@
 #include "content/GameClient.h"
 
 #include "content/GameScene.h"
+#include "content/NetworkProbe.h"
+#include "game/services/Accesso.h"
 #include "game/match/Multiplayer.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/overlay/AdOverlay.h"
@@ -18,9 +20,6 @@
 
 namespace party::content {
 
-
-std::string signedOutNickname(Random& random) { return "unknown" + std::to_string(random.range(10, 9998)); }
-
 GameClient makeGameClient(GameClientOptions options) {
   GameClient c;
   c.app = std::make_unique<App>(std::move(options.app));
@@ -31,6 +30,8 @@ GameClient makeGameClient(GameClientOptions options) {
   const ClientServices screen = makeClientServices(app, options.headless);
   c.gl = screen.gl;
   addAudio(app, screen.window ? AudioOutput::Device : AudioOutput::Silent);
+  const bool local = isLoopbackAddress(net.server) && (options.accountsUrl.empty() || isLoopbackAddress(options.accountsUrl));
+  app.device().setReachabilityProbe(networkProbe(local));
   if (net.nickname.empty()) net.nickname = signedOutNickname(app.random());
   app.add<NetClient>(app, std::move(net));
   app.add<PhysicsWorld>();

@@ -27,7 +27,4 @@ struct GameClientOptions {
 };
 GameClient makeGameClient(GameClientOptions options);
 
-// The signed-out nickname: "unknown" and a number from 10 to 9998.
-std::string signedOutNickname(Random& random);
-
 }  // namespace party::content

@@ -11,6 +11,7 @@
 #include "content/ResultsScreen.h"
 #include "content/ScreenWidgets.h"
 #include "content/Settings.h"
+#include "content/SignInUi.h"
 #include "content/ShopScreen.h"
 #include "content/UiBuild.h"
 #include "game/characters/NomePg.h"
@@ -58,7 +59,9 @@ void buildMenuUi(Multiplayer& m) {
   SceneObject& home = panel(menu, "Home", screens, "Home");
   screens.setBool("Home", true);
   text(home, "Titolo", {0.5f, 0.0f}, {0, 150}, {900, 120}, "PARTY", 96.0f);
-  button(home, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.CercaGiocatori(); });
+  Button& play =
+      button(home, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.CercaGiocatori(); });
+  buildSignInUi(m, home, play);
   button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
          [&screens] { screens.setBool("Impostazioni", true); });
   m.Shop.SoldiTotT = &text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f);

@@ -1,6 +1,7 @@
 #include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "game/match/NumberFormat.h"
+#include "game/services/Accesso.h"
 #include "game/services/Pubblicita.h"
 #include "platform/app/App.h"
 #include "platform/input/Input.h"
@@ -49,6 +50,7 @@ void Multiplayer::RicaricaGioco() {
   AdsScript->Oro = AdsScript->Gemme = false;
   Carica();
   AdsScript->CaricaAds();
+  if (auto* access = object().get<Accesso>()) access->SingIn();
 }
 
 void Multiplayer::resetMatchValues() {

@@ -2,6 +2,7 @@
 #include "game/match/NumberFormat.h"
 #include "game/match/Standings.h"
 #include "game/progress/SistemaSalvataggio.h"
+#include "game/services/ClassificaOnline.h"
 
 namespace party {
 
@@ -32,6 +33,17 @@ void Multiplayer::CalcoloPosizionePartitaFinita() {
     const std::string& mine = Round.PosPgPartitaTerminata[static_cast<std::size_t>(NumGiocatore - 1)]->text;
     for (std::size_t p = 0; p < 4; ++p)
       if (mine == kPlaces[p]) Round.Posizione->text = kSentences[p];
+  }
+  // Against bots nothing is reported; otherwise the winner claims, the others confirm.
+  if (auto* board = object().get<ClassificaOnline>(); board && !Bot2 && !Bot3 && !Bot4) {
+    if (Round.Posizione->text == kSentences[0]) {
+      board->InviaAClassifica();
+    } else {
+      std::vector<std::string> first;
+      for (std::size_t k = 0; k < 4; ++k)
+        if (places[k] == 1 && NomiPgT[k] && !NomiPgT[k]->text.empty()) first.push_back(NomiPgT[k]->text);
+      board->ConfermaPrimi(first);
+    }
   }
   for (std::size_t p = 0; p < 4; ++p)
     if (Round.Posizione->text == kSentences[p]) Round.SoldiPartita = kCoins[p];

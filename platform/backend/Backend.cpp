@@ -104,6 +104,13 @@ void Backend::updateStatistics(const std::vector<StatisticUpdate>& updates, OnSu
       std::move(error));
 }
 
+void Backend::confirmFirst(const std::vector<std::string>& first, std::function<void()> ok, OnError error) {
+  if (refuseWithoutLogin("first-place confirmation")) return;
+  call(
+      "POST", "/v1/matches/first", {{"match_ticket", matchTicket_}, {"first", first}},
+      [ok = std::move(ok)](const json&) { ok(); }, std::move(error));
+}
+
 void Backend::leaderboard(const LeaderboardRequest& request, OnSuccess<LeaderboardResult> ok, OnError error) {
   if (refuseWithoutLogin("leaderboard")) return;
   const std::string target = fmt::format("/v1/leaderboard?statistic={}&start={}&max={}", encodeQuery(request.statistic),

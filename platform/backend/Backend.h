@@ -77,6 +77,8 @@ class Backend : public Service {
   void setDisplayName(const std::string& name, OnSuccess<DisplayNameResult> ok, OnError error);
   // Sent with the match ticket last given to setMatchTicket.
   void updateStatistics(const std::vector<StatisticUpdate>& updates, OnSuccess<StatisticsResult> ok, OnError error);
+  // Who this player saw finish first, sent with the same match ticket: a win needs three of four.
+  void confirmFirst(const std::vector<std::string>& first, std::function<void()> ok, OnError error);
   void leaderboard(const LeaderboardRequest& request, OnSuccess<LeaderboardResult> ok, OnError error);
 
   // The room service's signed proof of the last match played in a room of four.

@@ -238,10 +238,18 @@ void NetClient::handleMessage(ByteView data) {
       case Kind::TickDown:
         on.operator()<TickDown>([&](const TickDown& m) { onTick(m); });
         break;
+      case Kind::MatchTicketIssued:
+        on.operator()<MatchTicketIssued>([&](const MatchTicketIssued& m) { matchTicket_ = m.ticket; });
+        break;
       default:
         ok = false;
     }
   if (!ok) app_.log().info("room service: ignored a message the client does not understand ({} bytes)", data.size());
+}
+
+void NetClient::setIdentityToken(std::string token) {
+  identityToken_ = std::move(token);
+  if (inRoom() && !identityToken_.empty()) send(Identify{identityToken_});
 }
 
 void NetClient::onWelcome(const Welcome& m) {
@@ -250,6 +258,8 @@ void NetClient::onWelcome(const Welcome& m) {
   sendPing();
   if (state_ == State::ToGame) {
     state_ = State::Entering;
+    matchTicket_.clear();
+    if (!identityToken_.empty()) send(Identify{identityToken_});
     send(EnterRoom{ticket_});
     return;
   }

@@ -94,6 +94,11 @@ class NetClient final : public Service {
   // At most 32 bytes of UTF-8 are kept; control characters are dropped.
   void setNickname(const std::string& nickname);
   const std::string& nickname() const { return nickname_; }
+  // The sign-in's proof of who plays, shown to each room's game server on entering (and at once to
+  // the room's when already in one); empty: none.
+  void setIdentityToken(std::string token);
+  // The signed proof of the last room closed with four verified players; empty until one comes.
+  const std::string& matchTicket() const { return matchTicket_; }
   // The switch for the automatic synchronisation of the loaded scene: stored only, since every
   // client runs the same scene.
   void setAutomaticallySyncScene(bool on) { syncScene_ = on; }
@@ -190,6 +195,8 @@ class NetClient final : public Service {
   wire::Kind placing_ = wire::Kind::Hello;  // JoinRandom or CreateRoom while a room is being reached
   std::optional<wire::OperationFailed> failureOnReturn_;
   std::string nickname_;
+  std::string identityToken_;
+  std::string matchTicket_;
   bool syncScene_ = false;
   int sendRate_ = 20;
   Room room_;

@@ -11,6 +11,14 @@ namespace {
 SignInStore storeOf(App& app) {
   return SignInStore(app.device().dataDir() / "signin.json");
 }
+
+std::string failureText(int status) {
+  if (status == 0) return "Cannot reach the accounts server. Check your connection, then press Sign in.";
+  if (status == 401)
+    return "This name belongs to another device. Start the game with --name to play under another one.";
+  if (status == 429) return "Too many sign-in attempts. Wait a minute, then press Sign in.";
+  return "The accounts server could not sign you in (" + std::to_string(status) + "). Try Sign in again later.";
+}
 }  // namespace
 
 SignIn::SignIn(App& app, Options options) : app_(app), options_(std::move(options)) {}
@@ -44,11 +52,13 @@ void SignIn::authenticate(std::function<void(bool)> done) {
           r.status == 0 ? "no answer from the accounts server"
                         : std::to_string(r.status) + " " + (r.body.is_object() ? r.body.value("error", "") : "");
       debug("failed: " + why);
+      failure_ = failureText(r.status);
       return done(false);
     }
     userName_ = r.body.value("user", name);
     token_ = r.body["identity_token"];
     authenticated_ = true;
+    failure_.clear();
     const auto key = r.body.find("device_key");
     storeOf(app_).save(userName_,
                        key != r.body.end() && key->is_string() ? std::optional(key->get<std::string>()) : std::nullopt);

@@ -53,6 +53,8 @@ class SignIn : public Service {
   void signOut();
   // Short-lived proof of the signed-in name for the backend's login; empty while signed out.
   const std::string& identityToken() const { return token_; }
+  // Why the last attempt failed, for the player: what happened and what to do; empty after success.
+  const std::string& failure() const { return failure_; }
 
  private:
   std::string nameToUse() const;
@@ -66,6 +68,7 @@ class SignIn : public Service {
   bool authenticated_ = false;
   std::string userName_;
   std::string token_;
+  std::string failure_;
 };
 
 }  // namespace party

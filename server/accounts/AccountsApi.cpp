@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kDeviceKeyBytes = 32;
 constexpr std::size_t kTicketBytes = 32;
 constexpr int kMaxEntries = 100;
+constexpr std::size_t kMatchPlayers = 4;
+constexpr int kAgreement = 3;  // of the four: one liar, or one missing report, cannot decide
 constexpr std::string_view kIdentity = "identity";
 constexpr std::string_view kVictories = "Victories";
 
@@ -197,21 +199,63 @@ Reply AccountsApi::setDisplayName(const Caller& caller, const json& body) {
   return {200, {{"display_name", *name}}};
 }
 
+void AccountsApi::log(const std::string& line) const {
+  if (settings_.log)
+    settings_.log(line);
+  else
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 Reply AccountsApi::updateStatistics(const Caller& caller, const json& body) {
   auto auth = authorize(caller, true);
   if (!auth.account) return auth.refusal;
   if (!isOneWin(body)) return errorReply(400, "only one update of +1 to Victories is accepted");
+  auto reply = report(*auth.account, body, {auth.account->customId});
+  if (reply.status == 200) reply.body = {{"updated", json::array({{{"name", kVictories}, {"value", 1}}})}};
+  return reply;
+}
+
+Reply AccountsApi::confirmFirst(const Caller& caller, const json& body) {
+  auto auth = authorize(caller, true);
+  if (!auth.account) return auth.refusal;
+  const auto first = body.is_object() ? body.find("first") : body.end();
+  if (first == body.end() || !first->is_array() || first->empty() || first->size() > kMatchPlayers ||
+      !std::all_of(first->begin(), first->end(), [](const json& n) { return n.is_string(); }))
+    return errorReply(400, "first must list one to four player names");
+  return report(*auth.account, body, first->get<std::vector<std::string>>());
+}
+
+// A win is credited once three of the ticket's four players name its holder first.
+Reply AccountsApi::report(const Account& reporter, const json& body, const std::vector<std::string>& first) {
   const auto token = stringField(body, "match_ticket");
   const auto ticket = token ? tickets::verifyMatchTicket(*token, keys_.match, nowMs() / 1000) : std::nullopt;
   if (!ticket) return errorReply(403, "match ticket is invalid or expired");
-  const std::string me = nameKey(auth.account->customId);
-  if (std::none_of(ticket->players.begin(), ticket->players.end(),
-                   [&](const std::string& p) { return nameKey(p) == me; }))
-    return errorReply(403, "this account did not play in that match");
-  if (store_.addWin(auth.account->id, ticket->match) == Outcome::Conflict)
-    return errorReply(409, "this win is already counted");
-  pages_.invalidate();
-  return {200, {{"updated", json::array({{{"name", kVictories}, {"value", 1}}})}}};
+  std::vector<std::string> players;
+  for (const std::string& p : ticket->players) players.push_back(nameKey(p));
+  const auto played = [&](const std::string& name) {
+    return std::find(players.begin(), players.end(), nameKey(name)) != players.end();
+  };
+  if (!played(reporter.customId)) return errorReply(403, "this account did not play in that match");
+  std::vector<std::string> firstKeys;
+  for (const std::string& name : first) {
+    if (!played(name)) return errorReply(400, "first names someone who did not play in that match");
+    if (std::find(firstKeys.begin(), firstKeys.end(), nameKey(name)) == firstKeys.end())
+      firstKeys.push_back(nameKey(name));
+  }
+  std::vector<Tally> tally;
+  if (store_.addReport(ticket->match, nameKey(reporter.customId), firstKeys, tally) == Outcome::Conflict)
+    return errorReply(409, "this match is already reported by this account");
+  bool credited = false;
+  for (const Tally& t : tally) {
+    if (std::find(firstKeys.begin(), firstKeys.end(), t.nameKey) == firstKeys.end())
+      log("accounts: match " + ticket->match + ": " + reporter.customId + " contradicts " + std::to_string(t.votes) +
+          " report(s) naming " + t.nameKey + " first");
+    if (t.votes < kAgreement) continue;
+    const auto winner = store_.account(t.nameKey, false);
+    if (winner && store_.addWin(winner->id, ticket->match) == Outcome::Done) credited = true;
+  }
+  if (credited) pages_.invalidate();
+  return {200, {{"recorded", true}}};
 }
 
 Reply AccountsApi::leaderboard(const Caller& caller, const std::string& statistic, const std::string& start,

@@ -36,7 +36,9 @@ class AccountsApi {
   Reply signIn(const Caller& caller, const nlohmann::json& body);
   Reply login(const Caller& caller, const nlohmann::json& body);
   Reply setDisplayName(const Caller& caller, const nlohmann::json& body);
+  // The winner's own +1, and the other players' word on who came first.
   Reply updateStatistics(const Caller& caller, const nlohmann::json& body);
+  Reply confirmFirst(const Caller& caller, const nlohmann::json& body);
   Reply leaderboard(const Caller& caller, const std::string& statistic, const std::string& start,
                     const std::string& max);
   std::int64_t nowMs() const;
@@ -48,6 +50,8 @@ class AccountsApi {
   Authorized authorize(const Caller& caller, bool write);
   // A 429 when either key is locked out, else nothing.
   std::optional<Reply> lockedOut(const std::string& address, const std::string& sender);  // sender: the signed-in user, or empty
+  Reply report(const Account& reporter, const nlohmann::json& body, const std::vector<std::string>& first);
+  void log(const std::string& line) const;
   Reply failed(int status, const std::string& error, const std::string& address, const std::string& sender);
 
   Store& store_;

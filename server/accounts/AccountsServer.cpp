@@ -122,6 +122,7 @@ struct AccountsServer::Impl {
     http.Post("/v1/login", wrap(true, [this](auto& c, auto& b, auto&) { return api.login(c, b); }));
     http.Post("/v1/display-name", wrap(true, [this](auto& c, auto& b, auto&) { return api.setDisplayName(c, b); }));
     http.Post("/v1/statistics", wrap(true, [this](auto& c, auto& b, auto&) { return api.updateStatistics(c, b); }));
+    http.Post("/v1/matches/first", wrap(true, [this](auto& c, auto& b, auto&) { return api.confirmFirst(c, b); }));
     http.Get("/v1/leaderboard", wrap(false, [this](auto& c, auto&, const httplib::Request& req) {
                return api.leaderboard(c, req.get_param_value("statistic"), req.get_param_value("start"),
                                       req.get_param_value("max"));

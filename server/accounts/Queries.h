@@ -27,6 +27,9 @@ inline constexpr std::array<std::string_view, kQueryCount> kQuerySql = {
     "(SELECT COUNT(*) FROM accounts b WHERE b.victories > a.victories) + "
     "(SELECT COUNT(*) FROM accounts b WHERE b.victories = a.victories AND b.reached < a.reached) "
     "FROM accounts a WHERE a.display_key = $1 AND a.victories > 0",
+    "INSERT INTO reporters (match_id, reporter_key) VALUES ($1, $2)",
+    "INSERT INTO votes (match_id, reporter_key, named_key) VALUES ($1, $2, $3)",
+    "SELECT named_key, COUNT(*) FROM votes WHERE match_id = $1 GROUP BY named_key ORDER BY named_key",
 };
 
 // The schema differs only in the kind of its generated keys.
@@ -57,6 +60,17 @@ CREATE TABLE IF NOT EXISTS wins (
   account_id BIGINT NOT NULL REFERENCES accounts (id),
   match_id TEXT NOT NULL,
   UNIQUE (account_id, match_id)
+);
+CREATE TABLE IF NOT EXISTS reporters (
+  match_id TEXT NOT NULL,
+  reporter_key TEXT NOT NULL,
+  PRIMARY KEY (match_id, reporter_key)
+);
+CREATE TABLE IF NOT EXISTS votes (
+  match_id TEXT NOT NULL,
+  reporter_key TEXT NOT NULL,
+  named_key TEXT NOT NULL,
+  PRIMARY KEY (match_id, reporter_key, named_key)
 );
 )sql";
 

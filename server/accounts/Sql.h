@@ -22,8 +22,11 @@ enum class Query {
   CountWin,
   Leaderboard,
   FindEntry,
+  AddReporter,
+  AddVote,
+  CountVotes,
 };
-inline constexpr int kQueryCount = static_cast<int>(Query::FindEntry) + 1;
+inline constexpr int kQueryCount = static_cast<int>(Query::CountVotes) + 1;
 
 using Value = std::variant<std::int64_t, std::string>;
 using Row = std::vector<std::optional<std::string>>;

@@ -87,6 +87,25 @@ Outcome SqlStore::addWin(std::int64_t account, const std::string& match) {
   }
 }
 
+Outcome SqlStore::addReport(const std::string& match, const std::string& reporterKey,
+                            const std::vector<std::string>& firstKeys, std::vector<Tally>& tally) {
+  auto c = pool_.lease();
+  c->begin();
+  try {
+    c->run(Query::AddReporter, {match, reporterKey});
+    for (const std::string& named : firstKeys) c->run(Query::AddVote, {match, reporterKey, named});
+    tally.clear();
+    for (const auto& row : c->run(Query::CountVotes, {match}))
+      tally.push_back({row.at(0).value_or(""), static_cast<int>(number(row.at(1)))});
+    c->commit();
+    return Outcome::Done;
+  } catch (const StoreError& e) {
+    c->rollback();
+    if (e.conflict()) return Outcome::Conflict;
+    throw;
+  }
+}
+
 std::vector<Entry> SqlStore::leaderboard(std::int64_t start, int max) {
   const auto rows = pool_.lease()->run(Query::Leaderboard, {std::int64_t{max}, start});
   std::vector<Entry> entries;

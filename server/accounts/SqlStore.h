@@ -21,6 +21,8 @@ class SqlStore final : public Store {
                   std::int64_t expiresMs) override;
   std::optional<Session> session(const std::string& ticketHash, std::int64_t nowMs) override;
   Outcome addWin(std::int64_t account, const std::string& match) override;
+  Outcome addReport(const std::string& match, const std::string& reporterKey,
+                    const std::vector<std::string>& firstKeys, std::vector<Tally>& tally) override;
   std::vector<Entry> leaderboard(std::int64_t start, int max) override;
   std::optional<Entry> findEntry(const std::string& displayName) override;
 

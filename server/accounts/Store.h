@@ -31,6 +31,12 @@ struct Session {
 
 enum class Outcome { Done, Conflict };
 
+// How many of a match's reports name one player first.
+struct Tally {
+  std::string nameKey;
+  int votes = 0;
+};
+
 // Where the accounts live. Names are matched through their key (case folded); every method is
 // safe to call from several threads.
 class Store {
@@ -48,6 +54,10 @@ class Store {
   virtual std::optional<Session> session(const std::string& ticketHash, std::int64_t nowMs) = 0;
   // Conflict: this account's win for this match is already counted.
   virtual Outcome addWin(std::int64_t account, const std::string& match) = 0;
+  // Records who a match's player says came first, and answers every name's votes so far.
+  // Conflict: this player has already reported this match.
+  virtual Outcome addReport(const std::string& match, const std::string& reporterKey,
+                            const std::vector<std::string>& firstKeys, std::vector<Tally>& tally) = 0;
   // Most wins first; equal values in the order they were reached.
   virtual std::vector<Entry> leaderboard(std::int64_t start, int max) = 0;
   virtual std::optional<Entry> findEntry(const std::string& displayName) = 0;

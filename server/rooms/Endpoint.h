@@ -78,6 +78,7 @@ class Endpoint {
     std::uint64_t lastHeardMs = 0;
     double messageTokens = 0, byteTokens = 0;
     std::uint64_t refillMs = 0;
+    std::string verifiedUser;  // proven by an identity token; empty: unverified
   };
 
   // A greeted peer's message, known kind; data still holds the kind byte.

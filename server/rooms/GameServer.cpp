@@ -1,5 +1,6 @@
 #include "server/rooms/GameServer.h"
 
+#include <chrono>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -11,6 +12,11 @@ namespace party::rooms {
 using namespace party::wire;
 
 namespace {
+// Tokens and tickets carry wall-clock expiry, whatever clock drives the rooms.
+std::int64_t unixSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 bool finite(const ViewEntry& entry) {
   for (const Value& v : entry.values)
     for (float f : v.f)
@@ -34,6 +40,11 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
     if (!request) return drop(peer, DisconnectCause::ProtocolError, "sent a malformed room entry");
     if (seat || entering_.count(peer)) return refuse(peer, kind, ErrorCode::NotAllowed, "already in a room");
     return enter(peer, *request);
+  }
+  if (kind == Kind::Identify) {
+    const auto request = decode<Identify>(data);
+    if (!request) return drop(peer, DisconnectCause::ProtocolError, "sent a malformed identity");
+    return identify(peer, session, *request);
   }
   switch (kind) {
     case Kind::Spawn:
@@ -176,9 +187,31 @@ void GameServer::setFlags(PeerId peer, const Seat& seat, const SetRoomFlags& req
   const bool widens = (request.open && !now.open) || (request.visible && !now.visible);
   if (widens && seat.number != room.masterNumber())
     return refuse(peer, Kind::SetRoomFlags, ErrorCode::NotAllowed, "only the master client may open the room");
+  const bool closes = now.open && !request.open;
   room.setFlags(request.open, request.visible);
   broadcast(room, RoomFlags{request.open, request.visible});
   publish(room);
+  if (closes) issueTicket(room);
+}
+
+void GameServer::identify(PeerId peer, Session& session, const Identify& request) {
+  const auto user = verifiedUser(request.token, keys_, unixSeconds());
+  if (!user) {
+    session.verifiedUser.clear();
+    return refuse(peer, Kind::Identify, ErrorCode::InvalidArguments, "the identity token is invalid or expired");
+  }
+  session.verifiedUser = *user;
+}
+
+void GameServer::issueTicket(const Room& room) {
+  std::vector<std::string> users;
+  for (const Member& m : room.members()) {
+    const Session* s = session(m.peer);
+    users.push_back(s ? s->verifiedUser : std::string());
+  }
+  const auto ticket = matchTicketFor(room.name(), users, keys_, unixSeconds());
+  if (!ticket) return;
+  for (const Member& m : room.members()) send(m.peer, MatchTicketIssued{*ticket});
 }
 
 void GameServer::nickname(const Seat& seat, Session& session, const SetNickname& request) {

@@ -7,6 +7,7 @@
 
 #include "server/rooms/Directory.h"
 #include "server/rooms/Endpoint.h"
+#include "server/rooms/MatchTickets.h"
 #include "server/rooms/Room.h"
 
 namespace party::rooms {
@@ -16,6 +17,7 @@ class GameServer final : public Endpoint {
   GameServer(Link& link, Directory& directory, int shard, ServerClock clock, Limits limits, LogSink log);
 
   std::size_t roomCount() const { return rooms_.size(); }
+  void setTicketKeys(TicketKeys keys) { keys_ = std::move(keys); }
   // Also sends the ticks that have waited long enough.
   void update() override;
 
@@ -36,6 +38,9 @@ class GameServer final : public Endpoint {
   void remove(PeerId peer, const Seat& seat, const wire::Remove& request);
   void setFlags(PeerId peer, const Seat& seat, const wire::SetRoomFlags& request);
   void nickname(const Seat& seat, Session& session, const wire::SetNickname& request);
+  void identify(PeerId peer, Session& session, const wire::Identify& request);
+  // A room closed with four verified players: each gets the match ticket.
+  void issueTicket(const Room& room);
   void tick(const Seat& seat, ByteView data);
 
   // To every member but one (0: to all).
@@ -59,6 +64,7 @@ class GameServer final : public Endpoint {
 
   Directory& directory_;
   int shard_;
+  TicketKeys keys_;
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   std::unordered_map<PeerId, Seat> seats_;
   std::unordered_map<PeerId, std::uint64_t> entering_;  // tickets out for redemption, by serial

@@ -36,6 +36,7 @@ MemoryRoomServer::MemoryRoomServer(wire::MemoryNetwork& net, ServerClock clock, 
     auto link = std::make_unique<MemoryAdapter>(host);
     const int shard = directory_.addShard("mem:" + name);
     auto server = std::make_unique<GameServer>(*link, directory_, shard, clock, options.limits, options.log);
+    server->setTicketKeys(options.keys);
     shards_.emplace_back(std::move(link), std::move(server));
   }
 }

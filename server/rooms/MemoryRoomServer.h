@@ -33,6 +33,7 @@ class MemoryRoomServer {
     Limits limits;
     std::uint64_t seed = 1;
     LogSink log;
+    TicketKeys keys;
   };
   // The clock gives the service time in milliseconds (a virtual one keeps runs repeatable).
   MemoryRoomServer(wire::MemoryNetwork& net, ServerClock clock, Options options);

@@ -61,8 +61,9 @@ Status RoomService::start(RoomServiceOptions options) {
     auto adapter = std::make_unique<EnetAdapter>();
     if (Status opened = adapter->open(options.bind, 0, options.limits); !opened) return opened;
     const int shard = parts_->directory->addShard(host + ":" + std::to_string(adapter->port()));
-    parts_->endpoints.push_back(
-        std::make_unique<GameServer>(*adapter, *parts_->directory, shard, clock, options.limits, options.log));
+    auto server = std::make_unique<GameServer>(*adapter, *parts_->directory, shard, clock, options.limits, options.log);
+    server->setTicketKeys(options.keys);
+    parts_->endpoints.push_back(std::move(server));
     parts_->adapters.push_back(std::move(adapter));
   }
   parts_->endpoints.insert(parts_->endpoints.begin(),

@@ -11,6 +11,7 @@
 
 #include "platform/base/Result.h"
 #include "server/rooms/Endpoint.h"
+#include "server/rooms/MatchTickets.h"
 
 namespace party::rooms {
 
@@ -26,6 +27,7 @@ struct RoomServiceOptions {
   std::string advertise;
   Limits limits;
   LogSink log;  // called from the server threads
+  TicketKeys keys;  // shared with the accounts server (its keys file)
 };
 
 class RoomService {

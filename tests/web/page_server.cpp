@@ -27,17 +27,24 @@ json post(httplib::Client& c, const std::string& path, const json& body, const s
   return json::parse(r->body);
 }
 
-// A player with a display name and this many wins.
-void seed(httplib::Client& c, const std::string& user, const std::string& displayName, int wins) {
+std::string sessionOf(httplib::Client& c, const std::string& user) {
   const json in = post(c, "/v1/signin", {{"user", user}});
-  const std::string session = post(
-      c, "/v1/login", {{"custom_id", user}, {"identity_token", in["identity_token"]}, {"create", true}})["session"];
+  return post(c, "/v1/login", {{"custom_id", user}, {"identity_token", in["identity_token"]}, {"create", true}})
+      ["session"];
+}
+
+// A player with a display name and this many wins, each confirmed by two of the other players.
+void seed(httplib::Client& c, const std::string& user, const std::string& displayName, int wins) {
+  const std::string session = sessionOf(c, user);
   post(c, "/v1/display-name", {{"display_name", displayName}}, session);
+  const std::vector<std::string> witnesses = {"witness1", "witness2"};
   for (int i = 0; i < wins; ++i) {
     const std::string ticket = party::tickets::mintMatchTicket(
-        {user + std::to_string(i), "Room1", {user, "b", "c", "d"}, 4'000'000'000}, kMatchKey);
+        {user + std::to_string(i), "Room1", {user, witnesses[0], witnesses[1], "witness3"}, 4'000'000'000}, kMatchKey);
     post(c, "/v1/statistics",
          {{"updates", json::array({{{"name", "Victories"}, {"value", 1}}})}, {"match_ticket", ticket}}, session);
+    for (const std::string& w : witnesses)
+      post(c, "/v1/matches/first", {{"match_ticket", ticket}, {"first", {user}}}, sessionOf(c, w));
   }
 }
 

@@ -26,6 +26,7 @@ constexpr std::size_t kMaxTemplate = 64;
 constexpr std::size_t kMaxAddress = 80;
 constexpr std::size_t kTicketLength = 32;  // hex of 16 random bytes: a seat ticket cannot be guessed
 constexpr std::size_t kMaxText = 128;      // failure messages
+constexpr std::size_t kMaxSignedText = 900;  // identity tokens and match tickets
 constexpr std::size_t kMaxMessage = 1024;  // one reliable message
 constexpr std::size_t kMaxTick = 1200;     // one tick packet, below a datagram
 constexpr std::uint32_t kMaxPlayers = 16;  // the most a room may be created for
@@ -76,10 +77,10 @@ using Quatf = std::array<float, 4>;  // w, x, y, z
   /* client to server, reliable */                                                                                \
   X(Hello, 1)                                                                                                     \
   X(Ping, 2) X(JoinLobby, 3) X(LeaveLobby, 4) X(JoinRandom, 5) X(CreateRoom, 6) X(EnterRoom, 7) X(SetNickname, 8) \
-      X(SetRoomFlags, 9) X(Spawn, 10) X(Remove, 11) /* server to client, reliable */                              \
+      X(SetRoomFlags, 9) X(Spawn, 10) X(Remove, 11) X(Identify, 12) /* server to client, reliable */                              \
       X(Welcome, 32) X(Pong, 33) X(LobbyJoined, 34) X(LobbyLeft, 35) X(OperationFailed, 36) X(GoToRoom, 37)       \
           X(RoomJoined, 38) X(PlayerEntered, 39) X(PlayerLeft, 40) X(MasterSwitched, 41) X(NicknameChanged, 42)   \
-              X(RoomFlags, 43) X(Spawned, 44) X(Removed, 45) /* state-stream ticks, unreliable sequenced */       \
+              X(RoomFlags, 43) X(Spawned, 44) X(Removed, 45) X(MatchTicketIssued, 46) /* state-stream ticks, unreliable sequenced */       \
       X(TickUp, 64) X(TickDown, 65)
 
 enum class Kind : std::uint8_t {
@@ -147,6 +148,14 @@ struct EnterRoom {  // to the game server named by GoToRoom
   template <class V>
   void fields(V& v) {
     v.text(ticket, kTicketLength);
+  }
+};
+struct Identify {  // to the game server: the accounts server's proof of who plays
+  static constexpr Kind kKind = Kind::Identify;
+  std::string token;
+  template <class V>
+  void fields(V& v) {
+    v.text(token, kMaxSignedText);
   }
 };
 struct SetNickname {
@@ -305,6 +314,14 @@ struct NicknameChanged {
   template <class V>
   void fields(V& v) {
     player.fields(v);
+  }
+};
+struct MatchTicketIssued {  // the room closed with four verified players: their proof of the match
+  static constexpr Kind kKind = Kind::MatchTicketIssued;
+  std::string ticket;
+  template <class V>
+  void fields(V& v) {
+    v.text(ticket, kMaxSignedText);
   }
 };
 struct RoomFlags {

@@ -52,11 +52,13 @@ TEST_F(BackendTest, LoginThenDisplayNameThenLeaderboardOnTheClientsThread) {
   EXPECT_EQ(name.thread, clientThread_);
 
   Outcome<StatisticsResult> win;
-  backend.setMatchTicket(
-      tickets::mintMatchTicket({"m1", "Room3", {"Ada", "Bob", "Cyd", "Dee"}, 4'000'000'000}, kMatchKey));
+  const std::string ticket =
+      tickets::mintMatchTicket({"m1", "Room3", {"Ada", "Bob", "Cyd", "Dee"}, 4'000'000'000}, kMatchKey);
+  backend.setMatchTicket(ticket);
   backend.updateStatistics({{"Victories", 1}}, win.ok(), win.failed());
   ASSERT_TRUE(waitFor([&] { return win.done(); }));
   ASSERT_TRUE(win.result) << win.error->report();
+  for (const char* other : {"Bob", "Cyd"}) confirmFirst(other, ticket, "Ada");
 
   Outcome<LeaderboardResult> top;
   backend.leaderboard({"Victories", 0, 10}, top.ok(), top.failed());

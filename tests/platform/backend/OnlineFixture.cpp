@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <httplib.h>
+
 namespace party::test {
 
 OnlineFixture::OnlineFixture() {
@@ -59,6 +61,22 @@ void OnlineFixture::signInAndLogIn(const std::string& name) {
       });
   ASSERT_TRUE(waitFor([&] { return done; }));
   ASSERT_TRUE(backend.loggedIn());
+}
+
+void OnlineFixture::confirmFirst(const std::string& reporter, const std::string& matchTicket,
+                                 const std::string& first) {
+  httplib::Client c(server_->url());
+  const auto post = [&](const std::string& path, const nlohmann::json& body, const std::string& session) {
+    httplib::Headers h;
+    if (!session.empty()) h.emplace("Authorization", "Bearer " + session);
+    const auto r = c.Post(path, h, body.dump(), "application/json");
+    EXPECT_TRUE(r && r->status == 200) << path << ": " << (r ? r->body : "no answer");
+    return r && r->status == 200 ? nlohmann::json::parse(r->body) : nlohmann::json::object();
+  };
+  const auto in = post("/v1/signin", {{"user", reporter}}, "");
+  const auto login = post("/v1/login", {{"custom_id", reporter}, {"identity_token", in.value("identity_token", "")},
+                                        {"create", true}}, "");
+  post("/v1/matches/first", {{"match_ticket", matchTicket}, {"first", {first}}}, login.value("session", ""));
 }
 
 }  // namespace party::test

@@ -31,6 +31,8 @@ class OnlineFixture : public AppFixture {
   bool waitFor(const std::function<bool()>& cond);
   // Signs in and logs in with create: the steps every backend test starts from.
   void signInAndLogIn(const std::string& name);
+  // Another player of the match, straight over HTTP, names who came first: a win needs three.
+  void confirmFirst(const std::string& reporter, const std::string& matchTicket, const std::string& first);
 
   TempDir serverDir_;
   std::unique_ptr<accounts::AccountsServer> server_;

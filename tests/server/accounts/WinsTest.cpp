@@ -17,9 +17,18 @@ class Wins : public Accounts {
     EXPECT_EQ(post("/v1/display-name", {{"display_name", name}}, t).status, 200);
     return t;
   }
+  // The winner's report and two others naming them first: the win counts.
   int win(const std::string& ticket, const std::string& name, const std::string& match) {
-    return post("/v1/statistics", oneWin(matchTicket(match, {name, "P2", "P3", "P4"})), ticket).status;
+    const std::string t = matchTicket(match, {name, "Pla2", "Pla3", "Pla4"});
+    const int status = post("/v1/statistics", oneWin(t), ticket).status;
+    for (const char* other : {"Pla2", "Pla3"}) EXPECT_EQ(confirm(t, {name}, other), 200);
+    return status;
   }
+  int confirm(const std::string& matchTicket, const std::vector<std::string>& first, const std::string& reporter) {
+    if (!sessions_.count(reporter)) sessions_[reporter] = sessionFor(reporter);
+    return post("/v1/matches/first", {{"match_ticket", matchTicket}, {"first", first}}, sessions_[reporter]).status;
+  }
+  std::map<std::string, std::string> sessions_;
   json top(const std::string& ticket, const std::string& query = "start=0&max=10") {
     return get("/v1/leaderboard?statistic=Victories&" + query, ticket).body["entries"];
   }
@@ -30,6 +39,8 @@ TEST_P(Wins, OneWinPerAccountAndMatchWithAValidTicket) {
   const std::string ticket = matchTicket("m1", {"Ada", "Bob", "Cyd", "Dee"});
   EXPECT_EQ(post("/v1/statistics", oneWin(ticket), ada).status, 200);
   EXPECT_EQ(post("/v1/statistics", oneWin(ticket), ada).status, 409) << "the same match twice";
+  for (const char* other : {"Bob", "Cyd"}) EXPECT_EQ(confirm(ticket, {"Ada"}, other), 200);
+  EXPECT_EQ(confirm(ticket, {"Ada"}, "Bob"), 409) << "one report per player and match";
   EXPECT_EQ(win(ada, "ada", "m2"), 200) << "names in the ticket match regardless of case";
 
   const std::string eve = player("Eve");
@@ -44,6 +55,49 @@ TEST_P(Wins, OneWinPerAccountAndMatchWithAValidTicket) {
   EXPECT_EQ(post("/v1/statistics", oneWin(fresh), ada).status, 403) << "expired";
 
   EXPECT_EQ(top(ada), (json::array({{{"display_name", "Ada"}, {"position", 0}, {"value", 2}}})));
+}
+
+TEST_P(Wins, AWinCountsOnlyWhenThreeOfTheFourNameItsHolder) {
+  for (const char* n : {"Ada", "Bob", "Cyd", "Dee"}) player(n);
+  const auto victories = [&] {
+    std::map<std::string, int> out;
+    for (const auto& e : top(sessions_["Ada"] = sessionFor("Ada"))) out[e["display_name"]] = e["value"];
+    return out;
+  };
+  struct Case {
+    const char* match;
+    std::vector<std::pair<std::string, std::vector<std::string>>> reports;  // reporter, who came first
+    std::map<std::string, int> added;
+  };
+  const std::vector<Case> cases = {
+      {"agreed", {{"Ada", {"Ada"}}, {"Bob", {"Ada"}}, {"Cyd", {"Ada"}}}, {{"Ada", 1}}},
+      {"two of four", {{"Ada", {"Ada"}}, {"Bob", {"Ada"}}}, {}},
+      {"a loser claims it", {{"Dee", {"Dee"}}, {"Ada", {"Bob"}}, {"Bob", {"Bob"}}, {"Cyd", {"Bob"}}}, {{"Bob", 1}}},
+      {"tied first", {{"Ada", {"Ada", "Cyd"}}, {"Bob", {"Cyd", "Ada"}}, {"Cyd", {"Ada", "Cyd"}}}, {{"Ada", 1}, {"Cyd", 1}}},
+      {"all four", {{"Ada", {"Ada"}}, {"Bob", {"Ada"}}, {"Cyd", {"Ada"}}, {"Dee", {"Ada"}}}, {{"Ada", 1}}},
+  };
+  for (const Case& c : cases) {
+    auto expected = victories();
+    for (const auto& [name, n] : c.added) expected[name] += n;
+    const std::string ticket = matchTicket(c.match, {"Ada", "Bob", "Cyd", "Dee"});
+    for (const auto& [reporter, first] : c.reports) {
+      if (first.size() == 1 && first[0] == reporter)
+        EXPECT_EQ(post("/v1/statistics", oneWin(ticket), sessions_[reporter] = sessionFor(reporter)).status, 200);
+      else
+        EXPECT_EQ(confirm(ticket, first, reporter), 200) << c.match;
+    }
+    EXPECT_EQ(victories(), expected) << c.match;
+  }
+  const auto lines = logLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("a loser claims it") != std::string::npos && l.find("contradicts") != std::string::npos;
+  })) << "the contradicting report is logged";
+
+  const std::string ticket = matchTicket("refused", {"Ada", "Bob", "Cyd", "Dee"});
+  EXPECT_EQ(confirm(ticket, {"Eve"}, "Ada"), 400) << "Eve did not play";
+  EXPECT_EQ(confirm(ticket, {}, "Ada"), 400);
+  EXPECT_EQ(confirm(ticket, {"Ada"}, "Eve"), 403) << "only the ticket's players report";
+  EXPECT_EQ(confirm("garbage", {"Ada"}, "Ada"), 403);
 }
 
 TEST_P(Wins, OnlyPlusOneToVictoriesIsAccepted) {

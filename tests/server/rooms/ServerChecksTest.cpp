@@ -6,35 +6,12 @@
 #include "server/rooms/MemoryDirectory.h"
 #include "tests/platform/net/NetHarness.h"
 #include "tests/platform/net/NetProbe.h"
+#include "tests/server/rooms/RawPeer.h"
 
 namespace party::test {
 namespace {
 
 using namespace party::wire;
-
-// A hand-driven connection that speaks the wire format directly, as a hostile client might.
-struct RawPeer {
-  std::shared_ptr<MemoryNetwork::Connection> c;
-  std::vector<NetEvent> got;
-  void poll() { c->poll(got); }
-  template <class M>
-  void send(const M& m) {
-    const Bytes b = encode(m);
-    c->send(channelOf(M::kKind), b);
-  }
-  template <class M>
-  std::optional<M> last() {
-    for (auto it = got.rbegin(); it != got.rend(); ++it)
-      if (it->type == NetEvent::Type::Received)
-        if (auto m = decode<M>(it->data)) return m;
-    return std::nullopt;
-  }
-  std::optional<DisconnectCause> ended() const {
-    for (const NetEvent& e : got)
-      if (e.type == NetEvent::Type::Disconnected) return e.cause;
-    return std::nullopt;
-  }
-};
 
 struct ServerChecks : ::testing::Test {
   NetHarness h{2, probeScene};
