@@ -8,6 +8,7 @@
 #include "content/Autoplay.h"
 #include "content/MatchRecord.h"
 #include "content/Simulation.h"
+#include "game/match/MatchScene.h"
 #include "game/match/Standings.h"
 #include "game/progress/SistemaSalvataggio.h"
 #include "game/characters/MovimentoPg.h"
@@ -134,6 +135,16 @@ TEST(MatchFlow, FourClientsPlayThreeRoundsAndEveryoneShowsTheOwnersResults) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Soldi, mine.SoldiTotali) << "the save holds the new coins";
   }
+}
+
+// The countdown shows the level through the own avatar's camera.
+TEST(MatchFlow, TheCountdownShowsTheLevelThroughTheOwnAvatarsCamera) {
+  test::TempDir dir;
+  Simulation sim(options(1, dir, {0, 5, 7}), wiring::inMemoryRooms());
+  Multiplayer& m = sim.match(0);
+  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound && m.TempoSelLivello < 1.0f; }, 100.0));
+  Camera* follow = m.carrierOf(m.NumGiocatore)->getInChildren<Camera>();
+  EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(), follow) << "the level is on screen during the countdown";
 }
 
 }  // namespace
