@@ -87,7 +87,11 @@ SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shar
   avatar.setTag("Pg" + std::to_string(slot));
   avatar.transform().localPosition = {0, 0.1f, 0};
   avatar.add<NetworkView>();
-  avatar.add<RigidBody>(1.0f).setConstraints(Freeze::Rotation);
+  // Held (kinematic) on the seats and spawn points until the start of play frees it, as after
+  // every round end: free during the first countdown, it would already break a hexagon floor.
+  auto& body = avatar.add<RigidBody>(1.0f);
+  body.setConstraints(Freeze::Rotation);
+  body.setKinematic(true);
   SceneObject& shape = carrier.scene().create("Collider", &avatar);
   shape.transform().localPosition = {0, kBodyHeight / 2, 0};
   shape.add<CapsuleCollider>(kBodyRadius, kBodyHeight);
