@@ -87,11 +87,7 @@ SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shar
   avatar.setTag("Pg" + std::to_string(slot));
   avatar.transform().localPosition = {0, 0.1f, 0};
   avatar.add<NetworkView>();
-  // Held (kinematic) on the seats and spawn points until the start of play frees it, as after
-  // every round end: free during the first countdown, it would already break a hexagon floor.
-  auto& body = avatar.add<RigidBody>(1.0f);
-  body.setConstraints(Freeze::Rotation);
-  body.setKinematic(true);
+  avatar.add<RigidBody>(1.0f).setConstraints(Freeze::Rotation);
   SceneObject& shape = carrier.scene().create("Collider", &avatar);
   shape.transform().localPosition = {0, kBodyHeight / 2, 0};
   shape.add<CapsuleCollider>(kBodyRadius, kBodyHeight);

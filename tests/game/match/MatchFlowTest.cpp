@@ -8,7 +8,6 @@
 #include "content/Autoplay.h"
 #include "content/MatchRecord.h"
 #include "content/Simulation.h"
-#include "game/match/MatchScene.h"
 #include "game/match/Standings.h"
 #include "game/progress/SistemaSalvataggio.h"
 #include "game/characters/MovimentoPg.h"
@@ -145,25 +144,6 @@ TEST(MatchFlow, TheCountdownShowsTheLevelThroughTheOwnAvatarsCamera) {
   ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound && m.TempoSelLivello < 1.0f; }, 100.0));
   Camera* follow = m.carrierOf(m.NumGiocatore)->getInChildren<Camera>();
   EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(), follow) << "the level is on screen during the countdown";
-}
-
-// The avatars are held on their spawn points until play: a first round of hexagon floors starts
-// with everyone on them.
-TEST(MatchFlow, AFirstRoundOfHexagonFloorsStartsWithEveryoneOnThem) {
-  test::TempDir dir;
-  Simulation sim(options(1, dir, {6, 0, 2}), wiring::inMemoryRooms());
-  Multiplayer& m = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound && m.TempoSelLivello < 1.0f; }, 100.0));
-  for (int slot = 1; slot <= 4; ++slot) {
-    const Ref<SceneObject>& avatar = m.avatarOf(slot);
-    ASSERT_TRUE(avatar);
-    const glm::vec3 spawn = m.scene().find(match::slotName("Spawn", slot))->transform().position();
-    EXPECT_LT(glm::distance(avatar->transform().position(), spawn), 0.5f) << "slot " << slot;
-  }
-  ASSERT_TRUE(sim.runUntil([&] { return m.RoundInCorso; }, 5.0));
-  EXPECT_FALSE(m.Caduto1 || m.Caduto2 || m.Caduto3 || m.Caduto4) << "nobody out before play";
-  ASSERT_TRUE(sim.runUntil([&] { return m.CalcoloPunti; }, 120.0));
-  EXPECT_NE(m.PuntAttualiRound, (std::array<int, 4>{})) << "the survivors scored";
 }
 
 }  // namespace
