@@ -1,6 +1,7 @@
 #pragma once
 // The master endpoint: greeting, lobby and matchmaking. A join or a create is answered with the
 // address of the game server that holds the room and a ticket for the seat.
+#include <deque>
 #include <unordered_map>
 
 #include "server/rooms/Directory.h"
@@ -18,8 +19,11 @@ class Master final : public Endpoint {
   void peerGone(PeerId peer, Session& session) override;
   void createRoom(PeerId peer, const wire::CreateRoom& request);
   void sendPlacement(PeerId peer, wire::Kind operation, const Placement& placement);
+  // False (and the peer told) when it holds its share of reservations not yet lapsed.
+  bool mayReserve(PeerId peer, wire::Kind operation);
 
   Directory& directory_;
+  std::unordered_map<PeerId, std::deque<std::uint64_t>> reserved_;  // when each was made, oldest first
 };
 
 }  // namespace party::rooms
