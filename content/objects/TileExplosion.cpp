@@ -55,7 +55,7 @@ void addTileExplosionTemplate(Scene& scene) {
     box.setEnabled(false);
 
     SceneObject& warning = s.create("Avviso", &upright);
-    part(warning, "Anello", P::Cylinder, mark, {0, -0.3f, 0}, {1.8f, 0.02f, 1.8f});
+    part(warning, "Cerchio", P::Cylinder, mark, {0, -0.3f, 0}, {1.8f, 0.02f, 1.8f});
     part(warning, "Punto", P::Sphere, mark, {0, 0.4f, 0}, Vec3(0.35f));
     SceneObject& blast = s.create("Scoppio", &upright);
     part(blast, "Fiamma", P::Sphere, fire, {0, 0.4f, 0}, {1.9f, 1.6f, 1.9f});

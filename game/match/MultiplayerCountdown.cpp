@@ -3,7 +3,6 @@
 #include "game/match/NumberFormat.h"
 #include "platform/app/App.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/Camera.h"
 
 namespace party {
 
@@ -62,9 +61,6 @@ void Multiplayer::startPlay() {
     // stream, and moving it here too would drag it away from where its owner has it.
     if (avatar->get<NetworkView>()->isMine()) avatarControls->release(*this, slot, *avatar);
   }
-  // The local avatar's follow camera is the main camera for play.
-  if (NumGiocatore >= 1 && NumGiocatore <= 4 && carrierOf(NumGiocatore))
-    if (auto* camera = carrierOf(NumGiocatore)->getInChildren<Camera>()) camera->setEnabled(true);
   if (LivelloSel < 0 || LivelloSel > 8) return;
   if (LivelloSel != 1 && LivelloSel != 2 && LivelloSel != 6) {
     match::enableImage(scene(), "SkillPugno", true);

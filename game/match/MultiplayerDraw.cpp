@@ -95,6 +95,10 @@ void Multiplayer::startCountdown() {
   Sel1 = Sel2 = Sel3 = Sel4 = Sel5 = Sel6 = SelLiv = false;
   GraficaMenu.CameraUI->get<AnimationController>()->setBool("StartLivello", true);
   GraficaMenu.CameraUI->get<Camera>()->setEnabled(false);
+  // The local avatar's follow camera takes over at once, so the countdown shows the level with
+  // everyone on their spawn points; it stays the main camera through play.
+  if (NumGiocatore >= 1 && NumGiocatore <= 4 && carrierOf(NumGiocatore))
+    if (auto* camera = carrierOf(NumGiocatore)->getInChildren<Camera>()) camera->setEnabled(true);
   GraficaMenu.GuidaLivello->text = match::at(GuidaLivello, LivelloSel);
   match::setActive(match::at(Livelli, LivelloSel), true);
   AudioSource& music = *Audio.GestioneMusica->get<AudioSource>();

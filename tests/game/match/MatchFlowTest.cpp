@@ -136,6 +136,16 @@ TEST(MatchFlow, FourClientsPlayThreeRoundsAndEveryoneShowsTheOwnersResults) {
   }
 }
 
+// The countdown shows the level through the own avatar's camera.
+TEST(MatchFlow, TheCountdownShowsTheLevelThroughTheOwnAvatarsCamera) {
+  test::TempDir dir;
+  Simulation sim(options(1, dir, {0, 5, 7}), wiring::inMemoryRooms());
+  Multiplayer& m = sim.match(0);
+  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound && m.TempoSelLivello < 1.0f; }, 100.0));
+  Camera* follow = m.carrierOf(m.NumGiocatore)->getInChildren<Camera>();
+  EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(), follow) << "the level is on screen during the countdown";
+}
+
 }  // namespace
 }  // namespace party
 

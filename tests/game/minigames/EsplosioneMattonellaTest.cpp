@@ -1,3 +1,5 @@
+#include <set>
+
 #include "content/objects/TileExplosion.h"
 #include "game/minigames/EsplosioneMattonella.h"
 #include "tests/game/minigames/OneClient.h"
@@ -63,6 +65,22 @@ TEST_F(TileExplosions, AnAvatarInsideIsHarmlessUntilTheVolumeSwitchesOn) {
   EXPECT_FALSE(scene().find("EsplosioneFx(Clone)")->findChild("Contenuto/Avviso")->activeSelf());
   run(content::kExplosionLifeSeconds - content::kExplosionWarningSeconds);
   EXPECT_EQ(scene().find("EsplosioneFx(Clone)"), nullptr);
+}
+
+// The controller and the punch find the playing interface by name, so no part of the warning
+// may carry one of its names.
+TEST_F(TileExplosions, NoPartTakesANameOfThePlayingInterface) {
+  SceneObject* fx = scene().spawn(std::string(content::kTileExplosion), {60, 0.4f, 60});
+  ASSERT_NE(fx, nullptr);
+  const std::set<std::string> interface{"Joystick", "SkillPugno", "Anello", "Punt1",       "Punt2",
+                                        "Punt3",    "Punt4",      "Tempo",  "TempoSecondi"};
+  std::vector<const SceneObject*> open{fx};
+  while (!open.empty()) {
+    const SceneObject* o = open.back();
+    open.pop_back();
+    EXPECT_FALSE(interface.contains(o->name())) << o->name();
+    for (const Ref<SceneObject>& child : o->children()) open.push_back(child.get());
+  }
 }
 
 }  // namespace
