@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,10 +28,14 @@ json post(httplib::Client& c, const std::string& path, const json& body, const s
   return json::parse(r->body);
 }
 
+// Signs a name in once (a second sign-in of a name needs its device key) and keeps its session.
 std::string sessionOf(httplib::Client& c, const std::string& user) {
+  static std::map<std::string, std::string> sessions;
+  if (auto it = sessions.find(user); it != sessions.end()) return it->second;
   const json in = post(c, "/v1/signin", {{"user", user}});
-  return post(c, "/v1/login", {{"custom_id", user}, {"identity_token", in["identity_token"]}, {"create", true}})
-      ["session"];
+  return sessions[user] =
+             post(c, "/v1/login", {{"custom_id", user}, {"identity_token", in["identity_token"]}, {"create", true}})
+                 ["session"];
 }
 
 // A player with a display name and this many wins, each confirmed by two of the other players.
