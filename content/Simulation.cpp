@@ -72,10 +72,27 @@ void Simulation::pressPlay() {
   }
   if (!pressing_ || (frames_ - pressFrom_) % kPressInterval != 0) return;
   const auto i = static_cast<int>((frames_ - pressFrom_) / kPressInterval);
-  if (!left(i)) match(i).CercaGiocatori();
+  if (!left(i) && !press(i)) {
+    pressFrom_ += kPressInterval;  // the code is not known yet: this client tries again later
+    return;
+  }
   if (i + 1 < options_.clients) return;
   pressing_ = false;
   ++started_;
+}
+
+bool Simulation::press(int i) {
+  using Friends = Multiplayer::Friends;
+  if (!options_.privateRoom) {
+    match(i).CercaGiocatori();
+    return true;
+  }
+  if (i == 0) {
+    match(0).playWithFriends(Friends::Create);
+    return true;
+  }
+  const std::string code = left(0) ? std::string{} : match(0).friendsCode();
+  return !code.empty() && match(i).playWithFriends(Friends::Join, code);
 }
 
 void Simulation::leave(int i) {

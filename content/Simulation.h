@@ -43,6 +43,7 @@ class Simulation {
       double at = 0.0;     // simulated second
     };
     std::vector<Leave> leaves;  // clients that go away, as a killed game does
+    bool privateRoom = false;   // the first client creates a private room, the others join by its code
   };
 
   Simulation(Options options, const ServerFactory& server);
@@ -68,6 +69,7 @@ class Simulation {
  private:
   std::uint64_t nowMs() const;
   void pressPlay();
+  bool press(int i);
   bool everyoneBack() const;
   void scheduledLeaves();
 

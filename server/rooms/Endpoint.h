@@ -38,6 +38,8 @@ struct Limits {
   // Ticks for one receiver leave together once every other member's tick is in, or at the end of
   // the batch of packets being handled; this lets them wait longer for the rest of the room.
   std::uint64_t tickHoldMs = 0;
+  // Joins by a name that is not there, per peer and minute: room codes are not to be guessed.
+  double wrongNamesPerMinute = 10.0;
 };
 
 // Counters a test or an operator can read.

@@ -17,9 +17,16 @@ class Master final : public Endpoint {
   void handle(PeerId peer, Session& session, wire::Kind kind, ByteView data) override;
   void peerGone(PeerId peer, Session& session) override;
   void createRoom(PeerId peer, const wire::CreateRoom& request);
+  void joinRoom(PeerId peer, const wire::JoinRoom& request);
+  bool mayGuessAgain(PeerId peer);
   void sendPlacement(PeerId peer, wire::Kind operation, const Placement& placement);
 
+  struct Guesses {
+    double tokens = 0;
+    std::uint64_t refillMs = 0;
+  };
   Directory& directory_;
+  std::unordered_map<PeerId, Guesses> guesses_;  // peers that named a room that is not there
 };
 
 }  // namespace party::rooms
