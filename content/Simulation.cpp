@@ -11,11 +11,12 @@ namespace party::content {
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr std::uint64_t kPressInterval = 30;
-}
+}  // namespace
 
 Simulation::Simulation(Options options, const ServerFactory& server) : options_(std::move(options)) {
   network_ = std::make_unique<wire::MemoryNetwork>();
-  server_ = server(*network_, [this] { return nowMs(); }, options_.seed);
+  server_ = server(
+      *network_, [this] { return nowMs(); }, options_.seed);
   for (int i = 0; i < options_.clients; ++i) addClient();
 }
 
@@ -51,7 +52,9 @@ std::uint64_t Simulation::nowMs() const {
   return static_cast<std::uint64_t>(static_cast<double>(frames_) * kFrameSeconds * 1000.0);
 }
 
-double Simulation::seconds() const { return static_cast<double>(frames_) * kFrameSeconds; }
+double Simulation::seconds() const {
+  return static_cast<double>(frames_) * kFrameSeconds;
+}
 
 void Simulation::step() {
   scheduledLeaves();

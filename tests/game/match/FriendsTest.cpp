@@ -74,7 +74,6 @@ TEST(Friends, AMistypedOrWrongCodeGivesItsNotice) {
   ASSERT_TRUE(sim.runUntil([&] { return !stranger.friendsNotice.empty(); }, 5.0));
   EXPECT_EQ(stranger.friendsNotice, "No room has the code " + wrong);
   EXPECT_FALSE(stranger.RicercaGiocatori) << "back in the panel";
-
 }
 
 TEST(Friends, ALoneCreatorWaitsWithoutTheBotTimerUntilPlayWithBots) {
