@@ -149,12 +149,12 @@ class LoopbackRoom {
   bool fill() {
     for (std::size_t k = 0; k < 4; ++k) {
       NetClient& n = *nets_[k];
-      n.connect();
+      (void)n.connect();
       if (!until([&] { return n.isConnectedAndReady(); })) return false;
       if (k == 0)
-        n.createRoom("Bench", RoomOptions{});
+        (void)n.createRoom("Bench", RoomOptions{});
       else
-        n.joinRandomRoom();
+        (void)n.joinRandomRoom();
       if (!until([&] { return n.inRoom(); })) return false;
       n.spawn("Avatar", Vec3(0), Quat(1, 0, 0, 0));
     }

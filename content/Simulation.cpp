@@ -1,6 +1,7 @@
 #include "content/Simulation.h"
 
 #include "content/Autoplay.h"
+#include "content/CuttableTransport.h"
 #include "content/MatchRecord.h"
 #include "content/StatusLine.h"
 #include "game/match/Multiplayer.h"
@@ -33,7 +34,9 @@ GameClient& Simulation::addClient() {
   o.app.dataDir = options_.dataDir / o.app.name;
   o.app.printLog = options_.printLog;
   o.net.server = server_->address();
-  o.net.transport = makeMemoryTransport(*network_);
+  auto transport = std::make_shared<CuttableTransport>(makeMemoryTransport(*network_));
+  lines_.push_back(transport);
+  o.net.transport = transport;
   clients_.push_back(makeGameClient(std::move(o)));
   GameClient& c = clients_.back();
   c.app->device().setReachableOverride(true);
@@ -104,6 +107,8 @@ void Simulation::leave(int i) {
   c.match = nullptr;
   c.gl = nullptr;
 }
+
+void Simulation::loseNetwork(int i) { lines_[static_cast<std::size_t>(i)]->cut(); }
 
 void Simulation::scheduledLeaves() {
   for (const Options::Leave& l : options_.leaves)

@@ -14,6 +14,8 @@ class MemoryNetwork;
 
 namespace party::content {
 
+class CuttableTransport;
+
 // The room server the clients play on, pumped after every frame. apps/ and the tests wire one in:
 // content knows no server.
 class SimulatedServer {
@@ -65,6 +67,8 @@ class Simulation {
   // Client i goes away at once, without a word to the others, as a killed or closed game does.
   void leave(int i);
   bool left(int i) const { return !clients_[static_cast<std::size_t>(i)].app; }
+  // Client i's network goes quiet both ways; the game runs on, unaware.
+  void loseNetwork(int i);
 
  private:
   std::uint64_t nowMs() const;
@@ -77,6 +81,7 @@ class Simulation {
   std::unique_ptr<wire::MemoryNetwork> network_;
   std::unique_ptr<SimulatedServer> server_;
   std::vector<GameClient> clients_;
+  std::vector<std::shared_ptr<CuttableTransport>> lines_;  // by client
   std::uint64_t frames_ = 0;
   int started_ = 0;  // matches the autoplaying clients have pressed "Play" for
   bool pressing_ = false;

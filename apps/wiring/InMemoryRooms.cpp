@@ -25,7 +25,8 @@ class InMemoryRooms final : public content::SimulatedServer {
 
 content::ServerFactory inMemoryRooms() {
   return [](wire::MemoryNetwork& network, std::function<std::uint64_t()> clockMs, std::uint64_t seed) {
-    return std::unique_ptr<content::SimulatedServer>(std::make_unique<InMemoryRooms>(network, std::move(clockMs), seed));
+    return std::unique_ptr<content::SimulatedServer>(
+        std::make_unique<InMemoryRooms>(network, std::move(clockMs), seed));
   };
 }
 

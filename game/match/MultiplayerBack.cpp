@@ -12,8 +12,8 @@ constexpr float kBackWindowClose = 8.0f;
 }  // namespace
 
 void Multiplayer::leaveGame() {
-  if (net()->inRoom()) net()->leaveRoom();
-  if (net()->inLobby()) net()->leaveLobby();
+  if (net()->inRoom()) (void)net()->leaveRoom();
+  if (net()->inLobby()) (void)net()->leaveLobby();
   app().device().quit();
 }
 

@@ -11,7 +11,7 @@ NetClient* Multiplayer::net() const { return &app().get<NetClient>(); }
 void Multiplayer::OnCreate() {
   Carica();
   net()->addListener(*this);
-  net()->connect();
+  (void)net()->connect();
   VistaRete = object().get<NetworkView>();
   InConnessione = true;
   app().device().setScreenAwake(true);

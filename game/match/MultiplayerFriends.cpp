@@ -24,17 +24,10 @@ bool Multiplayer::playWithFriends(Friends way, const std::string& typedCode) {
 }
 
 bool Multiplayer::placeFriends() {
-  switch (friendsWay) {
-    case Friends::Create:
-      net()->createPrivateRoom();
-      return true;
-    case Friends::Join:
-      net()->joinRoom(typedCode_);
-      return true;
-    case Friends::None:
-      break;
-  }
-  return false;
+  if (friendsWay == Friends::None) return false;
+  const NetStatus sent = friendsWay == Friends::Create ? net()->createPrivateRoom() : net()->joinRoom(typedCode_);
+  if (sent != NetStatus::Sent) friendsFailed("The room service is not ready: try again");
+  return true;
 }
 
 void Multiplayer::onJoinRoomFailed(int code, const std::string& message) {
@@ -57,7 +50,7 @@ void Multiplayer::friendsFailed(std::string notice) {
 }
 
 void Multiplayer::openToOthers() {
-  if (friendsWay != Friends::None && InStanza && !GiocatoriTrovati) net()->showRoom();
+  if (friendsWay != Friends::None && InStanza && !GiocatoriTrovati) (void)net()->showRoom();
 }
 
 void Multiplayer::playWithBots() {

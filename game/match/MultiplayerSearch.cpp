@@ -36,7 +36,7 @@ void Multiplayer::CercaGiocatori() {
     return;
   }
   if (!n.isConnected() && !LogIn) {
-    n.connect();
+    (void)n.connect();
     setActive(GraficaMenu.ErroreConnessione, false);
     RicercaGiocatori = true;
     return;
@@ -48,7 +48,7 @@ void Multiplayer::CercaGiocatori() {
   }
   const bool ready = n.isConnectedAndReady();
   if (ready && LogIn) {
-    n.joinLobby();
+    (void)n.joinLobby();
     setActive(GraficaMenu.ErroreConnessione, false);
     RicercaGiocatori = true;
     CreaCercaStanza = true;
@@ -58,8 +58,8 @@ void Multiplayer::CercaGiocatori() {
 }
 
 void Multiplayer::FermaRicercaGiocatori() {
-  if (net()->inRoom()) net()->leaveRoom();
-  if (net()->inLobby()) net()->leaveLobby();
+  if (net()->inRoom()) (void)net()->leaveRoom();
+  if (net()->inLobby()) (void)net()->leaveLobby();
   InConnessione = RicercaGiocatori = CreaCercaStanza = InStanza = GiocatoriTrovati = false;
   friendsWay = Friends::None;
   NumGiocatoriStanza = NumGiocatore = 0;
@@ -75,7 +75,7 @@ void Multiplayer::FermaRicercaGiocatori() {
 }
 
 void Multiplayer::CreaStanza() {
-  net()->createRoom("Room" + std::to_string(app().random().range(0, 99)), RoomOptions{true, true, 4});
+  (void)net()->createRoom("Room" + std::to_string(app().random().range(0, 99)), RoomOptions{true, true, 4});
 }
 
 void Multiplayer::onConnectedToMaster() {
@@ -84,7 +84,7 @@ void Multiplayer::onConnectedToMaster() {
 }
 
 void Multiplayer::onJoinedLobby() {
-  if (!placeFriends()) net()->joinRandomRoom();
+  if (!placeFriends()) (void)net()->joinRandomRoom();
 }
 
 void Multiplayer::onJoinRandomFailed(int, const std::string&) { CreaStanza(); }
@@ -116,7 +116,7 @@ void Multiplayer::searchBranch() {
     return;
   }
   if (n.isConnectedAndReady() && !CreaCercaStanza && !n.inLobby()) {
-    n.joinLobby();
+    (void)n.joinLobby();
     CreaCercaStanza = true;
   }
   if (!InStanza) return;
@@ -193,7 +193,7 @@ void Multiplayer::playersFound(const char* status) {
   show(GraficaMenu.Pg2Trovato);
   show(GraficaMenu.Pg3Trovato);
   show(GraficaMenu.Pg4Trovato);
-  net()->closeRoom();
+  (void)net()->closeRoom();
   if (GraficaMenu.CameraUI)
     if (auto* rig = GraficaMenu.CameraUI->get<AnimationController>()) rig->setBool("GiocatoriTrovati", true);
   setText(GraficaMenu.TempoCooldownLivelli, status);

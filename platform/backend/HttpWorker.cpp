@@ -11,8 +11,8 @@ struct HttpWorker::Client {
   httplib::Client http;
 };
 
-HttpWorker::HttpWorker(App& app, std::string baseUrl, std::chrono::milliseconds timeout)
-    : app_(app), baseUrl_(std::move(baseUrl)), timeout_(timeout), client_(std::make_unique<Client>(baseUrl_)) {
+HttpWorker::HttpWorker(App& app, const std::string& baseUrl, std::chrono::milliseconds timeout)
+    : app_(app), timeout_(timeout), client_(std::make_unique<Client>(baseUrl)) {
   client_->http.set_connection_timeout(timeout_);
   client_->http.set_read_timeout(timeout_);
   client_->http.set_write_timeout(timeout_);

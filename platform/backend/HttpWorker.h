@@ -16,7 +16,7 @@ namespace party {
 // back through app.post, so it arrives on the client's thread at the start of a frame.
 class HttpWorker final : public HttpChannel {
  public:
-  HttpWorker(App& app, std::string baseUrl, std::chrono::milliseconds timeout);
+  HttpWorker(App& app, const std::string& baseUrl, std::chrono::milliseconds timeout);
   HttpWorker(const HttpWorker&) = delete;
   HttpWorker& operator=(const HttpWorker&) = delete;
   // Drops what is queued; a request in flight is cut off.
@@ -33,7 +33,6 @@ class HttpWorker final : public HttpChannel {
   HttpReply perform(const HttpRequest& request);
 
   App& app_;
-  std::string baseUrl_;
   std::chrono::milliseconds timeout_;
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -142,8 +142,7 @@ Result<std::unique_ptr<NavMesh>> NavMesh::build(const TriangleMesh& geometry, co
     return Failure{kDetourFailed};
   }
   mesh->query_ = dtAllocNavMeshQuery();
-  if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->mesh_, kMaxQueryNodes)))
-    return Failure{kDetourFailed};
+  if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->mesh_, kMaxQueryNodes))) return Failure{kDetourFailed};
   mesh->filter_->setIncludeFlags(kWalkFlag);
   return mesh;
 }

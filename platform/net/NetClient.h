@@ -54,7 +54,7 @@ struct RoomOptions {
   int maxPlayers = 4;
 };
 
-enum class NetStatus {
+enum class [[nodiscard]] NetStatus {
   Sent,      // the request is on its way; a callback tells the outcome
   NotReady,  // not connected, or not where the request can be made (on the master / in a room)
   Invalid,   // bad arguments (empty name, unknown template)

@@ -47,7 +47,8 @@ Result<Keys> loadOrCreateKeys(const std::filesystem::path& file) {
   if (Status created = createKeysFile(file); !created) return Failure{created.error()};
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0) return Failure{"cannot read the keys file " + file.string()};
-  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) return Failure{file.string() + " is open to other users: chmod 600 it"};
+  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+    return Failure{file.string() + " is open to other users: chmod 600 it"};
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();

@@ -163,15 +163,13 @@ void RedisDirectory::redeem(std::uint64_t ticket, int shard, Redeemed done) {
     Mailbox& box = mailboxes_[static_cast<std::size_t>(shard)];
     std::lock_guard lock(box.mutex);
     box.results.push_back([this, done, result = std::move(result)] {
+      // The game server publishes the room in done, with this player in or not: the seat stops
+      // counting in the same step, so no publication sees it twice or not at all.
+      std::lock_guard held(heldMutex_);
       done(result);
-      // The game server has published the room by now, with this player in or not; that change may
-      // have reached Redis still counting the seat, so it goes once more.
       if (!result.value) return;
-      {
-        std::lock_guard held(heldMutex_);
-        if (auto it = held_.find(result.value->room); it != held_.end() && it->second.seating > 0) --it->second.seating;
-      }
-      republish(result.value->room);
+      if (auto it = held_.find(result.value->room); it != held_.end() && it->second.seating > 0) --it->second.seating;
+      republish(result.value->room);  // queued already, unless done left the room unpublished
     });
     box.any = true;
   });

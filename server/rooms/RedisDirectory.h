@@ -83,7 +83,7 @@ class RedisDirectory final : public Directory {
   std::mt19937_64 rng_;
   std::size_t nextShard_ = 0;
 
-  std::mutex heldMutex_;
+  std::recursive_mutex heldMutex_;    // a shard's redemption result runs under it, and publishes
   std::map<std::string, Held> held_;  // this process's rooms
   std::set<std::string> publishing_;  // rooms with a publication queued
 

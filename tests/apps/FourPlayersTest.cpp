@@ -6,8 +6,8 @@
 
 #include <array>
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>

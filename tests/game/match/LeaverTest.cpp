@@ -119,6 +119,25 @@ TEST_F(Leavers, ALeaverInRoundTwoIsMarkedOnceOnEveryClientAndStaysOut) {
   }
 }
 
+// The server hears nothing from it for a while and drops it: to the others it is a leaver like one
+// who closed the game.
+TEST_F(Leavers, APlayerWhoseNetworkIsLostLeavesLikeAnyOther) {
+  ASSERT_TRUE(reach(Phase::Play, 1));
+  const int quiet = (owner() + 1) % 4;
+  const int slot = sim.match(quiet).NumGiocatore;
+  const std::string name = nameOf(quiet);
+  sim.loseNetwork(quiet);
+  sim.run(5.0);
+  const int o = owner();
+  EXPECT_EQ(sim.match(o).NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name) << "not yet: it may come back";
+  sim.run(8.0);
+  for (int i : remaining()) {
+    if (i == quiet) continue;
+    EXPECT_EQ(sim.match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name + " Disconnected") << "client " << i + 1;
+    EXPECT_TRUE(sim.match(i).isOut(slot));
+  }
+}
+
 // Round one's end is the last: the placement and the coins come with it.
 TEST_F(Leavers, TheLastPlayerLeftAloneInRoundOneEndsTheMatchThere) {
   ASSERT_TRUE(reach(Phase::Play, 1));

@@ -127,10 +127,10 @@ class NetHarness {
   bool enterRoom(NetTestClient& c, const std::string& roomName = "Room") {
     if (!c.net->isConnected() && c.net->connect() != NetStatus::Sent) return false;
     if (!stepUntil([&] { return c.net->isConnectedAndReady(); })) return false;
-    c.net->joinLobby();
+    if (c.net->joinLobby() != NetStatus::Sent) return false;
     if (!stepUntil([&] { return c.net->inLobby(); })) return false;
     const std::size_t mark = c.recorder.events.size();
-    c.net->joinRandomRoom();
+    if (c.net->joinRandomRoom() != NetStatus::Sent) return false;
     auto since = [&](const std::string& prefix) {
       for (std::size_t i = mark; i < c.recorder.events.size(); ++i)
         if (c.recorder.events[i].starts_with(prefix)) return true;
@@ -139,7 +139,7 @@ class NetHarness {
     if (!stepUntil([&] { return c.net->inRoom() || since("randomFailed"); })) return false;
     if (c.net->inRoom()) return true;
     if (!stepUntil([&] { return c.net->isConnectedAndReady(); })) return false;
-    c.net->createRoom(roomName, RoomOptions{});
+    if (c.net->createRoom(roomName, RoomOptions{}) != NetStatus::Sent) return false;
     return stepUntil([&] { return c.net->inRoom() || since("createFailed"); }) && c.net->inRoom();
   }
 

@@ -51,11 +51,11 @@ TEST(RoomFlow, AClosedRoomTakesNobodyAndATakenNameFails) {
   EXPECT_EQ(h[1].net->closeRoom(), NetStatus::Sent);
   h.step(3);
 
-  h[2].net->connect();
+  EXPECT_EQ(h[2].net->connect(), NetStatus::Sent);
   ASSERT_TRUE(h.stepUntil([&] { return h[2].net->isConnectedAndReady(); }));
-  h[2].net->joinRandomRoom();
+  EXPECT_EQ(h[2].net->joinRandomRoom(), NetStatus::Sent);
   ASSERT_TRUE(h.stepUntil([&] { return h[2].recorder.saw("randomFailed:1"); }));
-  h[2].net->createRoom("Room5", RoomOptions{});
+  EXPECT_EQ(h[2].net->createRoom("Room5", RoomOptions{}), NetStatus::Sent);
   ASSERT_TRUE(h.stepUntil(
       [&] { return h[2].recorder.saw("createFailed:" + std::to_string(int(wire::ErrorCode::NameTaken))); }));
   EXPECT_FALSE(h[2].net->inRoom());
@@ -70,7 +70,7 @@ TEST(RoomFlow, OperationsOutOfPlaceAreRefusedLocally) {
   EXPECT_EQ(net.joinLobby(), NetStatus::NotReady);
   EXPECT_EQ(net.leaveRoom(), NetStatus::NotReady);
   EXPECT_EQ(net.spawn("Avatar", Vec3(0), Quat(1, 0, 0, 0)), nullptr);
-  net.connect();
+  EXPECT_EQ(net.connect(), NetStatus::Sent);
   ASSERT_TRUE(h.stepUntil([&] { return net.isConnectedAndReady(); }));
   EXPECT_TRUE(h[0].recorder.saw("master"));
   EXPECT_EQ(net.createRoom("", RoomOptions{}), NetStatus::Invalid);

@@ -149,7 +149,7 @@ TEST(DeltaTicks, ANewcomerGetsWholeTicksUntilItHoldsABaseline) {
   h.step(60);  // long enough for a baseline to be acknowledged and the ticks to shrink
   EXPECT_EQ(first.lastRead, values);
   // The only receiver leaves; whoever comes next holds no baseline, and nobody else acknowledges.
-  h[1].net->leaveRoom();
+  EXPECT_EQ(h[1].net->leaveRoom(), NetStatus::Sent);
   h.step(10);
   ASSERT_TRUE(h.enterRoom(h[2]));
   NetProbe& late = *h[2].app->scene().find("Manager2")->get<NetProbe>();

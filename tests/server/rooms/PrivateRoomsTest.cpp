@@ -30,7 +30,7 @@ std::string joinByCode(NetHarness& h, NetTestClient& c, const std::string& typed
   const auto code = normalizeRoomCode(typed);
   if (!code) return "not a code";
   const std::size_t mark = c.recorder.events.size();
-  c.net->joinRoom(*code);
+  if (c.net->joinRoom(*code) != NetStatus::Sent) return "not sent";
   auto answered = [&] {
     for (std::size_t i = mark; i < c.recorder.events.size(); ++i)
       if (c.recorder.events[i] == "joined" || c.recorder.events[i].starts_with("joinFailed")) return true;
@@ -55,7 +55,7 @@ void friendsFillAPrivateRoom(NetHarness& h) {
   EXPECT_EQ(joinByCode(h, h[4], "QQQQQ" == code ? "WWWWW" : "QQQQQ"), failed("joinFailed", ErrorCode::RoomGone))
       << "a wrong code";
   ASSERT_TRUE(ready(h, h[4]));
-  h[4].net->joinRandomRoom();
+  ASSERT_EQ(h[4].net->joinRandomRoom(), NetStatus::Sent);
   ASSERT_TRUE(
       h.stepUntil([&] { return h[4].recorder.count(failed("randomFailed", ErrorCode::NoRoomAvailable)) == 1; }, 3000))
       << "a private room takes no random join";
@@ -85,7 +85,7 @@ TEST(PrivateRooms, AStartedRoomTurnsFriendsAwayAndAnOpenedOneTakesStrangers) {
   const std::string started = createPrivate(h, h[0]);
   ASSERT_FALSE(started.empty());
   ASSERT_EQ(joinByCode(h, h[1], started), "joined");
-  h[0].net->closeRoom();  // the match starts
+  ASSERT_EQ(h[0].net->closeRoom(), NetStatus::Sent);  // the match starts
   h.step(3);
   EXPECT_EQ(joinByCode(h, h[2], started), failed("joinFailed", ErrorCode::RoomClosed));
 
@@ -117,7 +117,7 @@ TEST(PrivateRooms, GuessingCodesIsCutShort) {
   std::mt19937_64 rng(3);
   int refused = 0;
   for (int k = 0; k < 30 && h[0].net->isConnected(); ++k) {
-    h[0].net->joinRoom(drawRoomCode(rng));
+    EXPECT_EQ(h[0].net->joinRoom(drawRoomCode(rng)), NetStatus::Sent);
     h.step(2);
     refused = h[0].recorder.count(failed("joinFailed", ErrorCode::RoomGone));
   }
@@ -126,10 +126,10 @@ TEST(PrivateRooms, GuessingCodesIsCutShort) {
 
   // A new connection starts with a full bucket; once it is empty, six seconds buy one more guess.
   ASSERT_TRUE(ready(h, h[0]));
-  for (int k = 0; k < 10; ++k) h[0].net->joinRoom(drawRoomCode(rng));
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(h[0].net->joinRoom(drawRoomCode(rng)), NetStatus::Sent);
   ASSERT_TRUE(h.stepUntil([&] { return h[0].recorder.count(failed("joinFailed", ErrorCode::RoomGone)) == 20; }, 600));
   h.step(6 * 60 + 10);
-  h[0].net->joinRoom(drawRoomCode(rng));
+  EXPECT_EQ(h[0].net->joinRoom(drawRoomCode(rng)), NetStatus::Sent);
   EXPECT_TRUE(h.stepUntil([&] { return h[0].recorder.count(failed("joinFailed", ErrorCode::RoomGone)) == 21; }, 600));
 }
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -79,6 +80,15 @@ void Child::kill(int signal) {
   buffered_.clear();
 }
 
+bool Child::alive() {
+  if (pid_ <= 0) return false;
+  if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+  pid_ = -1;
+  if (out_ >= 0) close(out_);
+  out_ = -1;
+  return false;
+}
+
 void Child::stop() {
   kill(SIGTERM);
 }
@@ -89,19 +99,40 @@ bool PrivateRedis::installed() {
 
 PrivateRedis::PrivateRedis() : port_(freeTcpPort()) {}
 
-bool PrivateRedis::start() {
-  const std::string bin = "/bin/sh";
+// The pid of the Redis answering on the port: another test's, when two picked the same free port.
+long PrivateRedis::answeringPid() const {
+  long pid = 0;
+  redisContext* c = redisConnect("127.0.0.1", port_);
+  if (c && !c->err)
+    if (auto* r = static_cast<redisReply*>(redisCommand(c, "INFO server"))) {
+      if (r->type == REDIS_REPLY_STRING)
+        if (const char* at = std::strstr(r->str, "process_id:")) pid = std::strtol(at + 11, nullptr, 10);
+      freeReplyObject(r);
+    }
+  if (c) redisFree(c);
+  return pid;
+}
+
+bool PrivateRedis::launch() {
   // Through the shell so that redis-server is looked up on the path; exec keeps the pid.
   const std::string cmd = "exec redis-server --port " + std::to_string(port_) +
                           " --bind 127.0.0.1 --save '' --appendonly no --dir '" + dir_.path().string() +
                           "' --logfile '" + (dir_.path() / "redis.log").string() + "'";
-  if (!process_.start({bin, "-c", cmd})) return false;
-  for (int i = 0; i < 200; ++i) {
-    redisContext* c = redisConnect("127.0.0.1", port_);
-    const bool up = c && !c->err;
-    if (c) redisFree(c);
-    if (up) return true;
+  if (!process_.start({"/bin/sh", "-c", cmd})) return false;
+  for (int i = 0; i < 200 && process_.alive(); ++i) {
+    if (answeringPid() == process_.pid()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  process_.stop();
+  return false;
+}
+
+bool PrivateRedis::start() {
+  if (launch()) return started_ = true;
+  if (started_) return false;  // a restart keeps its port: the directories reconnect to it
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    port_ = freeTcpPort();
+    if (launch()) return started_ = true;
   }
   return false;
 }

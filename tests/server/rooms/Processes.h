@@ -28,7 +28,8 @@ class Child {
   std::string readLine(int timeoutMs);
   void kill(int signal);  // and waits for it
   void stop();
-  bool running() const { return pid_ > 0; }
+  bool alive();  // not exited (and reaped when it has)
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -40,7 +41,7 @@ class PrivateRedis {
  public:
   static bool installed();  // redis-server is on the path
   PrivateRedis();           // picks the port; start() runs it
-  bool start();             // and waits until it answers
+  bool start();             // and waits until it answers, on another port if its own was taken
   void stop() { process_.stop(); }
   std::uint16_t port() const { return port_; }
   std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
@@ -51,8 +52,12 @@ class PrivateRedis {
   bool member(const std::string& set, const std::string& name) const;
 
  private:
+  bool launch();
+  long answeringPid() const;
+
   TempDir dir_;
   std::uint16_t port_;
+  bool started_ = false;
   Child process_;
 };
 

@@ -38,7 +38,7 @@ class Crowd {
     return cond();
   }
   bool ready(NetTestClient& c) {
-    if (!c.net->isConnected()) c.net->connect();
+    if (!c.net->isConnected()) (void)c.net->connect();
     return stepUntil([&] { return c.net->isConnectedAndReady(); });
   }
   bool create(NetTestClient& c, const std::string& name) {
@@ -48,7 +48,7 @@ class Crowd {
   bool joinRandom(NetTestClient& c) {
     if (!ready(c)) return false;
     const int failed = failures(c);
-    c.net->joinRandomRoom();
+    if (c.net->joinRandomRoom() != NetStatus::Sent) return false;
     return stepUntil([&] { return c.net->inRoom() || failures(c) > failed; }) && c.net->inRoom();
   }
   static int failures(const NetTestClient& c) {
@@ -117,7 +117,7 @@ TEST_F(SharedRooms, ConcurrentJoinsEndInFullRoomsOfFourAndNoFifth) {
     ASSERT_TRUE(published("Full" + std::to_string(r), 1));
   }
   for (int k = 0; k < joiners; ++k) ASSERT_TRUE(crowd_.ready(crowd_.add(master(k))));
-  for (int k = rooms; k < rooms + joiners; ++k) crowd_[k].net->joinRandomRoom();  // all in one frame
+  for (int k = rooms; k < rooms + joiners; ++k) EXPECT_EQ(crowd_[k].net->joinRandomRoom(), NetStatus::Sent);  // all in one frame
   ASSERT_TRUE(crowd_.stepUntil([&] {
     for (int k = rooms; k < rooms + joiners; ++k)
       if (!crowd_[k].net->inRoom() && Crowd::failures(crowd_[k]) == 0) return false;
@@ -165,10 +165,10 @@ TEST_F(SharedRooms, WithRedisAwayRoomsPlayOnAndNewOnesWaitForItsReturn) {
   redis_.stop();
   ASSERT_TRUE(crowd_.ready(crowd_[2]));
   EXPECT_TRUE(crowd_.stepUntil([&] {
-    if (crowd_[2].net->isConnectedAndReady()) crowd_[2].net->createRoom("New", {});
+    if (crowd_[2].net->isConnectedAndReady()) (void)crowd_[2].net->createRoom("New", {});
     return crowd_[2].recorder.saw("createFailed:8");
   })) << "refused while the directory is away";
-  crowd_[3].net->leaveRoom();
+  EXPECT_EQ(crowd_[3].net->leaveRoom(), NetStatus::Sent);
   EXPECT_TRUE(crowd_.stepUntil([&] { return crowd_[0].recorder.saw("left:3"); })) << "the room is still served";
 
   ASSERT_TRUE(redis_.start());

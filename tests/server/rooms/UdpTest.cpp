@@ -49,7 +49,7 @@ TEST(OverUdp, FourClientsPlayARoomOnLoopback) {
   EXPECT_GE(h[1].net->roundTripMs(), 0);
 
   // The master leaves: its avatar goes everywhere and player 2 takes over.
-  h[0].net->leaveRoom();
+  EXPECT_EQ(h[0].net->leaveRoom(), NetStatus::Sent);
   ASSERT_TRUE(h.stepUntil([&] { return h[1].net->masterNumber() == 2 && h[3].net->masterNumber() == 2; }, 3000));
   ASSERT_TRUE(h.stepUntil([&] { return clones(*h[2].app, "Avatar(Clone)") == 3; }, 3000));
   EXPECT_TRUE(h[1].net->isMasterClient());
