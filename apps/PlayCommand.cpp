@@ -46,7 +46,7 @@ class FriendsCommand : public Component {
     SceneObject* panel = scene().find("Amici");
     auto* friends = panel ? panel->get<content::FriendsPanel>() : nullptr;
     if (!friends) return;
-    friends->opened = true;
+    friends->open();
     friends->typed = code;
   }
 

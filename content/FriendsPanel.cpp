@@ -27,6 +27,7 @@ void FriendsPanel::readKeyboard() {
 void FriendsPanel::OnFrame() {
   if (!match) return;
   Multiplayer& m = *match;
+  if (opened && m.PartitaIniziata) close();  // the match that follows ends the panel's part
   const std::string roomCode = m.friendsCode();
   const bool choosing = opened && roomCode.empty() && !m.RicercaGiocatori && std::strcmp(m.phaseName(), "Menu") == 0;
   if (choosing) readKeyboard();
@@ -38,7 +39,18 @@ void FriendsPanel::OnFrame() {
   if (code) code->text = roomCode;
   if (seats) seats->text = "Players in: " + std::to_string(m.NumGiocatoriStanza) + " of 4";
   if (bots) bots->setActive(m.friendsWay == Multiplayer::Friends::Create && m.NumGiocatoriStanza == 1);
-  if (open) open->setActive(m.NumGiocatoriStanza < 4);
+  if (opener) opener->setActive(m.NumGiocatoriStanza < 4);
+}
+
+void FriendsPanel::open() {
+  opened = true;
+  if (match) match->friendsNotice.clear();
+  if (screens) screens->setBool("Home", false);
+}
+
+void FriendsPanel::close() {
+  opened = false;
+  if (screens) screens->setBool("Home", true);
 }
 
 void FriendsPanel::join() {
@@ -51,11 +63,12 @@ void FriendsPanel::copyCode() {
   if (auto* window = app().find<WindowService>()) window->setClipboard(match->friendsCode());
 }
 
-std::function<void()> buildFriendsPanel(Multiplayer& m, SceneObject& canvas) {
+std::function<void()> buildFriendsPanel(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
   Scene& s = m.scene();
   SceneObject& root = s.create("Amici", &canvas);
   auto& panel = root.add<FriendsPanel>();
   panel.match = &m;
+  panel.screens = &screens;
   const Color blue{0.2f, 0.45f, 0.8f, 1}, green{0.15f, 0.65f, 0.3f, 1}, grey{0.3f, 0.35f, 0.5f, 1};
 
   SceneObject& choose = element(root, "Scegli", {0.5f, 0.5f}, {0, 0}, {900, 520});
@@ -69,7 +82,7 @@ std::function<void()> buildFriendsPanel(Multiplayer& m, SceneObject& canvas) {
   button(choose, "Entra", {0.5f, 0.0f}, {190, 280}, "Join", blue, [&panel] { panel.join(); }, {180, 84});
   panel.notice = &text(choose, "Avviso", {0.5f, 0.0f}, {0, 370}, {860, 50}, "", 30.0f);
   panel.notice->color = Color{1.0f, 0.45f, 0.4f, 1};
-  button(choose, "Chiudi", {0.5f, 1.0f}, {0, -60}, "Back", grey, [&panel] { panel.opened = false; }, {200, 70});
+  button(choose, "Chiudi", {0.5f, 1.0f}, {0, -60}, "Back", grey, [&panel] { panel.close(); }, {200, 70});
   panel.choose = &choose;
 
   // Shown over the lobby's seats while the room fills.
@@ -77,19 +90,16 @@ std::function<void()> buildFriendsPanel(Multiplayer& m, SceneObject& canvas) {
   panel.code = &text(room, "Codice", {0.5f, 0.0f}, {-80, 50}, {500, 110}, "", 96.0f);
   button(room, "Copia", {0.5f, 0.0f}, {260, 50}, "Copy", grey, [&panel] { panel.copyCode(); }, {160, 70});
   panel.seats = &text(room, "Posti", {0.5f, 0.0f}, {0, 140}, {700, 50}, "", 34.0f);
-  panel.open =
-      &button(room, "Apri", {0.5f, 0.0f}, {-180, 230}, "Open to others", blue, [&m] { m.openToOthers(); }, {320, 76})
+  panel.opener =
+      &button(room, "Apri", {0.5f, 0.0f}, {-180, 325}, "Open to others", blue, [&m] { m.openToOthers(); }, {320, 76})
            .object();
   panel.bots =
-      &button(room, "Bot", {0.5f, 0.0f}, {180, 230}, "Play with bots", green, [&m] { m.playWithBots(); }, {320, 76})
+      &button(room, "Bot", {0.5f, 0.0f}, {180, 325}, "Play with bots", green, [&m] { m.playWithBots(); }, {320, 76})
            .object();
   panel.room = &room;
   choose.setActive(false);
   room.setActive(false);
-  return [&panel, &m] {
-    panel.opened = true;
-    m.friendsNotice.clear();
-  };
+  return [&panel] { panel.open(); };
 }
 
 }  // namespace party::content

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/match/Multiplayer.h"
+#include "platform/animation/AnimationController.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/UIText.h"
 
@@ -13,12 +14,15 @@ namespace party::content {
 class FriendsPanel : public Component {
  public:
   Ref<Multiplayer> match;
-  Ref<SceneObject> choose, room, bots, open;
+  Ref<AnimationController> screens;  // the menu's own controls make way while the panel is open
+  Ref<SceneObject> choose, room, bots, opener;
   Ref<UIText> field, code, seats, notice;
   bool opened = false;
   std::string typed;  // the code field
 
   void OnFrame() override;
+  void open();
+  void close();
   void join();
   void copyCode();
 
@@ -27,6 +31,6 @@ class FriendsPanel : public Component {
 };
 
 // Builds the panel on the canvas; the returned action opens it.
-std::function<void()> buildFriendsPanel(Multiplayer& match, SceneObject& canvas);
+std::function<void()> buildFriendsPanel(Multiplayer& match, SceneObject& canvas, AnimationController& screens);
 
 }  // namespace party::content
