@@ -1,10 +1,12 @@
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "content/Palette.h"
 #include "content/SkinFigure.h"
 #include "content/objects/MiniGameObjects.h"
 #include "content/objects/Pulse.h"
+#include "content/objects/SlotMarks.h"
 #include "game/characters/TransformViewFix.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/DistruzioneOggetto.h"
@@ -22,7 +24,9 @@ constexpr float kRadius = 0.8f;
 constexpr float kMass = 0.6f;
 constexpr float kFxSeconds = 0.7f;
 
-std::string fxName(int slot) { return "FxPalla" + std::to_string(slot); }
+std::string fxName(int slot) {
+  return "FxPalla" + std::to_string(slot);
+}
 
 const std::array<MaterialPtr, 4>& slotLooks() {
   static const std::array<MaterialPtr, 4> kLooks{
@@ -31,11 +35,24 @@ const std::array<MaterialPtr, 4>& slotLooks() {
   return kLooks;
 }
 
+// Slot k's mark: k white dots spread around the band, on both faces of the ball.
+SceneObject& slotMark(SceneObject& ball, int slot) {
+  static const MaterialPtr kDot = makeMaterial("SegnoPalla", {1, 1, 1, 1}, false);
+  SceneObject& mark = ball.scene().create("Segno" + std::to_string(slot), &ball);
+  for (int k = 0; k < 2 * slot; ++k) {
+    const float a = glm::radians(360.0f * static_cast<float>(k) / static_cast<float>(2 * slot));
+    part(mark, "Punto", PrimitiveMesh::Sphere, kDot, {kRadius * std::sin(a), 0, kRadius * std::cos(a)}, Vec3(0.22f));
+  }
+  mark.setActive(false);
+  return mark;
+}
+
 void buildBall(SceneObject& root) {
   root.add<NetworkView>();
   auto& ball = root.add<Palla>();
   ball.Colore = slotLooks();
-  for (int slot = 1; slot <= 4; ++slot) ball.Fx[static_cast<std::size_t>(slot - 1)] = root.scene().templateRef(fxName(slot));
+  for (int slot = 1; slot <= 4; ++slot)
+    ball.Fx[static_cast<std::size_t>(slot - 1)] = root.scene().templateRef(fxName(slot));
   // The flags stream first, then the body: the ball's motion reaches the others like an avatar's.
   root.add<TransformViewFix>();
   auto& body = root.add<RigidBody>(kMass);
@@ -44,8 +61,12 @@ void buildBall(SceneObject& root) {
   static const MaterialPtr kNeutral = makeMaterial("PallaNeutra", {0.95f, 0.95f, 0.95f, 1});
   static const MaterialPtr kBand = makeMaterial("FasciaPalla", {0.15f, 0.15f, 0.18f, 1});
   // The sphere comes first: it is the renderer the ball colours. The dark band shows it roll.
-  part(root, "Sfera", PrimitiveMesh::Sphere, kNeutral, {0, 0, 0}, Vec3(2 * kRadius));
+  MeshRenderer& sphere = part(root, "Sfera", PrimitiveMesh::Sphere, kNeutral, {0, 0, 0}, Vec3(2 * kRadius));
   part(root, "Fascia", PrimitiveMesh::Cylinder, kBand, {0, 0, 0}, {2.04f * kRadius, 0.12f, 2.04f * kRadius});
+  auto& marks = root.add<SlotMarks>();
+  marks.look = &sphere;
+  marks.colours = ball.Colore;
+  for (int slot = 1; slot <= 4; ++slot) marks.marks[static_cast<std::size_t>(slot - 1)] = &slotMark(root, slot);
 }
 
 // A ring in the slot's colour that spreads over the floor where the ball met the base.

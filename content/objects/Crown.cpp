@@ -2,8 +2,8 @@
 #include "content/objects/MiniGameObjects.h"
 #include "content/objects/Pulse.h"
 #include "game/match/Multiplayer.h"
-#include "game/minigames/DistruzioneOggetto.h"
 #include "game/minigames/Corona.h"
+#include "game/minigames/DistruzioneOggetto.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Scene.h"
@@ -33,8 +33,8 @@ void buildCrown(SceneObject& root) {
   part(crown, "Cerchio", PrimitiveMesh::Cylinder, gold(), {0, 0.15f, 0}, {0.9f, 0.15f, 0.9f});
   for (int k = 0; k < 5; ++k) {
     const float a = glm::radians(72.0f * static_cast<float>(k));
-    part(crown, "Punta", PrimitiveMesh::Box, gold(), {0.38f * std::sin(a), 0.45f, 0.38f * std::cos(a)}, {0.14f, 0.4f, 0.14f},
-         {0, 72.0f * static_cast<float>(k), 0});
+    part(crown, "Punta", PrimitiveMesh::Box, gold(), {0.38f * std::sin(a), 0.45f, 0.38f * std::cos(a)},
+         {0.14f, 0.4f, 0.14f}, {0, 72.0f * static_cast<float>(k), 0});
   }
   static const MaterialPtr kRuby = makeMaterial("Rubino", {0.9f, 0.1f, 0.2f, 1}, false);
   part(crown, "Gemma", PrimitiveMesh::Sphere, kRuby, {0, 0.25f, 0.45f}, Vec3(0.16f));

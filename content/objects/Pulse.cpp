@@ -7,7 +7,9 @@
 
 namespace party::content {
 
-void Pulse::OnCreate() { object().transform().localScale = from; }
+void Pulse::OnCreate() {
+  object().transform().localScale = from;
+}
 
 void Pulse::OnFrame() {
   t_ += app().time().deltaTime();

@@ -1,6 +1,8 @@
 #include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/app/App.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 
 namespace party {
@@ -100,8 +102,13 @@ void Multiplayer::startCountdown() {
   music.setVolume(1.0f);
   music.play();
   TempoSelLivello = kCountdownStart;
-  for (int slot = 1; slot <= 4; ++slot)
-    if (avatarOf(slot)) moveToSpawn(slot);
+  for (int slot = 1; slot <= 4; ++slot) {
+    if (!avatarOf(slot)) continue;
+    moveToSpawn(slot);
+    // Held still until the start, as after every round end: on a floor that breaks when
+    // touched, a free body in the first round would be down before the countdown is over.
+    if (auto* body = avatarOf(slot)->get<RigidBody>()) body->setKinematic(true);
+  }
   match::setActive(GraficaMenu.LuceMenu, false);
   if (LevelRules* r = rules()) r->drawEnd(*this);
 }

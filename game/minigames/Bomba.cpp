@@ -11,11 +11,13 @@
 namespace party {
 namespace {
 
-const Vec3 kSullaTesta{0.0f, 2.2f, 0.0f};
+const Vec3 kOnHead{0.0f, 2.2f, 0.0f};
 
 }  // namespace
 
-bool Bomba::ownedHere() const { return VistaRete && VistaRete->isMine(); }
+bool Bomba::ownedHere() const {
+  return VistaRete && VistaRete->isMine();
+}
 
 void Bomba::OnCreate() {
   VistaRete = object().get<NetworkView>();
@@ -34,7 +36,7 @@ void Bomba::OnTriggerEnter(Collider& other) {
 void Bomba::OnFrame() {
   if (ownedHere() && Invulnerabile) {
     TempoAttuale += app().time().deltaTime();
-    if (TempoAttuale >= kProtezione) {
+    if (TempoAttuale >= kProtectionSeconds) {
       TempoAttuale = 0.0f;
       Invulnerabile = false;
     }
@@ -42,13 +44,13 @@ void Bomba::OnFrame() {
   const int holder = holderSlot(BombaPg);
   if (holder == 0) return;
   // Placed first, attached second: the bomb reaches a new holder's head on the next frame.
-  object().transform().localPosition = kSullaTesta;
+  object().transform().localPosition = kOnHead;
   if (SceneObject* head = avatars().of(holder).get()) object().setParent(head, true);
   runningFactors(holder);
 }
 
 void Bomba::Spostamento() {
-  object().transform().localPosition = kSullaTesta;
+  object().transform().localPosition = kOnHead;
   const int holder = holderSlot(BombaPg);
   if (holder == 0) return;
   if (SceneObject* head = avatars().of(holder).get()) object().setParent(head, true);
@@ -62,7 +64,7 @@ void Bomba::runningFactors(int holder) {
     SceneObject* avatar = avatars().of(slot).get();
     MovimentoPg* move = avatar ? avatar->get<MovimentoPg>() : nullptr;
     if (!move || bot[static_cast<std::size_t>(slot - 1)]) continue;
-    const float factor = slot == holder ? kFattoreCorsaPortatore : kFattoreCorsaAltri;
+    const float factor = slot == holder ? kHolderRunFactor : kOthersRunFactor;
     move->VelMovimento = factor;
     move->VelAnimazione = factor;
   }

@@ -25,9 +25,9 @@ class Bomba : public Component, public StreamObserver, public HeldObject {
   Ref<Multiplayer> ManagerScript;
   Ref<SceneObject> Pg1, Pg2, Pg3, Pg4;
 
-  static constexpr float kProtezione = 1.0f;
-  static constexpr float kFattoreCorsaPortatore = 1.3f;
-  static constexpr float kFattoreCorsaAltri = 1.2f;
+  static constexpr float kProtectionSeconds = 1.0f;
+  static constexpr float kHolderRunFactor = 1.3f;
+  static constexpr float kOthersRunFactor = 1.2f;
 
   // Seats the bomb on the current holder at once; with no holder it stays where it is.
   void Spostamento();

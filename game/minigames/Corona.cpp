@@ -11,11 +11,13 @@
 namespace party {
 namespace {
 
-const Vec3 kSullaTesta{0.0f, 2.2f, 0.0f};
+const Vec3 kOnHead{0.0f, 2.2f, 0.0f};
 
 }  // namespace
 
-bool Corona::ownedHere() const { return VistaRete && VistaRete->isMine(); }
+bool Corona::ownedHere() const {
+  return VistaRete && VistaRete->isMine();
+}
 
 void Corona::OnCreate() {
   Manager = scene().find("Manager2");
@@ -43,7 +45,7 @@ void Corona::OnFrame() {
   const float dt = app().time().deltaTime();
   if (ownedHere() && Invulnerabile) {
     TempoAttuale += dt;
-    if (TempoAttuale >= kProtezione) {
+    if (TempoAttuale >= kProtectionSeconds) {
       TempoAttuale = 0.0f;
       Invulnerabile = false;
     }
@@ -52,11 +54,11 @@ void Corona::OnFrame() {
   if (holder == 0) return;
   if (SceneObject* head = avatars().of(holder).get()) {
     object().setParent(head, true);
-    object().transform().localPosition = kSullaTesta;
+    object().transform().localPosition = kOnHead;
   }
   if (!ownedHere()) return;
   ConteggioPunti += dt;
-  if (ConteggioPunti > kIntervalloPunto) {
+  if (ConteggioPunti > kPointSeconds) {
     if (ManagerScript) ManagerScript->PuntAttualiRound[static_cast<std::size_t>(holder - 1)] += 1;
     ConteggioPunti = 0.0f;
   }

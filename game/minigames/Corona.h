@@ -27,8 +27,8 @@ class Corona : public Component, public StreamObserver, public HeldObject {
   Ref<NetworkView> VistaRete;
   Ref<SceneObject> Pg1, Pg2, Pg3, Pg4;
 
-  static constexpr float kProtezione = 1.0f;
-  static constexpr float kIntervalloPunto = 0.5f;
+  static constexpr float kProtectionSeconds = 1.0f;
+  static constexpr float kPointSeconds = 0.5f;
 
   // Takes the avatars anew and clears the holder: called right after a new crown is found.
   void AssegnaPg();

@@ -21,7 +21,9 @@ int baseOf(const Contact& contact) {
 
 }  // namespace
 
-bool Palla::ownedHere() const { return VistaRete && VistaRete->isMine(); }
+bool Palla::ownedHere() const {
+  return VistaRete && VistaRete->isMine();
+}
 
 void Palla::OnCreate() {
   VistaRete = object().get<NetworkView>();
@@ -37,7 +39,7 @@ void Palla::OnContactBegin(const Contact& contact) {
   if (Suono) Suono->play();
   if (ownedHere()) PuntoPg.fill(false);
   const Vec3 at = object().transform().position();
-  Fx[static_cast<std::size_t>(base - 1)].spawn({at.x, kAltezzaFx, at.z}, eulerDegrees(90, 0, 0));
+  Fx[static_cast<std::size_t>(base - 1)].spawn({at.x, kFxHeight, at.z}, eulerDegrees(90, 0, 0));
   if (ownedHere()) PuntoPg[static_cast<std::size_t>(base - 1)] = true;
 }
 
@@ -58,12 +60,14 @@ void Palla::OnFrame() {
   const int slot = holderSlot(PuntoPg);
   if (slot == 0) return;
   ConteggioPunti += app().time().deltaTime();
-  if (ConteggioPunti > kIntervalloPunto) {
+  if (ConteggioPunti > kPointSeconds) {
     if (ManagerScript) ManagerScript->PuntAttualiRound[static_cast<std::size_t>(slot - 1)] += 1;
     ConteggioPunti = 0.0f;
   }
 }
 
-void Palla::OnStreamTick(StateStream& stream, const TickInfo&) { streamHolderFlags(stream, PuntoPg); }
+void Palla::OnStreamTick(StateStream& stream, const TickInfo&) {
+  streamHolderFlags(stream, PuntoPg);
+}
 
 }  // namespace party

@@ -26,8 +26,8 @@ class Palla : public Component, public StreamObserver {
   float ConteggioPunti = 0.0f;
   Ref<NetworkView> VistaRete;
 
-  static constexpr float kIntervalloPunto = 0.5f;
-  static constexpr float kAltezzaFx = 0.25f;
+  static constexpr float kPointSeconds = 0.5f;
+  static constexpr float kFxHeight = 0.25f;
 
   void OnCreate() override;
   void OnContactBegin(const Contact& contact) override;

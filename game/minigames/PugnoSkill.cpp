@@ -21,15 +21,17 @@ void PugnoSkill::bindInterface() {
   if (Bottone) return;
   SceneObject* button = scene().find("SkillPugno");
   Bottone = button ? button->get<Button>() : nullptr;
-  if (Bottone) Bottone->onClick = [self = Ref<PugnoSkill>(this)] {
-    if (self && self->isLive()) self->Skilla();
-  };
+  if (Bottone)
+    Bottone->onClick = [self = Ref<PugnoSkill>(this)] {
+      if (self && self->isLive()) self->Skilla();
+    };
 }
 
 void PugnoSkill::OnFrame() {
   bindInterface();
   if (!Anello) return;
-  if (Anello->fillAmount() < 1.0f) Anello->setFillAmount(Anello->fillAmount() + app().time().deltaTime() / TempoRicaricaSkill);
+  if (Anello->fillAmount() < 1.0f)
+    Anello->setFillAmount(Anello->fillAmount() + app().time().deltaTime() / TempoRicaricaSkill);
   if (Anello->fillAmount() == 1.0f && Bottone) Bottone->interactable = true;
 }
 

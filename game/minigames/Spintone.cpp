@@ -13,7 +13,7 @@ void Spintone::OnCreate() {
 
 void Spintone::OnFrame() {
   TempoAttuale += app().time().deltaTime();
-  if (TempoAttuale > TempoDistruzione - kAnticipoSparizione && FxSparizione) FxSparizione->setActive(true);
+  if (TempoAttuale > TempoDistruzione - kVanishLeadSeconds && FxSparizione) FxSparizione->setActive(true);
   Transform& t = object().transform();
   t.setPosition(t.position() + t.forward() * Vel);
   // The first frame's schedule is the earliest, so the punch lasts its life time from then.

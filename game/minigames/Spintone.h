@@ -14,7 +14,7 @@ class Spintone : public Component {
   Ref<SceneObject> FxSparizione;
   float TempoAttuale = 0.0f;
 
-  static constexpr float kAnticipoSparizione = 0.2f;
+  static constexpr float kVanishLeadSeconds = 0.2f;
 
   void OnCreate() override;
   void OnFrame() override;

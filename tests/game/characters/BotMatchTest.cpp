@@ -53,7 +53,7 @@ TEST(BotMatch, BotsTakeTheCrownCollectDropsAndScoreWithTheBall) {
 TEST(BotMatch, BotsOutlastTheFirstSecondsOfTheExplodingAndTheFallingFloors) {
   test::TempDir dir;
   for (std::uint64_t seed : {1u, 2u}) {
-    auto scores = botScores(dir, seed, {5, 6});
+    auto scores = botScores(dir, seed, {6, 5});  // the falling floors first, as they stand in a new match
     EXPECT_GE(best(scores[5]), 2) << "seed " << seed;
     EXPECT_GE(best(scores[6]), 10) << "seed " << seed;
   }

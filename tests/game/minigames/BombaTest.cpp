@@ -182,6 +182,23 @@ TEST_F(BombRoom, TheBlastShakesTheCameraOnlyDuringARoundAndRemovesItself) {
   }
 }
 
+TEST_F(BombRoom, WithSeveralFlagsTheLowestSlotHoldsTheBombOnEveryClient) {
+  const std::array<bool, 4> cases[] = {
+      {false, true, true, false}, {true, false, false, true}, {false, false, true, true}};
+  for (const auto& flags : cases) {
+    const int lowest = flags[0] ? 1 : flags[1] ? 2 : 3;
+    SCOPED_TRACE(lowest);
+    owned().BombaPg = flags;
+    ticks();
+    for (int i : {owner(), other()}) {
+      EXPECT_EQ(copyOn(i, "Bomba")->parent(), &avatar(i, lowest)) << i;
+      for (int slot = 1; slot <= 4; ++slot)
+        EXPECT_FLOAT_EQ(avatar(i, slot).get<MovimentoPg>()->VelMovimento, slot == lowest ? 1.3f : 1.2f)
+            << i << " slot " << slot;
+    }
+  }
+}
+
 TEST_F(BombRoom, ATickWithAValueOfAnotherTypeStopsAtThatValue) {
   StateStream written = StateStream::forWriting();
   for (const bool b : {false, false, true}) written.writeBool(b);

@@ -107,6 +107,14 @@ TEST_F(CrownRoom, TheHolderScoresEachTimeMoreThanHalfASecondHasPassedOnTheOwnerO
   }
 }
 
+TEST_F(CrownRoom, WithSeveralFlagsTheLowestSlotWearsTheCrownAndScores) {
+  owned().CoronaPresaPg = {false, false, true, true};
+  owned().ConteggioPunti = 0.0f;
+  frames(31);
+  EXPECT_EQ(match(owner()).PuntAttualiRound, (std::array<int, 4>{0, 0, 1, 0}));
+  for (int i : {owner(), other()}) EXPECT_EQ(copyOn(i, "Corona")->parent(), &avatar(i, 3)) << i;
+}
+
 TEST_F(CrownRoom, AnUntouchedCrownScoresForNobody) {
   frames(120);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(match(i).PuntAttualiRound, (std::array<int, 4>{}));

@@ -45,9 +45,7 @@ class BallRoom : public test::SeatedRoom {
     c.tag = tag;
     return c;
   }
-  const MaterialPtr& look(int client) {
-    return copyOn(client, "Palla")->getInChildren<MeshRenderer>()->material;
-  }
+  const MaterialPtr& look(int client) { return copyOn(client, "Palla")->getInChildren<MeshRenderer>()->material; }
 };
 
 TEST_F(BallRoom, TheBallIsNeutralUntilItMeetsABaseAndItsHeightIsFrozenByItsFirstContact) {
@@ -73,6 +71,9 @@ TEST_F(BallRoom, RolledIntoABaseTheBallBecomesThatSlotsOnEveryClient) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(ball(i).PuntoPg, (std::array<bool, 4>{false, true, false, false})) << i;
     EXPECT_EQ(look(i), ball(i).Colore[1]) << "coloured from the floor contact on " << i;
+    for (int slot = 1; slot <= 4; ++slot)
+      EXPECT_EQ(copyOn(i, "Palla")->findChild("Segno" + std::to_string(slot))->activeSelf(), slot == 2)
+          << "the slot's mark beside its colour, slot " << slot;
   }
 }
 

@@ -58,7 +58,8 @@ TEST_F(PunchRoom, TwoQuickPressesLaunchOnePunchThatEveryClientSees) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(punchesOn(i), 1) << i;
   const SceneObject& origin = *skill().Spawn;
   const SceneObject& launched = *sceneOf(owner()).find("Pugno(Clone)");
-  EXPECT_GT(glm::dot(launched.transform().position() - origin.transform().position(), origin.transform().forward()), 0.0f)
+  EXPECT_GT(glm::dot(launched.transform().position() - origin.transform().position(), origin.transform().forward()),
+            0.0f)
       << "it flies ahead of the avatar";
 }
 
@@ -69,8 +70,11 @@ TEST_F(PunchRoom, TheRingRefillsOverTheRechargeTimeAndOnlyAFullRingUnlocksTheBut
     float fill;
     bool ready;
   };
-  const Case cases[] = {{2.0f, 60, 0.5f, false}, {2.0f, 119, 119.0f / 120.0f, false}, {2.0f, 122, 1.0f, true},
-                        {1.0f, 30, 0.5f, false}, {1.0f, 62, 1.0f, true}};
+  const Case cases[] = {{2.0f, 60, 0.5f, false},
+                        {2.0f, 119, 119.0f / 120.0f, false},
+                        {2.0f, 122, 1.0f, true},
+                        {1.0f, 30, 0.5f, false},
+                        {1.0f, 62, 1.0f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.recharge << " s, " << c.frames << " frames");
     skill().TempoRicaricaSkill = c.recharge;
