@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "apps/Commands.h"
@@ -30,7 +31,8 @@ struct PlayOptions {
   bool autoplay = false;
   int matches = 1;
   std::vector<int> levels;
-  int viewLevel = -1;   // a look at one level, for checking its layout
+  int viewLevel = -1;  // a look at one level, for checking its layout
+  std::optional<std::uint64_t> seed;
   bool create = false;  // a private room, its code on standard output
   std::string join;     // a private room's code
 };
@@ -80,6 +82,12 @@ class FriendsCommand : public Component {
   std::string notice_;
 };
 
+// Clients that started alike would all try the same room name first and collide there.
+std::uint64_t entropySeed() {
+  std::random_device rd;
+  return (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+}
+
 // The servers a lone player needs, on loopback, when none are named.
 struct EmbeddedServers {
   rooms::RoomService rooms;
@@ -124,6 +132,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
   content::GameClientOptions c;
   c.app.name = "play";
   c.app.realClock = true;
+  c.app.seed = o.seed ? *o.seed : entropySeed();
   c.app.dataDir = dataDir;
   c.net.server = server;
   c.net.nickname = o.name;
@@ -172,6 +181,7 @@ void addPlay(CLI::App& app, Common& common) {
   sub->add_option("--server", opts->server, "Room server HOST:PORT (default: one inside this process)");
   sub->add_option("--accounts", opts->accounts, "Accounts server URL (default: one inside this process)");
   sub->add_option("--name", opts->name, "Player name");
+  sub->add_option("--seed", opts->seed, "Random seed (default: from the system, different every run)");
   sub->add_flag("--autoplay", opts->autoplay,
                 "Play whole matches by itself, then leave; print the match state as JSON on leaving");
   sub->add_option("--matches", opts->matches,

@@ -24,7 +24,7 @@ struct Spread {
 };
 
 // Waits for the game-server side as a game server would, polling its results.
-bool redeem(rooms::Directory& d, std::uint64_t ticket) {
+bool redeem(rooms::Directory& d, const std::string& ticket) {
   std::optional<bool> ok;
   d.redeem(ticket, 0, [&](rooms::Outcome<rooms::Ticket> r) { ok = r.value.has_value(); });
   while (!ok) {

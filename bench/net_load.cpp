@@ -77,6 +77,7 @@ struct ServerProcess {
         rooms::RoomServiceOptions o;
         o.port = 0;
         o.limits.messagesPerSecond = 1000;
+        o.limits.peersPerAddress = o.limits.peers;  // every load client is on loopback
         o.directory = directory;
         if (service.start(o)) p = service.port();
         (void)!write(portPipe[1], &p, sizeof p);
@@ -133,7 +134,7 @@ struct LoadClient {
   double phaseFraction = 0;
   std::int64_t nextSend = 0;
   std::string game;
-  std::uint64_t ticket = 0;
+  std::string ticket;
   std::int64_t retryAt = 0;  // a join that found no room tries again then
   std::int64_t pingAt = 0;   // the server drops a peer that stays silent
 };

@@ -46,6 +46,8 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(OpenSSL REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(PostgreSQL REQUIRED)
+# ICU: normalisation and the confusable-name skeletons for display names.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 
 # libnotify for desktop notifications; it brings glib and gdk-pixbuf through pkg-config.
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)

@@ -7,7 +7,7 @@
 #include "content/ScreenWidgets.h"
 #include "content/UiBuild.h"
 #include "platform/app/App.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIRect.h"
 

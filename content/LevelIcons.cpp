@@ -4,7 +4,7 @@
 
 #include "content/Palette.h"
 #include "content/UiBuild.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 #include "platform/ui/UIImage.h"
 
 namespace party::content {

@@ -7,7 +7,7 @@
 #include "game/match/Multiplayer.h"
 #include "game/menus/AttenuazioneMusica.h"
 #include "platform/audio/Synth.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 #include "platform/scene/Scene.h"
 
 namespace party::content {

@@ -14,7 +14,7 @@ using namespace party;
 using namespace party::wire;
 
 struct RecordingLink final : rooms::Link {
-  std::map<PeerId, std::uint64_t> tickets;  // the last ticket each peer was given
+  std::map<PeerId, std::string> tickets;  // the last ticket each peer was given
   std::map<PeerId, bool> open;
   void send(PeerId peer, Channel, ByteView data) override {
     if (auto go = decode<GoToRoom>(data)) tickets[peer] = go->ticket;

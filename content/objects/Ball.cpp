@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/SharedMaterials.h"
 #include "content/Palette.h"
 #include "content/SkinFigure.h"
 #include "content/objects/MiniGameObjects.h"
@@ -28,20 +29,18 @@ std::string fxName(int slot) {
   return "FxPalla" + std::to_string(slot);
 }
 
-const std::array<MaterialPtr, 4>& slotLooks() {
-  static const std::array<MaterialPtr, 4> kLooks{
-      makeMaterial("PallaPg1", slotColor(1)), makeMaterial("PallaPg2", slotColor(2)),
-      makeMaterial("PallaPg3", slotColor(3)), makeMaterial("PallaPg4", slotColor(4))};
-  return kLooks;
+std::array<MaterialPtr, 4> slotLooks(App& app) {
+  return {sharedMaterial(app, "PallaPg1", slotColor(1)), sharedMaterial(app, "PallaPg2", slotColor(2)),
+          sharedMaterial(app, "PallaPg3", slotColor(3)), sharedMaterial(app, "PallaPg4", slotColor(4))};
 }
 
 // Slot k's mark: k white dots spread around the band, on both faces of the ball.
 SceneObject& slotMark(SceneObject& ball, int slot) {
-  static const MaterialPtr kDot = makeMaterial("SegnoPalla", {1, 1, 1, 1}, false);
+  const MaterialPtr dot = sharedMaterial(ball.scene().app(), "SegnoPalla", {1, 1, 1, 1}, false);
   SceneObject& mark = ball.scene().create("Segno" + std::to_string(slot), &ball);
   for (int k = 0; k < 2 * slot; ++k) {
     const float a = glm::radians(360.0f * static_cast<float>(k) / static_cast<float>(2 * slot));
-    part(mark, "Punto", PrimitiveMesh::Sphere, kDot, {kRadius * std::sin(a), 0, kRadius * std::cos(a)}, Vec3(0.22f));
+    part(mark, "Punto", PrimitiveMesh::Sphere, dot, {kRadius * std::sin(a), 0, kRadius * std::cos(a)}, Vec3(0.22f));
   }
   mark.setActive(false);
   return mark;
@@ -50,7 +49,7 @@ SceneObject& slotMark(SceneObject& ball, int slot) {
 void buildBall(SceneObject& root) {
   root.add<NetworkView>();
   auto& ball = root.add<Palla>();
-  ball.Colore = slotLooks();
+  ball.Colore = slotLooks(root.scene().app());
   for (int slot = 1; slot <= 4; ++slot)
     ball.Fx[static_cast<std::size_t>(slot - 1)] = root.scene().templateRef(fxName(slot));
   // The flags stream first, then the body: the ball's motion reaches the others like an avatar's.
@@ -58,11 +57,11 @@ void buildBall(SceneObject& root) {
   auto& body = root.add<RigidBody>(kMass);
   body.setDrag(0.3f, 0.3f);
   root.add<SphereCollider>(kRadius);
-  static const MaterialPtr kNeutral = makeMaterial("PallaNeutra", {0.95f, 0.95f, 0.95f, 1});
-  static const MaterialPtr kBand = makeMaterial("FasciaPalla", {0.15f, 0.15f, 0.18f, 1});
+  const MaterialPtr neutral = sharedMaterial(root.scene().app(), "PallaNeutra", {0.95f, 0.95f, 0.95f, 1});
+  const MaterialPtr band = sharedMaterial(root.scene().app(), "FasciaPalla", {0.15f, 0.15f, 0.18f, 1});
   // The sphere comes first: it is the renderer the ball colours. The dark band shows it roll.
-  MeshRenderer& sphere = part(root, "Sfera", PrimitiveMesh::Sphere, kNeutral, {0, 0, 0}, Vec3(2 * kRadius));
-  part(root, "Fascia", PrimitiveMesh::Cylinder, kBand, {0, 0, 0}, {2.04f * kRadius, 0.12f, 2.04f * kRadius});
+  MeshRenderer& sphere = part(root, "Sfera", PrimitiveMesh::Sphere, neutral, {0, 0, 0}, Vec3(2 * kRadius));
+  part(root, "Fascia", PrimitiveMesh::Cylinder, band, {0, 0, 0}, {2.04f * kRadius, 0.12f, 2.04f * kRadius});
   auto& marks = root.add<SlotMarks>();
   marks.look = &sphere;
   marks.colours = ball.Colore;

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "content/SharedMaterials.h"
 #include "content/SkinFigure.h"
 #include "content/objects/MiniGameObjects.h"
 #include "game/match/Multiplayer.h"
@@ -24,14 +25,14 @@ void buildPunch(SceneObject& root) {
   // Kinematic: it flies where it is moved and pushes whatever bodies stand in the way.
   root.add<RigidBody>(5.0f).setKinematic(true);
   root.add<SphereCollider>(kRadius);
-  static const MaterialPtr kGlove = makeMaterial("Guantone", {0.95f, 0.2f, 0.15f, 1});
-  static const MaterialPtr kCuff = makeMaterial("Polsino", {0.96f, 0.96f, 0.96f, 1});
-  part(root, "Pugno", PrimitiveMesh::Sphere, kGlove, {0, 0, 0}, Vec3(2 * kRadius));
-  part(root, "Polsino", PrimitiveMesh::Cylinder, kCuff, {0, 0, -0.3f}, {0.4f, 0.1f, 0.4f}, {90, 0, 0});
-  static const MaterialPtr kPuff = makeMaterial("Sbuffo", {0.85f, 0.85f, 0.85f, 1}, false);
+  const MaterialPtr glove = sharedMaterial(root.scene().app(), "Guantone", {0.95f, 0.2f, 0.15f, 1});
+  const MaterialPtr cuff = sharedMaterial(root.scene().app(), "Polsino", {0.96f, 0.96f, 0.96f, 1});
+  part(root, "Pugno", PrimitiveMesh::Sphere, glove, {0, 0, 0}, Vec3(2 * kRadius));
+  part(root, "Polsino", PrimitiveMesh::Cylinder, cuff, {0, 0, -0.3f}, {0.4f, 0.1f, 0.4f}, {90, 0, 0});
+  const MaterialPtr puffLook = sharedMaterial(root.scene().app(), "Sbuffo", {0.85f, 0.85f, 0.85f, 1}, false);
   SceneObject& puff = root.scene().create("FxSparizione", &root);
   for (int k = 0; k < 4; ++k)
-    part(puff, "Nuvola", PrimitiveMesh::Sphere, kPuff, {k % 2 ? 0.25f : -0.25f, k < 2 ? 0.2f : -0.2f, 0}, Vec3(0.35f));
+    part(puff, "Nuvola", PrimitiveMesh::Sphere, puffLook, {k % 2 ? 0.25f : -0.25f, k < 2 ? 0.2f : -0.2f, 0}, Vec3(0.35f));
   puff.setActive(false);
   auto& punch = root.add<Spintone>();
   punch.TempoDistruzione = kLifeSeconds;

@@ -101,10 +101,15 @@ void Multiplayer::onJoinedRoom() {
   InStanza = true;
 }
 
-void Multiplayer::onDisconnected(wire::DisconnectCause) {
+void Multiplayer::onDisconnected(wire::DisconnectCause cause) {
   InConnessione = false;
   LogIn = false;
   if (RicercaGiocatori) FermaRicercaGiocatori();
+  // Told apart from "could not connect": the player should wait, not check the network.
+  if (cause == wire::DisconnectCause::ServerFull) {
+    setActive(GraficaMenu.ErroreConnessione, true);
+    setText(GraficaMenu.TempoRicercaGiocatori, "The server is full. Try again in a moment.");
+  }
 }
 
 void Multiplayer::searchBranch() {

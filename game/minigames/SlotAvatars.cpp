@@ -2,7 +2,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/scene/Check.h"
+#include "platform/base/Check.h"
 #include "platform/scene/Scene.h"
 
 namespace party {

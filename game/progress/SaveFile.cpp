@@ -65,8 +65,10 @@ Status writeAndFlush(const std::filesystem::path& path, std::string& tempName, s
 
 }  // namespace
 
+constexpr std::string_view kTempSuffix = ".tmp-XXXXXX";
+
 Status writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  std::string tempName = path.string() + ".tmp-XXXXXX";
+  std::string tempName = path.string() + std::string(kTempSuffix);
   Status written = writeAndFlush(path, tempName, bytes);
   if (!written) {
     ::unlink(tempName.c_str());  // the old file stays as it was
@@ -77,6 +79,23 @@ Status writeFileAtomically(const std::filesystem::path& path, std::span<const st
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0 || ::fsync(dir.get()) != 0) return osFailure("the new file is in place but cannot flush", folder);
   return Done{};
+}
+
+int removeStaleTemporaries(const std::filesystem::path& path, std::filesystem::file_time_type::duration minAge) {
+  namespace fs = std::filesystem;
+  const std::string prefix = path.filename().string() + std::string(kTempSuffix.substr(0, 5));
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const auto cutoff = fs::file_time_type::clock::now() - minAge;
+  std::error_code ec;
+  int removed = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    // Exactly the names mkstemp made from ours, and plain files only.
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+    if (e.is_symlink(ec) || !e.is_regular_file(ec) || e.last_write_time(ec) > cutoff) continue;
+    removed += fs::remove(e.path(), ec) ? 1 : 0;
+  }
+  return removed;
 }
 
 Result<std::vector<std::uint8_t>> readSmallFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {

@@ -54,6 +54,8 @@ void SistemaSalvataggio::write(App& app, const DatiSalvataggio& record) {
 
 std::optional<DatiSalvataggio> SistemaSalvataggio::CaricaDati(App& app) {
   const std::filesystem::path path = Percorso(app);
+  if (const int removed = removeStaleTemporaries(path); removed > 0)
+    app.log().write("Removed " + std::to_string(removed) + " unfinished saves left by an earlier run");
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return std::nullopt;
   Result<DatiSalvataggio> loaded = readSaveFile(path);

@@ -194,7 +194,7 @@ class NetClient final : public Service {
   std::string address_;    // the master's
   bool welcomed_ = false;  // the current link has greeted us
   bool inLobby_ = false;
-  std::uint64_t ticket_ = 0;
+  std::string ticket_;
   wire::Kind placing_ = wire::Kind::Hello;  // JoinRandom or CreateRoom while a room is being reached
   std::optional<wire::OperationFailed> failureOnReturn_;
   std::string nickname_;

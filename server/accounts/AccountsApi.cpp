@@ -89,18 +89,21 @@ std::int64_t AccountsApi::nowMs() const {
       .count();
 }
 
-std::optional<Reply> AccountsApi::lockedOut(const std::string& address, const std::string& name) {
+// Failures slow their source (the address, and for a login the signed-in user that sent it), never
+// the account named: anyone could name a victim's account, and its owner must still get in.
+std::optional<Reply> AccountsApi::lockedOut(const std::string& address, const std::string& sender) {
   const std::int64_t now = nowMs();
-  const std::int64_t wait =
-      std::max(lockout_.lockedFor("addr:" + address, now), name.empty() ? 0 : lockout_.lockedFor("name:" + name, now));
+  const std::int64_t wait = std::max(lockout_.lockedFor("addr:" + address, now),
+                                     sender.empty() ? 0 : lockout_.lockedFor("user:" + sender, now));
   if (wait == 0) return std::nullopt;
   return errorReply(429, "too many failed attempts; try again later", wait);
 }
 
-Reply AccountsApi::failed(int status, const std::string& error, const std::string& address, const std::string& name) {
+Reply AccountsApi::failed(int status, const std::string& error, const std::string& address,
+                          const std::string& sender) {
   const std::int64_t now = nowMs();
   lockout_.fail("addr:" + address, now);
-  if (!name.empty()) lockout_.fail("name:" + name, now);
+  if (!sender.empty()) lockout_.fail("user:" + sender, now);
   return errorReply(status, error);
 }
 
@@ -108,7 +111,7 @@ Reply AccountsApi::signIn(const Caller& caller, const json& body) {
   const auto user = stringField(body, "user");
   if (!user || !validUserName(*user)) return errorReply(400, "user must be 3 to 25 letters, digits, '_' or '-'");
   const std::string key = nameKey(*user);
-  if (auto locked = lockedOut(caller.address, key)) return *locked;
+  if (auto locked = lockedOut(caller.address, "")) return *locked;
 
   json reply;
   auto known = store_.user(key);
@@ -126,9 +129,8 @@ Reply AccountsApi::signIn(const Caller& caller, const json& body) {
   if (!reply.contains("device_key")) {
     const auto presented = stringField(body, "device_key");
     if (!presented || !known || !tickets::constantTimeEqual(hashOf(*presented), known->deviceHash))
-      return failed(401, "this user name is registered to another device", caller.address, key);
+      return failed(401, "this user name is registered to another device", caller.address, "");
   }
-  lockout_.clear("name:" + key);
   const std::int64_t expires = nowMs() / 1000 + settings_.identityTokenSeconds;
   reply["user"] = known->name;
   reply["identity_token"] =
@@ -140,12 +142,13 @@ Reply AccountsApi::login(const Caller& caller, const json& body) {
   const auto customId = stringField(body, "custom_id");
   const auto token = stringField(body, "identity_token");
   if (!customId || !token) return errorReply(400, "custom_id and identity_token are needed");
-  const std::string key = nameKey(*customId);
-  if (auto locked = lockedOut(caller.address, key)) return *locked;
+  if (auto locked = lockedOut(caller.address, "")) return *locked;
   const auto claims = tickets::verifyToken(*token, keys_.identity, kIdentity, nowMs() / 1000);
   if (!claims) return failed(401, "identity token is invalid or expired", caller.address, "");
+  const std::string sender = nameKey(stringField(*claims, "user").value_or(""));
+  if (auto locked = lockedOut(caller.address, sender)) return *locked;
   if (stringField(*claims, "user") != *customId)
-    return failed(401, "custom_id is not the signed-in user", caller.address, key);
+    return failed(401, "custom_id is not the signed-in user", caller.address, sender);
 
   const auto account = store_.account(*customId, flag(body, "create"));
   if (!account) return errorReply(404, "no account for this custom_id");

@@ -47,8 +47,8 @@ class AccountsApi {
   struct Authorized;
   Authorized authorize(const Caller& caller, bool write);
   // A 429 when either key is locked out, else nothing.
-  std::optional<Reply> lockedOut(const std::string& address, const std::string& name);
-  Reply failed(int status, const std::string& error, const std::string& address, const std::string& name);
+  std::optional<Reply> lockedOut(const std::string& address, const std::string& sender);  // sender: the signed-in user, or empty
+  Reply failed(int status, const std::string& error, const std::string& address, const std::string& sender);
 
   Store& store_;
   Keys keys_;

@@ -1,6 +1,8 @@
 #include "server/accounts/AccountsServer.h"
 
+#include <charconv>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -35,6 +37,21 @@ void send(httplib::Response& res, const Reply& reply) {
 Result<Keys> keysFor(const AccountsSettings& s) {
   if (s.keys) return *s.keys;
   return loadOrCreateKeys(s.keysFile.empty() ? s.dataDir / "accounts-keys.json" : s.keysFile);
+}
+
+// A body is refused on its headers, before any of it is read: a chunked body has no length to check
+// in advance, and a compressed one could expand without bound.
+std::optional<Reply> refusedBody(const httplib::Request& req) {
+  const std::string encoding = req.get_header_value("Content-Encoding");
+  if (!encoding.empty() && encoding != "identity")
+    return errorReply(415, "compressed request bodies are not accepted");
+  if (req.has_header("Transfer-Encoding")) return errorReply(411, "a request body needs a Content-Length");
+  const std::string length = req.get_header_value("Content-Length");
+  std::size_t bytes = 0;
+  if (!length.empty() && (std::from_chars(length.data(), length.data() + length.size(), bytes).ec != std::errc{} ||
+                          bytes > kMaxBody))
+    return errorReply(413, fmt::format("the body is larger than {} bytes", kMaxBody));
+  return std::nullopt;
 }
 
 // What the log may say about the database: never a connection string, which can hold a password.
@@ -90,6 +107,11 @@ struct AccountsServer::Impl {
     const int threads = settings.threads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+      if (const auto refused = refusedBody(req)) {
+        send(res, *refused);
+        res.set_header("Connection", "close");  // the unread body must not be taken for a request
+        return httplib::Server::HandlerResponse::Handled;
+      }
       if (const auto wait = requests.take("addr:" + req.remote_addr, api.nowMs())) {
         send(res, errorReply(429, "too many requests", wait));
         return httplib::Server::HandlerResponse::Handled;
@@ -108,7 +130,9 @@ struct AccountsServer::Impl {
              [](const httplib::Request&, httplib::Response& res) { res.set_content("ok\n", "text/plain"); });
     http.Get("/", [this](const httplib::Request& req, httplib::Response& res) { page(req, res); });
     http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-      if (res.body.empty()) send(res, errorReply(res.status, res.status == 404 ? "no such route" : "bad request"));
+      if (res.body.empty()) send(res, errorReply(res.status, res.status == 404   ? "no such route"
+                                                             : res.status == 413 ? "the request is too large"
+                                                                                 : "bad request"));
     });
     http.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
       log(fmt::format("accounts: {} {}: unexpected failure", req.method, req.path));

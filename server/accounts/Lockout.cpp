@@ -25,9 +25,4 @@ void Lockout::fail(const std::string& key, std::int64_t nowMs) {
   }
 }
 
-void Lockout::clear(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  records_.erase(key);
-}
-
 }  // namespace party::accounts

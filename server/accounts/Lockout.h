@@ -14,7 +14,6 @@ class Lockout {
   // 0 when free, else the milliseconds left.
   std::int64_t lockedFor(const std::string& key, std::int64_t nowMs);
   void fail(const std::string& key, std::int64_t nowMs);
-  void clear(const std::string& key);
 
  private:
   struct Record {

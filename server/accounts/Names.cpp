@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uspoof.h>
+
+#include "platform/base/Check.h"
+
 namespace party::accounts {
 
 namespace {
@@ -28,6 +35,31 @@ long countCodePoints(std::string_view s) {
   }
   return count;
 }
+
+// Characters that hide in a name or reorder how it shows.
+bool hidden(UChar32 c) {
+  return u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL);
+}
+
+bool looksClean(std::string_view name) {
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), name.size()));
+  if (text.isEmpty() || u_isUWhiteSpace(text.char32At(0)) || u_isUWhiteSpace(text.char32At(text.length() - 1)))
+    return false;
+  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
+    if (hidden(text.char32At(i))) return false;
+  return true;
+}
+
+// Opened once; checking with it from many threads at once is safe.
+const USpoofChecker& spoofChecker() {
+  static const USpoofChecker* checker = [] {
+    UErrorCode e = U_ZERO_ERROR;
+    USpoofChecker* c = uspoof_open(&e);
+    check(U_SUCCESS(e), "cannot open the confusable-name checker");
+    return c;
+  }();
+  return *checker;
+}
 }  // namespace
 
 bool validUserName(std::string_view name) {
@@ -39,8 +71,21 @@ bool validUserName(std::string_view name) {
 
 bool validDisplayName(std::string_view name) {
   const long length = countCodePoints(name);
-  return length >= static_cast<long>(kMin) && length <= static_cast<long>(kMax) && name.front() != ' ' &&
-         name.back() != ' ';
+  return length >= static_cast<long>(kMin) && length <= static_cast<long>(kMax) && looksClean(name);
+}
+
+std::string displayNameKey(std::string_view name) {
+  UErrorCode e = U_ZERO_ERROR;
+  const icu::Normalizer2* fold = icu::Normalizer2::getNFKCCasefoldInstance(e);
+  check(U_SUCCESS(e), "cannot load the NFKC case-fold data");
+  const icu::UnicodeString folded =
+      fold->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), name.size())), e);
+  icu::UnicodeString skeleton;
+  uspoof_getSkeletonUnicodeString(&spoofChecker(), 0, folded, skeleton, &e);
+  check(U_SUCCESS(e), "cannot compute a display name's skeleton");
+  std::string key;
+  skeleton.toUTF8String(key);
+  return key;
 }
 
 std::string nameKey(std::string_view name) {

@@ -6,9 +6,13 @@ namespace party::accounts {
 
 // User names: 3 to 25 letters, digits, '_' and '-'.
 bool validUserName(std::string_view name);
-// Display names: 3 to 25 characters of valid UTF-8, no control characters, no space at either end.
+// Display names: 3 to 25 characters of valid UTF-8, no control, invisible or bidirectional control
+// characters, no white space at either end.
 bool validDisplayName(std::string_view name);
-// The key names are unique by: ASCII letters folded to lower case.
+// The key user names are unique by: ASCII letters folded to lower case.
 std::string nameKey(std::string_view name);
+// The key display names are unique by: NFKC with a full case fold, then the confusable skeleton,
+// so a name that looks like one taken is taken too.
+std::string displayNameKey(std::string_view name);
 
 }  // namespace party::accounts

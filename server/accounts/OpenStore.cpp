@@ -1,6 +1,7 @@
 #include "server/accounts/OpenStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "server/accounts/PostgresConnection.h"
@@ -8,6 +9,19 @@
 #include "server/accounts/SqliteConnection.h"
 
 namespace party::accounts {
+
+namespace {
+// The database and its journal files hold the hashes of device keys and tickets: like the keys
+// file, one that others may read is refused rather than used.
+void requirePrivate(const std::filesystem::path& file) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::filesystem::path f = file.string() + suffix;
+    struct stat info {};
+    if (::stat(f.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+      throw StoreError(f.string() + " is open to other users: chmod 600 it", false);
+  }
+}
+}  // namespace
 
 std::unique_ptr<Store> openStore(const std::string& db, const std::filesystem::path& dataDir, int connections) {
   if (db.starts_with("postgresql://") || db.starts_with("postgres://"))
@@ -18,9 +32,9 @@ std::unique_ptr<Store> openStore(const std::string& db, const std::filesystem::p
   else if (!db.empty())
     throw StoreError("unknown database (want sqlite:PATH or postgresql://...)", false);
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-  // It holds the hashes of device keys and tickets: readable by its owner only (SQLite gives its
-  // journal files the same mode).
+  // Readable by its owner only; SQLite gives its journal files the database's mode.
   if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+  requirePrivate(file);
   return std::make_unique<SqlStore>(connections, [&file] { return openSqlite(file); });
 }
 

@@ -17,7 +17,7 @@ struct Limits {
   double writeBurst = 10;
   double registrationsPerHour = 20;  // new user names per address
   double registrationBurst = 20;
-  int maxFailures = 5;  // sign-in and login failures, per address and per name, before a lockout
+  int maxFailures = 5;  // sign-in and login failures, per address and per signed-in sender, before a lockout
   std::int64_t failureWindowMs = 10 * 60 * 1000;
   std::int64_t lockoutMs = 5 * 60 * 1000;
 };

@@ -50,7 +50,7 @@ std::optional<Account> SqlStore::account(const std::string& customId, bool creat
 
 Outcome SqlStore::setDisplayName(std::int64_t account, const std::string& name) {
   try {
-    pool_.lease()->run(Query::SetDisplayName, {name, nameKey(name), account});
+    pool_.lease()->run(Query::SetDisplayName, {name, displayNameKey(name), account});
     return Outcome::Done;
   } catch (const StoreError& e) {
     if (e.conflict()) return Outcome::Conflict;
@@ -96,7 +96,7 @@ std::vector<Entry> SqlStore::leaderboard(std::int64_t start, int max) {
 }
 
 std::optional<Entry> SqlStore::findEntry(const std::string& displayName) {
-  const auto rows = pool_.lease()->run(Query::FindEntry, {nameKey(displayName)});
+  const auto rows = pool_.lease()->run(Query::FindEntry, {displayNameKey(displayName)});
   if (rows.empty()) return std::nullopt;
   return entryFrom(rows[0], number(rows[0][2]));
 }

@@ -19,7 +19,7 @@ struct RoomOptions {
 };
 
 struct Ticket {
-  std::uint64_t id = 0;
+  std::string id;
   std::string room;
   int shard = 0;
   bool create = false;
@@ -64,7 +64,7 @@ class Directory {
   // Game-server side; never blocks. Takes a ticket meant for this shard (once), which counts its
   // seat as taken; done runs on the shard's thread, inside redeem or from a later deliver().
   using Redeemed = std::function<void(Outcome<Ticket>)>;
-  virtual void redeem(std::uint64_t ticket, int shard, Redeemed done) = 0;
+  virtual void redeem(const std::string& ticket, int shard, Redeemed done) = 0;
   // A room's state after each change; players 0 takes it out.
   virtual void update(const std::string& room, int shard, RoomOptions options, std::uint32_t players) = 0;
   // Runs the results waiting for this shard; the game server calls it every update.

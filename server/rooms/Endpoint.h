@@ -34,10 +34,18 @@ struct Limits {
   double messagesPerSecond = 120.0;  // per peer, both channels; bursts of two seconds pass
   double bytesPerSecond = 48 * 1024.0;
   std::uint64_t idleTimeoutMs = 10000;  // a peer heard from less often is dropped
-  std::uint64_t ticketTtlMs = 10000;    // a room seat reserved by the master waits this long
+  // A room seat reserved by the master waits this long: an honest client enters within a round
+  // trip, and a squatter's reservations lapse soon.
+  std::uint64_t ticketTtlMs = 2000;
+  std::uint32_t reservationsPerPeer = 3;  // seats or names one peer may hold reserved at once
   // Ticks for one receiver leave together once every other member's tick is in, or at the end of
   // the batch of packets being handled; this lets them wait longer for the rest of the room.
   std::uint64_t tickHoldMs = 0;
+  // Live objects one member may own: a flood of spawns would land in every other member's scene.
+  std::uint32_t objectsPerMember = 64;
+  // Connections one address may hold, and in all: past them a newcomer is told the server is full.
+  std::uint32_t peersPerAddress = 32;
+  std::uint32_t peers = 4000;
   // Joins by a name that is not there, per peer and minute: room codes are not to be guessed.
   double wrongNamesPerMinute = 10.0;
 };

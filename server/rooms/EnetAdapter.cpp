@@ -2,11 +2,17 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+
 namespace party::rooms {
 
 namespace {
 // One ENet host serves at most this many peers.
 constexpr std::size_t kMaxPeers = 4095;
+// ENet reassembles a packet whole before we see it: refuse big ones at the door, and bound what a
+// peer may keep waiting in reassembly and delivery.
+constexpr std::size_t kMaxPacket = std::max(wire::kMaxMessage, wire::kMaxTick);
+constexpr std::size_t kMaxWaitingData = 64 * 1024;
 
 PeerId idOf(ENetPeer* peer) {
   return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
@@ -17,7 +23,9 @@ EnetAdapter::~EnetAdapter() {
   close();
 }
 
-Status EnetAdapter::open(const std::string& bindHost, std::uint16_t port) {
+Status EnetAdapter::open(const std::string& bindHost, std::uint16_t port, const Limits& limits) {
+  peersPerAddress_ = limits.peersPerAddress;
+  maxPeers_ = std::min<std::uint32_t>(limits.peers, kMaxPeers - 1);
   if (enet_initialize() != 0) return Failure{"could not initialise ENet"};
   ENetAddress address{};
   if (enet_address_set_host_ip(&address, bindHost.c_str()) != 0 &&
@@ -26,6 +34,8 @@ Status EnetAdapter::open(const std::string& bindHost, std::uint16_t port) {
   address.port = port;
   host_ = enet_host_create(&address, kMaxPeers, wire::kChannelCount, 0, 0);
   if (!host_) return Failure{"could not bind " + bindHost + ":" + std::to_string(port)};
+  host_->maximumPacketSize = kMaxPacket;
+  host_->maximumWaitingData = kMaxWaitingData;
   ENetAddress bound{};
   enet_socket_get_address(host_->socket, &bound);
   port_ = bound.port;
@@ -39,6 +49,7 @@ void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
   while (got > 0) {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT: {
+        if (!admit(event.peer)) break;
         const PeerId id = next_++;
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         enet_peer_timeout(event.peer, 32, 5000, 10000);
@@ -63,6 +74,7 @@ void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
         const PeerId id = idOf(event.peer);
         event.peer->data = nullptr;
         if (id != 0) {
+          forget(event.peer);
           peers_.erase(id);
           endpoint.onDisconnect(id);
         }
@@ -78,6 +90,24 @@ void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
   enet_host_flush(host_);
 }
 
+// A newcomer past the caps is told why and never reaches the endpoint; one address cannot fill
+// the server for everyone else.
+bool EnetAdapter::admit(ENetPeer* peer) {
+  std::uint32_t& mine = perAddress_[peer->address.host];
+  if (peers_.size() >= maxPeers_ || mine >= peersPerAddress_) {
+    if (mine == 0) perAddress_.erase(peer->address.host);
+    enet_peer_disconnect_later(peer, static_cast<enet_uint32>(DisconnectCause::ServerFull));
+    return false;
+  }
+  ++mine;
+  return true;
+}
+
+void EnetAdapter::forget(ENetPeer* peer) {
+  auto it = perAddress_.find(peer->address.host);
+  if (it != perAddress_.end() && --it->second == 0) perAddress_.erase(it);
+}
+
 void EnetAdapter::send(PeerId peer, Channel channel, ByteView data) {
   auto it = peers_.find(peer);
   if (it == peers_.end()) return;
@@ -90,6 +120,7 @@ void EnetAdapter::disconnect(PeerId peer, DisconnectCause cause) {
   auto it = peers_.find(peer);
   if (it == peers_.end()) return;
   it->second->data = nullptr;
+  forget(it->second);
   enet_peer_disconnect_later(it->second, static_cast<enet_uint32>(cause));
   peers_.erase(it);
 }
@@ -101,6 +132,7 @@ void EnetAdapter::close() {
     enet_peer_disconnect(peer, static_cast<enet_uint32>(DisconnectCause::ServerShutdown));
   }
   peers_.clear();
+  perAddress_.clear();
   enet_host_flush(host_);
   enet_host_destroy(host_);
   host_ = nullptr;

@@ -1,5 +1,7 @@
 #include "server/rooms/GameServer.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "platform/net/wire/TickCodec.h"
@@ -7,6 +9,15 @@
 namespace party::rooms {
 
 using namespace party::wire;
+
+namespace {
+bool finite(const ViewEntry& entry) {
+  for (const Value& v : entry.values)
+    for (float f : v.f)
+      if (!std::isfinite(f)) return false;
+  return true;
+}
+}  // namespace
 
 GameServer::GameServer(Link& link, Directory& directory, int shard, ServerClock clock, Limits limits, LogSink log)
     : Endpoint(link, std::move(clock), limits, std::move(log)), directory_(directory), shard_(shard) {}
@@ -94,7 +105,12 @@ void GameServer::seat(PeerId peer, std::uint64_t serial, Outcome<Ticket> redeeme
     return;
   }
   entering_.erase(entry);
-  if (!redeemed.value) return refuse(peer, Kind::EnterRoom, redeemed.code, redeemed.reason);
+  if (!redeemed.value) {
+    refuse(peer, Kind::EnterRoom, redeemed.code, redeemed.reason);
+    // Guessing at tickets costs the guesser its connection; a directory outage is nobody's fault.
+    if (redeemed.code != ErrorCode::Unavailable) drop(peer, DisconnectCause::ProtocolError, "presented an unknown ticket");
+    return;
+  }
   Room* room = roomFor(peer, *redeemed.value);
   if (!room) return settle(*redeemed.value);
   const Member& me = room->add(peer, who->nickname);
@@ -140,6 +156,8 @@ void GameServer::spawn(PeerId peer, const Seat& seat, const Spawn& request) {
   if (viewOwnerRange(request.viewId) != seat.number || request.templateName.empty() ||
       request.viewId % kViewsPerPlayer == 0)
     return refuse(peer, Kind::Spawn, ErrorCode::NotAllowed, "that view id is not yours");
+  if (seat.room->spawnsOf(seat.number) >= limits_.objectsPerMember)
+    return refuse(peer, Kind::Spawn, ErrorCode::NotAllowed, "too many objects of yours in the room");
   if (!seat.room->cacheSpawn(seat.number, request))
     return refuse(peer, Kind::Spawn, ErrorCode::NotAllowed, "that view id is in use");
   broadcast(*seat.room, Spawned{seat.number, request}, seat.number);
@@ -191,6 +209,10 @@ void GameServer::tick(const Seat& seat, ByteView data) {
   while (r.ok() && !r.atEnd()) {
     const std::size_t start = r.position();
     if (!readEntry(r, entry)) break;
+    if (!finite(entry)) {
+      ++stats_.refused;  // NaN or infinity would spread through every receiver's physics
+      return;
+    }
     if (room.ownerOf(entry.viewId) == seat.number)
       w.raw(data.subspan(start, r.position() - start));
     else

@@ -14,12 +14,27 @@ void Master::update() {
   directory_.expire(now());
 }
 
+// Counts every reservation made until it lapses, taken up or not: a bound the master keeps alone, without
+// asking the game servers.
+bool Master::mayReserve(PeerId peer, Kind operation) {
+  std::deque<std::uint64_t>& mine = reserved_[peer];
+  const std::uint64_t t = now();
+  while (!mine.empty() && t >= mine.front() + limits_.ticketTtlMs) mine.pop_front();
+  if (mine.size() >= limits_.reservationsPerPeer) {
+    refuse(peer, operation, ErrorCode::NotAllowed, "too many seats reserved; enter one first");
+    return false;
+  }
+  return true;
+}
+
 void Master::sendPlacement(PeerId peer, Kind operation, const Placement& p) {
+  reserved_[peer].push_back(now());
   send(peer, GoToRoom{static_cast<std::uint32_t>(operation), p.address, p.ticket.room, p.ticket.id});
 }
 
 void Master::createRoom(PeerId peer, const CreateRoom& request) {
   if (request.name.empty()) return refuse(peer, Kind::CreateRoom, ErrorCode::InvalidArguments, "a room needs a name");
+  if (!mayReserve(peer, Kind::CreateRoom)) return;
   const RoomOptions options{request.visible, request.open, request.maxPlayers};
   const auto placed = directory_.placeCreate(request.name, options, now(), limits_.ticketTtlMs);
   if (!placed.value) return refuse(peer, Kind::CreateRoom, placed.code, placed.reason);
@@ -28,6 +43,7 @@ void Master::createRoom(PeerId peer, const CreateRoom& request) {
 
 void Master::joinRoom(PeerId peer, const JoinRoom& request) {
   if (request.name.empty()) return refuse(peer, Kind::JoinRoom, ErrorCode::InvalidArguments, "a room needs a name");
+  if (!mayReserve(peer, Kind::JoinRoom)) return;
   const auto placed = directory_.placeNamed(request.name, now(), limits_.ticketTtlMs);
   if (placed.value) return sendPlacement(peer, Kind::JoinRoom, *placed.value);
   if (placed.code == ErrorCode::RoomGone && !mayGuessAgain(peer))
@@ -57,6 +73,7 @@ void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
       return send(peer, LobbyLeft{});
     case Kind::JoinRandom: {
       if (!decode<JoinRandom>(data)) break;
+      if (!mayReserve(peer, Kind::JoinRandom)) return;
       const auto placed = directory_.placeRandom(now(), limits_.ticketTtlMs);
       if (!placed.value) return refuse(peer, Kind::JoinRandom, placed.code, placed.reason);
       return sendPlacement(peer, Kind::JoinRandom, *placed.value);
@@ -89,6 +106,7 @@ void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
 }
 
 void Master::peerGone(PeerId peer, Session&) {
+  reserved_.erase(peer);
   guesses_.erase(peer);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The master endpoint: greeting, lobby and matchmaking. A join or a create is answered with the
 // address of the game server that holds the room and a ticket for the seat.
+#include <deque>
 #include <unordered_map>
 
 #include "server/rooms/Directory.h"
@@ -20,12 +21,15 @@ class Master final : public Endpoint {
   void joinRoom(PeerId peer, const wire::JoinRoom& request);
   bool mayGuessAgain(PeerId peer);
   void sendPlacement(PeerId peer, wire::Kind operation, const Placement& placement);
+  // False (and the peer told) when it holds its share of reservations not yet lapsed.
+  bool mayReserve(PeerId peer, wire::Kind operation);
 
   struct Guesses {
     double tokens = 0;
     std::uint64_t refillMs = 0;
   };
   Directory& directory_;
+  std::unordered_map<PeerId, std::deque<std::uint64_t>> reserved_;  // when each was made, oldest first
   std::unordered_map<PeerId, Guesses> guesses_;  // peers that named a room that is not there
 };
 

@@ -1,5 +1,7 @@
 #include "server/rooms/MemoryDirectory.h"
 
+#include "server/rooms/SeatTicket.h"
+
 namespace party::rooms {
 
 using wire::ErrorCode;
@@ -12,9 +14,9 @@ int MemoryDirectory::addShard(std::string address) {
   return static_cast<int>(shards_.size()) - 1;
 }
 
-std::uint64_t MemoryDirectory::newTicketId() {
-  std::uint64_t id = 0;
-  while (id == 0 || tickets_.count(id)) id = rng_();
+std::string MemoryDirectory::newTicketId() const {
+  std::string id = newSeatTicket();
+  while (tickets_.count(id)) id = newSeatTicket();
   return id;
 }
 
@@ -69,7 +71,7 @@ Outcome<Placement> MemoryDirectory::placeCreate(const std::string& name, RoomOpt
   return Outcome<Placement>::of(Placement{t, shards_[static_cast<std::size_t>(shard)]});
 }
 
-std::optional<Ticket> MemoryDirectory::take(std::uint64_t ticket, int shard) {
+std::optional<Ticket> MemoryDirectory::take(const std::string& ticket, int shard) {
   std::lock_guard lock(mutex_);
   auto it = tickets_.find(ticket);
   if (it == tickets_.end() || it->second.shard != shard) return std::nullopt;
@@ -82,7 +84,7 @@ std::optional<Ticket> MemoryDirectory::take(std::uint64_t ticket, int shard) {
   return t;
 }
 
-void MemoryDirectory::redeem(std::uint64_t ticket, int shard, Redeemed done) {
+void MemoryDirectory::redeem(const std::string& ticket, int shard, Redeemed done) {
   if (auto t = take(ticket, shard)) return done(Outcome<Ticket>::of(std::move(*t)));
   done(Outcome<Ticket>::refused(ErrorCode::RoomGone, "the seat was not reserved or has expired"));
 }

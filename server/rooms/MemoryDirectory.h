@@ -19,7 +19,7 @@ class MemoryDirectory final : public Directory {
                                  std::uint64_t ttlMs) override;
   Outcome<Placement> placeNamed(const std::string& name, std::uint64_t nowMs, std::uint64_t ttlMs) override;
   void expire(std::uint64_t nowMs) override;
-  void redeem(std::uint64_t ticket, int shard, Redeemed done) override;
+  void redeem(const std::string& ticket, int shard, Redeemed done) override;
   void update(const std::string& room, int shard, RoomOptions options, std::uint32_t players) override;
   void deliver(int) override {}
 
@@ -31,15 +31,15 @@ class MemoryDirectory final : public Directory {
     std::uint32_t promised = 0;
   };
   Outcome<Placement> promise(const std::string& name, Entry& room, std::uint64_t expiresMs);
-  std::optional<Ticket> take(std::uint64_t ticket, int shard);
+  std::optional<Ticket> take(const std::string& ticket, int shard);
   void forget(const Ticket& t);
-  std::uint64_t newTicketId();
+  std::string newTicketId() const;
 
   mutable std::mutex mutex_;
   std::mt19937_64 rng_;
   std::vector<std::string> shards_;
   std::map<std::string, Entry> rooms_;
-  std::map<std::uint64_t, Ticket> tickets_;
+  std::map<std::string, Ticket> tickets_;
 };
 
 }  // namespace party::rooms

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "server/rooms/RedisScripts.h"
+#include "server/rooms/SeatTicket.h"
 
 namespace party::rooms {
 
@@ -68,12 +69,6 @@ int RedisDirectory::addShard(std::string address) {
   return static_cast<int>(shards_.size()) - 1;
 }
 
-std::uint64_t RedisDirectory::newTicketId() {
-  std::uint64_t id = 0;
-  while (id == 0) id = rng_();
-  return id;
-}
-
 Outcome<Placement> RedisDirectory::unavailable(const RedisLink& link) const {
   if (!link.error().empty()) log(fmt::format("directory: {}", link.error()));
   return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
@@ -82,25 +77,24 @@ Outcome<Placement> RedisDirectory::unavailable(const RedisLink& link) const {
 Outcome<Placement> RedisDirectory::placeRandom(std::uint64_t, std::uint64_t ttlMs) {
   std::lock_guard lock(masterMutex_);
   if (!available_) return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
-  const std::uint64_t id = newTicketId();
-  const std::string ticket = std::to_string(id);
+  const std::string ticket = newSeatTicket();
   const RedisReply r =
       masterLink_.eval(scripts::placeRandom, {ticket, std::to_string(ttlMs), std::to_string(rng_() >> 33)});
   if (!r) return unavailable(masterLink_);
   if (r->type != REDIS_REPLY_ARRAY || r->elements != 5)
     return Outcome<Placement>::refused(ErrorCode::NoRoomAvailable, "no open room with a free seat");
-  Ticket t{id, text(r->element[0]), -1, false, optionsOf(*r), 0};
+  Ticket t{ticket, text(r->element[0]), -1, false, optionsOf(*r), 0};
   return Outcome<Placement>::of(Placement{t, text(r->element[1])});
 }
 
 Outcome<Placement> RedisDirectory::placeNamed(const std::string& name, std::uint64_t, std::uint64_t ttlMs) {
   std::lock_guard lock(masterMutex_);
   if (!available_) return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
-  const std::uint64_t id = newTicketId();
-  const RedisReply r = masterLink_.eval(scripts::placeNamed, {name, std::to_string(id), std::to_string(ttlMs)});
+  const std::string ticket = newSeatTicket();
+  const RedisReply r = masterLink_.eval(scripts::placeNamed, {name, ticket, std::to_string(ttlMs)});
   if (!r) return unavailable(masterLink_);
   if (r->type == REDIS_REPLY_ARRAY && r->elements == 5) {
-    Ticket t{id, name, -1, false, optionsOf(*r), 0};
+    Ticket t{ticket, name, -1, false, optionsOf(*r), 0};
     return Outcome<Placement>::of(Placement{t, text(r->element[1])});
   }
   if (r->type == REDIS_REPLY_INTEGER && r->integer == 2)
@@ -133,21 +127,20 @@ Outcome<Placement> RedisDirectory::placeCreate(const std::string& name, RoomOpti
   if (!available_) return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
   const int shard = pickShard();
   const std::string& address = shards_[static_cast<std::size_t>(shard)];
-  const std::uint64_t id = newTicketId();
-  const std::string ticket = std::to_string(id);
+  const std::string ticket = newSeatTicket();
   const RedisReply r =
       masterLink_.eval(scripts::placeCreate, {name, ticket, std::to_string(ttlMs), address, node_, flag(o.visible),
                                               flag(o.open), std::to_string(o.maxPlayers)});
   if (!r || r->type != REDIS_REPLY_INTEGER || r->integer < 0) return unavailable(masterLink_);
   if (r->integer == 0) return Outcome<Placement>::refused(ErrorCode::NameTaken, "a room with that name exists");
-  return Outcome<Placement>::of(Placement{Ticket{id, name, shard, true, o, 0}, address});
+  return Outcome<Placement>::of(Placement{Ticket{ticket, name, shard, true, o, 0}, address});
 }
 
-void RedisDirectory::redeem(std::uint64_t ticket, int shard, Redeemed done) {
+void RedisDirectory::redeem(const std::string& ticket, int shard, Redeemed done) {
   const std::string address = shards_[static_cast<std::size_t>(shard)];
   post([this, ticket, shard, address, done = std::move(done)](RedisLink& link) {
     Outcome<Ticket> result = Outcome<Ticket>::refused(ErrorCode::Unavailable, kUnreachable);
-    if (const RedisReply r = link.eval(scripts::redeem, {std::to_string(ticket), address})) {
+    if (const RedisReply r = link.eval(scripts::redeem, {ticket, address})) {
       if (r->type == REDIS_REPLY_ARRAY && r->elements == 5)
         result = Outcome<Ticket>::of(
             Ticket{ticket, text(r->element[0]), shard, text(r->element[1]) == "1", optionsOf(*r), 0});

@@ -40,7 +40,7 @@ class RedisDirectory final : public Directory {
                                  std::uint64_t ttlMs) override;
   Outcome<Placement> placeNamed(const std::string& name, std::uint64_t nowMs, std::uint64_t ttlMs) override;
   void expire(std::uint64_t) override {}  // Redis expires promises itself
-  void redeem(std::uint64_t ticket, int shard, Redeemed done) override;
+  void redeem(const std::string& ticket, int shard, Redeemed done) override;
   void update(const std::string& room, int shard, RoomOptions options, std::uint32_t players) override;
   void deliver(int shard) override;
 
@@ -69,7 +69,6 @@ class RedisDirectory final : public Directory {
   void republish(const std::string& room);
   void publish(RedisLink& link, const std::string& room);
   Outcome<Placement> unavailable(const RedisLink& link) const;
-  std::uint64_t newTicketId();
   int pickShard();
   void log(const std::string& line) const;
 

@@ -75,4 +75,9 @@ wire::RoomJoined Room::joinedMessage(std::uint32_t number) const {
   return m;
 }
 
+std::size_t Room::spawnsOf(std::uint32_t owner) const {
+  return static_cast<std::size_t>(
+      std::count_if(spawns_.begin(), spawns_.end(), [&](const CachedSpawn& s) { return s.owner == owner; }));
+}
+
 }  // namespace party::rooms

@@ -46,6 +46,7 @@ class Room {
   bool cacheSpawn(std::uint32_t owner, const wire::Spawn& spawn);  // false when the id is taken
   bool uncache(std::uint32_t viewId);
   const std::vector<CachedSpawn>& spawns() const { return spawns_; }
+  std::size_t spawnsOf(std::uint32_t owner) const;
 
   wire::RoomJoined joinedMessage(std::uint32_t number) const;
 

@@ -13,7 +13,7 @@
 
 namespace party::wire {
 
-constexpr std::uint32_t kProtocolVersion = 1;
+constexpr std::uint32_t kProtocolVersion = 2;
 
 using PeerId = std::uint32_t;  // a server's number for one connection
 
@@ -24,6 +24,7 @@ constexpr std::size_t kMaxNickname = 32;  // bytes of UTF-8
 constexpr std::size_t kMaxRoomName = 64;
 constexpr std::size_t kMaxTemplate = 64;
 constexpr std::size_t kMaxAddress = 80;
+constexpr std::size_t kTicketLength = 32;  // hex of 16 random bytes: a seat ticket cannot be guessed
 constexpr std::size_t kMaxText = 128;      // failure messages
 constexpr std::size_t kMaxMessage = 1024;  // one reliable message
 constexpr std::size_t kMaxTick = 1200;     // one tick packet, below a datagram
@@ -151,10 +152,10 @@ struct JoinRoom {  // by name, visible or not: how friends meet in a room with a
 };
 struct EnterRoom {  // to the game server named by GoToRoom
   static constexpr Kind kKind = Kind::EnterRoom;
-  std::uint64_t ticket = 0;
+  std::string ticket;
   template <class V>
   void fields(V& v) {
-    v.u64(ticket);
+    v.text(ticket, kTicketLength);
   }
 };
 struct SetNickname {
@@ -245,13 +246,13 @@ struct GoToRoom {  // answer to JoinRandom and CreateRoom: where the room lives
   std::uint32_t operation = 0;
   std::string address;  // "HOST:PORT", or ":PORT" for the master's host
   std::string room;
-  std::uint64_t ticket = 0;
+  std::string ticket;
   template <class V>
   void fields(V& v) {
     v.count(operation, 0, 255);
     v.text(address, kMaxAddress);
     v.text(room, kMaxRoomName);
-    v.u64(ticket);
+    v.text(ticket, kTicketLength);
   }
 };
 struct PlayerInfo {

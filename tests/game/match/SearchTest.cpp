@@ -139,5 +139,16 @@ TEST(Search, LosingTheInternetShowsTheNoticeAndStopsTheSearch) {
   EXPECT_FALSE(m.RicercaGiocatori);
 }
 
+TEST(Search, AFullServerSaysSoInsteadOfCouldNotConnect) {
+  test::TempDir dir;
+  Simulation sim(options(1, dir), wiring::inMemoryRooms());
+  Multiplayer& m = sim.match(0);
+  ASSERT_TRUE(sim.runUntil([&] { return m.InStanza; }, 5.0));
+  m.onDisconnected(wire::DisconnectCause::ServerFull);
+  EXPECT_TRUE(m.GraficaMenu.ErroreConnessione->activeSelf());
+  EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text, "The server is full. Try again in a moment.");
+  EXPECT_FALSE(m.RicercaGiocatori);
+}
+
 }  // namespace
 }  // namespace party

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/match/Multiplayer.h"
 #include "platform/scene/Scene.h"
 
@@ -76,6 +78,45 @@ TEST(MatchStream, AValueOfTheWrongTypeStopsTheReadThere) {
   EXPECT_EQ(p.reader.PuntAttualiRound[1], 9) << "the bad one and every later value are dropped";
   EXPECT_FALSE(p.reader.Caduto1);
   EXPECT_TRUE(in.ended());
+}
+
+// A hostile or broken match owner: each value the stream cannot mean is ignored, the last good one
+// stays, and the values after it still arrive.
+TEST(MatchStream, ValuesOutsideWhatTheyCanMeanKeepTheLastGoodOne) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    std::size_t place;
+    wire::Value bad;
+  };
+  const Case cases[] = {
+      {0, wire::Value::ofFloat(nan)},  {0, wire::Value::ofFloat(3e38f)}, {0, wire::Value::ofFloat(-inf)},
+      {1, wire::Value::ofInt(9)},      {1, wire::Value::ofInt(-1)},      {2, wire::Value::ofFloat(inf)},
+      {11, wire::Value::ofFloat(nan)}, {19, wire::Value::ofInt(9)},      {20, wire::Value::ofInt(-2)},
+      {27, wire::Value::ofInt(4)},     {27, wire::Value::ofInt(-1)},     {28, wire::Value::ofFloat(nan)},
+  };
+  for (const Case& c : cases) {
+    Pair p;
+    p.owner.TempoSelLivello = 3.0f;
+    p.owner.LivelloSel = 2;
+    p.owner.TempoLivello = 9.0f;
+    p.owner.LvRound1 = p.owner.LvRound2 = 2;
+    p.owner.Livello4.PgBomba = 1;
+    p.owner.Livello8.MuroRandom = 4;
+    StateStream good = StateStream::forWriting();
+    p.owner.OnStreamTick(good, {});
+    StateStream first = StateStream::forReading(good.written());
+    p.reader.OnStreamTick(first, {});
+
+    auto values = good.written();
+    values[c.place] = c.bad;
+    values[29] = wire::Value::ofInt(5);  // a good later value
+    StateStream in = StateStream::forReading(values);
+    p.reader.OnStreamTick(in, {});
+    StateStream back = StateStream::forWriting();
+    p.reader.OnStreamTick(back, {});
+    EXPECT_EQ(back.written()[c.place], good.written()[c.place]) << "place " << c.place;
+    EXPECT_EQ(p.reader.Livello8.MuroRandom, 5) << "place " << c.place;
+  }
 }
 
 }  // namespace

@@ -75,6 +75,26 @@ TEST_F(SaveFileTest, AFailedSaveLeavesTheOldFileAndSaysWhy) {
   EXPECT_EQ(filesIn(dir.path()).size(), 2u);  // the save and the folder: the temporary is gone
 }
 
+TEST_F(SaveFileTest, StaleTemporariesOfOurOwnGoAndNothingElseDoes) {
+  namespace fs = std::filesystem;
+  const fs::path save = dir.path() / "salvataggio";
+  auto touch = [](const fs::path& p, bool old) {
+    std::ofstream(p) << "x";
+    if (old) fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  touch(dir.path() / "salvataggio.tmp-a1B2c3", true);
+  touch(dir.path() / "salvataggio.tmp-ZZZZZZ", true);
+  touch(dir.path() / "salvataggio.tmp-young1", false);  // a writer may be at it now
+  touch(dir.path() / "salvataggio.tmp-toolong1", true);
+  touch(dir.path() / "altro.tmp-a1B2c3", true);
+  touch(save, true);
+  EXPECT_EQ(removeStaleTemporaries(save), 2);
+  EXPECT_FALSE(fs::exists(dir.path() / "salvataggio.tmp-a1B2c3"));
+  EXPECT_FALSE(fs::exists(dir.path() / "salvataggio.tmp-ZZZZZZ"));
+  for (const char* kept : {"salvataggio.tmp-young1", "salvataggio.tmp-toolong1", "altro.tmp-a1B2c3", "salvataggio"})
+    EXPECT_TRUE(fs::exists(dir.path() / kept)) << kept;
+}
+
 TEST_F(SaveFileTest, FilesThatAreNoSaveAreRefused) {
   EXPECT_NE(readSaveFile(path).error().find("No such file"), std::string::npos);
   EXPECT_NE(readSaveFile(dir.path()).error().find("not a regular file"), std::string::npos);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include "server/accounts/AccountsServer.h"
 #include "server/accounts/Keys.h"
 #include "server/accounts/Names.h"
 #include "tests/support/AppFixture.h"
@@ -32,6 +35,32 @@ TEST(Keys, CreatedOnceReadableOnlyByTheOwnerAndReadBack) {
   EXPECT_EQ(open.error(), file.string() + " is open to other users: chmod 600 it");
 }
 
+TEST(Database, ItAndItsJournalFilesAreTheOwnersAloneOrTheServerDoesNotStart) {
+  test::TempDir dir;
+  const std::filesystem::path db = dir.path() / "accounts.sqlite";
+  AccountsSettings s;
+  s.dataDir = dir.path();
+  s.port = 0;
+  s.keys = Keys{"identity-key-for-tests-0123456789", "match-key-for-tests-0123456789abc"};
+  {
+    AccountsServer server(s);
+    ASSERT_TRUE(server.start());
+    httplib::Client(server.url()).Post("/v1/signin", R"({"user":"Ada"})", "application/json");
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::filesystem::path f = db.string() + suffix;
+    struct stat info {};
+    if (::stat(f.c_str(), &info) == 0) {
+      EXPECT_EQ(info.st_mode & 0777, 0600u) << f;
+    }
+  }
+  ::chmod(db.c_str(), 0644);
+  AccountsServer server(s);
+  const Status started = server.start();
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error(), db.string() + " is open to other users: chmod 600 it");
+}
+
 TEST(Keys, RefusesAMalformedFile) {
   test::TempDir dir;
   const auto file = dir.path() / "keys.json";
@@ -56,6 +85,22 @@ TEST(Names, DisplayNamesCountCharactersNotBytes) {
   EXPECT_FALSE(validDisplayName("ab\xed\xa0\x80"));  // a surrogate
   EXPECT_FALSE(validDisplayName("ab\xc2\x85"));      // a C1 control
   EXPECT_EQ(nameKey("AdA_-9"), "ada_-9");
+}
+
+TEST(Names, InvisibleAndReorderingCharactersAreRefused) {
+  for (const char* name : {"Ad\u200Ba", "\u00A0Ada", "Ada\u00A0", "\uFEFFAda", "Ad\u202Ea", "A\u2066da\u2069",
+                           "Ad\u00ADa", "Ada\u3000"})
+    EXPECT_FALSE(validDisplayName(name)) << name;
+  EXPECT_TRUE(validDisplayName("Ada Lovelace"));
+  EXPECT_TRUE(validDisplayName("\u00C9lodie"));
+}
+
+TEST(Names, LookAlikesShareOneKey) {
+  const std::string ada = displayNameKey("Ada");
+  for (const char* alike : {"ADA", "\uFF21da", "\u0410da", "Ad\u0430", "ada"})  // fullwidth, Cyrillic
+    EXPECT_EQ(displayNameKey(alike), ada) << alike;
+  EXPECT_EQ(displayNameKey("STRASSE"), displayNameKey("stra\u00DFe")) << "a full case fold";
+  EXPECT_NE(displayNameKey("Bob"), ada);
 }
 
 }  // namespace

@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "tests/server/accounts/ServerFixture.h"
 
 namespace party::test {
@@ -5,7 +10,87 @@ namespace {
 
 using nlohmann::json;
 
-TEST_P(Accounts, FailedSignInsLockTheNameAndTheAddressOutForAWhile) {
+// Sends request bytes on a fresh connection from a loopback address of its own; what comes back
+// within two seconds.
+std::string rawExchange(int port, const std::string& request, const char* from = "127.0.0.1") {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  ::inet_pton(AF_INET, from, &source.sin_addr);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval timeout{2, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  std::string got;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+    char buf[4096];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return got;
+}
+
+// Refused on the headers, before the body is held: a length too large, no length, or compressed.
+TEST_P(Accounts, BodiesThatCouldGrowWithoutBoundAreRefusedBeforeTheyAreRead) {
+  // Only the headers are sent: a server that waited for the body would never answer.
+  const std::string tooLong = rawExchange(server_->port(),
+                                          "POST /v1/signin HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                                          "Content-Length: 1048576\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(tooLong.starts_with("HTTP/1.1 413")) << tooLong;
+  EXPECT_NE(tooLong.find("larger than 16384 bytes"), std::string::npos) << tooLong;
+
+  const std::string chunked = rawExchange(server_->port(),
+                                          "POST /v1/signin HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                                          "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n10000\r\n");
+  EXPECT_TRUE(chunked.starts_with("HTTP/1.1 411")) << chunked;
+
+  for (const char* encoding : {"gzip", "br", "deflate"}) {
+    const auto compressed = client_->Post("/v1/signin", {{"Content-Encoding", encoding}}, "{}", "application/json");
+    ASSERT_TRUE(compressed) << encoding;
+    EXPECT_EQ(compressed->status, 415) << encoding;
+  }
+  EXPECT_EQ(post("/v1/signin", {{"user", "Ada"}}).status, 200) << "honest requests still pass";
+}
+
+// The status of a JSON POST sent from another address than the test's client.
+int postFrom(int port, const char* from, const std::string& path, const json& body) {
+  const std::string text = body.dump();
+  const std::string answer = rawExchange(port,
+                                         "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" +
+                                             "Connection: close\r\nContent-Length: " + std::to_string(text.size()) +
+                                             "\r\n\r\n" + text,
+                                         from);
+  return answer.starts_with("HTTP/1.1 ") ? std::stoi(answer.substr(9, 3)) : 0;
+}
+
+TEST_P(Accounts, FailuresElsewhereNeverKeepTheOwnerOut) {
+  const std::string key = signIn("Ada")["device_key"];
+  const std::string token = signIn("Mallory")["identity_token"];
+  for (int i = 0; i < 2 * settings_.limits.maxFailures; ++i) {
+    postFrom(server_->port(), "127.0.0.2", "/v1/signin", {{"user", "Ada"}, {"device_key", "guess"}});
+    postFrom(server_->port(), "127.0.0.2", "/v1/login", {{"custom_id", "Ada"}, {"identity_token", token}});
+  }
+  EXPECT_EQ(postFrom(server_->port(), "127.0.0.2", "/v1/signin", {{"user", "Ada"}, {"device_key", "guess"}}), 429)
+      << "the source of the failures is slowed";
+  const json mine = signIn("Ada", key);
+  ASSERT_TRUE(mine.contains("identity_token")) << mine.dump();
+  EXPECT_EQ(post("/v1/login", {{"custom_id", "Ada"}, {"identity_token", mine["identity_token"]}, {"create", true}}).status,
+            200);
+
+  // The attacker's own identity is slowed, whatever address it comes from.
+  const json login{{"custom_id", "Ada"}, {"identity_token", token}};
+  for (int i = 0; i < settings_.limits.maxFailures; ++i) {
+    const std::string from = "127.0.1." + std::to_string(i + 1);
+    postFrom(server_->port(), from.c_str(), "/v1/login", login);
+  }
+  EXPECT_EQ(postFrom(server_->port(), "127.0.2.1", "/v1/login", login), 429);
+}
+
+TEST_P(Accounts, FailedSignInsLockTheAddressOutForAWhile) {
   const std::string key = signIn("Ada")["device_key"];
   for (int i = 0; i < settings_.limits.maxFailures; ++i)
     ASSERT_EQ(post("/v1/signin", {{"user", "Ada"}, {"device_key", "guess" + std::to_string(i)}}).status, 401);

@@ -110,6 +110,11 @@ TEST_P(Wins, DisplayNamesFollowTheRulesAndAreUniqueRegardlessOfCase) {
   EXPECT_EQ(post("/v1/display-name", {{"display_name", "Star"}}, ada).status, 200) << "keeping one's own name";
   EXPECT_EQ(post("/v1/display-name", {{"display_name", "Comet"}}, ada).status, 200);
   EXPECT_EQ(post("/v1/display-name", {{"display_name", "star"}}, bob).status, 200) << "freed by the rename";
+  for (const char* alike : {"\u0421omet", "COMET", "\uFF23omet", "Come\u200Bt"}) {  // Cyrillic, case, fullwidth, hidden
+    advance(2000);  // past the account's write pace
+    const int status = post("/v1/display-name", {{"display_name", alike}}, bob).status;
+    EXPECT_TRUE(status == 409 || status == 400) << alike << ": " << status;
+  }
   for (const std::string& bad : std::vector<std::string>{"ab", std::string(26, 'x'), " Star", "Star ", "a\tb", ""}) {
     EXPECT_EQ(post("/v1/display-name", {{"display_name", bad}}, bob).status, 400) << bad;
   }

@@ -76,7 +76,7 @@ TEST(SharedSetup, ARoomServiceWithABadUrlOrNoAddressOthersReachDoesNotStart) {
 }
 
 // The game-server side of a directory, waited for as a game server would.
-Outcome<Ticket> redeem(Directory& d, std::uint64_t ticket, int shard) {
+Outcome<Ticket> redeem(Directory& d, const std::string& ticket, int shard) {
   std::optional<Outcome<Ticket>> got;
   d.redeem(ticket, shard, [&](Outcome<Ticket> r) { got = std::move(r); });
   waitFor(
@@ -92,7 +92,7 @@ Outcome<Ticket> redeem(Directory& d, std::uint64_t ticket, int shard) {
 // are in.
 void publish(Directory& d, const std::string& room, int shard, RoomOptions o, std::uint32_t players) {
   d.update(room, shard, o, players);
-  redeem(d, 0, shard);
+  redeem(d, "", shard);
 }
 
 class DirectoryRules : public ::testing::TestWithParam<std::string> {
@@ -236,7 +236,7 @@ TEST_F(SharedDirectory, RedisAwayRefusesNewRoomsThenTakesBackTheRoomsHeld) {
   EXPECT_EQ(refused.code, ErrorCode::Unavailable);
   EXPECT_NE(refused.reason.find("unreachable"), std::string::npos) << refused.reason;
   EXPECT_EQ(d_[1]->placeRandom(0, 10000).code, ErrorCode::Unavailable);
-  EXPECT_EQ(redeem(*d_[0], 1, 0).code, ErrorCode::Unavailable) << "a game server says why too";
+  EXPECT_EQ(redeem(*d_[0], std::string(wire::kTicketLength, '1'), 0).code, ErrorCode::Unavailable) << "a game server says why too";
   d_[0]->update("Kept", 0, {}, 3);  // a player came in meanwhile (through a seat promised before)
 
   ASSERT_TRUE(redis_.start());  // empty: it keeps nothing on disk
@@ -264,7 +264,7 @@ struct SilentLink final : rooms::Link {
 TEST_F(SharedDirectory, APlayerWhoLeavesWhileItsTicketIsOutLeavesNoSeatTaken) {
   SilentLink link;
   rooms::GameServer server(link, *d_[0], 0, [] { return std::uint64_t{0}; }, {}, {});
-  auto enter = [&](wire::PeerId peer, std::uint64_t ticket) {
+  auto enter = [&](wire::PeerId peer, const std::string& ticket) {
     server.onConnect(peer);
     server.onReceive(peer, wire::Channel::Reliable, wire::encode(wire::Hello{wire::kProtocolVersion, "p"}));
     server.onReceive(peer, wire::Channel::Reliable, wire::encode(wire::EnterRoom{ticket}));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/net/wire/TickCodec.h"
+#include "server/rooms/MemoryDirectory.h"
 #include "tests/platform/net/NetHarness.h"
 #include "tests/platform/net/NetProbe.h"
 
@@ -63,13 +66,23 @@ struct ServerChecks : ::testing::Test {
   }
 };
 
-Bytes tickFor(std::uint32_t viewId, std::int32_t value, std::uint64_t sendMs) {
+Bytes tickFor(std::uint32_t viewId, Value value, std::uint64_t sendMs) {
   Bytes b;
   Writer w(b);
   w.u8(static_cast<std::uint8_t>(Kind::TickUp));
   writeTickUpHeader(w, TickUpHeader{sendMs, 0, {}});
-  writeEntry(w, viewId, std::vector<Value>{Value::ofInt(value)});
+  writeEntry(w, viewId, std::vector<Value>{value});
   return b;
+}
+
+Bytes tickFor(std::uint32_t viewId, std::int32_t value, std::uint64_t sendMs) {
+  return tickFor(viewId, Value::ofInt(value), sendMs);
+}
+
+int clones(App& app, const std::string& name) {
+  int n = 0;
+  app.scene().forEachLive([&](Component& c) { n += dynamic_cast<NetProbe*>(&c) && c.object().name() == name; });
+  return n;
 }
 
 TEST_F(ServerChecks, TicksSpawnsAndRemovalsForAnotherPlayersViewsAreRefused) {
@@ -107,6 +120,80 @@ TEST_F(ServerChecks, TicksSpawnsAndRemovalsForAnotherPlayersViewsAreRefused) {
   intruder.c->send(Channel::Ticks, b);
   h.step(3);  // the server holds a lone tick for a moment, waiting for the room's others
   EXPECT_EQ(crate.lastRead, (std::vector<Value>{Value::ofInt(42)}));
+}
+
+TEST_F(ServerChecks, AMembersSpawnFloodStopsAtItsCap) {
+  RawPeer flooder;
+  ASSERT_NO_FATAL_FAILURE(seat(flooder));
+  const std::uint32_t first = 3 * kViewsPerPlayer + 1;
+  for (std::uint32_t k = 0; k < 100; ++k) flooder.send(Spawn{first + k, "Crate", {0, 0, 0}, {1, 0, 0, 0}});
+  h.step(5);
+  EXPECT_EQ(clones(*h[1].app, "Crate(Clone)"), static_cast<int>(rooms::Limits{}.objectsPerMember));
+  flooder.poll();
+  EXPECT_FALSE(flooder.ended());
+  const auto refusal = flooder.last<OperationFailed>();
+  ASSERT_TRUE(refusal);
+  EXPECT_NE(refusal->message.find("too many objects"), std::string::npos) << refusal->message;
+
+  // A removal makes room for one more.
+  flooder.send(Remove{first});
+  flooder.send(Spawn{first + 200, "Crate", {0, 0, 0}, {1, 0, 0, 0}});
+  h.step(5);
+  EXPECT_NE(h[1].app->scene().find("Crate(Clone)"), nullptr);
+  EXPECT_EQ(clones(*h[1].app, "Crate(Clone)"), static_cast<int>(rooms::Limits{}.objectsPerMember));
+}
+
+TEST_F(ServerChecks, TicksWithNonFiniteFloatsAreDroppedWhole) {
+  RawPeer sender;
+  ASSERT_NO_FATAL_FAILURE(seat(sender));
+  sender.send(Spawn{3001, "Crate", {0, 0, 0}, {1, 0, 0, 0}});
+  h.step(2);
+  NetProbe& crate = *h[1].app->scene().find("Crate(Clone)")->get<NetProbe>();
+  crate.expect = {ValueType::Float};
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf}) {
+    sender.c->send(Channel::Ticks, tickFor(3001, Value::ofFloat(bad), h.nowMs() + 5000));
+    h.step(3);
+  }
+  EXPECT_EQ(crate.ticksRead, 0);
+  sender.c->send(Channel::Ticks, tickFor(3001, Value::ofFloat(2.5f), h.nowMs() + 5000));
+  h.step(3);
+  EXPECT_EQ(crate.lastRead, (std::vector<Value>{Value::ofFloat(2.5f)}));
+}
+
+TEST_F(ServerChecks, ASeatSquatterHoldsFewReservationsAndThoseLapseSoon) {
+  auto answers = [](RawPeer& p) {
+    std::pair<int, int> placedAndRefusedForShare;
+    for (const NetEvent& e : p.got) {
+      if (e.type != NetEvent::Type::Received) continue;
+      placedAndRefusedForShare.first += decode<GoToRoom>(e.data).has_value();
+      if (auto f = decode<OperationFailed>(e.data))
+        placedAndRefusedForShare.second += f->message.starts_with("too many seats");
+    }
+    return placedAndRefusedForShare;
+  };
+  RawPeer namer = raw("rooms");
+  for (int k = 0; k < 10; ++k) namer.send(CreateRoom{"Room" + std::to_string(k), false, false, 4});
+  h.step();
+  namer.poll();
+  EXPECT_EQ(answers(namer), std::make_pair(3, 7)) << "names held by one peer are bounded";
+
+  RawPeer squatter = raw("rooms");
+  for (int k = 0; k < 10; ++k) squatter.send(JoinRandom{});
+  h.step();
+  squatter.poll();
+  EXPECT_EQ(answers(squatter).first, 2) << "the room of two had two free seats";
+
+  RawPeer honest = raw("rooms");
+  honest.send(JoinRandom{});
+  h.step();
+  honest.poll();
+  EXPECT_FALSE(honest.last<GoToRoom>()) << "both seats are reserved for now";
+  h.step(static_cast<int>(rooms::Limits{}.ticketTtlMs * 60 / 1000) + 10);
+  honest.send(JoinRandom{});
+  h.step();
+  honest.poll();
+  EXPECT_TRUE(honest.last<GoToRoom>()) << "the squatter's reservations lapsed";
 }
 
 TEST_F(ServerChecks, MalformedPacketsDropTheSenderAndTheOthersGoOn) {
@@ -162,6 +249,35 @@ TEST_F(ServerChecks, APeerThatStopsAnsweringIsDroppedWithItsObjects) {
   EXPECT_TRUE(h[0].recorder.saw("left:2"));
   EXPECT_EQ(h[0].app->scene().find("Avatar(Clone)"), nullptr);
   EXPECT_GE(h.server().shard(0).stats().dropped, 1u);
+}
+
+TEST_F(ServerChecks, AGuessedTicketCostsTheGuesserItsConnection) {
+  RawPeer m = raw("rooms");
+  m.send(JoinRandom{});
+  h.step();
+  m.poll();
+  const auto go = m.last<GoToRoom>();
+  ASSERT_TRUE(go);
+  EXPECT_EQ(go->ticket.size(), kTicketLength);
+  EXPECT_EQ(go->ticket.find_first_not_of("0123456789abcdef"), std::string::npos);
+  RawPeer thief = raw(go->address.substr(4));
+  std::string guess = go->ticket;
+  guess.back() = guess.back() == '0' ? '1' : '0';
+  thief.send(EnterRoom{guess});
+  h.step();
+  thief.poll();
+  EXPECT_EQ(thief.ended(), DisconnectCause::ProtocolError);
+  EXPECT_FALSE(thief.last<RoomJoined>());
+}
+
+TEST(SeatTickets, TwoDirectoriesStartedAlikeNeverShareATicket) {
+  rooms::MemoryDirectory a(1), b(1);
+  a.addShard(":1");
+  b.addShard(":1");
+  const rooms::RoomOptions o;
+  const auto ta = a.placeCreate("Room1", o, 0, 1000), tb = b.placeCreate("Room1", o, 0, 1000);
+  ASSERT_TRUE(ta.value && tb.value);
+  EXPECT_NE(ta.value->ticket.id, tb.value->ticket.id) << "tickets do not follow the directory's seed";
 }
 
 TEST_F(ServerChecks, AnotherProtocolVersionIsTurnedAway) {

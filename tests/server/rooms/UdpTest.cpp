@@ -1,6 +1,8 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/platform/net/NetHarness.h"
 #include "tests/platform/net/NetProbe.h"
 
@@ -8,6 +10,22 @@ namespace party::test {
 namespace {
 
 using wire::Value;
+
+ENetAddress masterAddress(NetHarness& h) {
+  ENetAddress a{};
+  enet_address_set_host_ip(&a, "127.0.0.1");
+  a.port = static_cast<enet_uint16>(std::stoi(h.address().substr(h.address().rfind(':') + 1)));
+  return a;
+}
+
+// A raw ENet peer of the master, connected; null when it could not connect.
+ENetPeer* connectRaw(ENetHost* raw, const ENetAddress& a) {
+  ENetPeer* peer = enet_host_connect(raw, &a, 2, 0);
+  ENetEvent e;
+  for (int i = 0; i < 200; ++i)
+    if (enet_host_service(raw, &e, 10) > 0 && e.type == ENET_EVENT_TYPE_CONNECT) return peer;
+  return nullptr;
+}
 
 int clones(App& app, const char* name) {
   int n = 0;
@@ -62,15 +80,10 @@ TEST(OverUdp, GarbageDatagramsDoNotStopTheServer) {
   // Raw ENet peers and plain UDP junk at the master.
   ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
   ASSERT_NE(raw, nullptr);
-  ENetAddress a{};
-  enet_address_set_host_ip(&a, "127.0.0.1");
-  a.port = static_cast<enet_uint16>(std::stoi(h.address().substr(h.address().rfind(':') + 1)));
-  ENetPeer* peer = enet_host_connect(raw, &a, 2, 0);
+  const ENetAddress a = masterAddress(h);
+  ENetPeer* peer = connectRaw(raw, a);
+  ASSERT_NE(peer, nullptr);
   ENetEvent e;
-  bool connected = false;
-  for (int i = 0; i < 200 && !connected; ++i)
-    if (enet_host_service(raw, &e, 10) > 0 && e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-  ASSERT_TRUE(connected);
   const std::uint8_t junk[] = {0xff, 0x00, 0x13, 0x37};
   enet_peer_send(peer, 0, enet_packet_create(junk, sizeof junk, ENET_PACKET_FLAG_RELIABLE));
   ENetSocket sock = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
@@ -92,6 +105,79 @@ TEST(OverUdp, GarbageDatagramsDoNotStopTheServer) {
 
   ASSERT_TRUE(h.enterRoom(h[1]));
   EXPECT_EQ(h[1].net->playerCount(), 2);
+}
+
+TEST(OverUdp, AnOversizedPacketIsRefusedBeforeItIsReassembled) {
+  NetHarness h(NetHarness::Udp{}, 1, probeScene);
+  ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_NE(raw, nullptr);
+  ENetPeer* peer = connectRaw(raw, masterAddress(h));
+  ASSERT_NE(peer, nullptr);
+  auto sendOn = [&](int channel, const wire::Bytes& b, enet_uint32 flags) {
+    enet_peer_send(peer, static_cast<enet_uint8>(channel), enet_packet_create(b.data(), b.size(), flags));
+  };
+  bool dropped = false;
+  // Runs the peer until a message of kind M comes or 1.5 s pass.
+  auto await = [&]<class M>(M*) {
+    ENetEvent e;
+    for (int i = 0; i < 150 && !dropped; ++i)
+      while (enet_host_service(raw, &e, 10) > 0) {
+        if (e.type == ENET_EVENT_TYPE_DISCONNECT) dropped = true;
+        if (e.type != ENET_EVENT_TYPE_RECEIVE) continue;
+        const bool got = wire::decode<M>(wire::ByteView(e.packet->data, e.packet->dataLength)).has_value();
+        enet_packet_destroy(e.packet);
+        if (got) return true;
+      }
+    return false;
+  };
+  sendOn(0, wire::encode(wire::Hello{wire::kProtocolVersion, "Big"}), ENET_PACKET_FLAG_RELIABLE);
+  ASSERT_TRUE(await(static_cast<wire::Welcome*>(nullptr)));
+  // Were it reassembled, the server would see it and drop the sender for its size.
+  sendOn(1, wire::Bytes(256 * 1024, 0x40), ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
+  sendOn(0, wire::encode(wire::Ping{1}), ENET_PACKET_FLAG_RELIABLE);
+  const bool answered = await(static_cast<wire::Pong*>(nullptr));
+  await(static_cast<wire::Welcome*>(nullptr));  // time for a drop to come
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(dropped) << "the server never saw the oversized packet";
+  enet_host_destroy(raw);
+}
+
+TEST(OverUdp, PastItsCapsTheServerSaysItIsFull) {
+  rooms::RoomService service;
+  rooms::RoomServiceOptions o;
+  o.port = 0;
+  o.limits.peersPerAddress = 2;
+  ASSERT_TRUE(service.start(o));
+  ENetAddress a{};
+  enet_address_set_host_ip(&a, "127.0.0.1");
+  a.port = service.port();
+  ENetHost* raw = enet_host_create(nullptr, 4, 2, 0, 0);
+  ASSERT_NE(raw, nullptr);
+  // The third from one address is turned away; once one leaves, there is room again.
+  std::vector<ENetPeer*> peers;
+  for (int k = 0; k < 3; ++k) peers.push_back(connectRaw(raw, a));
+  ASSERT_TRUE(peers[0] && peers[1] && peers[2]);
+  std::optional<enet_uint32> code;
+  ENetEvent e;
+  for (int i = 0; i < 100 && !code; ++i)
+    while (enet_host_service(raw, &e, 10) > 0)
+      if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+        EXPECT_EQ(e.peer, peers[2]);
+        code = e.data;
+      }
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, static_cast<enet_uint32>(wire::DisconnectCause::ServerFull));
+  EXPECT_EQ(wire::toString(wire::causeFromCode(*code)), "server full");
+
+  enet_peer_disconnect(peers[0], 0);
+  for (int i = 0; i < 20; ++i) enet_host_service(raw, &e, 10);
+  ENetPeer* again = connectRaw(raw, a);
+  ASSERT_NE(again, nullptr);
+  bool refused = false;
+  for (int i = 0; i < 30; ++i)
+    while (enet_host_service(raw, &e, 10) > 0) refused |= e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == again;
+  EXPECT_FALSE(refused);
+  enet_host_destroy(raw);
 }
 
 }  // namespace
