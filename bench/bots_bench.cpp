@@ -12,7 +12,6 @@
 #include "bench/Figure.h"
 #include "content/Avatars.h"
 #include "content/MatchRecord.h"
-#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/characters/Bot.h"
 #include "game/match/Multiplayer.h"

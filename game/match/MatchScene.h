@@ -24,25 +24,25 @@ inline void setActive(const Ref<SceneObject>& o, bool active) {
   if (o) o->setActive(active);
 }
 
-// An interface object the round needs, by name: the scene must hold it.
-inline SceneObject& named(Scene& scene, std::string_view name) {
-  SceneObject* o = scene.find(name);
-  if (!o) check(false, "the scene holds the round's interface object " + std::string(name));
-  return *o;
-}
+// An interface object the round uses, by name, or null: the joystick goes with the local avatar,
+// so after a leave or a lost connection the round's steps find nothing and do nothing.
+inline SceneObject* named(Scene& scene, std::string_view name) { return scene.find(name); }
 
 template <class T>
-T& part(SceneObject& o) {
-  T* c = o.getInChildren<T>();
-  check(c != nullptr, "an interface object lacks its image or text");
-  return *c;
+T* part(SceneObject* o) {
+  return o ? o->getInChildren<T>() : nullptr;
+}
+
+inline void enableText(Scene& scene, std::string_view name, bool enabled) {
+  if (UIText* t = part<UIText>(named(scene, name))) t->setEnabled(enabled);
 }
 
 // The image (or raw image) on the named object itself, not a text beside it.
 inline void enableImage(Scene& scene, std::string_view name, bool enabled) {
-  for (Graphic* g : named(scene, name).getAll<Graphic>())
+  SceneObject* o = named(scene, name);
+  if (!o) return;
+  for (Graphic* g : o->getAll<Graphic>())
     if (!dynamic_cast<UIText*>(g)) return g->setEnabled(enabled);
-  check(false, "an interface object lacks its image");
 }
 
 inline std::string slotName(const char* prefix, int slot) { return prefix + std::to_string(slot); }

@@ -80,20 +80,20 @@ void Multiplayer::playingInterface() {
   match::enableImage(scene(), "Joystick", true);
   scoreBoxes();
   if (!timed) return;
-  match::part<UIText>(match::named(scene(), "Tempo")).setEnabled(true);
-  UIText& seconds = match::part<UIText>(match::named(scene(), "TempoSecondi"));
-  seconds.setEnabled(true);
-  TestoTempoLivello = &seconds;
+  match::enableText(scene(), "Tempo", true);
+  match::enableText(scene(), "TempoSecondi", true);
+  if (UIText* seconds = match::part<UIText>(match::named(scene(), "TempoSecondi"))) TestoTempoLivello = seconds;
 }
 
 void Multiplayer::scoreBoxes() {
   const std::array<Ref<UIText>*, 4> texts{&Punt1T, &Punt2T, &Punt3T, &Punt4T};
   for (int slot = 1; slot <= 4; ++slot) {
-    SceneObject& box = match::named(scene(), match::slotName("Punt", slot));
-    match::enableImage(scene(), box.name(), true);
-    UIText& t = match::part<UIText>(box);
-    t.setEnabled(true);
-    *texts[static_cast<std::size_t>(slot - 1)] = &t;
+    const std::string box = match::slotName("Punt", slot);
+    match::enableImage(scene(), box, true);
+    UIText* t = match::part<UIText>(match::named(scene(), box));
+    if (!t) continue;
+    t->setEnabled(true);
+    *texts[static_cast<std::size_t>(slot - 1)] = t;
   }
 }
 

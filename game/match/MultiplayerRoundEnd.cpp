@@ -58,15 +58,15 @@ void Multiplayer::RoundFinito() {
 
 void Multiplayer::hideRoundInterface() {
   Scene& s = scene();
-  match::part<UIImage>(match::named(s, "SkillPugno")).setFillAmount(1.0f);
+  if (UIImage* ring = match::part<UIImage>(match::named(s, "SkillPugno"))) ring->setFillAmount(1.0f);
   match::enableImage(s, "Joystick", false);
   const std::array<const Ref<UIText>*, 4> texts{&Punt1T, &Punt2T, &Punt3T, &Punt4T};
   for (int slot = 1; slot <= 4; ++slot) {
     match::enableImage(s, match::slotName("Punt", slot), false);
     if (const Ref<UIText>& t = *texts[static_cast<std::size_t>(slot - 1)]) t->setEnabled(false);
   }
-  match::part<UIText>(match::named(s, "Tempo")).setEnabled(false);
-  match::part<UIText>(match::named(s, "TempoSecondi")).setEnabled(false);
+  match::enableText(s, "Tempo", false);
+  match::enableText(s, "TempoSecondi", false);
   match::enableImage(s, "SkillPugno", false);
   match::enableImage(s, "Anello", false);
 }

@@ -4,7 +4,6 @@
 
 #include "apps/wiring/InMemoryRooms.h"
 #include "content/Autoplay.h"
-#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/characters/MovimentoPg.h"
 #include "game/match/Multiplayer.h"

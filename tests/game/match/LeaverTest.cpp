@@ -8,7 +8,6 @@
 
 #include "apps/wiring/InMemoryRooms.h"
 #include "content/MatchRecord.h"
-#include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"
