@@ -8,6 +8,7 @@
 #include "apps/LevelsOption.h"
 #include "apps/TicketKeys.h"
 #include "content/Autoplay.h"
+#include "content/FriendsPanel.h"
 #include "content/GameClient.h"
 #include "content/MatchRecord.h"
 #include "content/StatusLine.h"
@@ -33,6 +34,53 @@ struct PlayOptions {
   std::vector<int> levels;
   int viewLevel = -1;  // a look at one level, for checking its layout
   std::optional<std::uint64_t> seed;
+  bool create = false;  // a private room, its code on standard output
+  std::string join;     // a private room's code
+};
+
+// --create and --join: presses "Create room", or fills the code field (and with autoplay presses
+// "Join"), and tells the code or the refusal on the terminal.
+class FriendsCommand : public Component {
+ public:
+  bool create = false, joins = false;
+  std::string code;
+
+  void fillCodeField() {
+    SceneObject* panel = scene().find("Amici");
+    auto* friends = panel ? panel->get<content::FriendsPanel>() : nullptr;
+    if (!friends) return;
+    friends->open();
+    friends->typed = code;
+  }
+
+  void OnFrame() override {
+    auto* m = object().get<Multiplayer>();
+    if (!m) return;
+    if (!pressed_) {
+      pressed_ = true;
+      if (create) {
+        m->playWithFriends(Multiplayer::Friends::Create);
+      } else if (joins) {
+        m->playWithFriends(Multiplayer::Friends::Join, code);
+      } else {
+        fillCodeField();
+      }
+    }
+    if (create && !told_ && !m->friendsCode().empty()) {
+      told_ = true;
+      std::printf("room code: %s\n", m->friendsCode().c_str());
+      std::fflush(stdout);
+    }
+    if (m->friendsNotice != notice_) {
+      notice_ = m->friendsNotice;
+      if (!notice_.empty()) std::fprintf(stderr, "play: %s\n", notice_.c_str());
+      if (!notice_.empty() && joins) app().device().quit();
+    }
+  }
+
+ private:
+  bool pressed_ = false, told_ = false;
+  std::string notice_;
 };
 
 // Clients that started alike would all try the same room name first and collide there.
@@ -108,6 +156,13 @@ int runPlay(const PlayOptions& o, const Common& common) {
     auto& autoplay = client.match->object().add<content::Autoplay>();
     autoplay.matches = o.matches;
     autoplay.quitsWhenDone = true;
+    autoplay.pressesPlay = !o.create && o.join.empty();
+  }
+  if (o.create || !o.join.empty()) {
+    auto& friends = client.match->object().add<FriendsCommand>();
+    friends.create = o.create;
+    friends.code = o.join;
+    friends.joins = !o.join.empty() && o.autoplay;
   }
   if (o.viewLevel >= 0) content::showLevel(*client.match, o.viewLevel);
   app.run(o.frames);
@@ -137,8 +192,13 @@ void addPlay(CLI::App& app, Common& common) {
   sub->add_option("--seed", opts->seed, "Random seed (default: from the system, different every run)");
   sub->add_flag("--autoplay", opts->autoplay,
                 "Play whole matches by itself, then leave; print the match state as JSON on leaving");
-  sub->add_option("--matches", opts->matches, "With --autoplay: matches to play in a row, back to the menu between them")
+  sub->add_option("--matches", opts->matches,
+                  "With --autoplay: matches to play in a row, back to the menu between them")
       ->check(CLI::PositiveNumber);
+  auto* create = sub->add_flag("--create", opts->create,
+                               "Create a private room; its code goes to standard output as \"room code: CODE\"");
+  sub->add_option("--join", opts->join, "Join the private room with this code (with --autoplay, by itself)")
+      ->excludes(create);
   addLevelsOption(*sub, opts->levels);
   sub->add_option("--view-level", opts->viewLevel, "Show level 0..8 from above instead of the menu")
       ->check(CLI::Range(0, 8));

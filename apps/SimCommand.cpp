@@ -21,6 +21,7 @@ struct SimOptions {
   int matches = 1;
   std::vector<int> levels;
   std::vector<std::string> leaves;
+  bool privateRoom = false;
 };
 
 // "C@T": client C (from 1) leaves at simulated second T.
@@ -39,8 +40,8 @@ content::Simulation::Options::Leave parseLeave(const std::string& text, int clie
     throw CLI::ValidationError("--leave", "expected CLIENT@SECONDS, such as 2@120, not \"" + text + "\"");
   }
   if (l.client < 1 || l.client > clients)
-    throw CLI::ValidationError("--leave", "client " + std::to_string(l.client) + " is not one of the " +
-                                              std::to_string(clients) + " clients");
+    throw CLI::ValidationError(
+        "--leave", "client " + std::to_string(l.client) + " is not one of the " + std::to_string(clients) + " clients");
   if (!(l.at >= 0.0)) throw CLI::ValidationError("--leave", "the second to leave at must not be negative");
   return l;
 }
@@ -53,6 +54,7 @@ int runSim(const SimOptions& o, const Common& common) {
   s.printLog = o.log;
   s.matches = o.matches;
   s.levels = o.levels;
+  s.privateRoom = o.privateRoom;
   for (const std::string& l : o.leaves) s.leaves.push_back(parseLeave(l, o.clients));
   content::Simulation sim(s, wiring::inMemoryRooms());
   sim.run(o.seconds);
@@ -73,6 +75,8 @@ void addSim(CLI::App& app, Common& common) {
       ->check(CLI::PositiveNumber);
   addLevelsOption(*sub, opts->levels);
   sub->add_option("--leave", opts->leaves, "CLIENT@SECONDS: that client leaves the match then (repeatable)");
+  sub->add_flag("--private", opts->privateRoom,
+                "Play with friends: the first client creates a private room, the others join by its code");
   sub->callback([&common, opts] {
     checkLevels(opts->levels);
     common.exitCode = runSim(*opts, common);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/DrawScreen.h"
+#include "content/FriendsPanel.h"
 #include "content/GalleryScreen.h"
 #include "content/MatchEndScreen.h"
 #include "content/MenuScreens.h"
@@ -99,6 +100,8 @@ void buildMenuUi(Multiplayer& m) {
   buildMatchEndScreen(m, canvas, screens);
   buildPlayHud(canvas);
 
+  button(home, "GiocaAmici", {0.5f, 0.5f}, {330, 60}, "Play with friends", Color{0.2f, 0.45f, 0.8f, 1},
+         buildFriendsPanel(m, canvas, screens), {340, 84});
   buildSettings(m, canvas, screens);
   auto& menuPanels = canvas.add<AnimazioneUI>();
   button(home, "BottoneShop", {0.5f, 0.5f}, {-280, 170}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},

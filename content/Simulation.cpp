@@ -12,11 +12,12 @@ namespace party::content {
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr std::uint64_t kPressInterval = 30;
-}
+}  // namespace
 
 Simulation::Simulation(Options options, const ServerFactory& server) : options_(std::move(options)) {
   network_ = std::make_unique<wire::MemoryNetwork>();
-  server_ = server(*network_, [this] { return nowMs(); }, options_.seed);
+  server_ = server(
+      *network_, [this] { return nowMs(); }, options_.seed);
   for (int i = 0; i < options_.clients; ++i) addClient();
 }
 
@@ -54,7 +55,9 @@ std::uint64_t Simulation::nowMs() const {
   return static_cast<std::uint64_t>(static_cast<double>(frames_) * kFrameSeconds * 1000.0);
 }
 
-double Simulation::seconds() const { return static_cast<double>(frames_) * kFrameSeconds; }
+double Simulation::seconds() const {
+  return static_cast<double>(frames_) * kFrameSeconds;
+}
 
 void Simulation::step() {
   scheduledLeaves();
@@ -75,10 +78,27 @@ void Simulation::pressPlay() {
   }
   if (!pressing_ || (frames_ - pressFrom_) % kPressInterval != 0) return;
   const auto i = static_cast<int>((frames_ - pressFrom_) / kPressInterval);
-  if (!left(i)) match(i).CercaGiocatori();
+  if (!left(i) && !press(i)) {
+    pressFrom_ += kPressInterval;  // the code is not known yet: this client tries again later
+    return;
+  }
   if (i + 1 < options_.clients) return;
   pressing_ = false;
   ++started_;
+}
+
+bool Simulation::press(int i) {
+  using Friends = Multiplayer::Friends;
+  if (!options_.privateRoom) {
+    match(i).CercaGiocatori();
+    return true;
+  }
+  if (i == 0) {
+    match(0).playWithFriends(Friends::Create);
+    return true;
+  }
+  const std::string code = left(0) ? std::string{} : match(0).friendsCode();
+  return !code.empty() && match(i).playWithFriends(Friends::Join, code);
 }
 
 void Simulation::leave(int i) {

@@ -41,10 +41,11 @@ class Simulation {
     std::vector<int> levels;        // the owner draws these levels in this order (empty: at random)
     bool printLog = false;
     struct Leave {
-      int client = 1;      // numbered from 1, as in the report
-      double at = 0.0;     // simulated second
+      int client = 1;   // numbered from 1, as in the report
+      double at = 0.0;  // simulated second
     };
     std::vector<Leave> leaves;  // clients that go away, as a killed game does
+    bool privateRoom = false;   // the first client creates a private room, the others join by its code
   };
 
   Simulation(Options options, const ServerFactory& server);
@@ -72,6 +73,7 @@ class Simulation {
  private:
   std::uint64_t nowMs() const;
   void pressPlay();
+  bool press(int i);
   bool everyoneBack() const;
   void scheduledLeaves();
 

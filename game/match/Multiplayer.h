@@ -246,6 +246,18 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   // Who takes over an avatar at the start of play and lets go at its end; the scene gives it.
   std::unique_ptr<AvatarControls> avatarControls;
 
+  // Play with friends (MultiplayerFriends.cpp): a private room made, or joined by its code. The
+  // match that follows is the one after "Play".
+  enum class Friends { None, Create, Join };
+  Friends friendsWay = Friends::None;
+  std::string friendsNotice;  // why the last create or join failed, for the panel
+  bool playWithFriends(Friends way, const std::string& typedCode = {});
+  void openToOthers();
+  void playWithBots();  // a lone creator's case of "Play"
+  // The room's code while in a room reached this way, else empty.
+  std::string friendsCode() const;
+  void onJoinRoomFailed(int code, const std::string& message) override;
+
   // Creation and frame dispatch (MultiplayerFrame.cpp).
   void OnCreate() override;
   void OnFrame() override;
@@ -386,6 +398,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void spectate();
   bool seatLeft(int slot) const;
   void markDisconnected();
+  bool placeFriends();
+  void friendsFailed(std::string notice);
+  std::string typedCode_;
 };
 
 }  // namespace party

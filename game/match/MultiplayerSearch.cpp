@@ -61,6 +61,7 @@ void Multiplayer::FermaRicercaGiocatori() {
   if (net()->inRoom()) (void)net()->leaveRoom();
   if (net()->inLobby()) (void)net()->leaveLobby();
   InConnessione = RicercaGiocatori = CreaCercaStanza = InStanza = GiocatoriTrovati = false;
+  friendsWay = Friends::None;
   NumGiocatoriStanza = NumGiocatore = 0;
   Pg1 = Pg2 = Pg3 = Pg4 = 0;
   TempoAttuale = 0.0f;
@@ -83,12 +84,15 @@ void Multiplayer::onConnectedToMaster() {
 }
 
 void Multiplayer::onJoinedLobby() {
-  (void)net()->joinRandomRoom();
+  if (!placeFriends()) (void)net()->joinRandomRoom();
 }
 
 void Multiplayer::onJoinRandomFailed(int, const std::string&) { CreaStanza(); }
 
-void Multiplayer::onCreateRoomFailed(int, const std::string&) { CreaStanza(); }
+void Multiplayer::onCreateRoomFailed(int, const std::string& message) {
+  if (friendsWay == Friends::None) return CreaStanza();
+  friendsFailed("Could not make a room: " + message);
+}
 
 void Multiplayer::onJoinedRoom() {
   const int c = net()->playerCount();
@@ -129,7 +133,7 @@ void Multiplayer::searchBranch() {
     setText(GraficaMenu.TempoRicercaGiocatori, "Waiting for other players... (" + format0(TempoAttuale) + ")");
     seatTable(count);
     seatIndicators(count);
-    if (count == 1 && TempoAttuale >= 30.0f) botFill();
+    if (count == 1 && TempoAttuale >= 30.0f && friendsWay == Friends::None) botFill();
     if (!GiocatoriTrovati) return;
   }
   TempoAttuale += dt;
@@ -137,6 +141,7 @@ void Multiplayer::searchBranch() {
   n.setAutomaticallySyncScene(true);
   spawnOwnAvatar();
   RicercaGiocatori = CreaCercaStanza = InStanza = GiocatoriTrovati = false;
+  friendsWay = Friends::None;
   PartitaIniziata = true;
   TempoAttuale = 0.0f;
   if (Bot2) setText(NomiPgT[1], "Bot2");

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -54,6 +55,7 @@ glm::vec2 Input::direction() const {
 void Input::pollInput() {
   for (InputSource* s : sources_) s->poll(*this);
   age();
+  typed_ = std::exchange(pendingText_, {});
   const auto batch = std::move(queue_);
   queue_.clear();
   for (const Event& e : batch) apply(e);

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -38,6 +40,8 @@ class Input : public Service {
   void keyUp(Key key);
   // The gamepad's left stick, -1..1 on each axis, y up.
   void setStick(glm::vec2 stick);
+  // Text typed on the keyboard; '\b' stands for a backspace.
+  void type(std::string_view text) { pendingText_ += text; }
 
   void addSource(InputSource& source);
   void removeSource(InputSource& source);
@@ -51,6 +55,7 @@ class Input : public Service {
   bool backKeyHeld() const { return keyHeld(Key::Back); }
   // Keyboard and gamepad together, y up, length at most 1: what drives the local joystick.
   glm::vec2 direction() const;
+  const std::string& typed() const { return typed_; }  // this frame's
 
   VirtualAxes& axes() { return axes_; }
   const VirtualAxes& axes() const { return axes_; }
@@ -82,6 +87,7 @@ class Input : public Service {
   std::array<bool, kKeyCount> pressed_{};
   std::array<bool, kKeyCount> releaseNextFrame_{};
   glm::vec2 stick_{0.0f};
+  std::string pendingText_, typed_;
   VirtualAxes axes_;
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/app/App.h"
+#include "platform/net/RoomCode.h"
 
 namespace party {
 
@@ -31,7 +32,10 @@ constexpr double kPingSeconds = 2.0;
 
 }  // namespace
 
-NetClient::NetClient(App& app, NetClientOptions options) : app_(app), options_(std::move(options)) {
+NetClient::NetClient(App& app, NetClientOptions options)
+    : app_(app),
+      options_(std::move(options)),
+      codeRng_(options_.codeSeed ? options_.codeSeed : std::random_device{}()) {
   transport_ = options_.transport ? options_.transport : makeEnetTransport();
   Result<NetSettings> loaded = NetSettings::load(app_.device().dataDir());
   if (!loaded) app_.log().write(loaded.error() + "; using the defaults");
@@ -115,11 +119,25 @@ NetStatus NetClient::joinRandomRoom() {
 }
 
 NetStatus NetClient::createRoom(const std::string& name, RoomOptions options) {
+  creatingPrivate_ = 0;
   if (state_ != State::OnMaster || !welcomed_) return NetStatus::NotReady;
   if (name.empty() || name.size() > kMaxRoomName || !validUtf8(name) || options.maxPlayers < 1 ||
       options.maxPlayers > static_cast<int>(kMaxPlayers))
     return NetStatus::Invalid;
   send(CreateRoom{name, options.visible, options.open, static_cast<std::uint32_t>(options.maxPlayers)});
+  return NetStatus::Sent;
+}
+
+NetStatus NetClient::createPrivateRoom() {
+  const NetStatus sent = createRoom(drawRoomCode(codeRng_), RoomOptions{false, true, 4});
+  if (sent == NetStatus::Sent) creatingPrivate_ = 1;
+  return sent;
+}
+
+NetStatus NetClient::joinRoom(const std::string& name) {
+  if (state_ != State::OnMaster || !welcomed_) return NetStatus::NotReady;
+  if (name.empty() || name.size() > kMaxRoomName || !validUtf8(name)) return NetStatus::Invalid;
+  send(JoinRoom{name});
   return NetStatus::Sent;
 }
 
@@ -275,7 +293,14 @@ void NetClient::onFailed(const OperationFailed& m) {
   const auto op = static_cast<Kind>(m.operation);
   if (op == Kind::JoinRandom) {
     notify([&m](NetListener& l) { l.onJoinRandomFailed(m.code, m.message); });
+  } else if (op == Kind::CreateRoom && creatingPrivate_ > 0 && creatingPrivate_ < kCodeDraws &&
+             m.code == static_cast<std::int32_t>(ErrorCode::NameTaken) && state_ == State::OnMaster) {
+    ++creatingPrivate_;
+    send(CreateRoom{drawRoomCode(codeRng_), false, true, 4});
+  } else if (op == Kind::JoinRoom) {
+    notify([&m](NetListener& l) { l.onJoinRoomFailed(m.code, m.message); });
   } else if (op == Kind::CreateRoom) {
+    creatingPrivate_ = 0;
     notify([&m](NetListener& l) { l.onCreateRoomFailed(m.code, m.message); });
   } else if (op == Kind::EnterRoom && state_ == State::Entering) {
     failureOnReturn_ = OperationFailed{static_cast<std::uint32_t>(placing_), m.code, m.message};

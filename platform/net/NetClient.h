@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,7 @@ struct NetClientOptions {
   std::string server;                          // HOST:PORT (--server); empty: the stored settings
   std::shared_ptr<ClientTransport> transport;  // empty: UDP
   std::string nickname;
+  std::uint64_t codeSeed = 0;  // of the private-room codes; 0: unpredictable
 };
 
 struct RoomOptions {
@@ -76,6 +78,11 @@ class NetClient final : public Service {
   bool inLobby() const { return inLobby_; }
   NetStatus joinRandomRoom();
   NetStatus createRoom(const std::string& name, RoomOptions options);
+  // A hidden, open room of four named by a fresh code (roomName() once joined); a code another
+  // room holds is drawn again. -> onJoinedRoom, or onCreateRoomFailed
+  NetStatus createPrivateRoom();
+  // Any open room by its name, visible or not. -> onJoinedRoom, or onJoinRoomFailed
+  NetStatus joinRoom(const std::string& name);
 
   // The room
   bool inRoom() const { return state_ == State::InRoom; }
@@ -83,6 +90,7 @@ class NetClient final : public Service {
   // onConnectedToMaster is called again. Staying as an inactive player is not offered: a leave.
   NetStatus leaveRoom();
   NetStatus closeRoom();  // no one new may join
+  NetStatus showRoom();   // random joins may find it too (the master client only)
   const std::string& roomName() const { return room_.name; }
   int playerCount() const { return static_cast<int>(room_.players.size()); }
   const std::vector<NetPlayer>& players() const { return room_.players; }  // by player number
@@ -229,6 +237,10 @@ class NetClient final : public Service {
   };
   std::vector<Listener> listeners_;
   LinkTraffic pastTraffic_;  // of the links already closed
+  std::mt19937_64 codeRng_;
+  // Codes drawn for the private create under way (0: none); a taken code is drawn again, a few times.
+  int creatingPrivate_ = 0;
+  static constexpr int kCodeDraws = 8;
 };
 
 }  // namespace party

@@ -33,6 +33,13 @@ NetStatus NetClient::closeRoom() {
   return NetStatus::Sent;
 }
 
+NetStatus NetClient::showRoom() {
+  if (!inRoom()) return NetStatus::NotReady;
+  room_.visible = true;
+  send(SetRoomFlags{room_.open, true});
+  return NetStatus::Sent;
+}
+
 const NetPlayer* NetClient::player(std::uint32_t number) const {
   for (const NetPlayer& p : room_.players)
     if (p.number == number) return &p;
@@ -114,6 +121,7 @@ void NetClient::onRoomJoined(const RoomJoined& m) {
   for (const PlayerInfo& p : m.players) room_.players.push_back({p.number, p.nickname});
   std::sort(room_.players.begin(), room_.players.end(), [](auto& a, auto& b) { return a.number < b.number; });
   state_ = State::InRoom;
+  creatingPrivate_ = 0;
   resetTicks();
   lastTickSlot_ = -1;
   nextView_ = 1;

@@ -21,6 +21,7 @@ class NetListener {
   virtual void onJoinedLobby() {}
   virtual void onJoinRandomFailed(int /*code*/, const std::string& /*message*/) {}
   virtual void onCreateRoomFailed(int /*code*/, const std::string& /*message*/) {}
+  virtual void onJoinRoomFailed(int /*code*/, const std::string& /*message*/) {}
   virtual void onJoinedRoom() {}
   virtual void onDisconnected(wire::DisconnectCause /*cause*/) {}
   virtual void onPlayerEntered(const NetPlayer& /*player*/) {}

@@ -94,6 +94,9 @@ void WindowService::handle(const SDL_Event& e, Input& input) {
     case SDL_WINDOWEVENT:
       if (e.window.windowID == window_->id()) handleWindow(e, input);
       break;
+    case SDL_TEXTINPUT:
+      if (e.text.windowID == window_->id()) input.type(e.text.text);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.windowID == window_->id()) handleKey(e, input);
@@ -150,6 +153,10 @@ void WindowService::handleWindow(const SDL_Event& e, Input& input) {
   }
 }
 
+void WindowService::setClipboard(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
+}
+
 void WindowService::handleKey(const SDL_Event& e, Input& input) {
   if (e.key.repeat) return;
   const SDL_Keycode k = e.key.keysym.sym;
@@ -157,6 +164,7 @@ void WindowService::handleKey(const SDL_Event& e, Input& input) {
     setFullscreen(!fullscreen());
     return;
   }
+  if (e.type == SDL_KEYDOWN && k == SDLK_BACKSPACE) input.type("\b");
   if (auto key = keyOf(k)) e.type == SDL_KEYDOWN ? input.keyDown(*key) : input.keyUp(*key);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include <SDL_gamecontroller.h>
 
@@ -16,7 +17,8 @@ class App;
 
 // The desktop window as the game sees it: it feeds the mouse (as one finger), touches, keys
 // and the gamepad to Input, pauses the App while minimised, closes it with the window,
-// keeps the screen awake on request and switches fullscreen (F11, Alt+Enter).
+// keeps the screen awake on request, switches fullscreen (F11, Alt+Enter), passes typed text on
+// and sets the clipboard.
 class WindowService final : public Service, public GlSurface, public InputSource {
  public:
   WindowService(std::unique_ptr<GlWindow> window, App& app, Input& input);
@@ -31,6 +33,7 @@ class WindowService final : public Service, public GlSurface, public InputSource
 
   bool fullscreen() const { return window_->fullscreen(); }
   void setFullscreen(bool on) { window_->setFullscreen(on); }
+  void setClipboard(const std::string& text);
 
  private:
   void handle(const SDL_Event& e, Input& input);

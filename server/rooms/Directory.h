@@ -55,6 +55,9 @@ class Directory {
   // Refused when the name is taken (by a room or by a create under way).
   virtual Outcome<Placement> placeCreate(const std::string& name, RoomOptions options, std::uint64_t nowMs,
                                          std::uint64_t ttlMs) = 0;
+  // A seat in the named room, visible or not: refused when it is not there (RoomGone), closed
+  // (RoomClosed) or has no free seat (RoomFull).
+  virtual Outcome<Placement> placeNamed(const std::string& name, std::uint64_t nowMs, std::uint64_t ttlMs) = 0;
   // Drops promises that were never taken up; a few times a second.
   virtual void expire(std::uint64_t nowMs) = 0;
 

@@ -46,6 +46,8 @@ struct Limits {
   // Connections one address may hold, and in all: past them a newcomer is told the server is full.
   std::uint32_t peersPerAddress = 32;
   std::uint32_t peers = 4000;
+  // Joins by a name that is not there, per peer and minute: room codes are not to be guessed.
+  double wrongNamesPerMinute = 10.0;
 };
 
 // Counters a test or an operator can read.

@@ -57,6 +57,7 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
     case Kind::LeaveLobby:
     case Kind::JoinRandom:
     case Kind::CreateRoom:
+    case Kind::JoinRoom:
       return refuse(peer, kind, ErrorCode::NotAllowed, "matchmaking is on the master");
     default:
       return drop(peer, DisconnectCause::ProtocolError, "sent a message meant for clients");

@@ -1,5 +1,7 @@
 #include "server/rooms/Master.h"
 
+#include <algorithm>
+
 namespace party::rooms {
 
 using namespace party::wire;
@@ -39,6 +41,28 @@ void Master::createRoom(PeerId peer, const CreateRoom& request) {
   sendPlacement(peer, Kind::CreateRoom, *placed.value);
 }
 
+void Master::joinRoom(PeerId peer, const JoinRoom& request) {
+  if (request.name.empty()) return refuse(peer, Kind::JoinRoom, ErrorCode::InvalidArguments, "a room needs a name");
+  if (!mayReserve(peer, Kind::JoinRoom)) return;
+  const auto placed = directory_.placeNamed(request.name, now(), limits_.ticketTtlMs);
+  if (placed.value) return sendPlacement(peer, Kind::JoinRoom, *placed.value);
+  if (placed.code == ErrorCode::RoomGone && !mayGuessAgain(peer))
+    return drop(peer, DisconnectCause::RateLimited, "named too many rooms that are not there");
+  refuse(peer, Kind::JoinRoom, placed.code, placed.reason);
+}
+
+// A bucket of wrong names, refilled evenly; a peer that empties it is guessing.
+bool Master::mayGuessAgain(PeerId peer) {
+  const double perMinute = limits_.wrongNamesPerMinute;
+  const std::uint64_t t = now();
+  auto [it, fresh] = guesses_.try_emplace(peer, Guesses{perMinute, t});
+  Guesses& g = it->second;
+  if (!fresh) g.tokens = std::min(perMinute, g.tokens + static_cast<double>(t - g.refillMs) * perMinute / 60000.0);
+  g.refillMs = t;
+  g.tokens -= 1;
+  return g.tokens >= 0;
+}
+
 void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
   switch (kind) {
     case Kind::JoinLobby:
@@ -59,6 +83,11 @@ void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
       if (!request) break;
       return createRoom(peer, *request);
     }
+    case Kind::JoinRoom: {
+      const auto request = decode<JoinRoom>(data);
+      if (!request) break;
+      return joinRoom(peer, *request);
+    }
     case Kind::SetNickname: {
       const auto request = decode<SetNickname>(data);
       if (!request) break;
@@ -78,6 +107,7 @@ void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
 
 void Master::peerGone(PeerId peer, Session&) {
   reserved_.erase(peer);
+  guesses_.erase(peer);
 }
 
 }  // namespace party::rooms

@@ -18,12 +18,19 @@ class Master final : public Endpoint {
   void handle(PeerId peer, Session& session, wire::Kind kind, ByteView data) override;
   void peerGone(PeerId peer, Session& session) override;
   void createRoom(PeerId peer, const wire::CreateRoom& request);
+  void joinRoom(PeerId peer, const wire::JoinRoom& request);
+  bool mayGuessAgain(PeerId peer);
   void sendPlacement(PeerId peer, wire::Kind operation, const Placement& placement);
   // False (and the peer told) when it holds its share of reservations not yet lapsed.
   bool mayReserve(PeerId peer, wire::Kind operation);
 
+  struct Guesses {
+    double tokens = 0;
+    std::uint64_t refillMs = 0;
+  };
   Directory& directory_;
   std::unordered_map<PeerId, std::deque<std::uint64_t>> reserved_;  // when each was made, oldest first
+  std::unordered_map<PeerId, Guesses> guesses_;  // peers that named a room that is not there
 };
 
 }  // namespace party::rooms

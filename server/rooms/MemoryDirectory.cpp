@@ -31,10 +31,27 @@ Outcome<Placement> MemoryDirectory::placeRandom(std::uint64_t nowMs, std::uint64
   if (candidates.empty())
     return Outcome<Placement>::refused(ErrorCode::NoRoomAvailable, "no open room with a free seat");
   auto chosen = candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(rng_)];
-  ++chosen->second.promised;
-  Ticket t{newTicketId(), chosen->first, chosen->second.shard, false, chosen->second.options, nowMs + ttlMs};
+  return promise(chosen->first, chosen->second, nowMs + ttlMs);
+}
+
+Outcome<Placement> MemoryDirectory::promise(const std::string& name, Entry& room, std::uint64_t expiresMs) {
+  ++room.promised;
+  Ticket t{newTicketId(), name, room.shard, false, room.options, expiresMs};
   tickets_[t.id] = t;
   return Outcome<Placement>::of(Placement{t, shards_[static_cast<std::size_t>(t.shard)]});
+}
+
+Outcome<Placement> MemoryDirectory::placeNamed(const std::string& name, std::uint64_t nowMs, std::uint64_t ttlMs) {
+  std::lock_guard lock(mutex_);
+  auto it = rooms_.find(name);
+  // A create still under way has no player yet: not there for anyone else.
+  if (it == rooms_.end() || it->second.players == 0)
+    return Outcome<Placement>::refused(ErrorCode::RoomGone, "no room has that name");
+  Entry& e = it->second;
+  if (!e.options.open) return Outcome<Placement>::refused(ErrorCode::RoomClosed, "the room is closed");
+  if (e.players + e.promised >= e.options.maxPlayers)
+    return Outcome<Placement>::refused(ErrorCode::RoomFull, "the room is full");
+  return promise(name, e, nowMs + ttlMs);
 }
 
 Outcome<Placement> MemoryDirectory::placeCreate(const std::string& name, RoomOptions options, std::uint64_t nowMs,

@@ -17,6 +17,7 @@ class MemoryDirectory final : public Directory {
   Outcome<Placement> placeRandom(std::uint64_t nowMs, std::uint64_t ttlMs) override;
   Outcome<Placement> placeCreate(const std::string& name, RoomOptions options, std::uint64_t nowMs,
                                  std::uint64_t ttlMs) override;
+  Outcome<Placement> placeNamed(const std::string& name, std::uint64_t nowMs, std::uint64_t ttlMs) override;
   void expire(std::uint64_t nowMs) override;
   void redeem(const std::string& ticket, int shard, Redeemed done) override;
   void update(const std::string& room, int shard, RoomOptions options, std::uint32_t players) override;
@@ -29,6 +30,7 @@ class MemoryDirectory final : public Directory {
     std::uint32_t players = 0;
     std::uint32_t promised = 0;
   };
+  Outcome<Placement> promise(const std::string& name, Entry& room, std::uint64_t expiresMs);
   std::optional<Ticket> take(const std::string& ticket, int shard);
   void forget(const Ticket& t);
   std::string newTicketId() const;

@@ -87,6 +87,23 @@ Outcome<Placement> RedisDirectory::placeRandom(std::uint64_t, std::uint64_t ttlM
   return Outcome<Placement>::of(Placement{t, text(r->element[1])});
 }
 
+Outcome<Placement> RedisDirectory::placeNamed(const std::string& name, std::uint64_t, std::uint64_t ttlMs) {
+  std::lock_guard lock(masterMutex_);
+  if (!available_) return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
+  const std::string ticket = newSeatTicket();
+  const RedisReply r = masterLink_.eval(scripts::placeNamed, {name, ticket, std::to_string(ttlMs)});
+  if (!r) return unavailable(masterLink_);
+  if (r->type == REDIS_REPLY_ARRAY && r->elements == 5) {
+    Ticket t{ticket, name, -1, false, optionsOf(*r), 0};
+    return Outcome<Placement>::of(Placement{t, text(r->element[1])});
+  }
+  if (r->type == REDIS_REPLY_INTEGER && r->integer == 2)
+    return Outcome<Placement>::refused(ErrorCode::RoomClosed, "the room is closed");
+  if (r->type == REDIS_REPLY_INTEGER && r->integer == 3)
+    return Outcome<Placement>::refused(ErrorCode::RoomFull, "the room is full");
+  return Outcome<Placement>::refused(ErrorCode::RoomGone, "no room has that name");
+}
+
 // The least loaded of this process's game servers; ties go round, so a burst of creates spreads.
 int RedisDirectory::pickShard() {
   std::vector<std::uint32_t> load(shards_.size(), 0);

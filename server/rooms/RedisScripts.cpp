@@ -79,6 +79,17 @@ promise(name, r[1], '0', r[2], r[3], r[4], ARGV[1], tonumber(ARGV[2]), now)
 return {name, r[1], r[2], r[3], r[4]}
 )lua";
 
+const std::string placeNamed = prelude + R"lua(
+local now = nowMs()
+local k = P .. 'room:' .. ARGV[1]
+local r = redis.call('HMGET', k, 'node', 'shard', 'visible', 'open', 'max', 'players')
+if not r[1] or not alive(r[1]) or tonumber(r[6] or 0) == 0 then return 1 end
+if r[4] ~= '1' then return 2 end
+if seatsTaken(k, now) >= tonumber(r[5]) then return 3 end
+promise(ARGV[1], r[2], '0', r[3], r[4], r[5], ARGV[2], tonumber(ARGV[3]), now)
+return {ARGV[1], r[2], r[3], r[4], r[5]}
+)lua";
+
 const std::string placeCreate = prelude + R"lua(
 local now = nowMs()
 if not alive(ARGV[5]) then return -1 end

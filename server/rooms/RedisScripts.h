@@ -14,6 +14,8 @@ namespace party::rooms::scripts {
 
 // ARGV ticket, ttlMs, random -> nil, or {room, shard, visible, open, max}
 extern const std::string placeRandom;
+// ARGV name, ticket, ttlMs -> {room, shard, visible, open, max}, or 1 no such room, 2 closed, 3 full
+extern const std::string placeNamed;
 // ARGV name, ticket, ttlMs, shard, node, visible, open, max -> 1 placed, 0 name taken, -1 node
 // not registered
 extern const std::string placeCreate;

@@ -66,21 +66,24 @@ enum class ErrorCode : std::int32_t {
   RoomClosed = 4,
   RoomGone = 5,
   InvalidArguments = 6,
-  NotAllowed = 7,  // the operation does not fit the connection's state
+  NotAllowed = 7,   // the operation does not fit the connection's state
   Unavailable = 8,  // the room directory cannot be reached: try again later
 };
 
 using Vec3f = std::array<float, 3>;
 using Quatf = std::array<float, 4>;  // w, x, y, z
 
-#define PARTY_WIRE_MESSAGES(X)                                                                                    \
-  /* client to server, reliable */                                                                                \
-  X(Hello, 1)                                                                                                     \
-  X(Ping, 2) X(JoinLobby, 3) X(LeaveLobby, 4) X(JoinRandom, 5) X(CreateRoom, 6) X(EnterRoom, 7) X(SetNickname, 8) \
-      X(SetRoomFlags, 9) X(Spawn, 10) X(Remove, 11) X(Identify, 12) /* server to client, reliable */                              \
-      X(Welcome, 32) X(Pong, 33) X(LobbyJoined, 34) X(LobbyLeft, 35) X(OperationFailed, 36) X(GoToRoom, 37)       \
-          X(RoomJoined, 38) X(PlayerEntered, 39) X(PlayerLeft, 40) X(MasterSwitched, 41) X(NicknameChanged, 42)   \
-              X(RoomFlags, 43) X(Spawned, 44) X(Removed, 45) X(MatchTicketIssued, 46) /* state-stream ticks, unreliable sequenced */       \
+#define PARTY_WIRE_MESSAGES(X)                                                                                  \
+  /* client to server, reliable */                                                                              \
+  X(Hello, 1)                                                                                                   \
+  X(Ping, 2)                                                                                                    \
+  X(JoinLobby, 3) X(LeaveLobby, 4) X(JoinRandom, 5) X(CreateRoom, 6) X(EnterRoom, 7) X(SetNickname, 8)          \
+      X(SetRoomFlags, 9) X(Spawn, 10) X(Remove, 11) X(Identify, 12) X(JoinRoom, 13)                             \
+      /* server to client, reliable */                                                                          \
+      X(Welcome, 32) X(Pong, 33) X(LobbyJoined, 34) X(LobbyLeft, 35) X(OperationFailed, 36) X(GoToRoom, 37)     \
+          X(RoomJoined, 38) X(PlayerEntered, 39) X(PlayerLeft, 40) X(MasterSwitched, 41) X(NicknameChanged, 42) \
+              X(RoomFlags, 43) X(Spawned, 44) X(Removed, 45) X(MatchTicketIssued, 46)                           \
+      /* state-stream ticks, unreliable sequenced */                                                            \
       X(TickUp, 64) X(TickDown, 65)
 
 enum class Kind : std::uint8_t {
@@ -140,6 +143,14 @@ struct CreateRoom {
     v.flag(visible);
     v.flag(open);
     v.count(maxPlayers, 1, kMaxPlayers);
+  }
+};
+struct JoinRoom {  // by name, visible or not: how friends meet in a room with a code
+  static constexpr Kind kKind = Kind::JoinRoom;
+  std::string name;
+  template <class V>
+  void fields(V& v) {
+    v.text(name, kMaxRoomName);
   }
 };
 struct EnterRoom {  // to the game server named by GoToRoom

@@ -28,6 +28,9 @@ struct NetRecorder : NetListener {
   void onCreateRoomFailed(int code, const std::string&) override {
     events.push_back("createFailed:" + std::to_string(code));
   }
+  void onJoinRoomFailed(int code, const std::string&) override {
+    events.push_back("joinFailed:" + std::to_string(code));
+  }
   void onJoinedRoom() override { events.push_back("joined"); }
   void onDisconnected(wire::DisconnectCause c) override {
     events.push_back("disconnected:" + std::string(wire::toString(c)));
@@ -84,12 +87,15 @@ class NetHarness {
     n.server = address_;
     n.transport = transport_;
     n.nickname = "Player" + std::to_string(clients_.size() + 1);
+    n.codeSeed = codeSeed;
     c->net = &c->app->add<NetClient>(*c->app, n);
     c->net->addListener(c->recorder);
     if (setup_) setup_(*c->app);
     clients_.push_back(std::move(c));
     return *clients_.back();
   }
+
+  std::uint64_t codeSeed = 0;  // for the clients added from here on
 
   NetTestClient& operator[](std::size_t k) { return *clients_[k]; }
   std::size_t size() const { return clients_.size(); }

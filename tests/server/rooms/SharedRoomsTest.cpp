@@ -108,6 +108,38 @@ TEST_F(SharedRooms, FourPlayersWhoReachDifferentMastersMeetInOneRoom) {
   EXPECT_TRUE(crowd_[4].recorder.saw("randomFailed:1")) << "the room of four is full";
 }
 
+// The refusal of a join by name ("joinFailed:N"), or "joined".
+std::string joinNamed(Crowd& crowd, NetTestClient& c, const std::string& name) {
+  if (!crowd.ready(c) || c.net->joinRoom(name) != NetStatus::Sent) return "not sent";
+  const std::size_t mark = c.recorder.events.size();
+  auto answer = [&]() -> std::string {
+    for (std::size_t i = mark; i < c.recorder.events.size(); ++i)
+      if (c.recorder.events[i] == "joined" || c.recorder.events[i].starts_with("joinFailed")) return c.recorder.events[i];
+    return {};
+  };
+  crowd.stepUntil([&] { return !answer().empty(); });
+  return answer();
+}
+
+TEST_F(SharedRooms, APrivateRoomIsJoinedByItsCodeThroughAnotherMasterAndNeverAtRandom) {
+  startProcesses(2);
+  for (int k = 0; k < 4; ++k) crowd_.add(master(k));
+  ASSERT_TRUE(crowd_.ready(crowd_[0]));
+  ASSERT_EQ(crowd_[0].net->createPrivateRoom(), NetStatus::Sent);
+  ASSERT_TRUE(crowd_.stepUntil([&] { return crowd_[0].net->inRoom(); }));
+  const std::string code = crowd_[0].net->roomName();
+  const std::string key = "party:room:" + code;
+  ASSERT_TRUE(crowd_.stepUntil([&] { return redis_.field(key, "players") == "1"; }));
+  EXPECT_FALSE(redis_.member("party:open", code));
+  EXPECT_FALSE(crowd_.joinRandom(crowd_[1])) << "a private room takes no random join";
+  EXPECT_EQ(joinNamed(crowd_, crowd_[1], code == "AAAAA" ? "CCCCC" : "AAAAA"), "joinFailed:5");
+  EXPECT_EQ(joinNamed(crowd_, crowd_[1], code), "joined");
+  EXPECT_EQ(crowd_[1].net->roomName(), code);
+  ASSERT_EQ(crowd_[0].net->closeRoom(), NetStatus::Sent);
+  ASSERT_TRUE(crowd_.stepUntil([&] { return redis_.field(key, "open") == "0"; }));
+  EXPECT_EQ(joinNamed(crowd_, crowd_[2], code), "joinFailed:4") << "a started room turns friends away";
+}
+
 TEST_F(SharedRooms, ConcurrentJoinsEndInFullRoomsOfFourAndNoFifth) {
   startProcesses(3);
   const int rooms = 4, joiners = 16;

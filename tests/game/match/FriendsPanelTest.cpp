@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "apps/wiring/InMemoryRooms.h"
+#include "content/FriendsPanel.h"
+#include "content/Simulation.h"
+#include "game/match/Multiplayer.h"
+#include "platform/input/Input.h"
+#include "tests/support/AppFixture.h"
+
+namespace party {
+namespace {
+
+using content::FriendsPanel;
+using content::Simulation;
+
+Simulation::Options twoClients(const test::TempDir& dir) {
+  Simulation::Options o;
+  o.clients = 2;
+  o.autoplay = false;
+  o.dataDir = dir.path();
+  return o;
+}
+
+FriendsPanel& panelOf(Simulation& sim, int i) {
+  return *sim.client(i).app->scene().find("Amici")->get<FriendsPanel>();
+}
+
+TEST(FriendsPanel, TheCodeTypedInTheFieldJoinsTheRoomItsCreatorSees) {
+  test::TempDir dir;
+  Simulation sim(twoClients(dir), wiring::inMemoryRooms());
+  sim.step();
+  FriendsPanel& creator = panelOf(sim, 0);
+  creator.open();
+  sim.match(0).playWithFriends(Multiplayer::Friends::Create);
+  ASSERT_TRUE(sim.runUntil([&] { return creator.room->activeSelf(); }, 5.0));
+  const std::string code = creator.code->text;
+  ASSERT_EQ(code, sim.match(0).friendsCode());
+  EXPECT_FALSE(creator.choose->activeSelf());
+  EXPECT_EQ(creator.seats->text, "Players in: 1 of 4");
+  EXPECT_TRUE(creator.bots->activeSelf()) << "alone: play with bots";
+
+  FriendsPanel& joiner = panelOf(sim, 1);
+  joiner.open();
+  sim.step();
+  EXPECT_TRUE(joiner.choose->activeSelf());
+  EXPECT_FALSE(joiner.screens->getBool("Home")) << "the menu's own buttons make way";
+  // Letters only, at most five, backspace takes the last one back; case does not matter.
+  Input& keys = sim.client(1).app->get<Input>();
+  std::string typed{static_cast<char>(std::tolower(code[0])), '7', 'Z', '\b'};
+  typed += code.substr(1) + "Q";
+  keys.type(typed);
+  sim.step();
+  sim.step();
+  EXPECT_EQ(joiner.typed, code);
+  EXPECT_EQ(joiner.field->text, code);
+  joiner.join();
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).NumGiocatoriStanza == 2; }, 5.0));
+  sim.step();
+  EXPECT_EQ(creator.seats->text, "Players in: 2 of 4");
+  EXPECT_FALSE(creator.bots->activeSelf()) << "bots never play with two people";
+  EXPECT_TRUE(joiner.room->activeSelf());
+}
+
+}  // namespace
+}  // namespace party

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "apps/wiring/InMemoryRooms.h"
+#include "content/Simulation.h"
+#include "game/match/Multiplayer.h"
+#include "platform/net/NetClient.h"
+#include "tests/support/AppFixture.h"
+
+namespace party {
+namespace {
+
+using content::Simulation;
+using Friends = Multiplayer::Friends;
+
+Simulation::Options options(int clients, const test::TempDir& dir, bool autoplay) {
+  Simulation::Options o;
+  o.clients = clients;
+  o.seed = 5;
+  o.dataDir = dir.path();
+  o.autoplay = autoplay;
+  o.privateRoom = true;
+  return o;
+}
+
+std::string createdCode(Simulation& sim) {
+  sim.match(0).playWithFriends(Friends::Create);
+  sim.runUntil([&] { return !sim.match(0).friendsCode().empty(); }, 5.0);
+  return sim.match(0).friendsCode();
+}
+
+std::string lowered(std::string code) {
+  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return code;
+}
+
+TEST(Friends, FourFriendsSeatInTheCreatorsRoomAndStartWithoutBots) {
+  test::TempDir dir;
+  Simulation sim(options(4, dir, false), wiring::inMemoryRooms());
+  const std::string code = createdCode(sim);
+  ASSERT_EQ(code.size(), 5u);
+  for (int i = 1; i < 4; ++i) ASSERT_TRUE(sim.match(i).playWithFriends(Friends::Join, i == 2 ? lowered(code) : code));
+  ASSERT_TRUE(sim.runUntil(
+      [&] {
+        for (int i = 0; i < 4; ++i)
+          if (!sim.match(i).PartitaIniziata) return false;
+        return true;
+      },
+      20.0));
+  for (int i = 0; i < 4; ++i) {
+    Multiplayer& m = sim.match(i);
+    EXPECT_EQ((std::array<int, 4>{m.Pg1, m.Pg2, m.Pg3, m.Pg4}), (std::array<int, 4>{1, 2, 3, 4})) << "client " << i;
+    EXPECT_FALSE(m.Bot2 || m.Bot3 || m.Bot4);
+    EXPECT_EQ(m.NumGiocatore, i + 1);
+  }
+  // The room closed when the match started: a fifth friend is turned away and stays in the panel.
+  content::GameClient& late = sim.addClient();
+  ASSERT_TRUE(late.match->playWithFriends(Friends::Join, code));
+  ASSERT_TRUE(sim.runUntil([&] { return !late.match->friendsNotice.empty(); }, 5.0));
+  EXPECT_EQ(late.match->friendsNotice, "That room's match has started");
+  EXPECT_FALSE(late.match->RicercaGiocatori);
+}
+
+TEST(Friends, AMistypedOrWrongCodeGivesItsNotice) {
+  test::TempDir dir;
+  Simulation sim(options(6, dir, false), wiring::inMemoryRooms());
+  Multiplayer& stranger = sim.match(5);
+  EXPECT_FALSE(stranger.playWithFriends(Friends::Join, "ab1"));
+  EXPECT_EQ(stranger.friendsNotice, "A room code is five letters");
+
+  const std::string code = createdCode(sim);
+  ASSERT_FALSE(code.empty());
+  const std::string wrong = code == "AAAAA" ? "CCCCC" : "AAAAA";
+  ASSERT_TRUE(stranger.playWithFriends(Friends::Join, wrong));
+  ASSERT_TRUE(sim.runUntil([&] { return !stranger.friendsNotice.empty(); }, 5.0));
+  EXPECT_EQ(stranger.friendsNotice, "No room has the code " + wrong);
+  EXPECT_FALSE(stranger.RicercaGiocatori) << "back in the panel";
+}
+
+TEST(Friends, ALoneCreatorWaitsWithoutTheBotTimerUntilPlayWithBots) {
+  test::TempDir dir;
+  Simulation sim(options(1, dir, false), wiring::inMemoryRooms());
+  Multiplayer& m = sim.match(0);
+  ASSERT_FALSE(createdCode(sim).empty());
+  sim.run(40.0);
+  EXPECT_FALSE(m.GiocatoriTrovati || m.Bot2) << "no bots after 30 s in a private room";
+  m.playWithBots();
+  ASSERT_TRUE(sim.runUntil([&] { return m.PartitaIniziata; }, 5.0));
+  EXPECT_TRUE(m.Bot2 && m.Bot3 && m.Bot4);
+  EXPECT_NE(sim.client(0).app->scene().find("Bot4(Clone)"), nullptr);
+}
+
+TEST(Friends, OpenToOthersLetsARandomPlayerInAndBotsStayOut) {
+  test::TempDir dir;
+  Simulation sim(options(3, dir, false), wiring::inMemoryRooms());
+  Multiplayer& creator = sim.match(0);
+  const std::string code = createdCode(sim);
+  ASSERT_FALSE(code.empty());
+  sim.match(1).CercaGiocatori();
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(1).InStanza; }, 5.0));
+  EXPECT_NE(sim.client(1).app->get<NetClient>().roomName(), code) << "a random join never lands in a private room";
+  sim.match(1).FermaRicercaGiocatori();
+  sim.run(1.0);
+
+  creator.openToOthers();
+  sim.run(0.5);
+  sim.match(2).CercaGiocatori();
+  ASSERT_TRUE(sim.runUntil([&] { return creator.NumGiocatoriStanza == 2; }, 5.0));
+  EXPECT_EQ(sim.client(2).app->get<NetClient>().roomName(), code);
+  creator.playWithBots();
+  sim.run(1.0);
+  EXPECT_FALSE(creator.Bot2) << "bots never share a match with two people";
+}
+
+TEST(Friends, ThePrivateSimulationPlaysItsFirstRoundAsAfterPlay) {
+  test::TempDir dir;
+  Simulation sim(options(4, dir, true), wiring::inMemoryRooms());
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(3).CalcoloPunti; }, 120.0));
+  const std::string room = sim.client(0).app->get<NetClient>().roomName();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(sim.match(i).Bot2) << "client " << i;
+    EXPECT_EQ(sim.client(i).app->get<NetClient>().roomName(), room);
+  }
+}
+
+}  // namespace
+}  // namespace party
