@@ -10,7 +10,7 @@
 #include "content/Palette.h"
 #include "content/SkinFigure.h"
 #include "content/objects/Effects.h"
-#include "content/objects/MiniGameObjects.h"
+#include "content/objects/NetworkedObjects.h"
 #include "game/characters/Bot.h"
 #include "game/characters/Pg.h"
 #include "game/characters/MovimentoPg.h"

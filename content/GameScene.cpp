@@ -7,7 +7,7 @@
 #include "content/ScreenCamera.h"
 #include "content/levels/LevelParts.h"
 #include "content/levels/Levels.h"
-#include "content/objects/MiniGameObjects.h"
+#include "content/objects/NetworkedObjects.h"
 #include "content/objects/SpawnedObjects.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/AvatarControlsPg.h"

@@ -5,7 +5,7 @@
 #include "content/SharedMaterials.h"
 #include "content/Palette.h"
 #include "content/SkinFigure.h"
-#include "content/objects/MiniGameObjects.h"
+#include "content/objects/NetworkedObjects.h"
 #include "content/objects/Pulse.h"
 #include "content/objects/SlotMarks.h"
 #include "game/characters/TransformViewFix.h"

@@ -1,6 +1,6 @@
 #include "content/SharedMaterials.h"
 #include "content/SkinFigure.h"
-#include "content/objects/MiniGameObjects.h"
+#include "content/objects/NetworkedObjects.h"
 #include "content/objects/Pulse.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Bomba.h"

@@ -2,7 +2,7 @@
 
 #include "content/SharedMaterials.h"
 #include "content/SkinFigure.h"
-#include "content/objects/MiniGameObjects.h"
+#include "content/objects/NetworkedObjects.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Spintone.h"
 #include "platform/audio/Synth.h"
