@@ -18,6 +18,10 @@ void Multiplayer::OnCreate() {
   if (Shop.SoldiTotT) Shop.SoldiTotT->text = format0(Shop.SoldiTotali);
   if (Shop.GemmeTotT) Shop.GemmeTotT->text = format0(Shop.GemmeTotali);
   AdsScript = object().get<Pubblicita>();
+  if (AdsScript)
+    AdsScript->ManagerScript = {&Shop.SoldiTotali,  &Shop.GemmeTotali,     &Round.SoldiPartita,
+                                &Round.SoldiTotAnim, &Round.GemmeTotAnim,   &Round.SoldiRoundFinito,
+                                &AdsOroVista,        &AdsGemmeVista,        [this] { Salva(); }};
 }
 
 void Multiplayer::OnRemove() {
