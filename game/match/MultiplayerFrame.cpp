@@ -15,6 +15,8 @@ void Multiplayer::OnCreate() {
   VistaRete = object().get<NetworkView>();
   InConnessione = true;
   app().device().setScreenAwake(true);
+  // Quitting keeps everything, whichever way the game is left.
+  app().device().onQuit = [this] { Salva(); };
   if (Shop.SoldiTotT) Shop.SoldiTotT->text = format0(Shop.SoldiTotali);
   if (Shop.GemmeTotT) Shop.GemmeTotT->text = format0(Shop.GemmeTotali);
   AdsScript = object().get<Pubblicita>();
@@ -26,6 +28,7 @@ void Multiplayer::OnCreate() {
 
 void Multiplayer::OnRemove() {
   net()->removeListener(*this);
+  app().device().onQuit = nullptr;
 }
 
 Multiplayer::Phase Multiplayer::phase() const {
