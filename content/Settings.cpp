@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Music.h"
+#include "content/SaveOnClose.h"
 #include "platform/app/App.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -45,6 +46,7 @@ void buildSettings(Multiplayer& m, SceneObject& canvas, AnimationController& scr
   SceneObject& title = s.create("Titolo", &panel);
   title.add<UIRect>(glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 80.0f), glm::vec2(600.0f, 70.0f));
   title.add<UIText>("Settings", 48.0f);
+  panel.add<SaveOnClose>().match = &m;
 
   const int levels = static_cast<int>(m.app().device().qualityNames().size());
   auto& imp = m.Impostazioni;

@@ -82,6 +82,25 @@ void WindowService::poll(Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, input);
   readStick(input);
+  followFrameRate();
+}
+
+void WindowService::setBackground(bool minimised, bool hidden) {
+  minimised_ = minimised;
+  hidden_ = hidden;
+  app_.setPaused(minimised_ || hidden_);
+}
+
+void WindowService::followFrameRate() {
+  if (refreshRate_ == 0) refreshRate_ = window_->refreshRate();
+  const int target = app_.device().targetFrameRate();
+  const bool want = refreshRate_ > 0 && (target <= 0 || target >= refreshRate_);
+  if (want != askedVsync_) {
+    askedVsync_ = want;
+    window_->makeCurrent();  // the swap interval is the current context's
+    vsync_ = window_->setVsync(want) && want;
+  }
+  app_.device().setVsyncRate(vsync_ ? refreshRate_ : 0);
 }
 
 void WindowService::handle(const SDL_Event& e, Input& input) {
@@ -135,10 +154,19 @@ void WindowService::handle(const SDL_Event& e, Input& input) {
 void WindowService::handleWindow(const SDL_Event& e, Input& input) {
   switch (e.window.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
-      app_.setPaused(true);
+      setBackground(true, hidden_);
       break;
     case SDL_WINDOWEVENT_RESTORED:
-      app_.setPaused(false);
+      setBackground(false, hidden_);
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      setBackground(minimised_, true);
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      setBackground(minimised_, false);
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      refreshRate_ = 0;  // another display, perhaps another rate
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A press the window no longer sees the end of is cancelled, not left hanging.
