@@ -104,6 +104,7 @@ Multiplayer& buildGameScene(App& app) {
   m.avatarControls = makeAvatarControls();
   m.TempoSelLivello = kTempoSelLivelloStart;
   m.TempoLivello = kTempoLivelloStart;
+  buildCameraRig(m);  // the menu's panels open on the rig's controller
   buildMenuUi(m);
   addCrownTemplates(m);
   addBombTemplates(m);
@@ -113,7 +114,6 @@ Multiplayer& buildGameScene(App& app) {
   buildPodium(m);
   buildSpawnPad(m);
   buildLevels(m);
-  buildCameraRig(m);
   return m;
 }
 
