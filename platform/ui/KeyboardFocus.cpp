@@ -5,6 +5,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/CancelButton.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiService.h"
@@ -20,9 +21,15 @@ struct Target {
   Component* control;
 };
 
+// A button with nothing drawn (the punch button outside play) is not there for the player.
+bool drawn(const SceneObject& o) {
+  const auto graphics = o.getAll<Graphic>();
+  return std::any_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->enabled(); });
+}
+
 Component* controlOf(const UiNode& n) {
   if (!n.interactive || n.alpha < 1.0f) return nullptr;
-  if (auto* b = n.object->get<Button>(); b && b->isLive() && b->interactable) return b;
+  if (auto* b = n.object->get<Button>(); b && b->isLive() && b->interactable && drawn(*n.object)) return b;
   if (auto* s = n.object->get<Slider>(); s && s->isLive() && s->interactable) return s;
   return nullptr;
 }
