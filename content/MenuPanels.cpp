@@ -30,8 +30,7 @@ SceneObject& buildLeaderboardPanel(SceneObject& canvas, AnimazioneUI& menuPanels
 }
 
 void buildCredits(SceneObject& canvas, AnimazioneUI& menuPanels) {
-  SceneObject& card =
-      menuCard(canvas, "Crediti", menuPanels, "Credits", [&menuPanels] { menuPanels.ChiudiCrediti(); });
+  SceneObject& card = menuCard(canvas, "Crediti", menuPanels, "Credits", [&menuPanels] { menuPanels.ChiudiCrediti(); });
   UIText& lines = text(card, "Testo", {0.5f, 0.5f}, {0, 40}, {760, 380},
                        "PARTY: four players, three rounds, nine mini-games\n\n"
                        "Built with SDL, Bullet Physics, Recast & Detour, Dear ImGui,\n"

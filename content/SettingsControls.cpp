@@ -50,8 +50,8 @@ void KeyChoice::OnFrame() {
   if (waiting_ && armed_ && !input->pressedKeyName().empty()) take(input->pressedKeyName());
   armed_ = waiting_;
   if (caption)
-    caption->text = std::string(directionName(direction)) + " " +
-                    (waiting_ ? "..." : input->bindings().chosen(direction));
+    caption->text =
+        std::string(directionName(direction)) + " " + (waiting_ ? "..." : input->bindings().chosen(direction));
 }
 
 void KeyChoice::take(const std::string& name) {

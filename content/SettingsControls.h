@@ -33,7 +33,7 @@ class KeyChoice : public Component {
  public:
   Key direction = Key::Up;
   Ref<UIText> caption;
-  Ref<UIText> notice;  // says why a key was refused
+  Ref<UIText> notice;      // says why a key was refused
   Ref<Component> wayBack;  // the panel's, off while waiting so that Escape only gives up
 
   void press();

@@ -38,7 +38,8 @@ void Input::namedKeyDown(const std::string& name) {
 }
 
 void Input::namedKeyUp(const std::string& name) {
-  const auto it = std::find_if(namedDown_.begin(), namedDown_.end(), [&name](const auto& d) { return d.first == name; });
+  const auto it =
+      std::find_if(namedDown_.begin(), namedDown_.end(), [&name](const auto& d) { return d.first == name; });
   if (it == namedDown_.end()) return;
   const Key key = it->second;
   namedDown_.erase(it);

@@ -86,7 +86,7 @@ const SceneObject* KeyboardFocus::focused() const {
   return focused_ ? &focused_->object() : nullptr;
 }
 
-void KeyboardFocus::step(const std::vector<UiNode>& nodes, Input& input) {
+void KeyboardFocus::step(const std::vector<UiNode>& nodes, Input& input, bool arrowsFree) {
   if (std::any_of(input.touches().begin(), input.touches().end(),
                   [](const Touch& t) { return t.phase == TouchPhase::Began; }))
     focused_.reset();
@@ -99,15 +99,17 @@ void KeyboardFocus::step(const std::vector<UiNode>& nodes, Input& input) {
     }
   }
   const std::vector<Target> list = targets(nodes);
-  const auto at = std::find_if(list.begin(), list.end(), [this](const Target& t) { return t.control == focused_.get(); });
+  const auto at =
+      std::find_if(list.begin(), list.end(), [this](const Target& t) { return t.control == focused_.get(); });
   if (at == list.end()) focused_.reset();
   auto* slider = focused_ ? dynamic_cast<Slider*>(focused_.get()) : nullptr;
-  const bool sideways = slider && !(slider->minValue() == 0.0f && slider->maxValue() == 1.0f);
+  const bool sideways = slider && !slider->toggle;
+  const auto arrow = [&input, arrowsFree](Key k) { return arrowsFree && input.keyPressed(k); };
   int move = 0;
-  if (input.keyPressed(Key::Next) || input.keyPressed(Key::Down) || (!sideways && input.keyPressed(Key::Right))) ++move;
-  if (input.keyPressed(Key::Previous) || input.keyPressed(Key::Up) || (!sideways && input.keyPressed(Key::Left))) --move;
-  if (sideways && input.keyPressed(Key::Right)) nudge(*slider, 1.0f);
-  if (sideways && input.keyPressed(Key::Left)) nudge(*slider, -1.0f);
+  if (input.keyPressed(Key::Next) || arrow(Key::Down) || (!sideways && arrow(Key::Right))) ++move;
+  if (input.keyPressed(Key::Previous) || arrow(Key::Up) || (!sideways && arrow(Key::Left))) --move;
+  if (sideways && arrow(Key::Right)) nudge(*slider, 1.0f);
+  if (sideways && arrow(Key::Left)) nudge(*slider, -1.0f);
   if (move != 0 && !list.empty()) {
     const int n = static_cast<int>(list.size());
     const int from = at == list.end() ? (move > 0 ? -1 : 0) : static_cast<int>(at - list.begin());

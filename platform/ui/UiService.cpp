@@ -99,7 +99,9 @@ void UiService::pollInput() {
   } else if (!input_.touches().empty() || navigating) {
     layout();
     route();
-    focus_.step(nodes_, input_);
+    const bool stickShown = std::any_of(joysticks_.begin(), joysticks_.end(),
+                                        [](const Ref<VirtualJoystick>& j) { return j && j->isLive(); });
+    focus_.step(nodes_, input_, !stickShown);
   }
   for (const auto& j : std::vector(joysticks_))
     if (j && j->isLive()) j->update();

@@ -143,8 +143,10 @@ TEST_F(MenuPanels, ThePurchaseResultAndTheFinalResultsOpenAndCloseByTheirBools) 
 
 TEST_F(MenuPanels, TheMenuButtonsOpenTheirPanels) {
   const std::vector<std::pair<const char*, const char*>> cases{
-      {"BottoneImpostazioni", "Impostazioni"}, {"BottoneClassifica", "PannelloClassifica"},
-      {"BottoneCrediti", "PannelloCrediti"},   {"BottoneShop", "Shop"},
+      {"BottoneImpostazioni", "Impostazioni"},
+      {"BottoneClassifica", "PannelloClassifica"},
+      {"BottoneCrediti", "PannelloCrediti"},
+      {"BottoneShop", "Shop"},
       {"BottoneSkin", "Skin"},
   };
   for (const auto& [button, panel] : cases) {

@@ -8,7 +8,6 @@
 #include "content/SettingsControls.h"
 #include "game/match/Multiplayer.h"
 #include "game/menus/AnimazioneUI.h"
-#include "platform/ui/UiService.h"
 #include "game/menus/KeyBindingsFile.h"
 #include "game/menus/PingConnessione.h"
 #include "platform/input/Input.h"
@@ -16,6 +15,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIText.h"
+#include "platform/ui/UiService.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {
@@ -76,10 +76,14 @@ TEST_F(SettingsPanel, EachSliderSaysItsValueOrStateBesideIt) {
     const char* words;
   };
   const std::vector<Case> cases{
-      {imp.SliderMusica, 7, "Music 7"},       {imp.SliderMusica, 0, "Music 0"},
-      {imp.SliderSuoni, 5, "Sound effects 5"}, {imp.SliderGrafica, 0, "Graphics Very Low"},
-      {imp.SliderGrafica, 5, "Graphics Ultra"}, {imp.SliderFPS, 0, "30 fps"},
-      {imp.SliderFPS, 1, "60 fps"},            {imp.SliderPing, 1, "Ping on"},
+      {imp.SliderMusica, 7, "Music 7"},
+      {imp.SliderMusica, 0, "Music 0"},
+      {imp.SliderSuoni, 5, "Sound effects 5"},
+      {imp.SliderGrafica, 0, "Graphics Very Low"},
+      {imp.SliderGrafica, 5, "Graphics Ultra"},
+      {imp.SliderFPS, 0, "30 fps"},
+      {imp.SliderFPS, 1, "60 fps"},
+      {imp.SliderPing, 1, "Ping on"},
       {imp.SliderPing, 0, "Ping off"},
   };
   for (const Case& c : cases) {
@@ -175,7 +179,8 @@ TEST_F(SettingsPanel, KeysWithAJobOfTheirOwnAreRefusedAndEscapeOnlyGivesUpWaitin
 }
 
 TEST_F(SettingsPanel, AKeysFileThatIsNotOneGivesTheDefaultsAndSaysSo) {
-  for (const char* text : {"Up=I\nDown=K\n", "garbage", "Up=I\nDown=I\nLeft=J\nRight=L\n", "Up=Escape\nDown=K\nLeft=J\nRight=L\n"}) {
+  for (const char* text :
+       {"Up=I\nDown=K\n", "garbage", "Up=I\nDown=I\nLeft=J\nRight=L\n", "Up=Escape\nDown=K\nLeft=J\nRight=L\n"}) {
     SCOPED_TRACE(text);
     std::ofstream(keyBindingsPath(dir_.path())) << text;
     start();

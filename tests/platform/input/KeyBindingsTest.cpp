@@ -12,9 +12,8 @@ namespace {
 TEST(KeyBindings, FixedKeysKeepTheirJobsAndChoosingSwapsWithTheDirectionThatHadTheKey) {
   KeyBindings b;
   const std::vector<std::pair<const char*, Key>> fixed{
-      {"Up", Key::Up},          {"Escape", Key::Back},   {"Return", Key::Confirm},
-      {"Space", Key::Confirm},  {"Tab", Key::Next},      {"Shift+Tab", Key::Previous},
-      {"W", Key::Up},           {"D", Key::Right},
+      {"Up", Key::Up},    {"Escape", Key::Back},        {"Return", Key::Confirm}, {"Space", Key::Confirm},
+      {"Tab", Key::Next}, {"Shift+Tab", Key::Previous}, {"W", Key::Up},           {"D", Key::Right},
   };
   for (const auto& [name, key] : fixed) EXPECT_EQ(b.keyFor(name), key) << name;
   EXPECT_EQ(b.keyFor("Q"), std::nullopt);
@@ -26,7 +25,8 @@ TEST(KeyBindings, FixedKeysKeepTheirJobsAndChoosingSwapsWithTheDirectionThatHadT
   EXPECT_EQ(b.chosen(Key::Up), "A");
   EXPECT_EQ(b.chosen(Key::Left), "I");
 
-  for (const char* refused : {"Escape", "Up", "Space", "Tab", ""}) EXPECT_FALSE(b.choose(Key::Down, refused)) << refused;
+  for (const char* refused : {"Escape", "Up", "Space", "Tab", ""})
+    EXPECT_FALSE(b.choose(Key::Down, refused)) << refused;
   EXPECT_FALSE(b.choose(Key::Back, "Q"));
   EXPECT_EQ(b.chosen(Key::Down), "S");
 }
@@ -36,10 +36,10 @@ TEST(KeyBindings, TheTextReadsBackAndAnythingElseIsRefused) {
   ASSERT_TRUE(b.choose(Key::Right, "L"));
   EXPECT_EQ(KeyBindings::parse(b.text()), b);
   EXPECT_EQ(KeyBindings::parse("Right=L\nLeft=A\nDown=S\nUp=W\n"), b) << "in any order";
-  for (const char* bad : {"", "Up=W\nDown=S\nLeft=A\n", "Up=W\nDown=S\nLeft=A\nRight=D\nUp=W\n",
-                          "Up=W\nDown=W\nLeft=A\nRight=D\n", "Up=W\nDown=S\nLeft=A\nRight=Escape\n",
-                          "Up=W\nDown=S\nLeft=A\nJump=D\n", "Up W\nDown=S\nLeft=A\nRight=D\n",
-                          "Up=\nDown=S\nLeft=A\nRight=D\n"})
+  for (const char* bad :
+       {"", "Up=W\nDown=S\nLeft=A\n", "Up=W\nDown=S\nLeft=A\nRight=D\nUp=W\n", "Up=W\nDown=W\nLeft=A\nRight=D\n",
+        "Up=W\nDown=S\nLeft=A\nRight=Escape\n", "Up=W\nDown=S\nLeft=A\nJump=D\n", "Up W\nDown=S\nLeft=A\nRight=D\n",
+        "Up=\nDown=S\nLeft=A\nRight=D\n"})
     EXPECT_EQ(KeyBindings::parse(bad), std::nullopt) << bad;
 }
 
