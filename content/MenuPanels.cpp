@@ -25,10 +25,6 @@ SceneObject& menuCard(SceneObject& canvas, const char* parameter, AnimazioneUI& 
 
 }  // namespace
 
-SceneObject& buildLeaderboardPanel(SceneObject& canvas, AnimazioneUI& menuPanels) {
-  return menuCard(canvas, "Classifica", menuPanels, "Leaderboard", [&menuPanels] { menuPanels.ChiudiClassifica(); });
-}
-
 void buildCredits(SceneObject& canvas, AnimazioneUI& menuPanels) {
   SceneObject& card = menuCard(canvas, "Crediti", menuPanels, "Credits", [&menuPanels] { menuPanels.ChiudiCrediti(); });
   UIText& lines = text(card, "Testo", {0.5f, 0.5f}, {0, 40}, {760, 380},

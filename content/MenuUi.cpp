@@ -5,6 +5,7 @@
 #include "content/DrawScreen.h"
 #include "content/FriendsPanel.h"
 #include "content/GalleryScreen.h"
+#include "content/LeaderboardScreen.h"
 #include "content/MatchEndScreen.h"
 #include "content/MenuPanels.h"
 #include "content/MenuScreens.h"
@@ -77,8 +78,6 @@ void buildMenuUi(Multiplayer& m) {
   buildSignInUi(m, home, play);
   button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
          [&menuPanels] { menuPanels.ApriImpostazioni(); });
-  button(home, "BottoneClassifica", {0.5f, 0.5f}, {-330, 60}, "Leaderboard", Color{0.2f, 0.5f, 0.55f, 1},
-         [&menuPanels] { menuPanels.ApriClassifica(); }, {340, 84});
   button(home, "BottoneCrediti", {1.0f, 1.0f}, {-130, -60}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},
          [&menuPanels] { menuPanels.ApriCrediti(); }, {200, 70});
   m.Shop.SoldiTotT = &text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f);
@@ -123,12 +122,13 @@ void buildMenuUi(Multiplayer& m) {
 
   button(home, "GiocaAmici", {0.5f, 0.5f}, {330, 60}, "Play with friends", Color{0.2f, 0.45f, 0.8f, 1},
          buildFriendsPanel(m, canvas, screens), {340, 84});
+  button(home, "BottoneClassifica", {0.5f, 0.5f}, {-330, 60}, "Leaderboard", Color{0.75f, 0.6f, 0.15f, 1},
+         buildLeaderboard(m, canvas, screens, menuPanels), {340, 84});
   buildSettings(m, canvas, menuPanels);
   button(home, "BottoneShop", {0.5f, 0.5f}, {-280, 170}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
          buildShop(m, canvas, screens, menuPanels));
   button(home, "BottoneSkin", {0.5f, 0.5f}, {280, 170}, "Skins", Color{0.55f, 0.3f, 0.75f, 1},
          buildGallery(m, canvas, screens, menuPanels));
-  buildLeaderboardPanel(canvas, menuPanels);
   buildCredits(canvas, menuPanels);
   binding.menuFigure = s.find("PgMenu");
 

@@ -127,6 +127,9 @@ struct AccountsServer::Impl {
                return api.leaderboard(c, req.get_param_value("statistic"), req.get_param_value("start"),
                                       req.get_param_value("max"));
              }));
+    http.Get("/v1/leaderboard/me", wrap(false, [this](auto& c, auto&, const httplib::Request& req) {
+               return api.ownRow(c, req.get_param_value("statistic"));
+             }));
     http.Get("/healthz",
              [](const httplib::Request&, httplib::Response& res) { res.set_content("ok\n", "text/plain"); });
     http.Get("/", [this](const httplib::Request& req, httplib::Response& res) { page(req, res); });
