@@ -4,6 +4,7 @@
 #include <numeric>
 #include <string>
 
+#include "content/AdControls.h"
 #include "content/Palette.h"
 #include "content/ScreenWidgets.h"
 #include "content/UiBuild.h"
@@ -89,6 +90,7 @@ void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationControlle
   m.Round.SoldiRoundFinito = &figure(coins, "SoldiRoundFinito", "Coins won", 18, 52.0f, kGold);
   m.Round.SoldiTotRoundFinito = &figure(coins, "SoldiTotRoundFinito", "Coins", 112, 40.0f, colors::white);
   m.Round.GemmeTotRoundFinito = &figure(coins, "GemmeTotRoundFinito", "Gems", 198, 40.0f, Color{0.45f, 0.9f, 1.0f, 1});
+  buildAdControls(m, p, coins);
 
   button(p, "RicaricaGioco", {1.0f, 1.0f}, {-140, -155}, "Menu", Color{0.15f, 0.65f, 0.3f, 1},
          [&m] {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Music.h"
+#include "content/SaveOnClose.h"
 #include "content/SettingsControls.h"
 #include "content/UiBuild.h"
 #include "game/menus/KeyBindingsFile.h"
@@ -87,6 +88,7 @@ void buildSettings(Multiplayer& m, SceneObject& canvas, AnimazioneUI& menuPanels
   SceneObject& title = s.create("Titolo", &panel);
   title.add<UIRect>(glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 80.0f), glm::vec2(600.0f, 70.0f));
   title.add<UIText>("Settings", 48.0f);
+  panel.add<SaveOnClose>().match = &m;
 
   const std::vector<std::string>& levels = m.app().device().qualityNames();
   auto& imp = m.Impostazioni;

@@ -32,12 +32,15 @@ class Device {
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
-  void quit() { quitRequested_ = true; }
+  // The first request calls onQuit, before the frame in which it was asked ends.
+  void quit();
   bool quitRequested() const { return quitRequested_; }
 
   // The window service listens to apply changes; one listener each.
   std::function<void(bool)> onScreenAwake;
   std::function<void(int)> onQualityLevel;
+  // The game keeps what must outlive the run (the save) here.
+  std::function<void()> onQuit;
 
  private:
   std::filesystem::path dataDir_;
