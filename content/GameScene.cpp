@@ -109,6 +109,7 @@ Multiplayer& buildGameScene(App& app) {
   m.avatarControls = makeAvatarControls();
   m.TempoSelLivello = kTempoSelLivelloStart;
   m.TempoLivello = kTempoLivelloStart;
+  buildCameraRig(m);  // the menu's panels open on the rig's controller
   buildMenuUi(m);
   addCrownTemplates(m);
   addBombTemplates(m);
@@ -118,7 +119,6 @@ Multiplayer& buildGameScene(App& app) {
   buildPodium(m);
   buildSpawnPad(m);
   buildLevels(m);
-  buildCameraRig(m);
   return m;
 }
 

@@ -69,8 +69,8 @@ void closeFinalResults(Multiplayer& m) {
   if (auto* rig = m.GraficaMenu.CameraUI->get<AnimationController>()) rig->setBool("PartitaFinita", false);
 }
 
-void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
-  SceneObject& p = panel(canvas, "FinePartita", screens, "FinePartita");
+void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationController& panels) {
+  SceneObject& p = panel(canvas, "FinePartita", panels, "PartitaFinita");
   text(p, "Titolo", {0.5f, 0.0f}, {0, 100}, {900, 50}, "Match over", 36.0f).color = Color{0.85f, 0.87f, 0.95f, 1};
   UIText& sentence = text(p, "Posizione", {0.5f, 0.0f}, {0, 160}, {1000, 80}, "", 64.0f);
   sentence.color = kGold;

@@ -16,6 +16,12 @@ void AnimazioneUI::OnCreate() {
   if (SceneObject* manager = scene().find("Manager2")) ManagerScript = manager->get<Multiplayer>();
 }
 
+// Controls may be pressed before the first frame has run OnCreate.
+void AnimazioneUI::set(const char* parameter, bool value) {
+  if (!Animatore) Animatore = object().get<AnimationController>();
+  if (Animatore) Animatore->setBool(parameter, value);
+}
+
 // The refund follows the latest purchase only: each purchase clears both flags first. It is
 // saved at once, so quitting right after keeps it.
 void AnimazioneUI::VerificaSkinGiàPresa() {
