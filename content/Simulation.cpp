@@ -34,7 +34,10 @@ GameClient& Simulation::addClient() {
   o.app.dataDir = options_.dataDir / o.app.name;
   o.app.printLog = options_.printLog;
   o.net.server = server_->address();
-  auto transport = std::make_shared<CuttableTransport>(makeMemoryTransport(*network_));
+  std::shared_ptr<ClientTransport> line = makeMemoryTransport(*network_);
+  if (options_.faults.any())
+    line = makeFaultyTransport(std::move(line), options_.faults, [this] { return nowMs(); }, o.app.seed);
+  auto transport = std::make_shared<CuttableTransport>(std::move(line));
   lines_.push_back(transport);
   o.net.transport = transport;
   clients_.push_back(makeGameClient(std::move(o)));
@@ -136,6 +139,30 @@ bool Simulation::runUntil(const std::function<bool()>& cond, double seconds) {
 
 void Simulation::run(double seconds) {
   runUntil([] { return false; }, seconds);
+}
+
+Simulation::Agreement Simulation::agreement() {
+  const auto record = [&](int i) -> const std::vector<MatchRecord::MatchResult>& {
+    return match(i).object().get<MatchRecord>()->finished();
+  };
+  const auto owners = [&](std::size_t m) -> const MatchRecord::MatchResult* {
+    for (int i = 0; i < size(); ++i)
+      if (!left(i) && record(i).size() > m && record(i)[m].owner) return &record(i)[m];
+    return nullptr;
+  };
+  Agreement a;
+  const auto matches = static_cast<std::size_t>(options_.matches);
+  for (int i = 0; i < size(); ++i) {
+    if (left(i)) continue;
+    ++a.clients;
+    bool agrees = record(i).size() >= matches;
+    for (std::size_t m = 0; agrees && m < matches; ++m) {
+      const MatchRecord::MatchResult* ref = owners(m);
+      agrees = ref && MatchRecord::sameOutcome(record(i)[m], *ref);
+    }
+    a.agreeing += agrees ? 1 : 0;
+  }
+  return a;
 }
 
 std::string Simulation::report(int i) {

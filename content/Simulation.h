@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/GameClient.h"
+#include "platform/net/FaultyTransport.h"
 
 namespace party::wire {
 class MemoryNetwork;
@@ -46,6 +47,7 @@ class Simulation {
     };
     std::vector<Leave> leaves;  // clients that go away, as a killed game does
     bool privateRoom = false;   // the first client creates a private room, the others join by its code
+    LinkFaults faults;          // on every client's line to the server, on the virtual clock
   };
 
   Simulation(Options options, const ServerFactory& server);
@@ -69,6 +71,13 @@ class Simulation {
   bool left(int i) const { return !clients_[static_cast<std::size_t>(i)].app; }
   // Client i's network goes quiet both ways; the game runs on, unaware.
   void loseNetwork(int i);
+  // How many of the clients still here finished the same matches as their match owner, rounds,
+  // points, totals and placements alike; a client that did not finish them does not agree.
+  struct Agreement {
+    int clients = 0, agreeing = 0;
+    double fraction() const { return clients == 0 ? 0.0 : static_cast<double>(agreeing) / clients; }
+  };
+  Agreement agreement();
 
  private:
   std::uint64_t nowMs() const;
