@@ -81,8 +81,11 @@ void Simulation::pressPlay() {
   }
   if (!pressing_ || (frames_ - pressFrom_) % kPressInterval != 0) return;
   const auto i = static_cast<int>((frames_ - pressFrom_) / kPressInterval);
-  if (!left(i) && !press(i)) {
-    pressFrom_ += kPressInterval;  // the code is not known yet: this client tries again later
+  // Over a slow line the one before may still be on its way into a room: pressing now would make
+  // a second room rather than join the first.
+  const bool previousIn = i == 0 || left(i - 1) || match(i - 1).InStanza;
+  if (!left(i) && (!previousIn || !press(i))) {
+    pressFrom_ += kPressInterval;  // not yet: this client tries again later
     return;
   }
   if (i + 1 < options_.clients) return;
