@@ -63,9 +63,13 @@ double Simulation::seconds() const {
 }
 
 void Simulation::step() {
+  step([](GameClient& c) { c.app->frame(); });
+}
+
+void Simulation::step(const std::function<void(GameClient&)>& frame) {
   scheduledLeaves();
   for (GameClient& c : clients_)
-    if (c.app) c.app->frame();
+    if (c.app) frame(c);
   pressPlay();
   server_->pump();
   ++frames_;

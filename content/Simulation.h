@@ -54,6 +54,8 @@ class Simulation {
   ~Simulation();
 
   void step();
+  // The same, with frame running each client's frame (to time it, say).
+  void step(const std::function<void(GameClient&)>& frame);
   // Steps until cond holds or the simulated time has passed; true when it held.
   bool runUntil(const std::function<bool()>& cond, double seconds);
   void run(double seconds);
