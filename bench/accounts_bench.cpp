@@ -27,6 +27,7 @@
 #include "server/accounts/AccountsServer.h"
 #include "server/accounts/OpenStore.h"
 #include "server/tickets/MatchTicket.h"
+#include "tests/server/accounts/RawHttp.h"
 
 namespace party {
 namespace {
@@ -186,6 +187,17 @@ class Lab {
     return measure(server->url(), kTop10, ticket);
   }
 
+  // The usual reads while 16 connections send their heads a byte a second and 16 kept-alive clients
+  // ask for /healthz every 1.5 s; -1 when a read went unanswered.
+  double p99UnderSlowClients() {
+    auto server = serve("");
+    const std::string ticket = session(server->url(), freshUser("reader"));
+    const test::SlowClients slow(server->port(), 16, 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Load load = measure(server->url(), kTop10, ticket);
+    return load.rps > 0 && slow.unanswered() == 0 ? load.p99Ms : -1;
+  }
+
   // Wins one after another, each committed before its answer.
   double winP99Ms() {
     auto server = serve("");
@@ -266,6 +278,9 @@ const bool registered = [] {
          [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.versusBare(), "ratio", "at least 0.7"); });
   figure("accounts.top10_uncached_p99_ms", lab, [](benchmark::State& s, Lab& l) {
     bench::setFigure(s, l.uncachedReads("").p99Ms, "ms", "page cache off: every read from SQLite");
+  });
+  figure("accounts.read_p99_ms_under_slow_clients", lab, [](benchmark::State& s, Lab& l) {
+    bench::setFigure(s, l.p99UnderSlowClients(), "ms", "16 slow and 16 kept-alive clients beside the reads");
   });
   figure("accounts.win_p99_ms", lab,
          [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.winP99Ms(), "ms", "one accepted win, committed"); });
