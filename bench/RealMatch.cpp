@@ -149,7 +149,10 @@ RealMatchResult playRealMatch(std::uint16_t masterPort, double maxSeconds) {
     if (pressed < 4 && (pressed == 0 || clients[static_cast<std::size_t>(pressed - 1)].match->InStanza) &&
         frames % 30 == 0)
       clients[static_cast<std::size_t>(pressed++)].match->CercaGiocatori();
-    for (auto& c : clients) c.app->frame();
+    for (auto& c : clients) {
+      c.app->frame();
+      for (TimedLink* link : times.links) link->pump();
+    }
     next += frame;
     while (Clock::now() < next) {
       for (TimedLink* link : times.links) link->pump();
