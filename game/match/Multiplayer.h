@@ -402,7 +402,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void markDisconnected();
   bool placeFriends();
   void friendsFailed(std::string notice);
+  bool ownerLeftDraw() const;
   std::string typedCode_;
+  float drawTimer_ = 0.0f;  // the owner's TempoSelLivello as this client's draw began
 };
 
 }  // namespace party
