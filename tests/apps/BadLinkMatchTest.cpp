@@ -1,10 +1,17 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +32,60 @@ const std::vector<std::string> kQuietChild{"ASAN_OPTIONS=detect_leaks=0", "SDL_A
 const std::string kServerHost = "127.0.0.1", kRelayHost = "127.0.0.2";
 
 std::string tail(const std::string& s) { return s.size() > 3000 ? s.substr(s.size() - 3000) : s; }
+
+// An echo server behind the relay: each datagram crosses it twice, so 5 % loss each way leaves
+// about 90 % of the round trips, and none comes back in less than twice the shortest delay.
+TEST(UdpFaultProxy, DropsTheAskedShareAndHoldsEachDatagram) {
+  const int echo = socket(AF_INET, SOCK_DGRAM, 0), client = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  inet_pton(AF_INET, kServerHost.c_str(), &at.sin_addr);
+  socklen_t size = sizeof at;
+  ASSERT_EQ(bind(echo, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  getsockname(echo, reinterpret_cast<sockaddr*>(&at), &size);
+  auto proxy = test::UdpFaultProxy::start(kRelayHost, kServerHost, {ntohs(at.sin_port)}, {0.05, 100, 20, 7});
+  ASSERT_TRUE(proxy.ok()) << proxy.error();
+  std::thread echoing([echo] {
+    std::array<char, 64> buf{};
+    sockaddr_in from{};
+    socklen_t fromSize = sizeof from;
+    ssize_t n;
+    while ((n = recvfrom(echo, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromSize)) > 0 &&
+           buf[0] != 'q')
+      sendto(echo, buf.data(), static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&from), fromSize);
+  });
+  sockaddr_in relay = at;
+  inet_pton(AF_INET, kRelayHost.c_str(), &relay.sin_addr);
+  constexpr int kSent = 400;
+  std::vector<std::chrono::steady_clock::time_point> sentAt;
+  for (int k = 0; k < kSent; ++k) {
+    const std::string payload = "p" + std::to_string(k);
+    sentAt.push_back(std::chrono::steady_clock::now());
+    sendto(client, payload.data(), payload.size(), 0, reinterpret_cast<sockaddr*>(&relay), sizeof relay);
+    if (k % 10 == 9) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  int back = 0, overtaken = 0, last = -1;
+  std::chrono::steady_clock::duration quickest = std::chrono::hours(1);
+  pollfd p{client, POLLIN, 0};
+  while (poll(&p, 1, 1000) > 0) {
+    std::array<char, 64> buf{};
+    if (recv(client, buf.data(), buf.size() - 1, 0) <= 0) break;
+    const int k = std::stoi(buf.data() + 1);
+    quickest = std::min(quickest, std::chrono::steady_clock::now() - sentAt[static_cast<std::size_t>(k)]);
+    overtaken += k < last ? 1 : 0;
+    last = std::max(last, k);
+    ++back;
+  }
+  sendto(echo, "q", 1, 0, reinterpret_cast<sockaddr*>(&at), sizeof at);
+  echoing.join();
+  close(echo);
+  close(client);
+  EXPECT_GT(back, kSent * 85 / 100);
+  EXPECT_LT(back, kSent * 95 / 100);
+  EXPECT_EQ(proxy.value()->dropped(), static_cast<std::uint64_t>(kSent - back)) << "lost only by the dice";
+  EXPECT_GE(quickest, std::chrono::milliseconds(160));
+  EXPECT_GT(overtaken, 0) << "the jitter reorders";
+}
 
 // One `party rooms` and four autoplaying `party play --headless` processes, every datagram between
 // them through a relay that drops 5 % and delays each by 100 ms +- 20 ms. The rounds are levels
