@@ -1,5 +1,6 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -31,7 +32,9 @@ const std::vector<std::string> kQuietChild{"ASAN_OPTIONS=detect_leaks=0", "SDL_A
 // The room server listens here; the players reach it only through the relay on the other address.
 const std::string kServerHost = "127.0.0.1", kRelayHost = "127.0.0.2";
 
-std::string tail(const std::string& s) { return s.size() > 3000 ? s.substr(s.size() - 3000) : s; }
+std::string tail(const std::string& s) {
+  return s.size() > 3000 ? s.substr(s.size() - 3000) : s;
+}
 
 // An echo server behind the relay: each datagram crosses it twice, so 5 % loss each way leaves
 // about 90 % of the round trips, and none comes back in less than twice the shortest delay.
@@ -94,8 +97,8 @@ class BadLinkMatch : public ::testing::Test {
  protected:
   void SetUp() override {
     rooms_ = std::make_unique<test::ChildProcess>(
-        std::vector<std::string>{PARTY_BIN, "rooms", "--bind", kServerHost, "--advertise", kRelayHost, "--port",
-                                 "0", "--data-dir", (dir_.path() / "rooms").string()},
+        std::vector<std::string>{PARTY_BIN, "rooms", "--bind", kServerHost, "--advertise", kRelayHost, "--port", "0",
+                                 "--data-dir", (dir_.path() / "rooms").string()},
         kQuietChild);
     const std::string master = rooms_->waitFor("rooms: master on ", seconds(60));
     ASSERT_FALSE(master.empty()) << "the room server did not come up:\n" << rooms_->output();

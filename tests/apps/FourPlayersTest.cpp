@@ -85,7 +85,8 @@ TEST(FourPlayers, FourAutoplayingGamesAgainstOneRoomServerSeatTogether) {
   for (int i = 0; i < 4; ++i) {
     players.push_back(startPlayer(address, dir.path() / ("p" + std::to_string(i)), ""));
     // The first creates the room and the others find it: each starts once the one before is in.
-    ASSERT_FALSE(rooms.waitFor("player " + std::to_string(i + 1) + " entered", std::chrono::seconds(60)).empty()) << "player " << i + 1;
+    ASSERT_FALSE(rooms.waitFor("player " + std::to_string(i + 1) + " entered", std::chrono::seconds(60)).empty())
+        << "player " << i + 1;
   }
   std::set<int> slots;
   for (FILE* p : players) {

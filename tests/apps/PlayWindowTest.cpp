@@ -101,8 +101,7 @@ TEST(PlayWindow, WithoutADisplayPlaySaysSoAndFails) {
   for (std::vector<std::string> env : sessions) {
     env.insert(env.end(), {"SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + dir.path().string(), "SDL_AUDIODRIVER=dummy",
                            "ASAN_OPTIONS=detect_leaks=0"});
-    test::ChildProcess play({PARTY_BIN, "play", "--frames", "3000", "--data-dir", (dir.path() / "data").string()},
-                            env);
+    test::ChildProcess play({PARTY_BIN, "play", "--frames", "3000", "--data-dir", (dir.path() / "data").string()}, env);
     EXPECT_EQ(play.finish(std::chrono::seconds(60)), 1) << env[0] << " " << env[1] << ":\n" << play.output();
     EXPECT_NE(play.output().find("play: no display found ("), std::string::npos) << play.output();
     EXPECT_NE(play.output().find("--headless"), std::string::npos) << play.output();

@@ -121,9 +121,9 @@ struct UdpFaultProxy::Relay {
 };
 
 Result<std::unique_ptr<UdpFaultProxy>> UdpFaultProxy::start(const std::string& listenHost,
-                                                              const std::string& serverHost,
-                                                              const std::vector<std::uint16_t>& ports,
-                                                              LinkFaults faults) {
+                                                            const std::string& serverHost,
+                                                            const std::vector<std::uint16_t>& ports,
+                                                            LinkFaults faults) {
   auto relay = std::make_unique<Relay>();
   relay->faults = faults;
   relay->random.seed(faults.seed);
@@ -139,7 +139,8 @@ Result<std::unique_ptr<UdpFaultProxy>> UdpFaultProxy::start(const std::string& l
     server.sin_port = htons(port);
     relay->listeners.push_back({fd.value(), server});
   }
-  if (pipe2(relay->wake.data(), O_CLOEXEC | O_NONBLOCK) != 0) return Failure{"pipe: " + std::string(std::strerror(errno))};
+  if (pipe2(relay->wake.data(), O_CLOEXEC | O_NONBLOCK) != 0)
+    return Failure{"pipe: " + std::string(std::strerror(errno))};
   return std::unique_ptr<UdpFaultProxy>(new UdpFaultProxy(std::move(relay)));
 }
 

@@ -25,7 +25,7 @@ struct LinkFaults {
 class UdpFaultProxy {
  public:
   static Result<std::unique_ptr<UdpFaultProxy>> start(const std::string& listenHost, const std::string& serverHost,
-                                                       const std::vector<std::uint16_t>& ports, LinkFaults faults);
+                                                      const std::vector<std::uint16_t>& ports, LinkFaults faults);
   ~UdpFaultProxy();
   UdpFaultProxy(const UdpFaultProxy&) = delete;
   UdpFaultProxy& operator=(const UdpFaultProxy&) = delete;
