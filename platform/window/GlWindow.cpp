@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include <glm/common.hpp>
 
 namespace party {
@@ -9,6 +12,22 @@ namespace party {
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
 }  // namespace
+
+Status GlWindow::findDisplay() {
+  // A video driver asked for by name (a console's, an off-screen one) is SDL's to judge.
+  if (std::getenv("SDL_VIDEODRIVER")) return Done{};
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(variable))
+      named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+  if (named.empty()) return Failure{"neither DISPLAY nor WAYLAND_DISPLAY is set"};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failure{std::string("SDL video: ") + SDL_GetError()};
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Reaching no display, SDL falls back to drawing where nobody sees it.
+  if (driver == "offscreen" || driver == "dummy") return Failure{"cannot open " + named};
+  return Done{};
+}
 
 Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
   // Subsystems are counted by SDL, so sound and several windows can share them.

@@ -19,6 +19,9 @@ struct WindowOptions {
 // An SDL window with its OpenGL 3.3 core context, current on this thread.
 class GlWindow {
  public:
+  // Whether a window could be opened at all, before anything is started: not in a session
+  // without a display (no DISPLAY or WAYLAND_DISPLAY), nor where SDL cannot open one.
+  static Status findDisplay();
   // The window, or why it could not be opened (no display, no OpenGL 3.3).
   static Result<std::unique_ptr<GlWindow>> open(const WindowOptions& options);
   ~GlWindow();
