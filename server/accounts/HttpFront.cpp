@@ -47,6 +47,17 @@ std::string addressOf(const sockaddr_storage& a) {
   return text;
 }
 
+// What the socket takes now, without waiting; errors are left for the connections' thread to see.
+std::size_t sendWhatFits(int fd, std::string_view bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  return sent;
+}
+
 HttpResponse plain(int status, std::string text) {
   HttpResponse r;
   r.status = status;
@@ -73,6 +84,7 @@ struct HttpFront::Loop {
   struct Finished {
     std::uint64_t id;
     std::string bytes;
+    std::size_t sent;
     bool close;
   };
 
@@ -157,8 +169,11 @@ struct HttpFront::Loop {
     if (e.data.u64 == kWakeId) return takeFinished();
     auto it = conns.find(e.data.u64);
     if (it == conns.end() || it->second.state == State::Closed) return;
-    if (e.events & EPOLLOUT) return flush(it->first, it->second);
-    if (e.events & (EPOLLIN | EPOLLHUP | EPOLLERR)) readFrom(it->first, it->second);
+    if (e.events & EPOLLOUT)
+      flush(it->first, it->second);
+    else
+      readFrom(it->first, it->second);
+    rearm(it->first, it->second);
   }
 
   void acceptAll() {
@@ -196,7 +211,15 @@ struct HttpFront::Loop {
     c.fd = fd;
     c.address = std::move(address);
     c.deadline = steadyMs() + limits.headerMs;
-    watch(fd, id, EPOLLIN, EPOLL_CTL_ADD);
+    watch(fd, id, EPOLLIN | EPOLLONESHOT, EPOLL_CTL_ADD);
+  }
+
+  // Connections are watched one event at a time and armed again for what their state waits on: a
+  // connection with a worker waits on nothing, so a hang-up cannot close its socket under the worker.
+  void rearm(std::uint64_t id, const Conn& c) {
+    if (c.state == State::Working || c.state == State::Closed) return;
+    const bool writing = c.state == State::Writing && c.sent < c.out.size();
+    watch(c.fd, id, (writing ? EPOLLOUT : EPOLLIN) | EPOLLONESHOT, EPOLL_CTL_MOD);
   }
 
   // Marks the connection; it goes after the events at hand, so no reference to it dangles meanwhile.
@@ -290,13 +313,16 @@ struct HttpFront::Loop {
     return true;
   }
 
+  // Only this thread closes sockets, and never one a worker has.
   void work(std::uint64_t id, Conn& c) {
     c.state = State::Working;
-    watch(c.fd, id, 0, EPOLL_CTL_MOD);
-    const bool posted = pool->post([this, id, request = std::move(c.request)] {
+    const bool posted = pool->post([this, id, fd = c.fd, request = std::move(c.request)] {
       HttpResponse r = handlers.handle(request);
       r.close = r.close || !request.keepAlive;
-      Finished done{id, serialize(r, request.method == "HEAD"), r.close};
+      Finished done{id, serialize(r, request.method == "HEAD"), 0, r.close};
+      // Most answers fit the socket's buffer: sent from here, they leave without waiting for this
+      // thread to wake; a slow reader's rest is left to it.
+      done.sent = sendWhatFits(fd, done.bytes);
       {
         std::lock_guard lock(finishedMutex);
         finished.push_back(std::move(done));
@@ -321,8 +347,10 @@ struct HttpFront::Loop {
     for (Finished& f : ready) {
       auto it = conns.find(f.id);
       if (it == conns.end() || it->second.state != State::Working) continue;
-      it->second.closeAfter = f.close;
-      write(f.id, it->second, std::move(f.bytes));
+      Conn& c = it->second;
+      c.closeAfter = f.close;
+      write(f.id, c, std::move(f.bytes), f.sent);
+      rearm(f.id, c);
     }
   }
 
@@ -331,9 +359,9 @@ struct HttpFront::Loop {
     write(id, c, serialize(r, headOnly));
   }
 
-  void write(std::uint64_t id, Conn& c, std::string bytes) {
+  void write(std::uint64_t id, Conn& c, std::string bytes, std::size_t sent = 0) {
     c.out = std::move(bytes);
-    c.sent = 0;
+    c.sent = sent;
     c.state = State::Writing;
     c.deadline = steadyMs() + limits.writeMs;
     flush(id, c);
@@ -342,24 +370,22 @@ struct HttpFront::Loop {
   void flush(std::uint64_t id, Conn& c) {
     while (c.sent < c.out.size()) {
       const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return watch(c.fd, id, EPOLLOUT, EPOLL_CTL_MOD);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
       if (n < 0 && errno != EINTR) return close(id);
       if (n > 0) c.sent += static_cast<std::size_t>(n);
     }
     c.out.clear();
-    if (c.closeAfter) return linger(id, c);
+    if (c.closeAfter) return linger(c);
     c.state = State::Idle;
     c.deadline = steadyMs() + limits.idleMs;
-    watch(c.fd, id, EPOLLIN, EPOLL_CTL_MOD);
     advance(id, c);  // a request sent behind the last one may be in already
   }
 
-  void linger(std::uint64_t id, Conn& c) {
+  void linger(Conn& c) {
     ::shutdown(c.fd, SHUT_WR);
     c.state = State::Lingering;
     c.in.clear();
     c.deadline = steadyMs() + kLingerMs;
-    watch(c.fd, id, EPOLLIN, EPOLL_CTL_MOD);
   }
 
   void expire(std::int64_t now) {
