@@ -476,7 +476,7 @@ struct HttpFront::Loop {
 HttpFront::HttpFront(ConnectionLimits limits, std::size_t maxBody, int workers, Handlers handlers)
     : shared_(std::make_unique<Shared>(limits, maxBody, workers, std::move(handlers))) {
   // A few loops, never more than the workers they feed.
-  for (int i = 0; i < std::clamp(workers, 1, 4); ++i) loops_.push_back(std::make_unique<Loop>(*shared_));
+  for (int i = 0; i < std::clamp(workers, 1, 8); ++i) loops_.push_back(std::make_unique<Loop>(*shared_));
 }
 
 HttpFront::~HttpFront() {
