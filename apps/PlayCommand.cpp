@@ -15,6 +15,7 @@
 #include "content/levels/LevelView.h"
 #include "game/match/Multiplayer.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/window/GlWindow.h"
 #include "server/accounts/AccountsServer.h"
 #include "server/rooms/RoomService.h"
 
@@ -84,6 +85,25 @@ class FriendsCommand : public Component {
   std::string notice_;
 };
 
+// With --autoplay, a line on standard error as each round's play starts, so that a script (or a
+// test that means to cut a game off mid-match) can tell how far the match has come.
+class RoundProgress : public Component {
+ public:
+  void OnAfterFrame() override {
+    const auto* m = object().get<Multiplayer>();
+    if (!m) return;
+    const Multiplayer::Phase now = m->phase();
+    if (now == Multiplayer::Phase::Menu || now == Multiplayer::Phase::Search) round_ = 0;
+    if (now == Multiplayer::Phase::Play && last_ != now)
+      std::fprintf(stderr, "play: round %d started: level %d\n", ++round_, m->LivelloSel);
+    last_ = now;
+  }
+
+ private:
+  Multiplayer::Phase last_ = Multiplayer::Phase::Menu;
+  int round_ = 0;
+};
+
 // Clients that started alike would all try the same room name first and collide there.
 std::uint64_t entropySeed() {
   std::random_device rd;
@@ -137,7 +157,19 @@ std::optional<std::string> startAccounts(EmbeddedServers& e, const PlayOptions& 
   return e.accounts->url();
 }
 
+// Without a display the game would play on into nothing: say so, and what to run instead.
+int noWindow(const char* what, const std::string& why) {
+  std::fprintf(stderr,
+               "play: %s (%s)\n"
+               "play: use --headless to play without a window, or run it on a virtual display: "
+               "xvfb-run -a ./party play\n",
+               what, why.c_str());
+  return 1;
+}
+
 int runPlay(const PlayOptions& o, const Common& common) {
+  if (!o.headless)
+    if (const Status display = GlWindow::findDisplay(); !display) return noWindow("no display found", display.error());
   const auto dataDir = defaultDataDir(common.dataDir);
   EmbeddedServers embedded;
   std::string server = o.server;
@@ -162,11 +194,13 @@ int runPlay(const PlayOptions& o, const Common& common) {
   c.accountsUrl = accountsUrl;
   c.userName = o.name;
   content::GameClient client = content::makeGameClient(std::move(c));
+  if (!o.headless && !client.gl) return noWindow("the window did not open", client.noWindow);
   App& app = *client.app;
   if (client.gl && !o.screenshot.empty()) client.gl->keepFrames(true);
   client.match->forcedLevels = o.levels;
   if (o.autoplay) {
     client.match->object().add<content::MatchRecord>();
+    client.match->object().add<RoundProgress>();
     auto& autoplay = client.match->object().add<content::Autoplay>();
     autoplay.matches = o.matches;
     autoplay.quitsWhenDone = true;

@@ -25,6 +25,7 @@ struct SimOptions {
   bool privateRoom = false;
   std::string accounts;  // empty: every client plays signed out
   std::string keys;      // the accounts server's keys file
+  LinkFaults faults;
 };
 
 // "C@T": client C (from 1) leaves at simulated second T.
@@ -58,6 +59,7 @@ int runSim(const SimOptions& o, const Common& common) {
   s.matches = o.matches;
   s.levels = o.levels;
   s.privateRoom = o.privateRoom;
+  s.faults = o.faults;
   for (const std::string& l : o.leaves) s.leaves.push_back(parseLeave(l, o.clients));
   rooms::TicketKeys keys;
   if (!o.accounts.empty()) {
@@ -74,6 +76,9 @@ int runSim(const SimOptions& o, const Common& common) {
   content::Simulation sim(s, wiring::inMemoryRooms(keys));
   sim.run(o.seconds);
   for (int i = 0; i < sim.size(); ++i) std::printf("%s\n", sim.report(i).c_str());
+  const content::Simulation::Agreement a = sim.agreement();
+  std::printf("agreement %.3f: %d of %d clients finished the match owner's %d match%s\n", a.fraction(), a.agreeing,
+              a.clients, o.matches, o.matches == 1 ? "" : "es");
   return 0;
 }
 }  // namespace
@@ -96,6 +101,12 @@ void addSim(CLI::App& app, Common& common) {
                   "Accounts server URL: client N signs in as PlayerN, and a match of four reports its winner");
   sub->add_option("--keys", opts->keys,
                   "With --accounts: that server's keys file (default: accounts-keys.json in the data folder)");
+  sub->add_option("--loss", opts->faults.loss, "Fraction of tick datagrams lost, each way")
+      ->check(CLI::Range(0.0, 1.0));
+  sub->add_option("--delay-ms", opts->faults.delayMs, "One-way delay of every packet, in milliseconds")
+      ->check(CLI::NonNegativeNumber);
+  sub->add_option("--jitter-ms", opts->faults.jitterMs, "The delay varies by up to this much either way")
+      ->check(CLI::NonNegativeNumber);
   sub->callback([&common, opts] {
     checkLevels(opts->levels);
     common.exitCode = runSim(*opts, common);
