@@ -1,10 +1,15 @@
 #include "content/Simulation.h"
 
+#include <chrono>
+#include <thread>
+
 #include "content/Autoplay.h"
 #include "content/CuttableTransport.h"
 #include "content/MatchRecord.h"
 #include "content/StatusLine.h"
 #include "game/match/Multiplayer.h"
+#include "platform/backend/Backend.h"
+#include "platform/signin/SignIn.h"
 #include "platform/net/wire/MemoryNetwork.h"
 
 namespace party::content {
@@ -34,6 +39,8 @@ GameClient& Simulation::addClient() {
   o.app.dataDir = options_.dataDir / o.app.name;
   o.app.printLog = options_.printLog;
   o.net.server = server_->address();
+  o.accountsUrl = options_.accountsUrl;
+  if (!o.accountsUrl.empty()) o.userName = "Player" + std::to_string(i + 1);
   std::shared_ptr<ClientTransport> line = makeMemoryTransport(*network_);
   if (options_.faults.any())
     line = makeFaultyTransport(std::move(line), options_.faults, [this] { return nowMs(); }, o.app.seed);
@@ -80,6 +87,11 @@ void Simulation::step(const std::function<void(GameClient&)>& frame) {
 void Simulation::pressPlay() {
   if (!options_.autoplay) return;
   if (!pressing_ && started_ < options_.matches && everyoneBack()) {
+    if (!options_.accountsUrl.empty() && !signInsSettled()) {
+      // The accounts server answers in real time: let it, rather than run the virtual clock ahead.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return;
+    }
     pressing_ = true;
     pressFrom_ = frames_;
   }
@@ -123,6 +135,18 @@ void Simulation::loseNetwork(int i) { lines_[static_cast<std::size_t>(i)]->cut()
 void Simulation::scheduledLeaves() {
   for (const Options::Leave& l : options_.leaves)
     if (l.client >= 1 && l.client <= size() && seconds() >= l.at && !left(l.client - 1)) leave(l.client - 1);
+}
+
+bool Simulation::signInsSettled() const {
+  for (const GameClient& c : clients_) {
+    if (!c.app) continue;
+    const auto* signIn = c.app->find<SignIn>();
+    const auto* backend = c.app->find<Backend>();
+    if (!signIn || !backend) continue;
+    const bool failed = !signIn->authenticated() && !signIn->failure().empty();
+    if (!failed && !backend->loggedIn()) return false;
+  }
+  return true;
 }
 
 bool Simulation::everyoneBack() const {

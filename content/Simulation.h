@@ -47,6 +47,9 @@ class Simulation {
     };
     std::vector<Leave> leaves;  // clients that go away, as a killed game does
     bool privateRoom = false;   // the first client creates a private room, the others join by its code
+    // An accounts server: client N signs in as "PlayerN" and "Play" waits until every sign-in has
+    // ended. Empty: everyone plays signed out.
+    std::string accountsUrl;
     LinkFaults faults;          // on every client's line to the server, on the virtual clock
   };
 
@@ -73,6 +76,8 @@ class Simulation {
   bool left(int i) const { return !clients_[static_cast<std::size_t>(i)].app; }
   // Client i's network goes quiet both ways; the game runs on, unaware.
   void loseNetwork(int i);
+  // Every client's sign-in has ended, and those signed in are logged in to the leaderboard.
+  bool signInsSettled() const;
   // How many of the clients still here finished the same matches as their match owner, rounds,
   // points, totals and placements alike; a client that did not finish them does not agree.
   struct Agreement {

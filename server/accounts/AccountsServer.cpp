@@ -96,6 +96,7 @@ struct AccountsServer::Impl {
     if (get && req.path == "/") return page(req);
     if (get && req.path == "/v1/leaderboard")
       return send(api.leaderboard(caller, req.param("statistic"), req.param("start"), req.param("max")));
+    if (get && req.path == "/v1/leaderboard/me") return send(api.ownRow(caller, req.param("statistic")));
     using Post = Reply (AccountsApi::*)(const Caller&, const json&);
     static const std::pair<const char*, Post> kPosts[] = {
         {"/v1/signin", &AccountsApi::signIn},
