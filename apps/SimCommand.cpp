@@ -104,9 +104,9 @@ void addSim(CLI::App& app, Common& common) {
   sub->add_option("--loss", opts->faults.loss, "Fraction of tick datagrams lost, each way")
       ->check(CLI::Range(0.0, 1.0));
   sub->add_option("--delay-ms", opts->faults.delayMs, "One-way delay of every packet, in milliseconds")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0.0, 10000.0));
   sub->add_option("--jitter-ms", opts->faults.jitterMs, "The delay varies by up to this much either way")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0.0, 10000.0));
   sub->callback([&common, opts] {
     checkLevels(opts->levels);
     common.exitCode = runSim(*opts, common);
