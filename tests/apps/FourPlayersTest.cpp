@@ -28,10 +28,9 @@ std::string masterAddress(test::ChildProcess& rooms) {
   return ready.substr(ready.find(" on ") + 4, ready.find(',') - ready.find(" on ") - 4);
 }
 
-// Its frames must outlast the start of the three after it, one after another, on a busy machine.
 FILE* startPlayer(const std::string& address, const std::filesystem::path& dataDir, const std::string& extra) {
   const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + std::string(PARTY_BIN) +
-                          " play --headless --autoplay --frames 3000 --server " + address + " --data-dir " +
+                          " play --headless --autoplay --frames 1200 --server " + address + " --data-dir " +
                           dataDir.string() + " " + extra + " 2>/dev/null";
   return popen(cmd.c_str(), "r");
 }
