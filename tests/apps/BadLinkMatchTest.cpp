@@ -113,16 +113,30 @@ class BadLinkMatch : public ::testing::Test {
     proxy_ = std::move(proxy).value();
   }
 
-  // One after another, so that the first is player 1: the room's master client, the match owner.
+  // The first makes a private room and the others join it by its code, one after another, so that
+  // the first is player 1, the room's master client and the match owner, and player k sits in slot
+  // k. A private room waits for its fourth without bots, however slowly a busy machine starts them.
   void startPlayers() {
+    std::string code;
     for (int i = 1; i <= 4; ++i) {
-      players_.push_back(std::make_unique<test::ChildProcess>(
-          std::vector<std::string>{PARTY_BIN, "play", "--headless", "--autoplay", "--levels", "4,5,6", "--name",
-                                   name(i), "--seed", std::to_string(100 + i), "--server",
-                                   kRelayHost + ":" + std::to_string(masterPort_), "--data-dir",
-                                   (dir_.path() / name(i)).string()},
-          kQuietChild));
-      ASSERT_FALSE(rooms_->waitFor("player " + std::to_string(i) + " entered", seconds(120)).empty())
+      std::vector<std::string> args{PARTY_BIN,    "play",
+                                    "--headless", "--autoplay",
+                                    "--levels",   "4,5,6",
+                                    "--name",     name(i),
+                                    "--seed",     std::to_string(100 + i),
+                                    "--server",   kRelayHost + ":" + std::to_string(masterPort_),
+                                    "--data-dir", (dir_.path() / name(i)).string()};
+      if (i == 1)
+        args.push_back("--create");
+      else
+        args.insert(args.end(), {"--join", code});
+      players_.push_back(std::make_unique<test::ChildProcess>(args, kQuietChild));
+      if (i == 1) {
+        const std::string line = players_.back()->waitFor("room code: ", seconds(180));
+        ASSERT_FALSE(line.empty()) << "no room code:\n" << tail(players_.back()->output());
+        code = line.substr(line.find(": ") + 2);
+      }
+      ASSERT_FALSE(rooms_->waitFor("player " + std::to_string(i) + " entered", seconds(180)).empty())
           << "player " << i << " did not enter:\n"
           << tail(players_.back()->output());
     }
@@ -143,10 +157,11 @@ class BadLinkMatch : public ::testing::Test {
   nlohmann::json finishedMatch(int slot) {
     test::ChildProcess& p = player(slot);
     const auto code = p.finish(kMatchPatience);
-    EXPECT_EQ(code, 0) << name(slot) << ":\n" << tail(p.output());
-    const auto brace = p.output().rfind("\n{");
+    const std::string out = p.output();
+    EXPECT_EQ(code, 0) << name(slot) << ":\n" << tail(out);
+    const auto brace = out.rfind("\n{");
     if (brace == std::string::npos) return nlohmann::json::object();
-    const auto line = nlohmann::json::parse(p.output().substr(brace + 1, p.output().find('\n', brace + 1) - brace - 1));
+    const auto line = nlohmann::json::parse(out.substr(brace + 1, out.find('\n', brace + 1) - brace - 1));
     EXPECT_EQ(line["matches"].size(), 1u) << name(slot) << ": " << line.dump();
     return line["matches"].empty() ? nlohmann::json::object() : line["matches"][0];
   }
