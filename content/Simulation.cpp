@@ -41,7 +41,10 @@ GameClient& Simulation::addClient() {
   o.net.server = server_->address();
   o.accountsUrl = options_.accountsUrl;
   if (!o.accountsUrl.empty()) o.userName = "Player" + std::to_string(i + 1);
-  auto transport = std::make_shared<CuttableTransport>(makeMemoryTransport(*network_));
+  std::shared_ptr<ClientTransport> line = makeMemoryTransport(*network_);
+  if (options_.faults.any())
+    line = makeFaultyTransport(std::move(line), options_.faults, [this] { return nowMs(); }, o.app.seed);
+  auto transport = std::make_shared<CuttableTransport>(std::move(line));
   lines_.push_back(transport);
   o.net.transport = transport;
   clients_.push_back(makeGameClient(std::move(o)));
@@ -67,9 +70,13 @@ double Simulation::seconds() const {
 }
 
 void Simulation::step() {
+  step([](GameClient& c) { c.app->frame(); });
+}
+
+void Simulation::step(const std::function<void(GameClient&)>& frame) {
   scheduledLeaves();
   for (GameClient& c : clients_)
-    if (c.app) c.app->frame();
+    if (c.app) frame(c);
   pressPlay();
   server_->pump();
   ++frames_;
@@ -90,8 +97,11 @@ void Simulation::pressPlay() {
   }
   if (!pressing_ || (frames_ - pressFrom_) % kPressInterval != 0) return;
   const auto i = static_cast<int>((frames_ - pressFrom_) / kPressInterval);
-  if (!left(i) && !press(i)) {
-    pressFrom_ += kPressInterval;  // the code is not known yet: this client tries again later
+  // Over a slow line the one before may still be on its way into a room: pressing now would make
+  // a second room rather than join the first.
+  const bool previousIn = i == 0 || left(i - 1) || match(i - 1).InStanza;
+  if (!left(i) && (!previousIn || !press(i))) {
+    pressFrom_ += kPressInterval;  // not yet: this client tries again later
     return;
   }
   if (i + 1 < options_.clients) return;
@@ -160,6 +170,30 @@ bool Simulation::runUntil(const std::function<bool()>& cond, double seconds) {
 
 void Simulation::run(double seconds) {
   runUntil([] { return false; }, seconds);
+}
+
+Simulation::Agreement Simulation::agreement() {
+  const auto record = [&](int i) -> const std::vector<MatchRecord::MatchResult>& {
+    return match(i).object().get<MatchRecord>()->finished();
+  };
+  const auto owners = [&](std::size_t m) -> const MatchRecord::MatchResult* {
+    for (int i = 0; i < size(); ++i)
+      if (!left(i) && record(i).size() > m && record(i)[m].owner) return &record(i)[m];
+    return nullptr;
+  };
+  Agreement a;
+  const auto matches = static_cast<std::size_t>(options_.matches);
+  for (int i = 0; i < size(); ++i) {
+    if (left(i)) continue;
+    ++a.clients;
+    bool agrees = record(i).size() >= matches;
+    for (std::size_t m = 0; agrees && m < matches; ++m) {
+      const MatchRecord::MatchResult* ref = owners(m);
+      agrees = ref && MatchRecord::sameOutcome(record(i)[m], *ref);
+    }
+    a.agreeing += agrees ? 1 : 0;
+  }
+  return a;
 }
 
 std::string Simulation::report(int i) {

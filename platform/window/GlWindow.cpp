@@ -54,7 +54,7 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
     return why;
   }
   SDL_GL_MakeCurrent(w, context);
-  SDL_GL_SetSwapInterval(0);  // the App's clock paces the frames
+  SDL_GL_SetSwapInterval(0);  // the App's clock paces the frames until the window asks for vsync
   return std::unique_ptr<GlWindow>(new GlWindow(w, context));
 }
 
@@ -86,6 +86,17 @@ void GlWindow::makeCurrent() {
 
 void GlWindow::swap() {
   SDL_GL_SwapWindow(window_);
+}
+
+bool GlWindow::setVsync(bool on) {
+  return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
+int GlWindow::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 bool GlWindow::fullscreen() const {

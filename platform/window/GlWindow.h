@@ -37,6 +37,10 @@ class GlWindow {
   void swap();
   bool fullscreen() const;
   void setFullscreen(bool on);
+  // False when the driver cannot switch vsync that way.
+  bool setVsync(bool on);
+  // Of the display the window is on; 0 when unknown.
+  int refreshRate() const;
 
  private:
   GlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {}
