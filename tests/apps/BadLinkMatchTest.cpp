@@ -113,32 +113,20 @@ class BadLinkMatch : public ::testing::Test {
     proxy_ = std::move(proxy).value();
   }
 
-  // The first makes a private room and the others join it by its code, one after another, so that
-  // the first is player 1, the room's master client and the match owner, and player k sits in slot
-  // k. A private room waits for its fourth without bots, however slowly a busy machine starts them.
+  // One after another, so that the first is player 1: the room's master client, the match owner,
+  // and player k sits in slot k.
   void startPlayers() {
-    std::string code;
     for (int i = 1; i <= 4; ++i) {
-      std::vector<std::string> args{PARTY_BIN,    "play",
-                                    "--headless", "--autoplay",
-                                    "--levels",   "4,5,6",
-                                    "--name",     name(i),
-                                    "--seed",     std::to_string(100 + i),
-                                    "--server",   kRelayHost + ":" + std::to_string(masterPort_),
-                                    "--data-dir", (dir_.path() / name(i)).string()};
-      if (i == 1)
-        args.push_back("--create");
-      else
-        args.insert(args.end(), {"--join", code});
-      players_.push_back(std::make_unique<test::ChildProcess>(args, kQuietChild));
-      if (i == 1) {
-        const std::string line = players_.back()->waitFor("room code: ", seconds(180));
-        ASSERT_FALSE(line.empty()) << "no room code:\n" << tail(players_.back()->output());
-        code = line.substr(line.find(": ") + 2);
-      }
-      ASSERT_FALSE(rooms_->waitFor("player " + std::to_string(i) + " entered", seconds(180)).empty())
+      players_.push_back(std::make_unique<test::ChildProcess>(
+          std::vector<std::string>{PARTY_BIN, "play", "--headless", "--autoplay", "--levels", "4,5,6", "--name",
+                                   name(i), "--seed", std::to_string(100 + i), "--server",
+                                   kRelayHost + ":" + std::to_string(masterPort_), "--data-dir",
+                                   (dir_.path() / name(i)).string()},
+          kQuietChild));
+      ASSERT_FALSE(rooms_->waitFor("player " + std::to_string(i) + " entered", seconds(120)).empty())
           << "player " << i << " did not enter:\n"
-          << tail(players_.back()->output());
+          << tail(players_.back()->output()) << "\nthe room server:\n"
+          << rooms_->output();
     }
   }
 
