@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -35,6 +36,9 @@ constexpr std::int64_t kScanMs = 100;
 // A refused client may still be sending; reading on a little before closing keeps our answer
 // from being lost to a reset.
 constexpr std::int64_t kLingerMs = 1000;
+// How long a worker that answered waits for the same client's next request before giving the
+// connection back: a kept-alive client asking in turn is answered without two hand-offs a request.
+constexpr int kFollowMs = 2;
 
 std::int64_t steadyMs() {
   using namespace std::chrono;
@@ -59,6 +63,21 @@ std::size_t sendWhatFits(int fd, std::string_view bytes) {
     sent += static_cast<std::size_t>(n);
   }
   return sent;
+}
+
+// Where the head at the front of `in` ends and how long its blank line is; nothing while it is not in.
+std::optional<std::pair<std::size_t, std::size_t>> headEnd(std::string_view in) {
+  std::size_t end = in.find("\r\n\r\n");
+  std::size_t skip = 4;
+  if (const std::size_t bare = in.find("\n\n"); bare < end) end = bare, skip = 2;
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::pair{end, skip};
+}
+
+// Blank lines between requests are allowed.
+void dropBlankLines(std::string& in) {
+  const std::size_t start = in.find_first_not_of("\r\n");
+  in.erase(0, start == std::string::npos ? in.size() : start);
 }
 
 HttpResponse plain(int status, std::string text) {
@@ -312,9 +331,7 @@ struct HttpFront::Loop {
   // Moves a connection on with what it has read.
   void advance(std::uint64_t id, Conn& c) {
     if (c.state == State::Idle || c.state == State::Head) {
-      // Blank lines between requests are allowed.
-      const std::size_t start = c.in.find_first_not_of("\r\n");
-      c.in.erase(0, start == std::string::npos ? c.in.size() : start);
+      dropBlankLines(c.in);
       if (c.in.empty()) return;
       if (c.state == State::Idle) {
         c.state = State::Head;
@@ -331,13 +348,12 @@ struct HttpFront::Loop {
 
   // True when the head is in and the connection waits for its body.
   bool readHead(std::uint64_t id, Conn& c) {
-    std::size_t end = c.in.find("\r\n\r\n");
-    std::size_t skip = 4;
-    if (const std::size_t bare = c.in.find("\n\n"); bare < end) end = bare, skip = 2;
-    if (end == std::string::npos || end > kMaxHead) {
+    const auto head = headEnd(c.in);
+    if (!head || head->first > kMaxHead) {
       if (c.in.size() > kMaxHead) answer(id, c, plain(431, "the request's headers are too large"));
       return false;
     }
+    const auto [end, skip] = *head;
     std::optional<HttpRequest> request = parseRequestHead(std::string_view(c.in).substr(0, end));
     c.in.erase(0, end + skip);
     const std::optional<std::size_t> length = request ? contentLength(*request) : std::nullopt;
@@ -369,30 +385,66 @@ struct HttpFront::Loop {
   // Only this thread closes sockets, and never one a worker has.
   void work(std::uint64_t id, Conn& c) {
     c.state = State::Working;
-    const bool posted = shared.pool->post([this, id, conn = &c, request = std::move(c.request)] {
-      HttpResponse r = handlers.handle(request);
-      r.close = r.close || !request.keepAlive;
-      Finished done{id, serialize(r, request.method == "HEAD"), 0, r.close};
-      // Most answers fit the socket's buffer and most clients wait for them before asking again:
-      // then the worker sends the answer and arms the socket for the next request itself, and this
-      // thread is not woken. A slow reader's rest, a close or requests sent behind come back here.
-      done.sent = sendWhatFits(conn->fd, done.bytes);
-      if (done.sent == done.bytes.size() && !done.close && conn->in.empty()) {
-        conn->deadline = steadyMs() + limits.idleMs;
-        conn->answered = true;
-        return watch(conn->fd, id, EPOLLIN | EPOLLONESHOT, EPOLL_CTL_MOD);
-      }
-      {
-        std::lock_guard lock(finishedMutex);
-        finished.push_back(std::move(done));
-      }
-      wake();
-    });
+    const bool posted = shared.pool->post(
+        [this, id, conn = &c, request = std::move(c.request)]() mutable { serve(id, *conn, std::move(request)); });
     if (!posted) {
       HttpResponse busy = plain(503, "the server is busy; try again in a moment");
       busy.setHeader("Retry-After", "1");
       answer(id, c, busy);
     }
+  }
+
+  // On a worker: answers the request, and the ones the client sends right behind while other
+  // workers are free. Most answers fit the socket's buffer and most clients wait for them before
+  // asking again: then this thread is not woken. A slow reader's rest, a close, and anything but a
+  // plain whole request come back here.
+  void serve(std::uint64_t id, Conn& c, HttpRequest request) {
+    for (;;) {
+      HttpResponse r = handlers.handle(request);
+      r.close = r.close || !request.keepAlive;
+      Finished done{id, serialize(r, request.method == "HEAD"), 0, r.close};
+      done.sent = sendWhatFits(c.fd, done.bytes);
+      if (done.sent == done.bytes.size() && !done.close) {
+        if (nextRequest(c, request)) continue;
+        if (c.in.empty()) {
+          c.deadline = steadyMs() + limits.idleMs;
+          c.answered = true;
+          return watch(c.fd, id, EPOLLIN | EPOLLONESHOT, EPOLL_CTL_MOD);
+        }
+      }
+      {
+        std::lock_guard lock(finishedMutex);
+        finished.push_back(std::move(done));
+      }
+      return wake();
+    }
+  }
+
+  // On a worker, with the connection to itself: the client's next request when it comes whole
+  // within kFollowMs and needs no word from this thread (no refusal, no error, no 100 Continue).
+  bool nextRequest(Conn& c, HttpRequest& next) {
+    if (!shared.pool->spare()) return false;  // others' requests come first
+    if (c.in.empty()) {
+      pollfd ready{c.fd, POLLIN, 0};
+      if (::poll(&ready, 1, kFollowMs) <= 0) return false;
+      char buffer[16 * 1024];
+      const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n <= 0) return false;  // a hang-up or an error is this thread's to see
+      c.in.append(buffer, static_cast<std::size_t>(n));
+    }
+    dropBlankLines(c.in);
+    const auto head = headEnd(c.in);
+    if (!head || head->first > kMaxHead) return false;
+    std::optional<HttpRequest> request = parseRequestHead(std::string_view(c.in).substr(0, head->first));
+    const std::optional<std::size_t> length = request ? contentLength(*request) : std::nullopt;
+    const std::size_t bodyAt = head->first + head->second;
+    if (!length || *length > maxBody || c.in.size() - bodyAt < *length || request->hasHeader("Expect")) return false;
+    request->remoteAddress = c.address;
+    if (handlers.screen(*request)) return false;
+    request->body = c.in.substr(bodyAt, *length);
+    c.in.erase(0, bodyAt + *length);
+    next = std::move(*request);
+    return true;
   }
 
   void takeFinished() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -20,6 +21,8 @@ class WorkerPool {
 
   // False when the queue is full.
   bool post(std::function<void()> job);
+  // True while another thread waits for work: a job posted now would start at once.
+  bool spare() const { return idle_.load(std::memory_order_relaxed) > 0 && !stopping_.load(std::memory_order_relaxed); }
 
  private:
   void run();
@@ -28,7 +31,8 @@ class WorkerPool {
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<std::function<void()>> jobs_;
-  bool stopping_ = false;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> idle_{0};
   std::vector<std::thread> threads_;
 };
 
