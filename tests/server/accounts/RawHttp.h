@@ -43,21 +43,25 @@ inline bool sendAll(int fd, std::string_view bytes) {
   return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
-// One answer, head and Content-Length body; what came when the connection ended or the wait ran out.
+// One answer, head and Content-Length body, and not a byte of the next (answers to requests sent
+// together may come in one segment); what came when the connection ended or the wait ran out.
 inline std::string readAnswer(int fd) {
   std::string got;
+  char c = 0;
+  while (!got.ends_with("\r\n\r\n")) {
+    if (::recv(fd, &c, 1, 0) <= 0) return got;
+    got += c;
+  }
+  const std::size_t at = got.find("Content-Length: ");
+  std::size_t left = at != std::string::npos ? std::stoul(got.substr(at + 16)) : 0;
   char buf[4096];
-  for (;;) {
-    const std::size_t head = got.find("\r\n\r\n");
-    if (head != std::string::npos) {
-      const std::size_t at = got.find("Content-Length: ");
-      const std::size_t length = at < head ? std::stoul(got.substr(at + 16)) : 0;
-      if (got.size() >= head + 4 + length) return got;
-    }
-    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+  while (left > 0) {
+    const ssize_t n = ::recv(fd, buf, std::min(left, sizeof buf), 0);
     if (n <= 0) return got;
     got.append(buf, static_cast<std::size_t>(n));
+    left -= static_cast<std::size_t>(n);
   }
+  return got;
 }
 
 inline int statusOf(const std::string& answer) {
