@@ -551,7 +551,7 @@ Status HttpFront::listen(const std::string& host, int port) {
 
 void HttpFront::stop() {
   for (auto& loop : loops_) loop->stop();
-  shared_->pool.reset();  // waits for the requests under way: their handlers reach the store
+  shared_->pool->stop();  // waits for the requests under way: their handlers reach the store
   if (shared_->listenFd >= 0) ::close(std::exchange(shared_->listenFd, -1));
 }
 

@@ -9,6 +9,10 @@ WorkerPool::WorkerPool(int threads, std::size_t queueLimit) : limit_(queueLimit)
 }
 
 WorkerPool::~WorkerPool() {
+  stop();
+}
+
+void WorkerPool::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -16,6 +20,7 @@ WorkerPool::~WorkerPool() {
   }
   ready_.notify_all();
   for (std::thread& t : threads_) t.join();
+  threads_.clear();
 }
 
 bool WorkerPool::post(std::function<void()> job) {

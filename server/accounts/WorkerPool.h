@@ -17,7 +17,9 @@ class WorkerPool {
   WorkerPool(int threads, std::size_t queueLimit);
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
-  ~WorkerPool();  // finishes the jobs under way; those still waiting are dropped
+  ~WorkerPool();
+  // Finishes the jobs under way; those still waiting are dropped, and later ones refused.
+  void stop();
 
   // False when the queue is full.
   bool post(std::function<void()> job);

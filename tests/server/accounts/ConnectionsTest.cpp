@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -65,12 +66,16 @@ TEST_P(Connections, StalledConnectionsAreClosedAtTheirDeadlines) {
     const char* what;
     std::string sent;
     bool answered;
+    std::string after = {};  // sent as soon as the answer is in
   };
+  const std::string halfHead = "GET /healthz HTTP/1.1\r\nHo";
   const Case cases[] = {
       {"nothing at all", "", false},
-      {"half a head", "GET /healthz HTTP/1.1\r\nHo", false},
+      {"half a head", halfHead, false},
       {"a body cut short", "POST /v1/signin HTTP/1.1\r\nHost: x\r\nContent-Length: 20\r\n\r\n{\"us", false},
       {"nothing after an answer", kHealthz, true},
+      {"half a head sent with a request", kHealthz + halfHead, true},
+      {"half a head right after an answer", kHealthz, true, halfHead},
   };
   for (const Case& c : cases) {
     // Waits shorter than the default deadlines: closed only if the settings are kept.
@@ -79,6 +84,7 @@ TEST_P(Connections, StalledConnectionsAreClosedAtTheirDeadlines) {
     sendAll(fd, c.sent);
     if (c.answered) {
       EXPECT_EQ(statusOf(readAnswer(fd)), 200) << c.what;
+      sendAll(fd, c.after);
     }
     EXPECT_TRUE(closedByServer(fd)) << c.what;
     ::close(fd);
@@ -141,6 +147,69 @@ TEST_P(Connections, RequestsSentTogetherAreAnsweredInTurnOnOneConnection) {
   EXPECT_TRUE(head.ends_with("\r\n\r\n")) << "a HEAD answer has no body: " << head;
   EXPECT_TRUE(closedByServer(fd)) << "closed as asked";
   ::close(fd);
+}
+
+// A kept-alive client's next request may be read by the worker that answered the last one; what
+// needs a refusal, an error or a wait is still answered as on a fresh connection.
+TEST_P(Connections, RequestsRightBehindAnAnswerGetTheirOwnAnswers) {
+  struct Case {
+    const char* what;
+    std::string sent;
+    std::vector<int> statuses;
+    std::string later = {};  // sent 100 ms after
+  };
+  const std::string signIn = "POST /v1/signin HTTP/1.1\r\nHost: x\r\nContent-Length: 14\r\n";
+  const Case cases[] = {
+      {"a chunked body", "POST /v1/signin HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", {411}},
+      {"a compressed body", signIn + "Content-Encoding: gzip\r\n\r\n{\"user\":\"Ada\"}", {415}},
+      {"a body past the limit", "POST /v1/signin HTTP/1.1\r\nHost: x\r\nContent-Length: 20000\r\n\r\n", {413}},
+      {"a head we cannot read", "NONSENSE\r\n\r\n", {400}},
+      {"a body that waits for leave", signIn + "Expect: 100-continue\r\n\r\n", {100, 200}, "{\"user\":\"Ada\"}"},
+      {"a body that comes later", signIn + "\r\n", {200}, "{\"user\":\"Bob\"}"},
+      {"a whole request", signIn + "\r\n{\"user\":\"Cyd\"}", {200}},
+  };
+  for (const Case& c : cases) {
+    const int fd = connectFrom(server_->port(), "127.0.0.1");
+    ASSERT_TRUE(sendAll(fd, kHealthz));
+    ASSERT_EQ(statusOf(readAnswer(fd)), 200) << c.what;
+    sendAll(fd, c.sent);
+    if (!c.later.empty()) {
+      std::this_thread::sleep_for(100ms);
+      sendAll(fd, c.later);
+    }
+    for (int status : c.statuses) EXPECT_EQ(statusOf(readAnswer(fd)), status) << c.what;
+    ::close(fd);
+  }
+}
+
+// Workers that keep answering their own busy clients leave none waiting behind them.
+TEST_P(Connections, BusyKeptAliveClientsLeaveAWorkerForEveryoneElse) {
+  restart([](accounts::AccountsSettings& s) {
+    s.threads = 2;
+    s.limits.requestsPerSecond = 0;
+  });
+  std::atomic<bool> stop{false};
+  std::atomic<int> answered{0};
+  std::vector<std::thread> busy;
+  for (int i = 0; i < 2; ++i)
+    busy.emplace_back([&, i] {
+      // One request always ahead of the answers: the connection never falls quiet.
+      const int fd = connectFrom(server_->port(), "127.0.7." + std::to_string(i + 1), 500);
+      sendAll(fd, kHealthz);
+      while (!stop && sendAll(fd, kHealthz) && statusOf(readAnswer(fd)) == 200) ++answered;
+      ::close(fd);
+    });
+  for (int i = 0; i < 500 && answered < 200; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_GE(answered, 200) << "the busy clients are answered";
+  for (int i = 0; i < 5; ++i) {
+    const int fd = connectFrom(server_->port(), "127.0.7.9");
+    EXPECT_TRUE(sendAll(fd, kHealthz) && statusOf(readAnswer(fd)) == 200) << "request " << i << " answered";
+    ::close(fd);
+  }
+  // Stopping does not wait for clients that would ask for ever.
+  server_->stop();
+  stop = true;
+  for (auto& t : busy) t.join();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Connections, ::testing::Values("SQLite"), [](const auto& p) { return p.param; });
