@@ -21,6 +21,9 @@ void Input::touchUp(int finger, glm::vec2 position) {
 void Input::touchCancel(int finger) {
   queue_.push_back({Event::Kind::Cancel, finger});
 }
+void Input::hover(std::optional<glm::vec2> position) {
+  queue_.push_back({position ? Event::Kind::Hover : Event::Kind::Leave, kMouseFinger, position.value_or(glm::vec2(0))});
+}
 void Input::keyDown(Key key) {
   queue_.push_back({Event::Kind::KeyDown, 0, {}, key});
 }
@@ -95,7 +98,14 @@ void Input::end(int finger, glm::vec2 position, TouchPhase phase) {
 
 void Input::apply(const Event& e) {
   switch (e.kind) {
+    case Event::Kind::Hover:
+      pointer_ = e.value;
+      break;
+    case Event::Kind::Leave:
+      pointer_.reset();
+      break;
     case Event::Kind::Down:
+      if (e.finger == kMouseFinger) pointer_ = e.value;
       std::erase_if(endNextFrame_, [&e](const PendingEnd& p) { return p.finger == e.finger; });
       if (Touch* t = find(e.finger))
         *t = Touch{e.finger, e.value, e.value, TouchPhase::Began};
@@ -103,6 +113,7 @@ void Input::apply(const Event& e) {
         touches_.push_back(Touch{e.finger, e.value, e.value, TouchPhase::Began});
       break;
     case Event::Kind::Move:
+      if (e.finger == kMouseFinger) pointer_ = e.value;
       if (Touch* t = find(e.finger);
           t && t->position != e.value &&
           (t->phase == TouchPhase::Began || t->phase == TouchPhase::Moved || t->phase == TouchPhase::Stationary)) {

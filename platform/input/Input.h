@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ class Input : public Service {
   void touchMove(int finger, glm::vec2 position);
   void touchUp(int finger, glm::vec2 position);
   void touchCancel(int finger);
+  // The mouse over the window with no button held, or gone from it (nullopt).
+  void hover(std::optional<glm::vec2> position);
   void keyDown(Key key);
   void keyUp(Key key);
   // The gamepad's left stick, -1..1 on each axis, y up.
@@ -50,6 +53,8 @@ class Input : public Service {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& touch(int index) const;
   const std::vector<Touch>& touches() const { return touches_; }
+  // Where the mouse rests or is pressed, for hover looks; nullopt outside the window.
+  std::optional<glm::vec2> pointer() const { return pointer_; }
   bool keyHeld(Key key) const { return held_[index(key)]; }
   bool keyPressed(Key key) const { return pressed_[index(key)]; }
   bool backKeyHeld() const { return keyHeld(Key::Back); }
@@ -64,7 +69,7 @@ class Input : public Service {
 
  private:
   struct Event {
-    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Stick } kind;
+    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Stick, Hover, Leave } kind;
     int finger = 0;
     glm::vec2 value{0.0f};
     Key key = Key::Up;
@@ -87,6 +92,7 @@ class Input : public Service {
   std::array<bool, kKeyCount> pressed_{};
   std::array<bool, kKeyCount> releaseNextFrame_{};
   glm::vec2 stick_{0.0f};
+  std::optional<glm::vec2> pointer_;
   std::string pendingText_, typed_;
   VirtualAxes axes_;
 };

@@ -70,6 +70,15 @@ void drawImage(ImDrawList& list, const UIImage& img, Rect r, float scale, float 
       else
         list.AddCircleFilled(c, radius, col, 48);
       return;
+    case UIImage::Shape::Triangle:
+      // Nearly equilateral: as wide as the box, 7/8 of it tall.
+      list.AddTriangleFilled(ImVec2(c.x, c.y - radius), ImVec2(c.x + radius, c.y + radius * 0.75f),
+                             ImVec2(c.x - radius, c.y + radius * 0.75f), col);
+      return;
+    case UIImage::Shape::Diamond:
+      list.AddQuadFilled(ImVec2(c.x, c.y - radius), ImVec2(c.x + radius, c.y), ImVec2(c.x, c.y + radius),
+                         ImVec2(c.x - radius, c.y), col);
+      return;
     case UIImage::Shape::Rectangle:
       break;
   }
@@ -155,6 +164,19 @@ void drawKnob(ImDrawList& list, const VirtualJoystick& j, Rect r, float alpha) {
   list.AddCircleFilled(im(at), std::min(r.size.x, r.size.y) * 0.22f, colour(j.knobColor, alpha), 32);
 }
 
+// A light edge round the button under the mouse, so the pointer's target shows before a click.
+void drawHover(ImDrawList& list, const SceneObject& o, Rect r, float scale, float alpha) {
+  const Button* b = o.get<Button>();
+  if (!b || !b->enabled() || !b->hovered() || b->pressed()) return;
+  const UIImage* img = o.get<UIImage>();
+  const float width = std::max(2.0f, 3.0f * scale);
+  const ImU32 col = colour(Color{1, 1, 1, 0.9f}, alpha);
+  if (img && img->shape == UIImage::Shape::Circle)
+    list.AddCircle(im(r.center()), std::min(r.size.x, r.size.y) * 0.5f + width * 0.5f, col, 48, width);
+  else
+    list.AddRect(im(r.min), im(r.max()), col, img ? img->cornerRadius * scale : 0.0f, 0, width);
+}
+
 void paintNode(ImDrawList& list, const UiNode& n, Font& font) {
   const Rect r = n.pixels();
   for (const auto& c : n.object->components()) {
@@ -170,6 +192,7 @@ void paintNode(ImDrawList& list, const UiNode& n, Font& font) {
     else if (auto* stick = dynamic_cast<const VirtualJoystick*>(c.get()))
       drawKnob(list, *stick, r, n.alpha);
   }
+  drawHover(list, *n.object, r, n.scale, n.alpha);
 }
 
 }  // namespace

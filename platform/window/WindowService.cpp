@@ -110,6 +110,8 @@ void WindowService::handle(const SDL_Event& e, Input& input) {
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
         input.touchMove(Input::kMouseFinger, glm::vec2(e.motion.x, e.motion.y) * scale);
+      else if (e.motion.which != SDL_TOUCH_MOUSEID)
+        input.hover(glm::vec2(e.motion.x, e.motion.y) * scale);
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
@@ -139,6 +141,9 @@ void WindowService::handleWindow(const SDL_Event& e, Input& input) {
       break;
     case SDL_WINDOWEVENT_RESTORED:
       app_.setPaused(false);
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      input.hover(std::nullopt);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A press the window no longer sees the end of is cancelled, not left hanging.
