@@ -11,6 +11,7 @@
 #include "content/FriendsPanel.h"
 #include "content/GameClient.h"
 #include "content/MatchRecord.h"
+#include "content/ScreenPreview.h"
 #include "content/StatusLine.h"
 #include "content/levels/LevelView.h"
 #include "game/match/Multiplayer.h"
@@ -33,6 +34,8 @@ struct PlayOptions {
   int matches = 1;
   std::vector<int> levels;
   int viewLevel = -1;  // a look at one level, for checking its layout
+  std::string screen;  // a look at one screen, for checking its layout
+  glm::ivec2 window{1280, 720};
   std::optional<std::uint64_t> seed;
   bool create = false;  // a private room, its code on standard output
   std::string join;     // a private room's code
@@ -145,6 +148,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
   c.net.server = server;
   c.net.nickname = o.name;
   c.headless = o.headless;
+  c.window.size = o.window;
   c.accountsUrl = accountsUrl;
   c.userName = o.name;
   content::GameClient client = content::makeGameClient(std::move(c));
@@ -165,6 +169,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
     friends.joins = !o.join.empty() && o.autoplay;
   }
   if (o.viewLevel >= 0) content::showLevel(*client.match, o.viewLevel);
+  if (!o.screen.empty()) content::previewScreen(*client.match, o.screen);
   app.run(o.frames);
   if (o.autoplay) std::printf("%s\n", content::statusLine(*client.match, 1).c_str());
   if (o.screenshot.empty()) return 0;
@@ -202,6 +207,18 @@ void addPlay(CLI::App& app, Common& common) {
   addLevelsOption(*sub, opts->levels);
   sub->add_option("--view-level", opts->viewLevel, "Show level 0..8 from above instead of the menu")
       ->check(CLI::Range(0, 8));
+  std::string screens;
+  for (std::string_view name : content::kPreviewScreens) screens += (screens.empty() ? "" : ", ") + std::string(name);
+  sub->add_option("--screen", opts->screen, "Show this screen with sample values instead of the menu: " + screens)
+      ->check(CLI::IsMember(std::vector<std::string>(content::kPreviewScreens.begin(), content::kPreviewScreens.end())));
+  sub->add_option_function<std::string>(
+         "--window",
+         [opts](const std::string& size) {
+           if (std::sscanf(size.c_str(), "%dx%d", &opts->window.x, &opts->window.y) != 2 || opts->window.x < 320 ||
+               opts->window.y < 240)
+             throw CLI::ValidationError("--window", "the window size is WIDTHxHEIGHT, at least 320x240: " + size);
+         },
+         "Window size in pixels, WIDTHxHEIGHT (default 1280x720)");
   sub->callback([&common, opts] {
     checkLevels(opts->levels);
     common.exitCode = runPlay(*opts, common);

@@ -27,7 +27,7 @@ GameClient makeGameClient(GameClientOptions options) {
   App& app = *c.app;
   // Stage order follows the order of adding: input and interface first, then the network,
   // physics and navigation (after the animation stage the screen services bring).
-  const ClientServices screen = makeClientServices(app, options.headless);
+  const ClientServices screen = makeClientServices(app, options.headless, options.window);
   c.gl = screen.gl;
   addAudio(app, screen.window ? AudioOutput::Device : AudioOutput::Silent);
   const bool local = isLoopbackAddress(net.server) && (options.accountsUrl.empty() || isLoopbackAddress(options.accountsUrl));

@@ -3,6 +3,7 @@
 
 #include "platform/app/App.h"
 #include "platform/net/NetClient.h"
+#include "platform/window/GlWindow.h"
 
 namespace party {
 class GlRenderer;
@@ -22,6 +23,7 @@ struct GameClientOptions {
   AppOptions app;
   NetClientOptions net;     // transport makeOfflineTransport(): no network
   bool headless = true;
+  WindowOptions window;     // its size is also the silent renderer's screen
   std::string accountsUrl;  // empty: sign-in and backend in their silent form (the simulator)
   std::string userName;     // the name to sign in with; empty: the stored or the system's
 };

@@ -64,7 +64,7 @@ void buildMenuUi(Multiplayer& m) {
       button(home, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.CercaGiocatori(); });
   buildSignInUi(m, home, play);
   button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
-         [&screens] { screens.setBool("Impostazioni", true); });
+         [&screens] { openScreen(screens, "Impostazioni"); });
   m.Shop.SoldiTotT = &text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f);
   m.Shop.GemmeTotT = &text(menu, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f);
   text(menu, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f);

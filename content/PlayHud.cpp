@@ -6,6 +6,7 @@
 #include "content/Palette.h"
 #include "content/ScreenWidgets.h"
 #include "content/UiBuild.h"
+#include "platform/ui/FitBox.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIImage.h"
@@ -87,6 +88,7 @@ void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& sc
 void buildPlayHud(SceneObject& canvas) {
   SceneObject& hud = canvas.scene().create("Interfaccia", &canvas);
   UIRect::stretch(hud);
+  hud.add<FitBox>(kScreenDesign);
   for (int slot = 1; slot <= 4; ++slot) scoreBox(hud, slot);
   timer(hud);
   punchButton(hud);

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "content/Music.h"
+#include "content/UiBuild.h"
 #include "platform/app/App.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FitBox.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
@@ -39,6 +41,7 @@ void buildSettings(Multiplayer& m, SceneObject& canvas, AnimationController& scr
   SceneObject& panel = s.create("Impostazioni", &canvas);
   UIRect::stretch(panel);
   panel.add<Panel>(&screens, "Impostazioni", glm::vec2(0.0f, 720.0f));
+  panel.add<FitBox>(kScreenDesign);
   SceneObject& back = s.create("Sfondo", &panel);
   back.add<UIRect>(glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(900.0f, 620.0f));
   back.add<UIImage>(Color{0.1f, 0.12f, 0.2f, 0.92f});
@@ -58,7 +61,7 @@ void buildSettings(Multiplayer& m, SceneObject& canvas, AnimationController& scr
   SceneObject& close = s.create("Chiudi", &panel);
   close.add<UIRect>(glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -120.0f), glm::vec2(240.0f, 70.0f));
   close.add<UIImage>(Color{0.3f, 0.35f, 0.5f, 1});
-  close.add<Button>([&screens] { screens.setBool("Impostazioni", false); });
+  close.add<Button>([&screens] { closeScreen(screens, "Impostazioni"); });
   SceneObject& caption = s.create("Testo", &close);
   UIRect::stretch(caption);
   caption.add<UIText>("Back", 34.0f);

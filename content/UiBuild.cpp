@@ -1,6 +1,7 @@
 #include "content/UiBuild.h"
 
 #include "platform/scene/Scene.h"
+#include "platform/ui/FitBox.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
@@ -33,6 +34,8 @@ SceneObject& panel(SceneObject& parent, const std::string& name, AnimationContro
   SceneObject& o = parent.scene().create(name, &parent);
   UIRect::stretch(o);
   o.add<Panel>(&screens, parameter, glm::vec2(0.0f, 40.0f));
+  // Small or narrow windows draw the screen smaller rather than cut it off.
+  o.add<FitBox>(kScreenDesign);
   return o;
 }
 

@@ -22,7 +22,11 @@ UIText& text(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm
 Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
                const std::string& label, Color color, std::function<void()> action, glm::vec2 size = {260, 84});
 
-// A full-screen part of the interface shown while the bool parameter of screens is true.
+// The canvas units a full screen is laid out for; smaller windows shrink it to fit.
+inline constexpr glm::vec2 kScreenDesign{1280.0f, 720.0f};
+
+// A full-screen part of the interface shown while the bool parameter of screens is true, kept
+// within the window (see kScreenDesign).
 SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter);
 
 // A screen that takes the main menu's place: the menu's own controls (bool "Home") make way.
