@@ -6,6 +6,7 @@
 
 #include "content/Palette.h"
 #include "content/ScreenWidgets.h"
+#include "content/SlotBadge.h"
 #include "content/UiBuild.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
@@ -38,8 +39,7 @@ void placementRow(Multiplayer& m, SceneObject& card, PlacementRows& order, int s
   medal.add<MedalColour>().place = &place;
   m.Round.PosPgPartitaTerminata[i] = &place;
 
-  SceneObject& stripe = element(row, "Colore", {0.0f, 0.5f}, {84, 0}, {10, 40});
-  stripe.add<UIImage>(slotColor(slot));
+  slotBadge(row, "Forma", {0.0f, 0.5f}, {96, 0}, 32, slot, slotColor(slot));
   UIText& name = text(row, "Nome", {0.0f, 0.5f}, {230, 0}, {240, 50}, "", 30.0f);
   name.alignment = TextAlign::Left;
   name.wrap = false;

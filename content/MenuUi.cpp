@@ -13,6 +13,7 @@
 #include "content/ScreenWidgets.h"
 #include "content/Settings.h"
 #include "content/SignInUi.h"
+#include "content/SlotBadge.h"
 #include "content/ShopScreen.h"
 #include "content/UiBuild.h"
 #include "game/characters/NomePg.h"
@@ -31,7 +32,7 @@ namespace {
 Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, int slot) {
   SceneObject& o =
       element(parent, name, {0.5f, 0.5f}, {-270.0f + 180.0f * static_cast<float>(slot - 1), 40.0f}, {120, 120});
-  o.add<UIImage>(slotColor(slot), UIImage::Shape::Circle);
+  o.add<UIImage>(slotColor(slot), slotImageShape(slot));
   auto& indicator = o.add<AnimationController>();
   indicator.setEnabled(false);
   o.add<SeatIndicator>();
@@ -90,7 +91,9 @@ void buildMenuUi(Multiplayer& m) {
   SceneObject& match = panel(canvas, "Partita", screens, "Partita");
   for (int slot = 1; slot <= 4; ++slot) {
     UIText& name = text(match, "NomePg" + std::to_string(slot), {0.125f + 0.25f * static_cast<float>(slot - 1), 0.0f},
-                        {0, 40}, {300, 50}, "", 32.0f);
+                        {0, 40}, {190, 50}, "", 26.0f);
+    // Narrow enough to leave the timer between the middle two.
+    name.wrap = false;
     name.color = slotColor(slot);
     name.object().add<NomePg>().NumPg = slot;
     m.NomiPgT[static_cast<std::size_t>(slot - 1)] = &name;

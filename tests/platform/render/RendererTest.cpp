@@ -150,6 +150,7 @@ TEST(MeshTest, EveryPrimitiveIsClosedOutwardAndUnitSized) {
       {PrimitiveMesh::Box, {1, 1, 1}},           {PrimitiveMesh::Sphere, {1, 1, 1}},
       {PrimitiveMesh::Capsule, {1, 2, 1}},       {PrimitiveMesh::Cylinder, {1, 2, 1}},
       {PrimitiveMesh::HexPrism, {1, 1, 0.866f}}, {PrimitiveMesh::Plane, {1, 0, 1}},
+      {PrimitiveMesh::TriPrism, {1, 1, 1}},
   };
   for (const Case& c : cases) {
     const MeshData d = buildMesh(c.mesh);
