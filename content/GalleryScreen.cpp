@@ -87,8 +87,8 @@ std::function<void()> buildGallery(Multiplayer& m, SceneObject& canvas, Animatio
   swipeArea(m, gallery);
   button(gallery, "Indietro", {0.0f, 0.0f}, {130, 60}, "Back", Color{0.3f, 0.35f, 0.5f, 1},
          [&screens] { closeScreen(screens, "Skin"); }, {200, 70});
-  m.Skin.SkinSbloccateTesto = &text(gallery, "SkinSbloccateTesto", {0.5f, 0.0f}, {0, 45}, {600, 40}, "", 28.0f);
-  m.Skin.NomeSkin = &text(gallery, "NomeSkin", {0.5f, 0.0f}, {0, 105}, {800, 70}, "Man", 56.0f);
+  m.Skin.SkinSbloccateTesto = &onPlate(text(gallery, "SkinSbloccateTesto", {0.5f, 0.0f}, {0, 45}, {600, 40}, "", 28.0f));
+  m.Skin.NomeSkin = &onPlate(text(gallery, "NomeSkin", {0.5f, 0.0f}, {0, 105}, {800, 70}, "Man", 56.0f));
   const Color arrow{0.3f, 0.35f, 0.5f, 1};
   m.Skin.SkinSinistra =
       &button(gallery, "SkinSinistra", {0.0f, 0.5f}, {90, 0}, "<", arrow, [&m] { m.SkinSinistra(); }, {110, 110});

@@ -70,8 +70,8 @@ void closeFinalResults(Multiplayer& m) {
 
 void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
   SceneObject& p = panel(canvas, "FinePartita", screens, "FinePartita");
-  text(p, "Titolo", {0.5f, 0.0f}, {0, 100}, {900, 50}, "Match over", 36.0f).color = Color{0.85f, 0.87f, 0.95f, 1};
-  UIText& sentence = text(p, "Posizione", {0.5f, 0.0f}, {0, 160}, {1000, 80}, "", 64.0f);
+  onPlate(text(p, "Titolo", {0.5f, 0.0f}, {0, 100}, {900, 50}, "Match over", 36.0f)).color = Color{0.85f, 0.87f, 0.95f, 1};
+  UIText& sentence = onPlate(text(p, "Posizione", {0.5f, 0.0f}, {0, 160}, {1000, 80}, "", 64.0f));
   sentence.color = kGold;
   m.Round.Posizione = &sentence;
 

@@ -60,20 +60,20 @@ void buildMenuUi(Multiplayer& m) {
   // The menu's own controls, which make way for the shop and the gallery.
   SceneObject& home = panel(menu, "Home", screens, "Home");
   screens.setBool("Home", true);
-  text(home, "Titolo", {0.5f, 0.0f}, {0, 150}, {900, 120}, "PARTY", 96.0f);
+  onPlate(text(home, "Titolo", {0.5f, 0.0f}, {0, 150}, {900, 120}, "PARTY", 96.0f));
   Button& play =
       button(home, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.CercaGiocatori(); });
   buildSignInUi(m, home, play);
   button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
          [&screens] { openScreen(screens, "Impostazioni"); });
-  m.Shop.SoldiTotT = &text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f);
-  m.Shop.GemmeTotT = &text(menu, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f);
-  text(menu, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f);
-  text(menu, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f);
+  m.Shop.SoldiTotT = &onPlate(text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f));
+  m.Shop.GemmeTotT = &onPlate(text(menu, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f));
+  onPlate(text(menu, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f));
+  onPlate(text(menu, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f));
 
   SceneObject& lobby = panel(canvas, "Lobby", screens, "Lobby");
-  m.GraficaMenu.TempoRicercaGiocatori = &text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},
-                                              "Waiting for other players... (0)", 48.0f);
+  m.GraficaMenu.TempoRicercaGiocatori = &onPlate(text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},
+                                              "Waiting for other players... (0)", 48.0f));
   m.GraficaMenu.Pg1Loggato = seatIndicator(lobby, "Pg1Loggato", 1);
   m.GraficaMenu.Pg2Trovato = seatIndicator(lobby, "Pg2Trovato", 2);
   m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
@@ -94,7 +94,9 @@ void buildMenuUi(Multiplayer& m) {
                         {0, 40}, {190, 50}, "", 26.0f);
     // Narrow enough to leave the timer between the middle two.
     name.wrap = false;
-    name.color = slotColor(slot);
+    // On a plate of the slot's colour, which carries the colour at any contrast.
+    name.plate = slotColor(slot);
+    name.color = inkOn(slotColor(slot));
     name.object().add<NomePg>().NumPg = slot;
     m.NomiPgT[static_cast<std::size_t>(slot - 1)] = &name;
   }

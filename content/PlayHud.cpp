@@ -51,7 +51,7 @@ void punchButton(SceneObject& hud) {
   fill.ringThickness = 0.1f;
   fill.setEnabled(false);
   SceneObject& button = element(hud, "SkillPugno", {1.0f, 1.0f}, {-150, -150}, {150, 150});
-  auto& face = button.add<UIImage>(Color{0.85f, 0.25f, 0.2f, 0.9f}, UIImage::Shape::Circle);
+  auto& face = button.add<UIImage>(Color{0.72f, 0.16f, 0.12f, 1}, UIImage::Shape::Circle);
   face.setEnabled(false);
   button.add<Button>();
   SceneObject& label = element(button, "Testo", {0.5f, 0.5f}, {0, 0}, {150, 50});

@@ -122,11 +122,11 @@ std::function<void()> buildShop(Multiplayer& m, SceneObject& canvas, AnimationCo
   m.Shop.NomiSkin = shopSkinNames();
 
   SceneObject& shop = panel(canvas, "Shop", screens, "Shop");
-  text(shop, "Titolo", {0.5f, 0.0f}, {0, 60}, {600, 80}, "Shop", 60.0f);
+  onPlate(text(shop, "Titolo", {0.5f, 0.0f}, {0, 60}, {600, 80}, "Shop", 60.0f));
   button(shop, "Indietro", {0.0f, 0.0f}, {130, 60}, "Back", Color{0.3f, 0.35f, 0.5f, 1},
          [&screens] { closeScreen(screens, "Shop"); }, {200, 70});
   oddsCard(shop);
-  text(shop, "Prezzo", {0.0f, 1.0f}, {1000, -270}, {300, 40}, "Open a chest for", 28.0f);
+  onPlate(text(shop, "Prezzo", {0.0f, 1.0f}, {1000, -270}, {300, 40}, "Open a chest for", 28.0f));
   Button& coins = button(shop, "BottoneCompraOro", {0.0f, 1.0f}, {1000, -200}, "100 coins",
                          Color{0.85f, 0.65f, 0.1f, 1}, purchase(m, screens, &Multiplayer::CompraSkinOro), {300, 84});
   Button& gems = button(shop, "BottoneCompraGemme", {0.0f, 1.0f}, {1000, -95}, "30 gems", Color{0.2f, 0.6f, 0.85f, 1},

@@ -18,7 +18,11 @@ SceneObject& element(SceneObject& parent, const std::string& name, glm::vec2 anc
 UIText& text(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
              std::string content, float fontSize);
 
-// A coloured button with a centred caption.
+// A dark plate just behind the words, for texts that stand over the 3D scene.
+inline constexpr Color kTextPlate{0.04f, 0.05f, 0.09f, 0.8f};
+UIText& onPlate(UIText& text);
+
+// A coloured button with a centred caption, in whichever ink reads on the colour.
 Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
                const std::string& label, Color color, std::function<void()> action, glm::vec2 size = {260, 84});
 

@@ -139,6 +139,14 @@ void drawText(ImDrawList& list, const UIText& t, Rect r, float scale, float alph
   const float height = size * static_cast<float>(rows.size());
   float y = r.min.y + (r.size.y - height) * row;
   const ImU32 col = colour(t.color, alpha);
+  if (t.plate.a > 0.0f) {
+    float widest = 0.0f;
+    for (const Line& l : rows) widest = std::max(widest, face->CalcTextSizeA(size, FLT_MAX, 0.0f, l.begin, l.end).x);
+    const float pad = size * 0.3f;
+    const float x0 = r.min.x + (r.size.x - widest) * column;
+    list.AddRectFilled(ImVec2(x0 - pad, y - pad * 0.4f), ImVec2(x0 + widest + pad, y + height + pad * 0.4f),
+                       colour(t.plate, alpha), pad);
+  }
   for (const Line& l : rows) {
     const float width = face->CalcTextSizeA(size, FLT_MAX, 0.0f, l.begin, l.end).x;
     list.AddText(face, size, ImVec2(r.min.x + (r.size.x - width) * column, y), col, l.begin, l.end);

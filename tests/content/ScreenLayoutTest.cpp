@@ -8,6 +8,7 @@
 #include "content/ScreenPreview.h"
 #include "game/match/Multiplayer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/TouchArea.h"
@@ -118,6 +119,46 @@ TEST_P(ScreenLayout, NothingLeavesTheWindowAndNoTwoControlsOverlap) {
           EXPECT_FALSE(overlap(controls[a]->pixels(), controls[b]->pixels()))
               << describe(*controls[a]) << " and " << describe(*controls[b]);
     }
+}
+
+Color over(Color top, Color under) {
+  const float a = top.a;
+  return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a), top.b * a + under.b * (1 - a), 1};
+}
+
+// Inactive controls are exempt from the contrast rule, as the guidelines have it.
+bool onDisabledControl(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (const auto* b = p->get<Button>(); b && !b->interactable) return true;
+  return false;
+}
+
+// Every text against what it stands on: the images drawn before it under its middle, over a 3D
+// scene that could be as light or as dark as can be.
+TEST_P(ScreenLayout, EveryTextReadsAtLeastFourAndAHalfToOne) {
+  const std::vector<UiNode>& nodes = layoutAt({1280, 720}, 1.0f);
+  int texts = 0;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const UiNode& n = nodes[i];
+    const UIText* t = n.object->get<UIText>();
+    if (!t || !t->enabled() || t->text.empty() || n.alpha < 1.0f || onDisabledControl(*n.object)) continue;
+    if (n.object->name().ends_with("Ombra")) continue;  // a shadow, not words to read
+    ++texts;
+    const glm::vec2 middle = n.pixels().center();
+    float worst = 21.0f;
+    for (const Color backdrop : {colors::white, Color{0, 0, 0, 1}}) {
+      Color under = backdrop;
+      for (std::size_t k = 0; k < i; ++k) {
+        const UIImage* image = nodes[k].object->get<UIImage>();
+        if (image && image->enabled() && nodes[k].pixels().contains(middle))
+          under = over(Color{image->color.r, image->color.g, image->color.b, image->color.a * nodes[k].alpha}, under);
+      }
+      if (t->plate.a > 0.0f) under = over(t->plate, under);
+      worst = std::min(worst, content::contrastRatio(over(t->color, under), under));
+    }
+    EXPECT_GE(worst, 4.5f) << "\"" << t->text << "\" " << describe(n);
+  }
+  EXPECT_GT(texts, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(content::kPreviewScreens),
