@@ -40,7 +40,7 @@ void placementRow(Multiplayer& m, SceneObject& card, PlacementRows& order, int s
   m.Round.PosPgPartitaTerminata[i] = &place;
 
   slotBadge(row, "Forma", {0.0f, 0.5f}, {96, 0}, 32, slot, slotColor(slot));
-  UIText& name = text(row, "Nome", {0.0f, 0.5f}, {230, 0}, {240, 50}, "", 30.0f);
+  UIText& name = text(row, "Nome", {0.0f, 0.5f}, {244, 0}, {240, 50}, "", 30.0f);
   name.alignment = TextAlign::Left;
   name.wrap = false;
   name.object().add<MirrorText>().source = m.NomiPgT[i];

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ChestReveal.h"
 #include "content/ScreenCamera.h"
 #include "content/SharedMaterials.h"
 #include "content/SkinFigure.h"
@@ -74,7 +75,7 @@ void oddsCard(SceneObject& shop) {
 }
 
 SceneObject& notice(SceneObject& parent, const char* name, const std::string& message) {
-  SceneObject& o = element(parent, name, {0.5f, 0.0f}, {0, 140}, {900, 56});
+  SceneObject& o = element(parent, name, {0.5f, 0.0f}, {0, 182}, {900, 52});
   o.add<UIImage>(Color{0.85f, 0.55f, 0.1f, 1});
   SceneObject& caption = parent.scene().create("Testo", &o);
   UIRect::stretch(caption);
@@ -87,13 +88,17 @@ SceneObject& notice(SceneObject& parent, const char* name, const std::string& me
 void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& screens, AnimazioneUI& menuPanels) {
   SceneObject& result = panel(shop, "ShopCompra", screens, "ShopCompra");
   UIRect::stretch(result.scene().create("Schermo", &result)).object().add<UIImage>(Color{0, 0, 0, 0});
-  SceneObject& card = element(result, "Risultato", {0.5f, 1.0f}, {0, -160}, {1220, 290});
+  SceneObject& card = element(result, "Risultato", {0.5f, 1.0f}, {0, -180}, {1220, 330});
   card.add<UIImage>(Color{kCard.r, kCard.g, kCard.b, 1});
   text(card, "Titolo", {0.5f, 0.0f}, {0, 30}, {900, 40}, "From the chest:", 28.0f);
   m.Shop.NomeSkinSbloccata = &text(card, "NomeSkinSbloccata", {0.5f, 0.0f}, {0, 85}, {900, 64}, "", 54.0f);
+  UIText& tier = text(card, "Rarita", {0.5f, 0.0f}, {0, 134}, {900, 40}, "", 30.0f);
   m.Shop.AvvisoOro = &notice(card, "AvvisoOro", "Already yours: 50 coins come back");
   m.Shop.AvvisoGemme = &notice(card, "AvvisoGemme", "Already yours: 15 gems come back");
-  button(card, "Continua", {0.5f, 1.0f}, {0, -55}, "Continue", Color{0.15f, 0.65f, 0.3f, 1},
+  auto& show = result.add<ChestReveal>();
+  show.match = &m;
+  show.tierText = &tier;
+  show.proceed = &button(card, "Continua", {0.5f, 1.0f}, {0, -55}, "Continue", Color{0.15f, 0.65f, 0.3f, 1},
          [&m, &screens, &menuPanels] {
            menuPanels.VerificaSkinGiàPresa();
            m.VerificaShop();
@@ -111,6 +116,8 @@ std::function<void()> purchase(Multiplayer& m, AnimationController& screens, voi
     m.Shop.BottoneCompraOro->interactable = false;
     m.Shop.BottoneCompraGemme->interactable = false;
     screens.setBool("ShopCompra", true);
+    if (SceneObject* result = m.scene().find("ShopCompra"))
+      if (auto* show = result->get<ChestReveal>()) show->start();
   };
 }
 

@@ -17,6 +17,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIText.h"
 #include "platform/ui/UiService.h"
 #include "tests/support/AppFixture.h"
 
@@ -77,20 +79,43 @@ TEST_F(ShopGallery, TheMenuButtonPreparesTheShopAndItsStageReplacesTheMenu) {
   EXPECT_EQ(mainCamera(), "CameraUI");
 }
 
-TEST_F(ShopGallery, APurchaseShowsTheDrawnModelItsChestAndNameUntilDismissed) {
+// The chest shakes with nothing shown yet and Continue waiting; then it bursts and the drawn
+// skin stands there with its name and tier.
+TEST_F(ShopGallery, APurchaseShakesItsChestThenRevealsTheModelNameAndTierUntilDismissed) {
   m().Shop.SoldiTotali = 100;
   press("BottoneShop");
   press("BottoneCompraOro");
   const int drawn = m().Shop.SkinSbloccata;
+  const auto tier = static_cast<std::size_t>(tierOfShopSkin(drawn));
+  SceneObject& chest = *m().Shop.FxForziere[tier];
+  const Vec3 rest = chest.transform().localPosition;
+  Button& proceed = *object("Continua").get<Button>();
   EXPECT_EQ(m().Shop.SoldiTotT->text, "0");
   EXPECT_TRUE(screens().getBool("ShopCompra"));
+  EXPECT_EQ(active(m().Shop.FxForziere), 1);
+  EXPECT_TRUE(chest.activeSelf());
+  float moved = 0.0f;
+  for (int i = 0; i < 20; ++i) {
+    frames(1);
+    moved = std::max(moved, glm::length(chest.transform().localPosition - rest));
+    EXPECT_EQ(active(m().Shop.Skin), 0) << "frame " << i;
+    EXPECT_FALSE(m().Shop.NomeSkinSbloccata->enabled());
+    EXPECT_FALSE(proceed.interactable);
+  }
+  EXPECT_GT(moved, 0.01f) << "the chest shakes";
+
+  frames(120);
+  EXPECT_EQ(chest.transform().localPosition, rest);
   EXPECT_EQ(active(m().Shop.Skin), 1);
   EXPECT_TRUE(m().Shop.Skin[static_cast<std::size_t>(drawn)]->activeSelf());
-  EXPECT_EQ(active(m().Shop.FxForziere), 1);
-  EXPECT_TRUE(m().Shop.FxForziere[static_cast<std::size_t>(tierOfShopSkin(drawn))]->activeSelf());
   EXPECT_EQ(m().Shop.NomeSkinSbloccata->text, skinLook(drawn + 1).name);
-  EXPECT_EQ(m().Shop.NomeSkinSbloccata->color, kRarityTiers[static_cast<std::size_t>(tierOfShopSkin(drawn))].nameColor);
+  EXPECT_TRUE(m().Shop.NomeSkinSbloccata->enabled());
+  EXPECT_EQ(m().Shop.NomeSkinSbloccata->color, kRarityTiers[tier].nameColor);
+  const UIText& named = *object("Rarita").get<UIText>();
+  EXPECT_TRUE(named.enabled());
+  EXPECT_EQ(named.text, std::string(tierName(static_cast<int>(tier))) + " skin!");
   EXPECT_FALSE(m().Shop.AvvisoOro->activeSelf());
+  EXPECT_TRUE(proceed.interactable);
   // Both purchase buttons wait for the result to be dismissed.
   EXPECT_FALSE(m().Shop.BottoneCompraOro->interactable);
   EXPECT_FALSE(m().Shop.BottoneCompraGemme->interactable);
@@ -110,6 +135,9 @@ TEST_F(ShopGallery, ADuplicateShowsTheNoticeOfItsCurrencyAndDismissingRefundsOnc
   m().Shop.GemmeTotali = 59;
   press("BottoneShop");
   press("BottoneCompraGemme");
+  frames(1);
+  EXPECT_FALSE(m().Shop.AvvisoGemme->activeSelf()) << "not before the reveal";
+  frames(120);
   EXPECT_TRUE(m().Shop.AvvisoGemme->activeSelf());
   EXPECT_FALSE(m().Shop.AvvisoOro->activeSelf());
   EXPECT_EQ(m().Shop.GemmeTotT->text, "29");
