@@ -244,6 +244,28 @@ TEST_F(ShopGallery, AnUnlockedSkinLosesItsCaseAndSelectingItPutsItOnTheMenuForGo
   EXPECT_TRUE(m().Skin.PgMenuPrincipale[5]->activeSelf());
 }
 
+// What the figure in front is to the player: equipped, locked (and which chest gives it), or
+// simply owned.
+TEST_F(ShopGallery, TheFigureInFrontIsMarkedEquippedOrLockedWithTheTierThatGivesIt) {
+  m().Shop.SkinSbloccate[4] = true;
+  press("BottoneSkin");
+  const UIText& state = *object("StatoSkin").get<UIText>();
+  const auto at = [&](int index) {
+    while (m().Skin.NumSkin < index) press("SkinDestra");
+    while (m().Skin.NumSkin > index) press("SkinSinistra");
+    frames(1);
+    return state.text;
+  };
+  const std::pair<int, const char*> cases[] = {
+      {0, "Equipped"},  {1, "Locked: in Common chests"},     {5, ""},
+      {12, "Locked: in Rare chests"}, {20, "Locked: in Epic chests"}, {27, "Locked: in Legendary chests"}};
+  for (auto [index, expected] : cases) EXPECT_EQ(at(index), expected) << index;
+  at(5);
+  press("SelezionaSkin");
+  EXPECT_EQ(at(5), "Equipped");
+  EXPECT_EQ(at(0), "");
+}
+
 TEST_F(ShopGallery, SwipingOnTheGalleryScreenStepsOneFigurePerStep) {
   press("BottoneSkin");
   frames(60);  // the panel has faded in and takes presses
