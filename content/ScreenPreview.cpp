@@ -5,6 +5,7 @@
 
 #include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
+#include "game/menus/AnimazioneUI.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -20,6 +21,10 @@ constexpr std::array<const char*, 4> kNames{"Alessandra", "Bot2", "Maximilian_77
 void press(Multiplayer& m, const char* button) {
   if (SceneObject* o = m.scene().find(button))
     if (auto* b = o->get<Button>()) b->click();
+}
+
+AnimazioneUI* menuPanels(Multiplayer& m) {
+  return m.GraficaMenu.CameraUI ? m.GraficaMenu.CameraUI->get<AnimazioneUI>() : nullptr;
 }
 
 void sampleStandings(Multiplayer& m) {
@@ -56,6 +61,9 @@ void samplePlay(Multiplayer& m) {
 
 void sampleFinal(Multiplayer& m) {
   m.PartitaFinita = true;
+  // As the match does when it shows the final results.
+  if (m.GraficaMenu.CameraUI)
+    if (auto* rig = m.GraficaMenu.CameraUI->get<AnimationController>()) rig->setBool("PartitaFinita", true);
   if (m.Round.Posizione) m.Round.Posizione->text = "You finished first!";
   if (m.Round.SoldiRoundFinito) m.Round.SoldiRoundFinito->text = "50";
   if (m.Round.SoldiTotRoundFinito) m.Round.SoldiTotRoundFinito->text = "1250";
@@ -74,16 +82,20 @@ bool previewScreen(Multiplayer& m, std::string_view screen) {
   if (screen == "friends") press(m, "GiocaAmici");
   if (screen == "purchase") {
     if (m.Shop.NomeSkinSbloccata) m.Shop.NomeSkinSbloccata->text = m.Shop.NomiSkin.empty() ? "" : m.Shop.NomiSkin.back();
-    if (SceneObject* canvas = m.scene().find("Canvas"))
-      if (auto* screens = canvas->get<AnimationController>()) screens->setBool("ShopCompra", true);
+    if (AnimazioneUI* panels = menuPanels(m)) panels->CompraSkin();
   }
-  if (screen == "lobby") m.RicercaGiocatori = true;
+  if (screen == "lobby") {
+    m.RicercaGiocatori = true;
+    if (AnimazioneUI* panels = menuPanels(m)) panels->CercaGiocatori();
+  }
   if (screen == "draw") m.PartitaIniziata = true;
   if (screen == "countdown") m.IniziaRound = true;
   if (screen == "play") samplePlay(m);
   if (screen == "results" || screen == "final") sampleStandings(m);
   if (screen == "results") m.CalcoloPunti = true;
   if (screen == "final") sampleFinal(m);
+  if (screen == "leaderboard") press(m, "BottoneClassifica");
+  if (screen == "credits") press(m, "BottoneCrediti");
   return true;
 }
 

@@ -1,10 +1,15 @@
 #include "content/Simulation.h"
 
+#include <chrono>
+#include <thread>
+
 #include "content/Autoplay.h"
 #include "content/CuttableTransport.h"
 #include "content/MatchRecord.h"
 #include "content/StatusLine.h"
 #include "game/match/Multiplayer.h"
+#include "platform/backend/Backend.h"
+#include "platform/signin/SignIn.h"
 #include "platform/net/wire/MemoryNetwork.h"
 
 namespace party::content {
@@ -34,7 +39,12 @@ GameClient& Simulation::addClient() {
   o.app.dataDir = options_.dataDir / o.app.name;
   o.app.printLog = options_.printLog;
   o.net.server = server_->address();
-  auto transport = std::make_shared<CuttableTransport>(makeMemoryTransport(*network_));
+  o.accountsUrl = options_.accountsUrl;
+  if (!o.accountsUrl.empty()) o.userName = "Player" + std::to_string(i + 1);
+  std::shared_ptr<ClientTransport> line = makeMemoryTransport(*network_);
+  if (options_.faults.any())
+    line = makeFaultyTransport(std::move(line), options_.faults, [this] { return nowMs(); }, o.app.seed);
+  auto transport = std::make_shared<CuttableTransport>(std::move(line));
   lines_.push_back(transport);
   o.net.transport = transport;
   clients_.push_back(makeGameClient(std::move(o)));
@@ -60,9 +70,13 @@ double Simulation::seconds() const {
 }
 
 void Simulation::step() {
+  step([](GameClient& c) { c.app->frame(); });
+}
+
+void Simulation::step(const std::function<void(GameClient&)>& frame) {
   scheduledLeaves();
   for (GameClient& c : clients_)
-    if (c.app) c.app->frame();
+    if (c.app) frame(c);
   pressPlay();
   server_->pump();
   ++frames_;
@@ -73,13 +87,21 @@ void Simulation::step() {
 void Simulation::pressPlay() {
   if (!options_.autoplay) return;
   if (!pressing_ && started_ < options_.matches && everyoneBack()) {
+    if (!options_.accountsUrl.empty() && !signInsSettled()) {
+      // The accounts server answers in real time: let it, rather than run the virtual clock ahead.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return;
+    }
     pressing_ = true;
     pressFrom_ = frames_;
   }
   if (!pressing_ || (frames_ - pressFrom_) % kPressInterval != 0) return;
   const auto i = static_cast<int>((frames_ - pressFrom_) / kPressInterval);
-  if (!left(i) && !press(i)) {
-    pressFrom_ += kPressInterval;  // the code is not known yet: this client tries again later
+  // Over a slow line the one before may still be on its way into a room: pressing now would make
+  // a second room rather than join the first.
+  const bool previousIn = i == 0 || left(i - 1) || match(i - 1).InStanza;
+  if (!left(i) && (!previousIn || !press(i))) {
+    pressFrom_ += kPressInterval;  // not yet: this client tries again later
     return;
   }
   if (i + 1 < options_.clients) return;
@@ -115,6 +137,18 @@ void Simulation::scheduledLeaves() {
     if (l.client >= 1 && l.client <= size() && seconds() >= l.at && !left(l.client - 1)) leave(l.client - 1);
 }
 
+bool Simulation::signInsSettled() const {
+  for (const GameClient& c : clients_) {
+    if (!c.app) continue;
+    const auto* signIn = c.app->find<SignIn>();
+    const auto* backend = c.app->find<Backend>();
+    if (!signIn || !backend) continue;
+    const bool failed = !signIn->authenticated() && !signIn->failure().empty();
+    if (!failed && !backend->loggedIn()) return false;
+  }
+  return true;
+}
+
 bool Simulation::everyoneBack() const {
   for (int i = 0; i < options_.clients; ++i) {
     if (left(i)) continue;
@@ -136,6 +170,30 @@ bool Simulation::runUntil(const std::function<bool()>& cond, double seconds) {
 
 void Simulation::run(double seconds) {
   runUntil([] { return false; }, seconds);
+}
+
+Simulation::Agreement Simulation::agreement() {
+  const auto record = [&](int i) -> const std::vector<MatchRecord::MatchResult>& {
+    return match(i).object().get<MatchRecord>()->finished();
+  };
+  const auto owners = [&](std::size_t m) -> const MatchRecord::MatchResult* {
+    for (int i = 0; i < size(); ++i)
+      if (!left(i) && record(i).size() > m && record(i)[m].owner) return &record(i)[m];
+    return nullptr;
+  };
+  Agreement a;
+  const auto matches = static_cast<std::size_t>(options_.matches);
+  for (int i = 0; i < size(); ++i) {
+    if (left(i)) continue;
+    ++a.clients;
+    bool agrees = record(i).size() >= matches;
+    for (std::size_t m = 0; agrees && m < matches; ++m) {
+      const MatchRecord::MatchResult* ref = owners(m);
+      agrees = ref && MatchRecord::sameOutcome(record(i)[m], *ref);
+    }
+    a.agreeing += agrees ? 1 : 0;
+  }
+  return a;
 }
 
 std::string Simulation::report(int i) {

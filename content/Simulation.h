@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/GameClient.h"
+#include "platform/net/FaultyTransport.h"
 
 namespace party::wire {
 class MemoryNetwork;
@@ -46,12 +47,18 @@ class Simulation {
     };
     std::vector<Leave> leaves;  // clients that go away, as a killed game does
     bool privateRoom = false;   // the first client creates a private room, the others join by its code
+    // An accounts server: client N signs in as "PlayerN" and "Play" waits until every sign-in has
+    // ended. Empty: everyone plays signed out.
+    std::string accountsUrl;
+    LinkFaults faults;          // on every client's line to the server, on the virtual clock
   };
 
   Simulation(Options options, const ServerFactory& server);
   ~Simulation();
 
   void step();
+  // The same, with frame running each client's frame (to time it, say).
+  void step(const std::function<void(GameClient&)>& frame);
   // Steps until cond holds or the simulated time has passed; true when it held.
   bool runUntil(const std::function<bool()>& cond, double seconds);
   void run(double seconds);
@@ -69,6 +76,15 @@ class Simulation {
   bool left(int i) const { return !clients_[static_cast<std::size_t>(i)].app; }
   // Client i's network goes quiet both ways; the game runs on, unaware.
   void loseNetwork(int i);
+  // Every client's sign-in has ended, and those signed in are logged in to the leaderboard.
+  bool signInsSettled() const;
+  // How many of the clients still here finished the same matches as their match owner, rounds,
+  // points, totals and placements alike; a client that did not finish them does not agree.
+  struct Agreement {
+    int clients = 0, agreeing = 0;
+    double fraction() const { return clients == 0 ? 0.0 : static_cast<double>(agreeing) / clients; }
+  };
+  Agreement agreement();
 
  private:
   std::uint64_t nowMs() const;

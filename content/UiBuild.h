@@ -28,13 +28,14 @@ Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, g
 
 // The canvas units a full screen is laid out for; smaller windows shrink it to fit.
 inline constexpr glm::vec2 kScreenDesign{1280.0f, 720.0f};
+// The least room anything placed straight on the canvas needs.
+inline constexpr glm::vec2 kCanvasDesign{800.0f, 480.0f};
 
 // A full-screen part of the interface shown while the bool parameter of screens is true, kept
 // within the window (see kScreenDesign).
 SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter);
 
-// A screen that takes the main menu's place: the menu's own controls (bool "Home") make way.
-void openScreen(AnimationController& screens, const char* parameter);
-void closeScreen(AnimationController& screens, const char* parameter);
+// A panel's way back, top left, which Escape and the gamepad's B press too.
+Button& backButton(SceneObject& panel, std::function<void()> action, const std::string& label = "Back");
 
 }  // namespace party::content

@@ -92,6 +92,7 @@ class App {
  private:
   void drainPosted();
   void physics(float dt);
+  float waitForFrame();
 
   AppOptions options_;
   Log log_;

@@ -4,18 +4,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/app/Service.h"
+#include "platform/input/KeyBindings.h"
+#include "platform/input/Keys.h"
 #include "platform/input/Touch.h"
 #include "platform/input/VirtualAxes.h"
 
 namespace party {
-
-enum class Key { Up, Down, Left, Right, Back };
-inline constexpr std::size_t kKeyCount = 5;
 
 class Input;
 
@@ -41,6 +41,12 @@ class Input : public Service {
   void hover(std::optional<glm::vec2> position);
   void keyDown(Key key);
   void keyUp(Key key);
+  // A keyboard key by name, through the bindings; a key bound to nothing is still seen by
+  // pressedKeyName(). A key goes up as the key it went down as, whatever was rebound between.
+  void namedKeyDown(const std::string& name);
+  void namedKeyUp(const std::string& name);
+  KeyBindings& bindings() { return bindings_; }
+  const KeyBindings& bindings() const { return bindings_; }
   // The gamepad's left stick, -1..1 on each axis, y up.
   void setStick(glm::vec2 stick);
   // Text typed on the keyboard; '\b' stands for a backspace.
@@ -58,6 +64,10 @@ class Input : public Service {
   bool keyHeld(Key key) const { return held_[index(key)]; }
   bool keyPressed(Key key) const { return pressed_[index(key)]; }
   bool backKeyHeld() const { return keyHeld(Key::Back); }
+  // Takes the key from everyone else until it is let go: a press something has acted on.
+  void consume(Key key);
+  // The last keyboard key that went down this frame, by name; empty when none did.
+  const std::string& pressedKeyName() const { return pressedName_; }
   // Keyboard and gamepad together, y up, length at most 1: what drives the local joystick.
   glm::vec2 direction() const;
   const std::string& typed() const { return typed_; }  // this frame's
@@ -69,10 +79,11 @@ class Input : public Service {
 
  private:
   struct Event {
-    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Stick, Hover, Leave } kind;
+    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Named, Stick, Hover, Leave } kind;
     int finger = 0;
     glm::vec2 value{0.0f};
     Key key = Key::Up;
+    std::string name;  // of the keyboard key, when it came by name
   };
   static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
   Touch* find(int finger);
@@ -91,6 +102,10 @@ class Input : public Service {
   std::array<bool, kKeyCount> held_{};
   std::array<bool, kKeyCount> pressed_{};
   std::array<bool, kKeyCount> releaseNextFrame_{};
+  std::array<bool, kKeyCount> consumed_{};
+  KeyBindings bindings_;
+  std::vector<std::pair<std::string, Key>> namedDown_;
+  std::string pressedName_;
   glm::vec2 stick_{0.0f};
   std::optional<glm::vec2> pointer_;
   std::string pendingText_, typed_;

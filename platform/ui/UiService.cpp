@@ -1,6 +1,7 @@
 #include "platform/ui/UiService.h"
 
 #include <algorithm>
+#include <array>
 
 #include <imgui.h>
 
@@ -100,11 +101,18 @@ void UiService::setInterfaceScale(float scale) {
 void UiService::pollInput() {
   const bool routing = std::any_of(eventSystems_.begin(), eventSystems_.end(),
                                    [](const Ref<EventSystem>& e) { return e && e->isLive(); });
+  constexpr std::array kNavigation{Key::Up, Key::Down, Key::Left, Key::Right, Key::Back, Key::Confirm, Key::Next,
+                                   Key::Previous};
+  const bool navigating =
+      std::any_of(kNavigation.begin(), kNavigation.end(), [this](Key k) { return input_.keyPressed(k); });
   if (!routing) {
     captures_.clear();
-  } else if (!input_.touches().empty()) {
+  } else if (!input_.touches().empty() || navigating) {
     layout();
     route();
+    const bool stickShown = std::any_of(joysticks_.begin(), joysticks_.end(),
+                                        [](const Ref<VirtualJoystick>& j) { return j && j->isLive(); });
+    focus_.step(nodes_, input_, !stickShown);
   }
   if (routing && input_.pointer()) {
     if (input_.touches().empty()) layout();
@@ -209,7 +217,7 @@ void UiService::updateHover() {
 const ImDrawList* UiService::buildOverlay(Font& font) {
   layout();
   if (!drawList_) drawList_ = std::make_unique<ImDrawList>(&font.drawData());
-  paint(*drawList_, nodes_, font, renderer_.screenSize());
+  paint(*drawList_, nodes_, font, renderer_.screenSize(), focus_.focused());
   return drawList_.get();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/VirtualJoystick.h"
@@ -61,6 +62,9 @@ class UiService : public Service, public Overlay {
   void add(VirtualJoystick& j) { joysticks_.push_back(&j); }
   void remove(VirtualJoystick& j);
 
+  // What the keyboard or gamepad has focused; null while nothing is.
+  const SceneObject* focused() const { return focus_.focused(); }
+
  private:
   struct Capture {
     Ref<Component> handler;
@@ -82,6 +86,7 @@ class UiService : public Service, public Overlay {
   std::unordered_map<int, Capture> captures_;  // by finger
   std::optional<Capture> hovered_;
   float interfaceScale_ = 1.0f;
+  KeyboardFocus focus_;
   std::unique_ptr<ImDrawList> drawList_;
 };
 
