@@ -38,7 +38,8 @@ void ChestReveal::OnFrame() {
   if (!revealing() || !match) return;
   const auto tier = static_cast<std::size_t>(tierOfShopSkin(match->Shop.SkinSbloccata));
   SceneObject* chest = tier < match->Shop.FxForziere.size() ? match->Shop.FxForziere[tier].get() : nullptr;
-  if (!chest) {
+  if (!chest || !chest->activeSelf()) {  // dismissed before the end: the shop is ready again
+    if (chest) chest->transform().localPosition = chestAt_;
     time_ = -1.0f;
     return;
   }
@@ -74,7 +75,6 @@ void ChestReveal::reveal(bool shown) {
   // An already-owned notice would give the surprise away.
   if (m.Shop.AvvisoOro) m.Shop.AvvisoOro->setActive(shown && m.Shop.SkinOroGiaPresa);
   if (m.Shop.AvvisoGemme) m.Shop.AvvisoGemme->setActive(shown && m.Shop.SkinGemmeGiaPresa);
-  if (proceed) proceed->interactable = shown;
 }
 
 }  // namespace party::content

@@ -3,13 +3,12 @@
 
 #include "game/match/Multiplayer.h"
 #include "platform/scene/Component.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/UIText.h"
 
 namespace party::content {
 
 // The purchase result's show: the drawn tier's chest shakes, then bursts, and only then the skin
-// stands there with its name and its tier ("Rare skin!"). Continuing waits for the reveal.
+// stands there with its name and its tier ("Rare skin!"). Continuing early ends the show.
 class ChestReveal : public Component {
  public:
   static constexpr float kShakeSeconds = 1.2f;
@@ -17,7 +16,6 @@ class ChestReveal : public Component {
 
   Ref<Multiplayer> match;
   Ref<UIText> tierText;
-  Ref<Button> proceed;
 
   // After a purchase has drawn its skin.
   void start();

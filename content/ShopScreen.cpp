@@ -106,7 +106,6 @@ void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& panels,
   auto& show = result.add<ChestReveal>();
   show.match = &m;
   show.tierText = &tier;
-  show.proceed = &proceed;
 }
 
 // A purchase opens its result, where the chest reveals the skin, the name in its tier's colour as

@@ -90,7 +90,6 @@ TEST_F(ShopGallery, APurchaseShakesItsChestThenRevealsTheModelNameAndTierUntilDi
   const auto tier = static_cast<std::size_t>(tierOfShopSkin(drawn));
   SceneObject& chest = *m().Shop.FxForziere[tier];
   const Vec3 rest = chest.transform().localPosition;
-  Button& proceed = *object("Continua").get<Button>();
   EXPECT_EQ(m().Shop.SoldiTotT->text, "0");
   EXPECT_TRUE(panels().getBool("ShopCompra"));
   EXPECT_EQ(active(m().Shop.FxForziere), 1);
@@ -101,7 +100,6 @@ TEST_F(ShopGallery, APurchaseShakesItsChestThenRevealsTheModelNameAndTierUntilDi
     moved = std::max(moved, glm::length(chest.transform().localPosition - rest));
     EXPECT_EQ(active(m().Shop.Skin), 0) << "frame " << i;
     EXPECT_FALSE(m().Shop.NomeSkinSbloccata->enabled());
-    EXPECT_FALSE(proceed.interactable);
   }
   EXPECT_GT(moved, 0.01f) << "the chest shakes";
 
@@ -116,7 +114,6 @@ TEST_F(ShopGallery, APurchaseShakesItsChestThenRevealsTheModelNameAndTierUntilDi
   EXPECT_TRUE(named.enabled());
   EXPECT_EQ(named.text, std::string(tierName(static_cast<int>(tier))) + " skin!");
   EXPECT_FALSE(m().Shop.AvvisoOro->activeSelf());
-  EXPECT_TRUE(proceed.interactable);
   // Both purchase buttons wait for the result to be dismissed.
   EXPECT_FALSE(m().Shop.BottoneCompraOro->interactable);
   EXPECT_FALSE(m().Shop.BottoneCompraGemme->interactable);
@@ -129,6 +126,18 @@ TEST_F(ShopGallery, APurchaseShakesItsChestThenRevealsTheModelNameAndTierUntilDi
   EXPECT_EQ(m().Shop.NomeSkinSbloccata->text, "");
   EXPECT_EQ(m().Shop.SoldiTotali, 0);
   EXPECT_FALSE(m().Shop.BottoneCompraOro->interactable);  // 0 coins no longer cover a draw
+}
+
+TEST_F(ShopGallery, ContinuingBeforeTheRevealEndsTheShowWithNothingLeftOnTheStage) {
+  m().Shop.SoldiTotali = 100;
+  press("BottoneShop");
+  press("BottoneCompraOro");
+  frames(10);
+  press("Continua");
+  frames(120);
+  EXPECT_FALSE(panels().getBool("ShopCompra"));
+  EXPECT_EQ(active(m().Shop.Skin), 0);
+  EXPECT_EQ(active(m().Shop.FxForziere), 0);
 }
 
 TEST_F(ShopGallery, ADuplicateShowsTheNoticeOfItsCurrencyAndDismissingRefundsOnce) {
