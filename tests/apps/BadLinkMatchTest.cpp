@@ -113,7 +113,8 @@ class BadLinkMatch : public ::testing::Test {
     proxy_ = std::move(proxy).value();
   }
 
-  // One after another, so that the first is player 1: the room's master client, the match owner.
+  // One after another, so that the first is player 1: the room's master client, the match owner,
+  // and player k sits in slot k.
   void startPlayers() {
     for (int i = 1; i <= 4; ++i) {
       players_.push_back(std::make_unique<test::ChildProcess>(
@@ -124,7 +125,8 @@ class BadLinkMatch : public ::testing::Test {
           kQuietChild));
       ASSERT_FALSE(rooms_->waitFor("player " + std::to_string(i) + " entered", seconds(120)).empty())
           << "player " << i << " did not enter:\n"
-          << tail(players_.back()->output());
+          << tail(players_.back()->output()) << "\nthe room server:\n"
+          << rooms_->output();
     }
   }
 
@@ -143,10 +145,11 @@ class BadLinkMatch : public ::testing::Test {
   nlohmann::json finishedMatch(int slot) {
     test::ChildProcess& p = player(slot);
     const auto code = p.finish(kMatchPatience);
-    EXPECT_EQ(code, 0) << name(slot) << ":\n" << tail(p.output());
-    const auto brace = p.output().rfind("\n{");
+    const std::string out = p.output();
+    EXPECT_EQ(code, 0) << name(slot) << ":\n" << tail(out);
+    const auto brace = out.rfind("\n{");
     if (brace == std::string::npos) return nlohmann::json::object();
-    const auto line = nlohmann::json::parse(p.output().substr(brace + 1, p.output().find('\n', brace + 1) - brace - 1));
+    const auto line = nlohmann::json::parse(out.substr(brace + 1, out.find('\n', brace + 1) - brace - 1));
     EXPECT_EQ(line["matches"].size(), 1u) << name(slot) << ": " << line.dump();
     return line["matches"].empty() ? nlohmann::json::object() : line["matches"][0];
   }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
@@ -62,6 +63,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
     return;
   }
   fd_ = out[0];
+  reader_ = std::thread([this] { read(); });
 }
 
 ChildProcess::~ChildProcess() {
@@ -69,55 +71,66 @@ ChildProcess::~ChildProcess() {
     ::kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  if (reader_.joinable()) reader_.join();
   if (fd_ >= 0) close(fd_);
 }
 
-bool ChildProcess::readSome(std::chrono::steady_clock::time_point until) {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
-  pollfd p{fd_, POLLIN, 0};
-  if (fd_ < 0 || left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+void ChildProcess::read() {
   std::array<char, 4096> buf{};
-  const ssize_t n = read(fd_, buf.data(), buf.size());
-  if (n <= 0) return false;
-  output_.append(buf.data(), static_cast<std::size_t>(n));
-  return true;
+  ssize_t n;
+  while ((n = ::read(fd_, buf.data(), buf.size())) > 0 || (n < 0 && errno == EINTR)) {
+    if (n < 0) continue;
+    const std::lock_guard lock(mutex_);
+    output_.append(buf.data(), static_cast<std::size_t>(n));
+    arrived_.notify_all();
+  }
+  const std::lock_guard lock(mutex_);
+  ended_ = true;
+  arrived_.notify_all();
 }
 
 std::string ChildProcess::waitFor(const std::string& part, std::chrono::seconds patience) {
   const auto until = std::chrono::steady_clock::now() + patience;
+  std::unique_lock lock(mutex_);
   for (;;) {
     for (std::size_t eol; (eol = output_.find('\n', unread_)) != std::string::npos;) {
       std::string line = output_.substr(unread_, eol - unread_);
       unread_ = eol + 1;
       if (line.find(part) != std::string::npos) return line;
     }
-    if (!readSome(until)) return {};
+    if (ended_ || arrived_.wait_until(lock, until) == std::cv_status::timeout) return {};
   }
 }
 
 std::optional<int> ChildProcess::finish(std::chrono::seconds patience) {
   if (pid_ <= 0 || reaped_) return std::nullopt;
   const auto until = std::chrono::steady_clock::now() + patience;
-  while (readSome(until)) {
+  {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_until(lock, until, [this] { return ended_; });
   }
   // The output ends a moment before the child can be reaped.
   int status = 0;
   pid_t got = 0;
   while ((got = waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  reaped_ = true;
   if (got == 0) {
     ::kill(pid_, SIGKILL);
     waitpid(pid_, &status, 0);
-    reaped_ = true;
     return std::nullopt;
   }
-  reaped_ = true;
   if (!WIFEXITED(status)) return std::nullopt;
   return WEXITSTATUS(status);
 }
 
 void ChildProcess::kill(int signal) {
   if (pid_ > 0 && !reaped_) ::kill(pid_, signal);
+}
+
+std::string ChildProcess::output() const {
+  const std::lock_guard lock(mutex_);
+  return output_;
 }
 
 }  // namespace party::test

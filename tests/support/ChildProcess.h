@@ -2,14 +2,18 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace party::test {
 
-// A program run in a child process, its standard output and error read together as they come.
-// Killed and reaped when the test lets go of it.
+// A program run in a child process, its standard output and error read together as they come, by
+// a thread of its own: a child whose pipe nobody empties would stop at its next line. Killed and
+// reaped when the test lets go of it.
 class ChildProcess {
  public:
   // argv[0] is the program's path; env holds "NAME=VALUE" entries put over this process's own
@@ -22,21 +26,25 @@ class ChildProcess {
   bool started() const { return pid_ > 0; }
   // The first line from here on that holds part; empty when none comes in time or the output ends.
   std::string waitFor(const std::string& part, std::chrono::seconds patience);
-  // Reads to the end of the output and reaps the child: its exit code, or none when a signal ended
-  // it or it was still running after patience (it is then killed).
+  // Waits for the end of the output and reaps the child: its exit code, or none when a signal
+  // ended it or it was still running after patience (it is then killed).
   std::optional<int> finish(std::chrono::seconds patience);
   void kill(int signal);
   // Everything read so far.
-  const std::string& output() const { return output_; }
+  std::string output() const;
 
  private:
-  bool readSome(std::chrono::steady_clock::time_point until);
+  void read();
 
   pid_t pid_ = -1;
   int fd_ = -1;
+  bool reaped_ = false;
+  mutable std::mutex mutex_;
+  std::condition_variable arrived_;
   std::string output_;
   std::size_t unread_ = 0;  // where in output_ waitFor goes on from
-  bool reaped_ = false;
+  bool ended_ = false;
+  std::thread reader_;
 };
 
 }  // namespace party::test

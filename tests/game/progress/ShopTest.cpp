@@ -100,7 +100,7 @@ TEST_F(ShopTest, ADuplicateCostsTheFullPriceAndTheRefundPaysHalf) {
   refund->VerificaSkinGiàPresa();
   EXPECT_EQ(m->Shop.SoldiTotali, 200);
   EXPECT_EQ(m->Shop.SoldiTotT->text, "200");
-  EXPECT_EQ(readSaveFile(savePath()).value().Soldi, 150);  // the refund itself does not save
+  EXPECT_EQ(readSaveFile(savePath()).value().Soldi, 200);  // the refund is saved at once
 
   m->CompraSkinGemme();
   EXPECT_EQ(m->Shop.GemmeTotali, 10);
