@@ -28,6 +28,7 @@ struct AppOptions {
   int maxPhysicsStepsPerFrame = 8;
   std::filesystem::path dataDir;  // empty: the default data folder
   bool printLog = true;
+  std::shared_ptr<Clock> clock;  // set: the frame times come from it instead (a replay's)
 };
 
 struct FrameTime {
@@ -97,7 +98,7 @@ class App {
   Log log_;
   Random random_;
   Device device_;
-  std::unique_ptr<Clock> clock_;
+  std::shared_ptr<Clock> clock_;
   FrameTime time_;
   float accumulator_ = 0.0f;
   bool paused_ = false;
