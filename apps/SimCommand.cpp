@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@ struct SimOptions {
   std::vector<int> levels;
   std::vector<std::string> leaves;
   bool privateRoom = false;
+  std::string record;
 };
 
 // "C@T": client C (from 1) leaves at simulated second T.
@@ -56,6 +58,15 @@ int runSim(const SimOptions& o, const Common& common) {
   s.levels = o.levels;
   s.privateRoom = o.privateRoom;
   for (const std::string& l : o.leaves) s.leaves.push_back(parseLeave(l, o.clients));
+  if (!o.record.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(o.record, error);
+    if (error || !std::filesystem::is_directory(o.record)) {
+      std::fprintf(stderr, "sim: cannot make the recording folder %s\n", o.record.c_str());
+      return 1;
+    }
+    s.recordDir = o.record;
+  }
   content::Simulation sim(s, wiring::inMemoryRooms());
   sim.run(o.seconds);
   for (int i = 0; i < sim.size(); ++i) std::printf("%s\n", sim.report(i).c_str());
@@ -77,6 +88,7 @@ void addSim(CLI::App& app, Common& common) {
   sub->add_option("--leave", opts->leaves, "CLIENT@SECONDS: that client leaves the match then (repeatable)");
   sub->add_flag("--private", opts->privateRoom,
                 "Play with friends: the first client creates a private room, the others join by its code");
+  sub->add_option("--record", opts->record, "Write each client's recording to this folder, clientN.rec");
   sub->callback([&common, opts] {
     checkLevels(opts->levels);
     common.exitCode = runSim(*opts, common);

@@ -11,6 +11,9 @@
 namespace party::wire {
 class MemoryNetwork;
 }
+namespace party::replay {
+class RecordingWriter;
+}
 
 namespace party::content {
 
@@ -46,6 +49,7 @@ class Simulation {
     };
     std::vector<Leave> leaves;  // clients that go away, as a killed game does
     bool privateRoom = false;   // the first client creates a private room, the others join by its code
+    std::filesystem::path recordDir;  // set: each client's recording goes there, clientN.rec
   };
 
   Simulation(Options options, const ServerFactory& server);
@@ -82,6 +86,7 @@ class Simulation {
   std::unique_ptr<SimulatedServer> server_;
   std::vector<GameClient> clients_;
   std::vector<std::shared_ptr<CuttableTransport>> lines_;  // by client
+  std::vector<std::shared_ptr<replay::RecordingWriter>> recorders_;  // by client; empty: not recorded
   std::uint64_t frames_ = 0;
   int started_ = 0;  // matches the autoplaying clients have pressed "Play" for
   bool pressing_ = false;

@@ -84,6 +84,10 @@ void App::frame() {
 
   scene_->advanceTime(dt);
   scene_->flush();
+  if (drawing_) redraw();
+}
+
+void App::redraw() {
   for (auto& s : services_) s->render();
 }
 

@@ -89,6 +89,10 @@ class App {
   void post(std::function<void()> fn);
   void setPaused(bool paused);
   bool paused() const { return paused_; }
+  // Frames without their render step, as when a replay runs ahead to a round.
+  void setDrawing(bool drawing) { drawing_ = drawing; }
+  // The render step alone: the scene as it stands, drawn again.
+  void redraw();
 
  private:
   void drainPosted();
@@ -102,6 +106,7 @@ class App {
   FrameTime time_;
   float accumulator_ = 0.0f;
   bool paused_ = false;
+  bool drawing_ = true;
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> index_;
   std::mutex postedMutex_;

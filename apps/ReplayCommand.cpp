@@ -1,0 +1,68 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "apps/Commands.h"
+#include "content/StatusLine.h"
+#include "content/replay/ReplaySession.h"
+#include "content/replay/ReplayViewer.h"
+#include "platform/replay/RecordingReader.h"
+
+namespace party::cli {
+
+namespace {
+
+struct ReplayOptions {
+  std::string file;
+  bool headless = false;
+  bool verify = false;
+  bool log = false;
+};
+
+// Exit codes: 0 the replay reached the recorded results, 1 it parted from them, 2 no replay.
+int runReplay(const ReplayOptions& o) {
+  Result<replay::Recording> recording = replay::readRecording(o.file);
+  if (!recording) {
+    std::fprintf(stderr, "replay: %s: %s\n", o.file.c_str(), recording.error().c_str());
+    return 2;
+  }
+  const bool ended = recording.value().ended;
+  auto opened = content::ReplaySession::open(std::move(recording).value(), {o.headless, o.log});
+  if (!opened) {
+    std::fprintf(stderr, "replay: %s: %s\n", o.file.c_str(), opened.error().c_str());
+    return 2;
+  }
+  content::ReplaySession& session = *opened.value();
+  if (!ended)
+    std::fprintf(stderr, "replay: the recording was cut off after %zu frames; playing what it holds\n",
+                 session.frames());
+  if (!o.headless) return content::watchReplay(session);
+  while (session.step()) {
+  }
+  std::printf("%s\n", content::statusLine(session.match(), 1).c_str());
+  if (!o.verify) return 0;
+  if (const std::optional<std::string> d = session.difference()) {
+    std::fprintf(stderr, "replay: the replay parts from the recording at %s\n", d->c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "replay: the replay reaches the recorded results (%zu matches in %zu frames)\n",
+               session.recordedResults().size(), session.frames());
+  return 0;
+}
+
+}  // namespace
+
+void addReplay(CLI::App& app, Common& common) {
+  auto* sub = app.add_subcommand("replay", "Play back a recording made with --record");
+  auto opts = std::make_shared<ReplayOptions>();
+  sub->add_option("file", opts->file, "The recording")->required();
+  sub->add_flag("--headless", opts->headless, "No window: re-run the recorded client and print its match state");
+  sub->add_flag("--verify", opts->verify, "Check, headless, that the replay reaches the recorded results");
+  sub->add_flag("--log", opts->log, "Print the replayed client's log");
+  sub->callback([&common, opts] {
+    if (opts->verify) opts->headless = true;
+    common.exitCode = runReplay(*opts);
+  });
+}
+
+}  // namespace party::cli
