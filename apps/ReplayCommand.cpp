@@ -17,6 +17,7 @@ struct ReplayOptions {
   bool headless = false;
   bool verify = false;
   bool log = false;
+  content::WatchOptions watch;
 };
 
 // Exit codes: 0 the replay reached the recorded results, 1 it parted from them, 2 no replay.
@@ -36,7 +37,7 @@ int runReplay(const ReplayOptions& o) {
   if (!ended)
     std::fprintf(stderr, "replay: the recording was cut off after %zu frames; playing what it holds\n",
                  session.frames());
-  if (!o.headless) return content::watchReplay(session);
+  if (!o.headless) return content::watchReplay(session, o.watch);
   while (session.step()) {
   }
   std::printf("%s\n", content::statusLine(session.match(), 1).c_str());
@@ -59,6 +60,15 @@ void addReplay(CLI::App& app, Common& common) {
   sub->add_flag("--headless", opts->headless, "No window: re-run the recorded client and print its match state");
   sub->add_flag("--verify", opts->verify, "Check, headless, that the replay reaches the recorded results");
   sub->add_flag("--log", opts->log, "Print the replayed client's log");
+  sub->add_option("--round", opts->watch.round, "In the window: start at this round's countdown")
+      ->check(CLI::Range(1, 3));
+  sub->add_option("--view", opts->watch.view,
+                  "In the window: 0 the recorded player's view, 1..4 follow that slot, 5 the free camera")
+      ->check(CLI::Range(0, 5));
+  sub->add_option("--frames", opts->watch.draws, "In the window: leave after drawing this many frames")
+      ->check(CLI::PositiveNumber);
+  sub->add_option("--screenshot", opts->watch.screenshot,
+                  "In the window: write the last drawn frame as PNG before leaving");
   sub->callback([&common, opts] {
     if (opts->verify) opts->headless = true;
     common.exitCode = runReplay(*opts);

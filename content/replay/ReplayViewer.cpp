@@ -13,6 +13,7 @@
 #include "content/replay/ReplaySession.h"
 #include "game/match/Multiplayer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIImage.h"
@@ -52,17 +53,25 @@ class Viewer {
  public:
   explicit Viewer(ReplaySession& s) : session_(s) { dress(); }
 
-  int run() {
+  int run(const WatchOptions& o) {
+    const std::int64_t draws = o.draws;
+    const std::filesystem::path& screenshot = o.screenshot;
     WindowService* window = session_.client().app->find<WindowService>();
     if (!window) {
       std::fprintf(stderr, "replay: no window could be opened; use --headless\n");
       return 2;
     }
     ViewerKeys keys(*window);
+    GlRenderer* gl = session_.client().gl;
+    if (gl && !screenshot.empty()) gl->keepFrames(true);
+    ViewerAsk start;
+    start.round = o.round;
+    start.follow = o.view;
+    take(start, 0.0f);
     auto last = std::chrono::steady_clock::now();
-    for (;;) {
+    for (std::int64_t drawn = 0; draws <= 0 || drawn < draws; ++drawn) {
       const ViewerAsk ask = keys.poll();
-      if (ask.quit) return 0;
+      if (ask.quit) break;
       const auto now = std::chrono::steady_clock::now();
       const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
       last = now;
@@ -72,6 +81,10 @@ class Viewer {
       show();
       session_.client().app->redraw();
     }
+    if (screenshot.empty()) return 0;
+    const Status saved = gl ? session_.client().gl->saveLastFrame(screenshot) : Status(Failure{"no renderer"});
+    if (!saved) std::fprintf(stderr, "replay: %s\n", saved.error().c_str());
+    return saved ? 0 : 1;
   }
 
  private:
@@ -98,7 +111,7 @@ class Viewer {
       text.alignment = TextAlign::Left;
       return text;
     };
-    status_ = &line("ReplayStatus", {0.5f, 0.0f}, {0, 24}, 22);
+    status_ = &line("ReplayStatus", {0.5f, 0.0f}, {0, 80}, 22);  // under the names
     controls_ = &line("ReplayControls", {0.5f, 1.0f}, {0, -24}, 18);
     controls_->text = kControls;
   }
@@ -217,6 +230,6 @@ class Viewer {
 
 }  // namespace
 
-int watchReplay(ReplaySession& session) { return Viewer(session).run(); }
+int watchReplay(ReplaySession& session, const WatchOptions& options) { return Viewer(session).run(options); }
 
 }  // namespace party::content
