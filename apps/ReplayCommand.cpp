@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "apps/Commands.h"
@@ -19,6 +20,16 @@ struct ReplayOptions {
   bool log = false;
   content::WatchOptions watch;
 };
+
+// The simulator's "clientN" reports as client N, as it did there.
+int clientNumber(const std::string& name) {
+  if (name.rfind("client", 0) != 0) return 1;
+  try {
+    return std::stoi(name.substr(6));
+  } catch (const std::logic_error&) {
+    return 1;
+  }
+}
 
 // Exit codes: 0 the replay reached the recorded results, 1 it parted from them, 2 no replay.
 int runReplay(const ReplayOptions& o) {
@@ -40,7 +51,7 @@ int runReplay(const ReplayOptions& o) {
   if (!o.headless) return content::watchReplay(session, o.watch);
   while (session.step()) {
   }
-  std::printf("%s\n", content::statusLine(session.match(), 1).c_str());
+  std::printf("%s\n", content::statusLine(session.match(), clientNumber(session.setup().name)).c_str());
   if (!o.verify) return 0;
   if (const std::optional<std::string> d = session.difference()) {
     std::fprintf(stderr, "replay: the replay parts from the recording at %s\n", d->c_str());

@@ -36,6 +36,7 @@ class ReplaySession {
   std::size_t frame() const;
   std::size_t frames() const { return recording_.frames.size(); }
   const replay::Recording& recording() const { return recording_; }
+  const ClientSetup& setup() const { return setup_; }
   GameClient& client() { return client_; }
   Multiplayer& match() { return *client_.match; }
 
