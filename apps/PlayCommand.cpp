@@ -27,6 +27,7 @@ struct PlayOptions {
   std::string screenshot;
   std::string server;    // empty: a room server inside this process
   std::string accounts;  // empty: an accounts server inside this process
+  std::string keys;      // empty: the embedded accounts server's keys file
   std::string name;
   bool autoplay = false;
   int matches = 1;
@@ -50,11 +51,22 @@ struct EmbeddedServers {
   std::unique_ptr<accounts::AccountsServer> accounts;
 };
 
-std::optional<std::string> startRooms(EmbeddedServers& e, const std::filesystem::path& dataDir) {
+// The keys both embedded servers use: the accounts server's file named by --keys, else the embedded
+// accounts server's own.
+std::filesystem::path keysFile(const PlayOptions& o, const std::filesystem::path& dataDir) {
+  return o.keys.empty() ? dataDir / "accounts" / "accounts-keys.json" : std::filesystem::path(o.keys);
+}
+
+std::optional<std::string> startRooms(EmbeddedServers& e, const PlayOptions& play, const std::filesystem::path& dataDir) {
   rooms::RoomServiceOptions o;
   o.port = 0;
-  // The embedded accounts server's keys: the rooms verify its players and sign tickets it accepts.
-  const auto keys = ticketKeys(dataDir / "accounts" / "accounts-keys.json");
+  // The rooms verify the accounts server's players and sign tickets it accepts: one keys file.
+  const auto keys = ticketKeys(keysFile(play, dataDir));
+  if (!play.accounts.empty() && play.keys.empty())
+    std::fprintf(stderr,
+                 "play: the built-in room server signs match tickets with %s, which %s does not know: "
+                 "give --keys with that accounts server's keys file, or no win will count\n",
+                 keysFile(play, dataDir).c_str(), play.accounts.c_str());
   if (!keys) {
     std::fprintf(stderr, "play: the room server did not start: %s\n", keys.error().c_str());
     return std::nullopt;
@@ -67,9 +79,11 @@ std::optional<std::string> startRooms(EmbeddedServers& e, const std::filesystem:
   return "127.0.0.1:" + std::to_string(e.rooms.port());
 }
 
-std::optional<std::string> startAccounts(EmbeddedServers& e, const std::filesystem::path& dataDir) {
+std::optional<std::string> startAccounts(EmbeddedServers& e, const PlayOptions& play,
+                                         const std::filesystem::path& dataDir) {
   accounts::AccountsSettings s;
   s.dataDir = dataDir / "accounts";
+  s.keysFile = keysFile(play, dataDir);
   e.accounts = std::make_unique<accounts::AccountsServer>(s);
   if (const Status started = e.accounts->start(); !started) {
     std::fprintf(stderr, "play: the accounts server did not start: %s\n", started.error().c_str());
@@ -83,13 +97,13 @@ int runPlay(const PlayOptions& o, const Common& common) {
   EmbeddedServers embedded;
   std::string server = o.server;
   if (server.empty()) {
-    auto address = startRooms(embedded, dataDir);
+    auto address = startRooms(embedded, o, dataDir);
     if (!address) return 1;
     server = *address;
   }
   std::string accountsUrl = o.accounts;
   if (accountsUrl.empty()) {
-    if (auto url = startAccounts(embedded, dataDir)) accountsUrl = *url;
+    if (auto url = startAccounts(embedded, o, dataDir)) accountsUrl = *url;
   }
 
   content::ClientSetup setup;
@@ -144,6 +158,9 @@ void addPlay(CLI::App& app, Common& common) {
   sub->add_option("--screenshot", opts->screenshot, "Write the last frame to this PNG file before leaving");
   sub->add_option("--server", opts->server, "Room server HOST:PORT (default: one inside this process)");
   sub->add_option("--accounts", opts->accounts, "Accounts server URL (default: one inside this process)");
+  sub->add_option("--keys", opts->keys,
+                  "The accounts server's keys file, for the built-in servers (needed with --accounts and no "
+                  "--server: the built-in room server signs match tickets with it)");
   sub->add_option("--name", opts->name, "Player name");
   sub->add_option("--seed", opts->seed, "Random seed (default: from the system, different every run)");
   sub->add_flag("--autoplay", opts->autoplay,

@@ -1,5 +1,6 @@
 // The accounts server under load: leaderboard reads over keep-alive connections against 1,000,000
-// accounts in SQLite, the same load against a bare route, and accepted wins. With PARTY_BENCH_PG
+// accounts in SQLite (the top ten, and the own row of the player ranked in the middle), the same
+// load against a bare route, and accepted wins. With PARTY_BENCH_PG
 // set to a PostgreSQL URL, the read figures are taken there too.
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "server/accounts/AccountsServer.h"
 #include "server/accounts/OpenStore.h"
 #include "server/tickets/MatchTicket.h"
+#include "tests/server/accounts/RawHttp.h"
 
 namespace party {
 namespace {
@@ -40,6 +43,12 @@ constexpr auto kLoadTime = std::chrono::seconds(3);
 constexpr int kWins = 300;
 constexpr int kTurns = 2;
 const std::string kTop10 = "/v1/leaderboard?statistic=Victories&start=0&max=10";
+const std::string kOwnRow = "/v1/leaderboard/me?statistic=Victories";
+// The account ranked in the middle of the list, by the list's own order.
+const char* kMiddle = "SELECT custom_id FROM accounts ORDER BY victories DESC, reached ASC LIMIT 1 OFFSET 500000";
+const char* kFillHistogram =
+    "DELETE FROM win_counts; INSERT INTO win_counts (victories, accounts) "
+    "SELECT victories, COUNT(*) FROM accounts WHERE victories > 0 GROUP BY victories";
 const accounts::Keys kKeys{"bench-identity-key-0123456789abcdef", "bench-match-key-0123456789abcdef"};
 
 struct Load {
@@ -82,7 +91,7 @@ Load measure(const std::string& url, const std::string& target, const std::strin
 
 // The 1,000,000 accounts, built once into build/bench/ and copied for each run.
 std::filesystem::path cachedDatabase() {
-  const auto file = std::filesystem::path(PARTY_BENCH_OUT).parent_path() / "accounts-1m.sqlite";
+  const auto file = std::filesystem::path(PARTY_BENCH_OUT).parent_path() / "accounts-1m-v2.sqlite";
   if (std::filesystem::exists(file)) return file;
   const auto partial = file.string() + ".partial";
   std::filesystem::remove(partial);
@@ -103,12 +112,14 @@ std::filesystem::path cachedDatabase() {
     const double u = unit(random);
     sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(1000 * u * u * u * u));  // few win a lot
+    // Most have one to a few wins, a few a great many: P(wins >= k) = k^-1.43.
+    sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(std::pow(1.0 - u, -0.7)));
     sqlite3_bind_int64(insert, 4, i);
     sqlite3_step(insert);
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
+  sqlite3_exec(db, kFillHistogram, nullptr, nullptr, nullptr);
   sqlite3_exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   std::filesystem::rename(partial, file);
@@ -151,8 +162,14 @@ class Lab {
       httplib::Client c(reader_->url());
       topBody_ = c.Get(kTop10, {{"Authorization", "Bearer " + ticket_}})->body;
       reads_ = measure(reader_->url(), kTop10, ticket_);
+      ownRows_ = measure(reader_->url(), kOwnRow, session(reader_->url(), middleOfSqlite()));
     }
     return *reads_;
+  }
+
+  const Load& sqliteOwnRows() {
+    sqliteReads();
+    return *ownRows_;
   }
 
   // Accounts against a cpp-httplib server with the same threads answering a constant body of the
@@ -186,6 +203,17 @@ class Lab {
     return measure(server->url(), kTop10, ticket);
   }
 
+  // The usual reads while 16 connections send their heads a byte a second and 16 kept-alive clients
+  // ask for /healthz every 1.5 s; -1 when a read went unanswered.
+  double p99UnderSlowClients() {
+    auto server = serve("");
+    const std::string ticket = session(server->url(), freshUser("reader"));
+    const test::SlowClients slow(server->port(), 16, 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Load load = measure(server->url(), kTop10, ticket);
+    return load.rps > 0 && slow.unanswered() == 0 ? load.p99Ms : -1;
+  }
+
   // Wins one after another, each committed before its answer.
   double winP99Ms() {
     auto server = serve("");
@@ -215,8 +243,14 @@ class Lab {
       seedPostgres(url);
       const std::string ticket = session(server->url(), freshUser("reader"));
       pgReads_ = measure(server->url(), kTop10, ticket);
+      pgOwnRows_ = measure(server->url(), kOwnRow, session(server->url(), middleOfPostgres(url)));
     }
     return pgReads_;
+  }
+
+  std::optional<Load> postgresOwnRows() {
+    postgresReads();
+    return pgOwnRows_;
   }
 
   ~Lab() {
@@ -228,6 +262,28 @@ class Lab {
  private:
   std::filesystem::path dir_ =
       std::filesystem::temp_directory_path() / fmt::format("party-accounts-bench-{}", ::getpid());
+  static std::string middleOfSqlite() {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(cachedDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, kMiddle, -1, &query, nullptr);
+    check(sqlite3_step(query) == SQLITE_ROW, "the benchmark's database has a middle account");
+    std::string name(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return name;
+  }
+
+  static std::string middleOfPostgres(const char* url) {
+    PGconn* c = PQconnectdb(url);
+    PGresult* r = PQexec(c, kMiddle);
+    check(PQntuples(r) == 1, "the benchmark's database has a middle account");
+    std::string name = PQgetvalue(r, 0, 0);
+    PQclear(r);
+    PQfinish(c);
+    return name;
+  }
+
   static void seedPostgres(const char* url) {
     PGconn* c = PQconnectdb(url);
     PGresult* seeded = PQexec(c, "SELECT 1 FROM accounts WHERE custom_key = 'player1000000'");
@@ -235,16 +291,17 @@ class Lab {
       PQclear(PQexec(c,
                      "INSERT INTO accounts (custom_key, custom_id, display_name, display_key, victories, reached) "
                      "SELECT 'player' || i, 'Player' || i, 'Player' || i, 'player' || i, "
-                     "floor(1000 * power(random(), 4)), i FROM generate_series(1, 1000000) i "
+                     "floor(power(1 - random(), -0.7)), i FROM generate_series(1, 1000000) i "
                      "ON CONFLICT DO NOTHING; ANALYZE accounts"));
     PQclear(seeded);
+    PQclear(PQexec(c, kFillHistogram));
     PQfinish(c);
   }
 
   int runs_ = 0;
   std::unique_ptr<accounts::AccountsServer> reader_;
   std::string ticket_;
-  std::optional<Load> reads_, pgReads_;
+  std::optional<Load> reads_, pgReads_, ownRows_, pgOwnRows_;
   std::string topBody_;
 };
 
@@ -262,10 +319,16 @@ const bool registered = [] {
   });
   figure("accounts.top10_p99_ms", lab,
          [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.sqliteReads().p99Ms, "ms", "at most 5"); });
+  figure("accounts.own_row_p99_ms", lab, [](benchmark::State& s, Lab& l) {
+    bench::setFigure(s, l.sqliteOwnRows().p99Ms, "ms", "at most 5; the player ranked in the middle, same run");
+  });
   figure("accounts.top10_vs_bare", lab,
          [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.versusBare(), "ratio", "at least 0.7"); });
   figure("accounts.top10_uncached_p99_ms", lab, [](benchmark::State& s, Lab& l) {
     bench::setFigure(s, l.uncachedReads("").p99Ms, "ms", "page cache off: every read from SQLite");
+  });
+  figure("accounts.read_p99_ms_under_slow_clients", lab, [](benchmark::State& s, Lab& l) {
+    bench::setFigure(s, l.p99UnderSlowClients(), "ms", "16 slow and 16 kept-alive clients beside the reads");
   });
   figure("accounts.win_p99_ms", lab,
          [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.winP99Ms(), "ms", "one accepted win, committed"); });
@@ -278,6 +341,11 @@ const bool registered = [] {
     const auto load = l.postgresReads();
     if (!load) return s.SkipWithError("set PARTY_BENCH_PG to a PostgreSQL URL to measure it");
     bench::setFigure(s, load->p99Ms, "ms", "at most 5");
+  });
+  figure("accounts.pg_own_row_p99_ms", lab, [](benchmark::State& s, Lab& l) {
+    const auto load = l.postgresOwnRows();
+    if (!load) return s.SkipWithError("set PARTY_BENCH_PG to a PostgreSQL URL to measure it");
+    bench::setFigure(s, load->p99Ms, "ms", "at most 5; the player ranked in the middle");
   });
   figure("accounts.pg_top10_uncached_p99_ms", lab, [](benchmark::State& s, Lab& l) {
     const char* url = std::getenv("PARTY_BENCH_PG");

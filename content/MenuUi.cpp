@@ -5,6 +5,7 @@
 #include "content/DrawScreen.h"
 #include "content/FriendsPanel.h"
 #include "content/GalleryScreen.h"
+#include "content/LeaderboardScreen.h"
 #include "content/MatchEndScreen.h"
 #include "content/MenuScreens.h"
 #include "content/Palette.h"
@@ -102,6 +103,8 @@ void buildMenuUi(Multiplayer& m) {
 
   button(home, "GiocaAmici", {0.5f, 0.5f}, {330, 60}, "Play with friends", Color{0.2f, 0.45f, 0.8f, 1},
          buildFriendsPanel(m, canvas, screens), {340, 84});
+  button(home, "BottoneClassifica", {0.5f, 0.5f}, {-330, 60}, "Leaderboard", Color{0.75f, 0.6f, 0.15f, 1},
+         buildLeaderboard(m, canvas, screens), {340, 84});
   buildSettings(m, canvas, screens);
   auto& menuPanels = canvas.add<AnimazioneUI>();
   button(home, "BottoneShop", {0.5f, 0.5f}, {-280, 170}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},

@@ -1,5 +1,8 @@
 #include "content/Simulation.h"
 
+#include <chrono>
+#include <thread>
+
 #include "content/Autoplay.h"
 #include "content/CuttableTransport.h"
 #include "content/MatchRecord.h"
@@ -7,6 +10,8 @@
 #include "content/replay/ClientRecording.h"
 #include "content/replay/ClientSetup.h"
 #include "game/match/Multiplayer.h"
+#include "platform/backend/Backend.h"
+#include "platform/signin/SignIn.h"
 #include "platform/net/wire/MemoryNetwork.h"
 #include "platform/replay/RecordingWriter.h"
 
@@ -37,12 +42,14 @@ GameClient& Simulation::addClient() {
   setup.server = server_->address();
   setup.levels = options_.levels;
   setup.alwaysReachable = true;
+  if (!options_.accountsUrl.empty()) setup.userName = "Player" + std::to_string(i + 1);
   setup.autoplay.on = options_.autoplay && i < options_.clients;
   setup.autoplay.pressesPlay = false;
   setup.autoplay.matches = options_.matches;
   ClientPlace place;
   place.dataDir = options_.dataDir / setup.name;
   place.printLog = options_.printLog;
+  place.accountsUrl = options_.accountsUrl;
   auto line = std::make_shared<CuttableTransport>(makeMemoryTransport(*network_));
   lines_.push_back(line);
   place.transport = line;
@@ -81,6 +88,11 @@ void Simulation::step() {
 void Simulation::pressPlay() {
   if (!options_.autoplay) return;
   if (!pressing_ && started_ < options_.matches && everyoneBack()) {
+    if (!options_.accountsUrl.empty() && !signInsSettled()) {
+      // The accounts server answers in real time: let it, rather than run the virtual clock ahead.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return;
+    }
     pressing_ = true;
     pressFrom_ = frames_;
   }
@@ -127,6 +139,18 @@ void Simulation::loseNetwork(int i) { lines_[static_cast<std::size_t>(i)]->cut()
 void Simulation::scheduledLeaves() {
   for (const Options::Leave& l : options_.leaves)
     if (l.client >= 1 && l.client <= size() && seconds() >= l.at && !left(l.client - 1)) leave(l.client - 1);
+}
+
+bool Simulation::signInsSettled() const {
+  for (const GameClient& c : clients_) {
+    if (!c.app) continue;
+    const auto* signIn = c.app->find<SignIn>();
+    const auto* backend = c.app->find<Backend>();
+    if (!signIn || !backend) continue;
+    const bool failed = !signIn->authenticated() && !signIn->failure().empty();
+    if (!failed && !backend->loggedIn()) return false;
+  }
+  return true;
 }
 
 bool Simulation::everyoneBack() const {

@@ -50,6 +50,9 @@ class Simulation {
     std::vector<Leave> leaves;  // clients that go away, as a killed game does
     bool privateRoom = false;   // the first client creates a private room, the others join by its code
     std::filesystem::path recordDir;  // set: each client's recording goes there, clientN.rec
+    // An accounts server: client N signs in as "PlayerN" and "Play" waits until every sign-in has
+    // ended. Empty: everyone plays signed out.
+    std::string accountsUrl;
   };
 
   Simulation(Options options, const ServerFactory& server);
@@ -73,6 +76,8 @@ class Simulation {
   bool left(int i) const { return !clients_[static_cast<std::size_t>(i)].app; }
   // Client i's network goes quiet both ways; the game runs on, unaware.
   void loseNetwork(int i);
+  // Every client's sign-in has ended, and those signed in are logged in to the leaderboard.
+  bool signInsSettled() const;
 
  private:
   std::uint64_t nowMs() const;

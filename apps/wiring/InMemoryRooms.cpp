@@ -7,15 +7,17 @@ namespace {
 
 class InMemoryRooms final : public content::SimulatedServer {
  public:
-  InMemoryRooms(wire::MemoryNetwork& network, std::function<std::uint64_t()> clockMs, std::uint64_t seed)
-      : server_(network, std::move(clockMs), options(seed)) {}
+  InMemoryRooms(wire::MemoryNetwork& network, std::function<std::uint64_t()> clockMs, std::uint64_t seed,
+                rooms::TicketKeys keys)
+      : server_(network, std::move(clockMs), options(seed, std::move(keys))) {}
   std::string address() const override { return server_.address(); }
   void pump() override { server_.pump(); }
 
  private:
-  static rooms::MemoryRoomServer::Options options(std::uint64_t seed) {
+  static rooms::MemoryRoomServer::Options options(std::uint64_t seed, rooms::TicketKeys keys) {
     rooms::MemoryRoomServer::Options o;
     o.seed = seed;
+    o.keys = std::move(keys);
     return o;
   }
   rooms::MemoryRoomServer server_;
@@ -23,10 +25,10 @@ class InMemoryRooms final : public content::SimulatedServer {
 
 }  // namespace
 
-content::ServerFactory inMemoryRooms() {
-  return [](wire::MemoryNetwork& network, std::function<std::uint64_t()> clockMs, std::uint64_t seed) {
+content::ServerFactory inMemoryRooms(rooms::TicketKeys keys) {
+  return [keys](wire::MemoryNetwork& network, std::function<std::uint64_t()> clockMs, std::uint64_t seed) {
     return std::unique_ptr<content::SimulatedServer>(
-        std::make_unique<InMemoryRooms>(network, std::move(clockMs), seed));
+        std::make_unique<InMemoryRooms>(network, std::move(clockMs), seed, keys));
   };
 }
 

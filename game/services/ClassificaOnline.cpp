@@ -7,6 +7,15 @@
 
 namespace party {
 
+namespace {
+constexpr const char* kVictories = "Victories";
+constexpr int kTopRows = 10;
+
+void write(const Ref<UIText>& t, std::string text) {
+  if (t) t->text = std::move(text);
+}
+}  // namespace
+
 void ClassificaOnline::OnCreate() { Login(); }
 
 bool ClassificaOnline::signedIn() const {
@@ -54,11 +63,60 @@ void ClassificaOnline::ConfermaPrimi(const std::vector<std::string>& first) {
       [this](const BackendError& e) { ErroreClassifica(e); });
 }
 
+// No sign-in test: a backend not logged in refuses the request and no text changes.
+void ClassificaOnline::VisualizzaClassifica() {
+  Backend* backend = app().find<Backend>();
+  if (!backend) return;
+  backend->leaderboard(
+      {kVictories, 0, kTopRows}, [this](const LeaderboardResult& r) { PrendiClassifica1(r); },
+      [this](const BackendError& e) { ErroreClassifica(e); });
+}
+
+void ClassificaOnline::PrendiClassifica1(const LeaderboardResult& Risultato4) {
+  if (ErroreCaricamentoClassifica) ErroreCaricamentoClassifica->setActive(false);
+  for (const LeaderboardEntry& e : Risultato4.entries) {
+    if (e.position < 0 || e.position >= kTopRows) continue;
+    const auto row = static_cast<std::size_t>(e.position);
+    write(Nickname[row], e.displayName);
+    write(Punteggio[row], std::to_string(e.value));
+  }
+  RicercaPunteggioTuo();
+}
+
+void ClassificaOnline::RicercaPunteggioTuo() {
+  app().get<Backend>().ownRow(
+      kVictories, [this](const OwnRowResult& r) { PrendiClassifica2(r); },
+      [this](const BackendError& e) { ErroreClassifica(e); });
+}
+
+// A player without wins is not on the list: the own row keeps "-".
+void ClassificaOnline::PrendiClassifica2(const OwnRowResult& Risultato5) {
+  if (!Risultato5.rank) return;
+  write(PosizionePropria, std::to_string(*Risultato5.rank) + "°");
+  write(NicknameProprio, Risultato5.displayName);
+  write(PunteggioProprio, std::to_string(Risultato5.value));
+}
+
+void ClassificaOnline::EsciClassifica() {
+  for (std::size_t i = 0; i < Nickname.size(); ++i) {
+    write(Nickname[i], "-");
+    write(Punteggio[i], "-");
+  }
+  for (const auto* own : {&PosizionePropria, &NicknameProprio, &PunteggioProprio}) write(*own, "-");
+}
+
 void ClassificaOnline::ErroreLogin(const BackendError& error) {
   app().log().write("Errore login o account creato");
   app().log().write(error.report());
 }
 
-void ClassificaOnline::ErroreClassifica(const BackendError& error) { app().log().write(error.report()); }
+void ClassificaOnline::ErroreClassifica(const BackendError& error) {
+  app().log().write(error.report());
+  for (std::size_t i = 0; i < Nickname.size(); ++i) {
+    write(Nickname[i], "-");
+    write(Punteggio[i], "-");
+  }
+  if (ErroreCaricamentoClassifica) ErroreCaricamentoClassifica->setActive(true);
+}
 
 }  // namespace party

@@ -1,18 +1,30 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UIText.h"
 
 namespace party {
 
 struct BackendError;
+struct LeaderboardResult;
+struct OwnRowResult;
 
-// The wins leaderboard's account side: the login under the nickname, and the match reports. A
-// win counts once three of the match's four players agree on it: the winner reports its +1,
+// The wins leaderboard: the login under the nickname, the match reports, and the panel's top ten
+// and own row. A win counts once three of the match's four players agree on it: the winner reports its +1,
 // every other signed-in player confirms who came first.
 class ClassificaOnline : public Component {
  public:
+  Ref<SceneObject> ErroreCaricamentoClassifica;
+  std::array<Ref<UIText>, 10> Nickname;
+  std::array<Ref<UIText>, 10> Punteggio;
+  Ref<UIText> PosizionePropria;
+  Ref<UIText> NicknameProprio;
+  Ref<UIText> PunteggioProprio;
   // The match controller's NomePg; the controller sits above this module.
   const std::string* nickname = nullptr;
 
@@ -20,6 +32,12 @@ class ClassificaOnline : public Component {
 
   void Login();
   void InviaAClassifica();
+  void VisualizzaClassifica();
+  void EsciClassifica();
+  void PrendiClassifica1(const LeaderboardResult& Risultato4);
+  // The own row comes from its own route, so it shows wherever the player stands.
+  void RicercaPunteggioTuo();
+  void PrendiClassifica2(const OwnRowResult& Risultato5);
   // The first place(s) this client computed, for a match it did not win.
   void ConfermaPrimi(const std::vector<std::string>& first);
 

@@ -126,4 +126,17 @@ void Backend::leaderboard(const LeaderboardRequest& request, OnSuccess<Leaderboa
       std::move(error));
 }
 
+void Backend::ownRow(const std::string& statistic, OnSuccess<OwnRowResult> ok, OnError error) {
+  if (refuseWithoutLogin("own row")) return;
+  call(
+      "GET", "/v1/leaderboard/me?statistic=" + encodeQuery(statistic), nullptr,
+      [ok = std::move(ok)](const json& answer) {
+        OwnRowResult row{text(answer, "display_name"), std::nullopt, whole(answer, "value")};
+        if (const auto rank = answer.find("rank"); rank != answer.end() && rank->is_number_integer())
+          row.rank = rank->get<int>();
+        ok(row);
+      },
+      std::move(error));
+}
+
 }  // namespace party

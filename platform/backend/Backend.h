@@ -56,6 +56,12 @@ struct LeaderboardEntry {
 struct LeaderboardResult {
   std::vector<LeaderboardEntry> entries;
 };
+// The logged-in player's own row, wherever it stands in the list.
+struct OwnRowResult {
+  std::string displayName;
+  std::optional<int> rank;  // from 1; none without wins, which keeps a player off the list
+  int value = 0;
+};
 
 template <class Result>
 using OnSuccess = std::function<void(const Result&)>;
@@ -80,6 +86,7 @@ class Backend : public Service {
   // Who this player saw finish first, sent with the same match ticket: a win needs three of four.
   void confirmFirst(const std::vector<std::string>& first, std::function<void()> ok, OnError error);
   void leaderboard(const LeaderboardRequest& request, OnSuccess<LeaderboardResult> ok, OnError error);
+  void ownRow(const std::string& statistic, OnSuccess<OwnRowResult> ok, OnError error);
 
   // The room service's signed proof of the last match played in a room of four.
   void setMatchTicket(std::string ticket) { matchTicket_ = std::move(ticket); }

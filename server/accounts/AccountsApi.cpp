@@ -270,4 +270,15 @@ Reply AccountsApi::leaderboard(const Caller& caller, const std::string& statisti
   return {200, nullptr, 0, page(*from, static_cast<int>(*count))->json};
 }
 
+Reply AccountsApi::ownRow(const Caller& caller, const std::string& statistic) {
+  auto auth = authorize(caller, false);
+  if (!auth.account) return auth.refusal;
+  if (statistic != kVictories) return errorReply(404, "unknown statistic");
+  const Entry entry = store_.ownEntry(auth.account->id).value_or(Entry{});
+  // Only accounts with wins are in the list.
+  const json rank = entry.value > 0 ? json(entry.position + 1) : json(nullptr);
+  return {200,
+          {{"statistic", kVictories}, {"display_name", entry.displayName}, {"rank", rank}, {"value", entry.value}}};
+}
+
 }  // namespace party::accounts

@@ -41,6 +41,8 @@ class AccountsApi {
   Reply confirmFirst(const Caller& caller, const nlohmann::json& body);
   Reply leaderboard(const Caller& caller, const std::string& statistic, const std::string& start,
                     const std::string& max);
+  // The caller's own rank, name and wins, wherever it stands in the list.
+  Reply ownRow(const Caller& caller, const std::string& statistic);
   std::int64_t nowMs() const;
   // The entries of a page, from the cache when it has them fresh.
   LeaderboardCache::Page page(std::int64_t start, int max);

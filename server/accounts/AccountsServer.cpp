@@ -1,14 +1,12 @@
 #include "server/accounts/AccountsServer.h"
 
-#include <charconv>
 #include <cstdio>
 #include <optional>
-#include <thread>
 
 #include <fmt/format.h>
-#include <httplib.h>
 
 #include "server/accounts/AccountsApi.h"
+#include "server/accounts/HttpFront.h"
 #include "server/accounts/OpenStore.h"
 #include "server/accounts/Page.h"
 #include "server/accounts/Throttle.h"
@@ -19,19 +17,20 @@ using nlohmann::json;
 
 namespace {
 constexpr std::size_t kMaxBody = 16 * 1024;
-constexpr std::size_t kKeepAliveRequests = 100000;
 
-std::string bearerOf(const httplib::Request& req) {
-  const std::string header = req.get_header_value("Authorization");
+std::string bearerOf(const HttpRequest& req) {
+  const std::string header = req.header("Authorization");
   return header.starts_with("Bearer ") ? header.substr(7) : std::string();
 }
 
-void send(httplib::Response& res, const Reply& reply) {
+HttpResponse send(const Reply& reply) {
+  HttpResponse res;
   res.status = reply.status;
-  if (reply.retryAfterSeconds > 0) res.set_header("Retry-After", std::to_string(reply.retryAfterSeconds));
-  res.set_header("Cache-Control", "no-store");
-  res.set_content(reply.text.empty() ? reply.body.dump(-1, ' ', false, json::error_handler_t::replace) : reply.text,
-                  "application/json");
+  if (reply.retryAfterSeconds > 0) res.setHeader("Retry-After", std::to_string(reply.retryAfterSeconds));
+  res.setHeader("Cache-Control", "no-store");
+  res.contentType = "application/json";
+  res.body = reply.text.empty() ? reply.body.dump(-1, ' ', false, json::error_handler_t::replace) : reply.text;
+  return res;
 }
 
 Result<Keys> keysFor(const AccountsSettings& s) {
@@ -41,16 +40,14 @@ Result<Keys> keysFor(const AccountsSettings& s) {
 
 // A body is refused on its headers, before any of it is read: a chunked body has no length to check
 // in advance, and a compressed one could expand without bound.
-std::optional<Reply> refusedBody(const httplib::Request& req) {
-  const std::string encoding = req.get_header_value("Content-Encoding");
+std::optional<HttpResponse> refusedBody(const HttpRequest& req) {
+  const std::string encoding = req.header("Content-Encoding");
   if (!encoding.empty() && encoding != "identity")
-    return errorReply(415, "compressed request bodies are not accepted");
-  if (req.has_header("Transfer-Encoding")) return errorReply(411, "a request body needs a Content-Length");
-  const std::string length = req.get_header_value("Content-Length");
-  std::size_t bytes = 0;
-  if (!length.empty() && (std::from_chars(length.data(), length.data() + length.size(), bytes).ec != std::errc{} ||
-                          bytes > kMaxBody))
-    return errorReply(413, fmt::format("the body is larger than {} bytes", kMaxBody));
+    return send(errorReply(415, "compressed request bodies are not accepted"));
+  if (req.hasHeader("Transfer-Encoding")) return send(errorReply(411, "a request body needs a Content-Length"));
+  const std::optional<std::size_t> bytes = contentLength(req);
+  if (!bytes) return send(errorReply(400, "the Content-Length is not a number"));
+  if (*bytes > kMaxBody) return send(errorReply(413, fmt::format("the body is larger than {} bytes", kMaxBody)));
   return std::nullopt;
 }
 
@@ -66,9 +63,9 @@ struct AccountsServer::Impl {
       : settings(std::move(s)),
         store(openStore(settings.db, settings.dataDir, settings.threads)),
         api(*store, keys, settings),
-        requests(settings.limits.requestsPerSecond, settings.limits.requestBurst) {
-    routes();
-  }
+        requests(settings.limits.requestsPerSecond, settings.limits.requestBurst),
+        http(settings.connections, kMaxBody, settings.threads,
+             {refusedBody, [this](const HttpRequest& req) { return answer(req); }}) {}
 
   void log(const std::string& line) const {
     if (settings.log)
@@ -77,76 +74,53 @@ struct AccountsServer::Impl {
       std::fprintf(stderr, "%s\n", line.c_str());
   }
 
-  using Handler = std::function<Reply(const Caller&, const json&, const httplib::Request&)>;
-
-  // Every API route: the JSON body, and store failures as 503 (the address throttle runs before routing).
-  httplib::Server::Handler wrap(bool wantsBody, Handler handler) {
-    return [this, wantsBody, handler](const httplib::Request& req, httplib::Response& res) {
-      const Caller caller{req.remote_addr, bearerOf(req)};
-      json body = json::object();
-      if (wantsBody) {
-        body = json::parse(req.body, nullptr, false);
-        if (!body.is_object()) return send(res, errorReply(400, "the body must be a JSON object"));
-      }
-      try {
-        send(res, handler(caller, body, req));
-      } catch (const StoreError& e) {
-        log(fmt::format("accounts: {} {}: {}", req.method, req.path, e.what()));
-        send(res, errorReply(503, "the accounts store is unavailable"));
-      }
-    };
-  }
-
-  void routes() {
-    http.set_payload_max_length(kMaxBody);
-    http.set_keep_alive_max_count(kKeepAliveRequests);
-    // Also how long a stop waits for an idle kept-alive connection to let go.
-    http.set_keep_alive_timeout(2);
-    // Small answers on kept-alive connections would otherwise wait out the peer's delayed ACK.
-    http.set_tcp_nodelay(true);
-    const int threads = settings.threads;
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-      if (const auto refused = refusedBody(req)) {
-        send(res, *refused);
-        res.set_header("Connection", "close");  // the unread body must not be taken for a request
-        return httplib::Server::HandlerResponse::Handled;
-      }
-      if (const auto wait = requests.take("addr:" + req.remote_addr, api.nowMs())) {
-        send(res, errorReply(429, "too many requests", wait));
-        return httplib::Server::HandlerResponse::Handled;
-      }
-      return httplib::Server::HandlerResponse::Unhandled;
-    });
-    http.Post("/v1/signin", wrap(true, [this](auto& c, auto& b, auto&) { return api.signIn(c, b); }));
-    http.Post("/v1/login", wrap(true, [this](auto& c, auto& b, auto&) { return api.login(c, b); }));
-    http.Post("/v1/display-name", wrap(true, [this](auto& c, auto& b, auto&) { return api.setDisplayName(c, b); }));
-    http.Post("/v1/statistics", wrap(true, [this](auto& c, auto& b, auto&) { return api.updateStatistics(c, b); }));
-    http.Post("/v1/matches/first", wrap(true, [this](auto& c, auto& b, auto&) { return api.confirmFirst(c, b); }));
-    http.Get("/v1/leaderboard", wrap(false, [this](auto& c, auto&, const httplib::Request& req) {
-               return api.leaderboard(c, req.get_param_value("statistic"), req.get_param_value("start"),
-                                      req.get_param_value("max"));
-             }));
-    http.Get("/healthz",
-             [](const httplib::Request&, httplib::Response& res) { res.set_content("ok\n", "text/plain"); });
-    http.Get("/", [this](const httplib::Request& req, httplib::Response& res) { page(req, res); });
-    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-      if (res.body.empty()) send(res, errorReply(res.status, res.status == 404   ? "no such route"
-                                                             : res.status == 413 ? "the request is too large"
-                                                                                 : "bad request"));
-    });
-    http.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
+  // Runs on a worker: the address throttle, then the route; store failures are 503.
+  HttpResponse answer(const HttpRequest& req) {
+    if (const auto wait = requests.take("addr:" + req.remoteAddress, api.nowMs()))
+      return send(errorReply(429, "too many requests", wait));
+    try {
+      return route(req);
+    } catch (const StoreError& e) {
+      log(fmt::format("accounts: {} {}: {}", req.method, req.path, e.what()));
+      return send(errorReply(503, "the accounts store is unavailable"));
+    } catch (const std::exception&) {
       log(fmt::format("accounts: {} {}: unexpected failure", req.method, req.path));
-      send(res, errorReply(500, "internal error"));
-    });
+      return send(errorReply(500, "internal error"));
+    }
   }
 
-  void page(const httplib::Request& req, httplib::Response& res) {
+  HttpResponse route(const HttpRequest& req) {
+    const bool get = req.method == "GET" || req.method == "HEAD";
+    const Caller caller{req.remoteAddress, bearerOf(req)};
+    if (get && req.path == "/healthz") return HttpResponse{200, "text/plain", "ok\n", {}, false};
+    if (get && req.path == "/") return page(req);
+    if (get && req.path == "/v1/leaderboard")
+      return send(api.leaderboard(caller, req.param("statistic"), req.param("start"), req.param("max")));
+    if (get && req.path == "/v1/leaderboard/me") return send(api.ownRow(caller, req.param("statistic")));
+    using Post = Reply (AccountsApi::*)(const Caller&, const json&);
+    static const std::pair<const char*, Post> kPosts[] = {
+        {"/v1/signin", &AccountsApi::signIn},
+        {"/v1/login", &AccountsApi::login},
+        {"/v1/display-name", &AccountsApi::setDisplayName},
+        {"/v1/statistics", &AccountsApi::updateStatistics},
+        {"/v1/matches/first", &AccountsApi::confirmFirst},
+    };
+    for (const auto& [path, handler] : kPosts) {
+      if (req.method != "POST" || req.path != path) continue;
+      const json body = json::parse(req.body, nullptr, false);
+      if (!body.is_object()) return send(errorReply(400, "the body must be a JSON object"));
+      return send((api.*handler)(caller, body));
+    }
+    return send(errorReply(404, "no such route"));
+  }
+
+  HttpResponse page(const HttpRequest& req) {
     PageView view;
+    HttpResponse res;
     try {
       view.top = api.page(0, 100)->entries;
-      if (req.has_param("name")) {
-        view.searched = req.get_param_value("name");
+      if (req.hasParam("name")) {
+        view.searched = req.param("name");
         view.found = store->findEntry(*view.searched);
       }
     } catch (const StoreError& e) {
@@ -154,18 +128,18 @@ struct AccountsServer::Impl {
       res.status = 503;
     }
     // No scripts at all: even a name that slipped past escaping could not run.
-    res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_content(renderPage(view), "text/html; charset=utf-8");
+    res.setHeader("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
+    res.setHeader("X-Content-Type-Options", "nosniff");
+    res.contentType = "text/html; charset=utf-8";
+    res.body = renderPage(view);
+    return res;
   }
 
   AccountsSettings settings;
   std::unique_ptr<Store> store;
   AccountsApi api;
   Throttle requests;
-  httplib::Server http;
-  std::thread thread;
-  int port = 0;
+  HttpFront http;  // last: it stops before what its handlers reach goes
 };
 
 AccountsServer::AccountsServer(AccountsSettings settings) : settings_(std::move(settings)) {}
@@ -176,6 +150,7 @@ AccountsServer::~AccountsServer() {
 
 Status AccountsServer::start() {
   stop();
+  impl_.reset();
   const Result<Keys> keys = keysFor(settings_);
   if (!keys) return Failure{keys.error()};
   try {
@@ -183,29 +158,22 @@ Status AccountsServer::start() {
   } catch (const StoreError& e) {
     return Failure{e.what()};
   }
-  const auto& s = impl_->settings;
-  impl_->port =
-      s.port == 0 ? impl_->http.bind_to_any_port(s.bind) : (impl_->http.bind_to_port(s.bind, s.port) ? s.port : -1);
-  if (impl_->port <= 0) return Failure{fmt::format("cannot listen on {} port {}", s.bind, s.port)};
-  impl_->thread = std::thread([this] { impl_->http.listen_after_bind(); });
-  // A stop before the loop is up would be lost, so start returns only once it runs.
-  while (!impl_->http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  impl_->log(fmt::format("accounts: serving {} ({})", url(), storeKind(s.db)));
+  const Status listening = impl_->http.listen(settings_.bind, settings_.port);
+  if (!listening) return listening;
+  impl_->log(fmt::format("accounts: serving {} ({})", url(), storeKind(settings_.db)));
   return Done{};
 }
 
 void AccountsServer::stop() {
-  if (!impl_ || !impl_->thread.joinable()) return;
-  impl_->http.stop();
-  impl_->thread.join();
+  if (impl_) impl_->http.stop();
 }
 
 bool AccountsServer::running() const {
-  return impl_ && impl_->thread.joinable() && impl_->http.is_running();
+  return impl_ && impl_->http.running();
 }
 
 int AccountsServer::port() const {
-  return impl_ ? impl_->port : 0;
+  return impl_ ? impl_->http.port() : 0;
 }
 
 std::string AccountsServer::url() const {

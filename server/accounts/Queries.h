@@ -20,13 +20,19 @@ inline constexpr std::array<std::string_view, kQueryCount> kQuerySql = {
     "SELECT a.id, a.custom_id, a.display_name, s.expires_ms FROM sessions s JOIN accounts a ON a.id = s.account_id "
     "WHERE s.ticket_hash = $1 AND s.expires_ms > $2",
     "INSERT INTO wins (account_id, match_id) VALUES ($1, $2) RETURNING id",
-    "UPDATE accounts SET victories = victories + 1, reached = $1 WHERE id = $2",
+    "UPDATE accounts SET victories = victories + 1, reached = $1 WHERE id = $2 RETURNING victories",
+    "UPDATE win_counts SET accounts = accounts - 1 WHERE victories = $1",
+    "INSERT INTO win_counts (victories, accounts) VALUES ($1, 1) "
+    "ON CONFLICT (victories) DO UPDATE SET accounts = win_counts.accounts + 1",
     "SELECT COALESCE(display_name, ''), victories FROM accounts WHERE victories > 0 "
     "ORDER BY victories DESC, reached ASC LIMIT $1 OFFSET $2",
-    "SELECT a.display_name, a.victories, "
-    "(SELECT COUNT(*) FROM accounts b WHERE b.victories > a.victories) + "
-    "(SELECT COUNT(*) FROM accounts b WHERE b.victories = a.victories AND b.reached < a.reached) "
+    // A rank sums the few rows of the wins histogram above it, never the accounts themselves.
+    "SELECT COALESCE(a.display_name, ''), a.victories, "
+    "(SELECT COALESCE(SUM(c.accounts), 0) FROM win_counts c WHERE c.victories > a.victories) "
     "FROM accounts a WHERE a.display_key = $1 AND a.victories > 0",
+    "SELECT COALESCE(a.display_name, ''), a.victories, "
+    "(SELECT COALESCE(SUM(c.accounts), 0) FROM win_counts c WHERE c.victories > a.victories) "
+    "FROM accounts a WHERE a.id = $1",
     "INSERT INTO reporters (match_id, reporter_key) VALUES ($1, $2)",
     "INSERT INTO votes (match_id, reporter_key, named_key) VALUES ($1, $2, $3)",
     "SELECT named_key, COUNT(*) FROM votes WHERE match_id = $1 GROUP BY named_key ORDER BY named_key",
@@ -49,6 +55,16 @@ CREATE TABLE IF NOT EXISTS accounts (
   reached BIGINT NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS accounts_rank ON accounts (victories DESC, reached ASC);
+-- How many accounts hold each number of wins, kept in the transaction of every win.
+CREATE TABLE IF NOT EXISTS win_counts (
+  victories BIGINT PRIMARY KEY,
+  accounts BIGINT NOT NULL
+);
+-- A database from before the histogram gets it filled once.
+INSERT INTO win_counts (victories, accounts)
+  SELECT victories, COUNT(*) FROM accounts
+  WHERE victories > 0 AND NOT EXISTS (SELECT 1 FROM win_counts) GROUP BY victories
+  ON CONFLICT DO NOTHING;
 CREATE TABLE IF NOT EXISTS sessions (
   ticket_hash TEXT PRIMARY KEY,
   account_id BIGINT NOT NULL REFERENCES accounts (id),

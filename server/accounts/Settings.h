@@ -22,6 +22,19 @@ struct Limits {
   std::int64_t lockoutMs = 5 * 60 * 1000;
 };
 
+// What one connection may take of the server: a client that is slow to send its request, idle
+// between requests, or slow to read its answer is let go, and no address may hold many.
+struct ConnectionLimits {
+  std::int64_t headerMs = 5000;  // from the opening (or a request's first byte) to its blank line
+  std::int64_t bodyMs = 10000;   // from the blank line to the body's last byte
+  std::int64_t idleMs = 30000;   // a kept-alive connection between requests
+  std::int64_t writeMs = 10000;  // to take an answer
+  int perAddress = 256;
+  int total = 10000;
+  int backlog = 1024;
+  std::size_t waiting = 1024;  // complete requests waiting for a worker; past it, 503
+};
+
 struct AccountsSettings {
   std::string bind = "127.0.0.1";
   int port = 0;    // 0: a free port
@@ -32,7 +45,8 @@ struct AccountsSettings {
   std::int64_t identityTokenSeconds = 300;
   std::int64_t sessionSeconds = 24 * 60 * 60;
   std::int64_t leaderboardCacheMs = 1000;  // how old a cached leaderboard page may be; 0: no cache
-  int threads = 16;                        // each keep-alive connection holds one while it is open
+  int threads = 16;                        // workers that run the handlers; connections hold none
+  ConnectionLimits connections;
   Limits limits;
   std::function<std::int64_t()> nowMs;        // Unix milliseconds; empty: the system clock
   std::function<void(std::string_view)> log;  // empty: standard error

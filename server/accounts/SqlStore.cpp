@@ -16,6 +16,12 @@ Account accountFrom(const Row& row, bool created) {
 Entry entryFrom(const Row& row, std::int64_t position) {
   return {row[0].value_or(""), position, number(row[1])};
 }
+
+// Name, wins and the number of accounts with more wins.
+std::optional<Entry> rankedEntry(const std::vector<Row>& rows) {
+  if (rows.empty()) return std::nullopt;
+  return entryFrom(rows[0], number(rows[0][2]));
+}
 }  // namespace
 
 SqlStore::SqlStore(int connections, const std::function<std::unique_ptr<Connection>()>& open)
@@ -77,7 +83,10 @@ Outcome SqlStore::addWin(std::int64_t account, const std::string& match) {
   try {
     const auto rows = c->run(Query::AddWin, {account, match});
     // The win's own serial number orders equal values by who reached them first.
-    c->run(Query::CountWin, {number(rows.at(0)[0]), account});
+    const std::int64_t now = number(c->run(Query::CountWin, {number(rows.at(0)[0]), account}).at(0)[0]);
+    // The histogram rows are taken lowest first, so two wins cannot wait on each other.
+    if (now > 1) c->run(Query::LeaveWinCount, {now - 1});
+    c->run(Query::JoinWinCount, {now});
     c->commit();
     return Outcome::Done;
   } catch (const StoreError& e) {
@@ -115,9 +124,11 @@ std::vector<Entry> SqlStore::leaderboard(std::int64_t start, int max) {
 }
 
 std::optional<Entry> SqlStore::findEntry(const std::string& displayName) {
-  const auto rows = pool_.lease()->run(Query::FindEntry, {displayNameKey(displayName)});
-  if (rows.empty()) return std::nullopt;
-  return entryFrom(rows[0], number(rows[0][2]));
+  return rankedEntry(pool_.lease()->run(Query::FindEntry, {displayNameKey(displayName)}));
+}
+
+std::optional<Entry> SqlStore::ownEntry(std::int64_t account) {
+  return rankedEntry(pool_.lease()->run(Query::OwnEntry, {account}));
 }
 
 }  // namespace party::accounts

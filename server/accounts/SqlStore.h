@@ -25,6 +25,7 @@ class SqlStore final : public Store {
                     const std::vector<std::string>& firstKeys, std::vector<Tally>& tally) override;
   std::vector<Entry> leaderboard(std::int64_t start, int max) override;
   std::optional<Entry> findEntry(const std::string& displayName) override;
+  std::optional<Entry> ownEntry(std::int64_t account) override;
 
  private:
   ConnectionPool pool_;

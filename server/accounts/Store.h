@@ -60,7 +60,11 @@ class Store {
                             const std::vector<std::string>& firstKeys, std::vector<Tally>& tally) = 0;
   // Most wins first; equal values in the order they were reached.
   virtual std::vector<Entry> leaderboard(std::int64_t start, int max) = 0;
+  // A ranked account's row, nothing for one without wins. Its position is the number of accounts
+  // with more wins: equal values share the position of the first of them in the list.
   virtual std::optional<Entry> findEntry(const std::string& displayName) = 0;
+  // The same for any account, with or without wins.
+  virtual std::optional<Entry> ownEntry(std::int64_t account) = 0;
 };
 
 }  // namespace party::accounts

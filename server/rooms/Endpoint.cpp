@@ -12,8 +12,9 @@ using namespace party::wire;
 Endpoint::Endpoint(Link& link, ServerClock clock, Limits limits, LogSink log)
     : limits_(limits), link_(link), clock_(std::move(clock)), log_(std::move(log)) {}
 
-void Endpoint::onConnect(PeerId peer) {
+void Endpoint::onConnect(PeerId peer, std::string address) {
   Session s;
+  s.address = std::move(address);
   s.lastHeardMs = s.refillMs = now();
   s.messageTokens = 2 * limits_.messagesPerSecond;
   s.byteTokens = 2 * limits_.bytesPerSecond;

@@ -38,6 +38,7 @@ struct Limits {
   // trip, and a squatter's reservations lapse soon.
   std::uint64_t ticketTtlMs = 2000;
   std::uint32_t reservationsPerPeer = 3;  // seats or names one peer may hold reserved at once
+  std::uint32_t reservationsPerAddress = 8;  // and all the connections of one address together
   // Ticks for one receiver leave together once every other member's tick is in, or at the end of
   // the batch of packets being handled; this lets them wait longer for the rest of the room.
   std::uint64_t tickHoldMs = 0;
@@ -63,7 +64,8 @@ class Endpoint {
   Endpoint(const Endpoint&) = delete;
   Endpoint& operator=(const Endpoint&) = delete;
 
-  void onConnect(PeerId peer);
+  // address: where the peer connects from, as the transport knows it (empty: not known).
+  void onConnect(PeerId peer, std::string address = {});
   void onReceive(PeerId peer, Channel channel, ByteView data);
   void onDisconnect(PeerId peer);
   // Drops peers that went quiet; call a few times per second.
@@ -81,6 +83,7 @@ class Endpoint {
     double messageTokens = 0, byteTokens = 0;
     std::uint64_t refillMs = 0;
     std::string verifiedUser;  // proven by an identity token; empty: unverified
+    std::string address;
   };
 
   // A greeted peer's message, known kind; data still holds the kind byte.

@@ -58,7 +58,9 @@ void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
         enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
                                      ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
         peers_[id] = event.peer;
-        endpoint.onConnect(id);
+        char host[64] = {};
+        enet_address_get_host_ip(&event.peer->address, host, sizeof host);
+        endpoint.onConnect(id, host);
         break;
       }
       case ENET_EVENT_TYPE_RECEIVE: {

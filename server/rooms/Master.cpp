@@ -12,23 +12,43 @@ Master::Master(Link& link, Directory& directory, ServerClock clock, Limits limit
 void Master::update() {
   Endpoint::update();
   directory_.expire(now());
+  if (now() < lastSweepMs_ + 1000) return;
+  lastSweepMs_ = now();
+  for (auto it = reservedFrom_.begin(); it != reservedFrom_.end();) {
+    forgetLapsed(it->second);
+    it = it->second.empty() ? reservedFrom_.erase(it) : std::next(it);
+  }
+}
+
+void Master::forgetLapsed(std::deque<std::uint64_t>& made) const {
+  const std::uint64_t t = now();
+  while (!made.empty() && t >= made.front() + limits_.ticketTtlMs) made.pop_front();
 }
 
 // Counts every reservation made until it lapses, taken up or not: a bound the master keeps alone, without
 // asking the game servers.
 bool Master::mayReserve(PeerId peer, Kind operation) {
   std::deque<std::uint64_t>& mine = reserved_[peer];
-  const std::uint64_t t = now();
-  while (!mine.empty() && t >= mine.front() + limits_.ticketTtlMs) mine.pop_front();
+  forgetLapsed(mine);
   if (mine.size() >= limits_.reservationsPerPeer) {
     refuse(peer, operation, ErrorCode::NotAllowed, "too many seats reserved; enter one first");
     return false;
+  }
+  const Session* s = session(peer);
+  if (s && !s->address.empty()) {
+    std::deque<std::uint64_t>& ours = reservedFrom_[s->address];
+    forgetLapsed(ours);
+    if (ours.size() >= limits_.reservationsPerAddress) {
+      refuse(peer, operation, ErrorCode::NotAllowed, "too many seats reserved from this address; enter one first");
+      return false;
+    }
   }
   return true;
 }
 
 void Master::sendPlacement(PeerId peer, Kind operation, const Placement& p) {
   reserved_[peer].push_back(now());
+  if (const Session* s = session(peer); s && !s->address.empty()) reservedFrom_[s->address].push_back(now());
   send(peer, GoToRoom{static_cast<std::uint32_t>(operation), p.address, p.ticket.room, p.ticket.id});
 }
 

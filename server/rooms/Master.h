@@ -2,6 +2,7 @@
 // The master endpoint: greeting, lobby and matchmaking. A join or a create is answered with the
 // address of the game server that holds the room and a ticket for the seat.
 #include <deque>
+#include <string>
 #include <unordered_map>
 
 #include "server/rooms/Directory.h"
@@ -23,6 +24,7 @@ class Master final : public Endpoint {
   void sendPlacement(PeerId peer, wire::Kind operation, const Placement& placement);
   // False (and the peer told) when it holds its share of reservations not yet lapsed.
   bool mayReserve(PeerId peer, wire::Kind operation);
+  void forgetLapsed(std::deque<std::uint64_t>& made) const;
 
   struct Guesses {
     double tokens = 0;
@@ -30,6 +32,9 @@ class Master final : public Endpoint {
   };
   Directory& directory_;
   std::unordered_map<PeerId, std::deque<std::uint64_t>> reserved_;  // when each was made, oldest first
+  // The same by address: it outlives the peer, so reconnecting does not start a fresh share.
+  std::unordered_map<std::string, std::deque<std::uint64_t>> reservedFrom_;
+  std::uint64_t lastSweepMs_ = 0;
   std::unordered_map<PeerId, Guesses> guesses_;  // peers that named a room that is not there
 };
 

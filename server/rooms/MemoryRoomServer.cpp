@@ -10,7 +10,7 @@ void MemoryAdapter::pump(Endpoint& endpoint) {
   for (wire::NetEvent& e : events_) {
     switch (e.type) {
       case wire::NetEvent::Type::Connected:
-        endpoint.onConnect(e.peer);
+        endpoint.onConnect(e.peer, host_->addressOf(e.peer));
         break;
       case wire::NetEvent::Type::Received:
         endpoint.onReceive(e.peer, e.channel, e.data);

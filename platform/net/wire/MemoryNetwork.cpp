@@ -10,7 +10,7 @@ std::shared_ptr<MemoryNetwork::Host> MemoryNetwork::listen(const std::string& na
   return host;
 }
 
-std::shared_ptr<MemoryNetwork::Connection> MemoryNetwork::connect(std::string_view name) {
+std::shared_ptr<MemoryNetwork::Connection> MemoryNetwork::connect(std::string_view name, std::string_view from) {
   std::shared_ptr<Connection> c(new Connection(*this));
   auto it = hosts_.find(name);
   std::shared_ptr<Host> host = it == hosts_.end() ? nullptr : it->second.lock();
@@ -21,6 +21,7 @@ std::shared_ptr<MemoryNetwork::Connection> MemoryNetwork::connect(std::string_vi
   auto pipe = std::make_shared<Pipe>();
   pipe->id = host->next_++;
   pipe->host = host.get();
+  pipe->from = from;
   host->pipes_[pipe->id] = pipe;
   host->inbox_.push_back({NetEvent::Type::Connected, pipe->id, Channel::Reliable, {}, DisconnectCause::None});
   pipe->toClient.push_back({NetEvent::Type::Connected, 0, Channel::Reliable, {}, DisconnectCause::None});
@@ -60,6 +61,11 @@ void MemoryNetwork::Host::send(PeerId peer, Channel channel, ByteView data) {
   if (it == pipes_.end() || it->second->silenced) return;
   Pipe& p = *it->second;
   net_.deliver(p.toClient, p.heldToClient, {NetEvent::Type::Received, 0, channel, Bytes(data.begin(), data.end()), {}});
+}
+
+std::string MemoryNetwork::Host::addressOf(PeerId peer) const {
+  auto it = pipes_.find(peer);
+  return it == pipes_.end() ? std::string() : it->second->from;
 }
 
 void MemoryNetwork::Host::disconnect(PeerId peer, DisconnectCause cause) {

@@ -39,8 +39,9 @@ class MemoryNetwork {
   void setFaults(Faults faults) { faults_ = faults; }
 
   std::shared_ptr<Host> listen(const std::string& name);
-  // Always returns a connection; its first event says whether a host was there.
-  std::shared_ptr<Connection> connect(std::string_view name);
+  // Always returns a connection; its first event says whether a host was there. `from` is the
+  // address the host sees (empty: none, each connection on its own).
+  std::shared_ptr<Connection> connect(std::string_view name, std::string_view from = {});
 
  private:
   struct Pipe;
@@ -62,6 +63,7 @@ class MemoryNetwork::Host {
   void poll(std::vector<NetEvent>& out);
   void send(PeerId peer, Channel channel, ByteView data);
   void disconnect(PeerId peer, DisconnectCause cause);
+  std::string addressOf(PeerId peer) const;
   // Every connection ends with ServerShutdown; the name is free again.
   void close();
 
@@ -100,6 +102,7 @@ struct MemoryNetwork::Pipe {
   std::deque<NetEvent> toClient;
   std::optional<NetEvent> heldToClient, heldToHost;
   bool silenced = false;
+  std::string from;
 };
 
 }  // namespace party::wire

@@ -1,3 +1,6 @@
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
 #include "tests/server/accounts/ServerFixture.h"
 
 namespace party::test {
@@ -27,6 +30,22 @@ class Wins : public Accounts {
   int confirm(const std::string& matchTicket, const std::vector<std::string>& first, const std::string& reporter) {
     if (!sessions_.count(reporter)) sessions_[reporter] = sessionFor(reporter);
     return post("/v1/matches/first", {{"match_ticket", matchTicket}, {"first", first}}, sessions_[reporter]).status;
+  }
+  // The database as an older server left it: wins counted, no histogram rows.
+  void dropWinCounts() {
+    const char* sql = "DELETE FROM win_counts";
+    if (GetParam() == "PostgreSQL") {
+      PGconn* c = PQconnectdb(db_.c_str());
+      PGresult* r = PQexec(c, sql);
+      EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
+      PQclear(r);
+      PQfinish(c);
+    } else {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(db_.substr(7).c_str(), &db), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+      sqlite3_close(db);
+    }
   }
   std::map<std::string, std::string> sessions_;
   json top(const std::string& ticket, const std::string& query = "start=0&max=10") {
@@ -142,6 +161,49 @@ TEST_P(Wins, LeaderboardRanksMostWinsFirstAndEqualValuesByWhoGotThereFirst) {
   EXPECT_EQ(page[0]["position"], 1) << "positions count from 0 at the list's head, not the page's";
   EXPECT_EQ(top(t["Eve"], "start=4&max=10"), json::array());
   EXPECT_EQ(names(top(t["Eve"], "start=3&max=1")), (std::vector<std::string>{"Dee"}));
+}
+
+// Equal values share the rank of the first of them in the list: Bob 2, Cyd 2, Ada 1, Dee 1.
+TEST_P(Wins, OwnRowRanksBelowEveryAccountWithMoreWins) {
+  std::map<std::string, std::string> t;
+  for (const char* n : {"Ada", "Bob", "Cyd", "Dee", "Eve"}) t[n] = player(n);
+  const std::vector<std::pair<std::string, std::string>> wins = {{"Bob", "m1"}, {"Ada", "m2"}, {"Cyd", "m3"},
+                                                                 {"Bob", "m4"}, {"Cyd", "m5"}, {"Dee", "m6"}};
+  for (const auto& [name, match] : wins) ASSERT_EQ(win(t[name], name, match), 200);
+  const auto own = [&](const std::string& name) { return get("/v1/leaderboard/me?statistic=Victories", t[name]).body; };
+  const json rows = json::array({own("Bob"), own("Cyd"), own("Ada"), own("Dee"), own("Eve")});
+  EXPECT_EQ(rows, (json::array({
+                      {{"statistic", "Victories"}, {"display_name", "Bob"}, {"rank", 1}, {"value", 2}},
+                      {{"statistic", "Victories"}, {"display_name", "Cyd"}, {"rank", 1}, {"value", 2}},
+                      {{"statistic", "Victories"}, {"display_name", "Ada"}, {"rank", 3}, {"value", 1}},
+                      {{"statistic", "Victories"}, {"display_name", "Dee"}, {"rank", 3}, {"value", 1}},
+                      {{"statistic", "Victories"}, {"display_name", "Eve"}, {"rank", nullptr}, {"value", 0}},
+                  })));
+  EXPECT_EQ(get("/?name=dee").text.find("Dee is number 3 with 1 wins") != std::string::npos, true);
+
+  ASSERT_EQ(win(t["Ada"], "Ada", "m7"), 200);
+  ASSERT_EQ(win(t["Ada"], "Ada", "m8"), 200);
+  EXPECT_EQ(own("Ada")["rank"], 1) << "three wins pass both twos";
+  EXPECT_EQ(own("Bob")["rank"], 2);
+  EXPECT_EQ(own("Dee")["rank"], 4) << "Ada left the ones";
+
+  EXPECT_EQ(get("/v1/leaderboard/me?statistic=Coins", t["Ada"]).status, 404);
+  EXPECT_EQ(get("/v1/leaderboard/me?statistic=Victories").status, 401);
+}
+
+// A database whose wins were counted before the histogram existed gets it filled on opening.
+TEST_P(Wins, OwnRowOfWinsCountedBeforeTheHistogram) {
+  std::map<std::string, std::string> t;
+  for (const char* n : {"Ada", "Bob"}) t[n] = player(n);
+  ASSERT_EQ(win(t["Ada"], "Ada", "m1"), 200);
+  ASSERT_EQ(win(t["Ada"], "Ada", "m2"), 200);
+  ASSERT_EQ(win(t["Bob"], "Bob", "m3"), 200);
+  server_.reset();
+  dropWinCounts();
+  restart([](accounts::AccountsSettings&) {});
+  EXPECT_EQ(get("/v1/leaderboard/me?statistic=Victories", t["Bob"]).body["rank"], 2);
+  ASSERT_EQ(win(t["Bob"], "Bob", "m4"), 200);
+  EXPECT_EQ(get("/v1/leaderboard/me?statistic=Victories", t["Bob"]).body["rank"], 1);
 }
 
 TEST_P(Wins, LeaderboardBounds) {

@@ -16,8 +16,8 @@ using namespace party::wire;
 struct ServerChecks : ::testing::Test {
   NetHarness h{2, probeScene};
 
-  RawPeer raw(const std::string& name) {
-    RawPeer p{h.network().connect(name), {}};
+  RawPeer raw(const std::string& name, const std::string& from = {}) {
+    RawPeer p{h.network().connect(name, from), {}};
     p.send(Hello{kProtocolVersion, "Raw"});
     h.step();
     p.poll();
@@ -171,6 +171,36 @@ TEST_F(ServerChecks, ASeatSquatterHoldsFewReservationsAndThoseLapseSoon) {
   h.step();
   honest.poll();
   EXPECT_TRUE(honest.last<GoToRoom>()) << "the squatter's reservations lapsed";
+}
+
+TEST_F(ServerChecks, OneAddressHoldsFewReservationsHoweverManyConnectionsItOpens) {
+  const rooms::Limits limits;
+  int named = 0;
+  const auto placed = [](RawPeer& p) {
+    p.poll();
+    const bool yes = p.last<GoToRoom>().has_value();
+    p.got.clear();
+    return yes;
+  };
+  const auto create = [&](RawPeer& p) {
+    p.send(CreateRoom{"Held" + std::to_string(named++), false, false, 4});
+    h.step();
+    return placed(p);
+  };
+  std::vector<RawPeer> mine;
+  std::uint32_t held = 0;
+  for (std::uint32_t k = 0; k < limits.reservationsPerAddress / limits.reservationsPerPeer + 1; ++k) {
+    mine.push_back(raw("rooms", "10.0.0.1"));
+    for (std::uint32_t r = 0; r < limits.reservationsPerPeer; ++r) held += create(mine.back());
+  }
+  EXPECT_EQ(held, limits.reservationsPerAddress) << "the address's share, spread over its connections";
+  RawPeer again = raw("rooms", "10.0.0.1");
+  EXPECT_FALSE(create(again)) << "a new connection from it gets no fresh share";
+  RawPeer other = raw("rooms", "10.0.0.2");
+  EXPECT_TRUE(create(other)) << "another address has its own";
+
+  h.step(static_cast<int>(limits.ticketTtlMs * 60 / 1000) + 10);
+  EXPECT_TRUE(create(again)) << "the share comes back as reservations lapse";
 }
 
 TEST_F(ServerChecks, MalformedPacketsDropTheSenderAndTheOthersGoOn) {
