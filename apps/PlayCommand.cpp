@@ -128,6 +128,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
     }
     recording = std::move(started).value();
     place.transport = content::recordedTransport(nullptr, recording);
+    place.http = content::recordedHttp(recording);
   }
   content::GameClient client = content::buildClient(setup, std::move(place));
   if (recording) content::attachRecorder(client, recording);

@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "platform/app/App.h"
+#include "platform/backend/HttpChannel.h"
 #include "platform/net/NetClient.h"
 
 namespace party {
@@ -23,6 +25,8 @@ struct GameClientOptions {
   NetClientOptions net;     // transport makeOfflineTransport(): no network
   bool headless = true;
   std::string accountsUrl;  // empty: sign-in and backend in their silent form (the simulator)
+  // Set: wraps how sign-in and backend reach the accounts server (a recording's, a replay's).
+  std::function<HttpConnect(HttpConnect)> http;
   std::string userName;     // the name to sign in with; empty: the stored or the system's
 };
 GameClient makeGameClient(GameClientOptions options);

@@ -59,6 +59,7 @@ GameClient& Simulation::addClient() {
     check(started.ok(), "the simulator's recording folder takes a file per client");
     writer = std::move(started).value();
     place.transport = recordedTransport(line, writer);
+    place.http = recordedHttp(writer);
   }
   recorders_.push_back(writer);
   clients_.push_back(buildClient(setup, std::move(place)));

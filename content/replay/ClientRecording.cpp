@@ -9,6 +9,7 @@
 #include "content/StatusLine.h"
 #include "game/match/Multiplayer.h"
 #include "platform/replay/FrameRecorder.h"
+#include "platform/replay/RecordedHttp.h"
 #include "platform/replay/RecordingTransport.h"
 #include "platform/replay/RecordingWriter.h"
 
@@ -50,6 +51,10 @@ Result<std::shared_ptr<replay::RecordingWriter>> startRecording(const std::files
 std::shared_ptr<ClientTransport> recordedTransport(std::shared_ptr<ClientTransport> inner,
                                                    std::shared_ptr<replay::RecordingWriter> writer) {
   return replay::makeRecordingTransport(inner ? std::move(inner) : makeEnetTransport(), std::move(writer));
+}
+
+std::function<HttpConnect(HttpConnect)> recordedHttp(std::shared_ptr<replay::RecordingWriter> writer) {
+  return [writer = std::move(writer)](HttpConnect inner) { return replay::recordingHttp(std::move(inner), writer); };
 }
 
 void attachRecorder(GameClient& client, std::shared_ptr<replay::RecordingWriter> writer) {

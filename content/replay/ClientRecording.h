@@ -20,6 +20,8 @@ Result<std::shared_ptr<replay::RecordingWriter>> startRecording(const std::files
 // The transport to make the client with, written down as it goes (inner empty: UDP).
 std::shared_ptr<ClientTransport> recordedTransport(std::shared_ptr<ClientTransport> inner,
                                                    std::shared_ptr<replay::RecordingWriter> writer);
+// The accounts server's channels to make the client with, their replies written down.
+std::function<HttpConnect(HttpConnect)> recordedHttp(std::shared_ptr<replay::RecordingWriter> writer);
 // Once the client is made: its input, its frames and its finished matches go in too.
 void attachRecorder(GameClient& client, std::shared_ptr<replay::RecordingWriter> writer);
 

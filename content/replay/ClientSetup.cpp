@@ -70,6 +70,7 @@ GameClient buildClient(const ClientSetup& setup, ClientPlace place) {
   o.net.transport = std::move(place.transport);
   o.headless = place.headless;
   o.accountsUrl = place.accountsUrl;
+  o.http = std::move(place.http);
   o.userName = setup.userName;
   GameClient c = makeGameClient(std::move(o));
   if (setup.alwaysReachable) c.app->device().setReachableOverride(true);

@@ -51,6 +51,7 @@ struct ClientPlace {
   bool realClock = false;
   std::shared_ptr<Clock> clock;
   std::string accountsUrl;
+  std::function<HttpConnect(HttpConnect)> http;  // set: wraps the accounts server's channels
 };
 
 GameClient buildClient(const ClientSetup& setup, ClientPlace place);

@@ -9,6 +9,7 @@
 #include "content/StatusLine.h"
 #include "game/match/Multiplayer.h"
 #include "platform/replay/Playback.h"
+#include "platform/replay/RecordedHttp.h"
 #include "platform/replay/RecordingTransport.h"
 #include "platform/window/WindowService.h"
 
@@ -82,6 +83,8 @@ void ReplaySession::build() {
   place.headless = options_.headless;
   place.printLog = options_.printLog;
   place.clock = std::make_shared<replay::ReplayClock>(cursor_);
+  http_ = std::make_shared<replay::HttpReplay>();
+  place.http = [http = http_](HttpConnect) { return http->connect(); };
   ClientSetup setup = setup_;
   setup.alwaysReachable = true;  // the network it saw is in the recording
   client_ = buildClient(setup, std::move(place));
@@ -114,6 +117,7 @@ bool ReplaySession::step() {
   const replay::RecordedFrame* f = cursor_->current();
   if (!f) return false;
   for (const std::string& action : f->actionsBefore) act(action);
+  http_->deliver(*f, *client_.app);
   client_.app->frame();
   ++cursor_->frame;
   return true;

@@ -13,6 +13,7 @@
 namespace party::replay {
 struct ReplayCursor;
 class ReplayInput;
+class HttpReplay;
 }  // namespace party::replay
 
 namespace party::content {
@@ -57,6 +58,7 @@ class ReplaySession {
   std::filesystem::path dir_;
   std::shared_ptr<replay::ReplayCursor> cursor_;
   std::unique_ptr<replay::ReplayInput> input_;
+  std::shared_ptr<replay::HttpReplay> http_;
   GameClient client_;
 };
 

@@ -25,6 +25,7 @@ enum class RecordKind : std::uint8_t {
   Result = 9,
   Frame = 10,
   End = 11,
+  HttpAnswer = 12,
 };
 
 std::uint8_t eventCode(wire::NetEvent::Type type);

@@ -21,6 +21,13 @@ struct RoundTrip {
   double ms = 0.0;
 };
 
+struct HttpAnswer {
+  std::uint32_t channel = 0;  // in the order the client's services opened them, from 0
+  std::uint64_t request = 0;  // on that channel, from 0
+  int status = 0;
+  std::string body;  // JSON
+};
+
 struct RecordedFrame {
   float delta = 0.0f;
   std::vector<std::string> actionsBefore;  // done to the client from outside, before this frame
@@ -28,6 +35,7 @@ struct RecordedFrame {
   std::string typed;
   std::vector<LinkPoll> polls;
   std::vector<RoundTrip> roundTrips;  // a link's estimate from this frame on
+  std::vector<HttpAnswer> answers;    // accounts server replies taken in at this frame's start
   std::vector<std::string> results;   // what the client reached in this frame
 };
 

@@ -138,6 +138,16 @@ class Parser {
       case RecordKind::End:
         ended_ = true;
         return true;
+      case RecordKind::HttpAnswer: {
+        HttpAnswer a;
+        a.channel = static_cast<std::uint32_t>(r.varint());
+        a.request = r.varint();
+        const std::int64_t status = r.svarint();
+        a.body = text(r);
+        a.status = static_cast<int>(status);
+        current_.answers.push_back(std::move(a));
+        return status >= 0 && status < 1000;
+      }
     }
     r.raw(r.remaining());  // a kind this version does not know: skipped, its length says how far
     return true;

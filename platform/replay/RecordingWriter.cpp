@@ -96,6 +96,16 @@ void RecordingWriter::roundTrip(std::uint32_t link, double ms) {
   record(std::uint8_t(RecordKind::RoundTrip), payload);
 }
 
+void RecordingWriter::answer(const HttpAnswer& a) {
+  wire::Bytes payload;
+  wire::Writer w(payload);
+  w.varint(a.channel);
+  w.varint(a.request);
+  w.svarint(a.status);
+  w.raw(wire::ByteView(reinterpret_cast<const std::uint8_t*>(a.body.data()), a.body.size()));
+  record(std::uint8_t(RecordKind::HttpAnswer), payload);
+}
+
 void RecordingWriter::input(const Input::Event& e) {
   const std::optional<std::uint8_t> key = keyCode(e.key);
   if (!key) return;  // a key this version has no code for is not the player's to replay

@@ -10,6 +10,7 @@
 #include "platform/base/Result.h"
 #include "platform/input/Input.h"
 #include "platform/net/wire/MemoryNetwork.h"
+#include "platform/replay/Recording.h"
 
 struct z_stream_s;
 
@@ -31,6 +32,7 @@ class RecordingWriter {
   std::uint32_t connect(std::string_view address);
   void poll(std::uint32_t link, const std::vector<wire::NetEvent>& events, std::size_t from);
   void roundTrip(std::uint32_t link, double ms);
+  void answer(const HttpAnswer& a);
   void input(const Input::Event& e);
   void text(std::string_view typed);
   // Done to the client from outside, before its next frame.
