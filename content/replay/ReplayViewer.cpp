@@ -56,33 +56,36 @@ class Viewer {
   int run(const WatchOptions& o) {
     const std::int64_t draws = o.draws;
     const std::filesystem::path& screenshot = o.screenshot;
-    WindowService* window = session_.client().app->find<WindowService>();
-    if (!window) {
+    if (!session_.client().gl) {
       std::fprintf(stderr, "replay: no window could be opened; use --headless\n");
       return 2;
     }
-    ViewerKeys keys(*window);
-    GlRenderer* gl = session_.client().gl;
-    if (gl && !screenshot.empty()) gl->keepFrames(true);
+    keepFrames_ = !screenshot.empty();
+    session_.client().gl->keepFrames(keepFrames_);
+    ViewerKeys keys;
     ViewerAsk start;
     start.round = o.round;
     start.follow = o.view;
-    take(start, 0.0f);
+    take(start);
     auto last = std::chrono::steady_clock::now();
     for (std::int64_t drawn = 0; draws <= 0 || drawn < draws; ++drawn) {
-      const ViewerAsk ask = keys.poll();
+      // The window goes with the client when a jump back makes it again: asked for each frame.
+      WindowService* window = app().find<WindowService>();
+      if (!window) return 2;
+      const ViewerAsk ask = keys.poll(*window);
       if (ask.quit) break;
       const auto now = std::chrono::steady_clock::now();
       const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
       last = now;
-      take(ask, dt);
+      take(ask);
       advance(dt);
       aim(ask, dt);
       show();
       session_.client().app->redraw();
     }
     if (screenshot.empty()) return 0;
-    const Status saved = gl ? session_.client().gl->saveLastFrame(screenshot) : Status(Failure{"no renderer"});
+    GlRenderer* gl = session_.client().gl;
+    const Status saved = gl ? gl->saveLastFrame(screenshot) : Status(Failure{"the window went away"});
     if (!saved) std::fprintf(stderr, "replay: %s\n", saved.error().c_str());
     return saved ? 0 : 1;
   }
@@ -116,7 +119,7 @@ class Viewer {
     controls_->text = kControls;
   }
 
-  void take(const ViewerAsk& ask, float) {
+  void take(const ViewerAsk& ask) {
     if (ask.togglePause) paused_ = !paused_;
     speed_ = std::clamp(speed_ + ask.speedSteps, 0, static_cast<int>(kSpeeds.size()) - 1);
     if (ask.follow >= 0) {
@@ -169,6 +172,7 @@ class Viewer {
 
   void restart() {
     session_.restart();
+    if (session_.client().gl) session_.client().gl->keepFrames(keepFrames_);
     dress();
   }
 
@@ -220,6 +224,7 @@ class Viewer {
   UIText* status_ = nullptr;
   UIText* controls_ = nullptr;
   bool paused_ = false;
+  bool keepFrames_ = false;
   int speed_ = kNormalSpeed;
   int follow_ = 0;
   float budget_ = 0.0f;

@@ -30,7 +30,7 @@ void key(SDL_Keycode k, ViewerAsk& ask, WindowService& window) {
 
 }  // namespace
 
-ViewerAsk ViewerKeys::poll() {
+ViewerAsk ViewerKeys::poll(WindowService& window) {
   ViewerAsk ask;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -40,7 +40,7 @@ ViewerAsk ViewerKeys::poll() {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) ask.quit = true;
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat) key(e.key.keysym.sym, ask, window_);
+        if (!e.key.repeat) key(e.key.keysym.sym, ask, window);
         break;
       case SDL_MOUSEBUTTONDOWN: dragging_ = true; break;
       case SDL_MOUSEBUTTONUP: dragging_ = false; break;

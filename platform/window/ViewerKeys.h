@@ -20,11 +20,9 @@ struct ViewerAsk {
 
 class ViewerKeys {
  public:
-  explicit ViewerKeys(WindowService& window) : window_(window) {}
-  ViewerAsk poll();
+  ViewerAsk poll(WindowService& window);
 
  private:
-  WindowService& window_;
   bool dragging_ = false;
 };
 
