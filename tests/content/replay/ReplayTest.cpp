@@ -20,10 +20,16 @@ replay::Recording recording(const test::TempDir& dir, int client) {
   return std::move(r).value();
 }
 
-std::unique_ptr<ReplaySession> replayed(replay::Recording r) {
+// Played to the end; with restartAt, played that far first and then again from the start.
+std::unique_ptr<ReplaySession> replayed(replay::Recording r, std::size_t restartAt = 0) {
   auto s = ReplaySession::open(std::move(r), {});
   check(s.ok(), "the recording's setup makes a client");
   std::unique_ptr<ReplaySession> session = std::move(s).value();
+  if (restartAt > 0) {
+    while (session->frame() < restartAt && session->step()) {
+    }
+    session->restart();
+  }
   while (session->step()) {
   }
   return session;
@@ -53,9 +59,11 @@ TEST(Replay, TheOwnerAndAReplicaReachTheirRecordedMatchAgainAndAPartingIsNamed) 
     for (int i = 0; i < 2; ++i) played[i] = matchJson(sim.match(i).object().get<MatchRecord>()->finished()[0]);
   }
 
+  // The owner's, started again halfway as a jump back in the window does.
   replay::Recording owner = recording(dir, 1);
   EXPECT_TRUE(owner.ended);
-  const std::unique_ptr<ReplaySession> first = replayed(std::move(owner));
+  const std::size_t half = owner.frames.size() / 2;
+  const std::unique_ptr<ReplaySession> first = replayed(std::move(owner), half);
   EXPECT_EQ(first->difference(), std::nullopt);
   ASSERT_EQ(first->replayedResults().size(), 1u);
   // What the simulated client itself finished with, not only what it wrote down.
