@@ -14,6 +14,7 @@
 #include "game/match/Multiplayer.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/replay/RecordingWriter.h"
+#include "platform/window/GlWindow.h"
 #include "server/accounts/AccountsServer.h"
 #include "server/rooms/RoomService.h"
 
@@ -37,6 +38,25 @@ struct PlayOptions {
   bool create = false;  // a private room, its code on standard output
   std::string join;     // a private room's code
   std::string record;   // the recording's file
+};
+
+// With --autoplay, a line on standard error as each round's play starts, so that a script (or a
+// test that means to cut a game off mid-match) can tell how far the match has come.
+class RoundProgress : public Component {
+ public:
+  void OnAfterFrame() override {
+    const auto* m = object().get<Multiplayer>();
+    if (!m) return;
+    const Multiplayer::Phase now = m->phase();
+    if (now == Multiplayer::Phase::Menu || now == Multiplayer::Phase::Search) round_ = 0;
+    if (now == Multiplayer::Phase::Play && last_ != now)
+      std::fprintf(stderr, "play: round %d started: level %d\n", ++round_, m->LivelloSel);
+    last_ = now;
+  }
+
+ private:
+  Multiplayer::Phase last_ = Multiplayer::Phase::Menu;
+  int round_ = 0;
 };
 
 // Clients that started alike would all try the same room name first and collide there.
@@ -92,7 +112,19 @@ std::optional<std::string> startAccounts(EmbeddedServers& e, const PlayOptions& 
   return e.accounts->url();
 }
 
+// Without a display the game would play on into nothing: say so, and what to run instead.
+int noWindow(const char* what, const std::string& why) {
+  std::fprintf(stderr,
+               "play: %s (%s)\n"
+               "play: use --headless to play without a window, or run it on a virtual display: "
+               "xvfb-run -a ./party play\n",
+               what, why.c_str());
+  return 1;
+}
+
 int runPlay(const PlayOptions& o, const Common& common) {
+  if (!o.headless)
+    if (const Status display = GlWindow::findDisplay(); !display) return noWindow("no display found", display.error());
   const auto dataDir = defaultDataDir(common.dataDir);
   EmbeddedServers embedded;
   std::string server = o.server;
@@ -131,7 +163,10 @@ int runPlay(const PlayOptions& o, const Common& common) {
     place.http = content::recordedHttp(recording);
   }
   content::GameClient client = content::buildClient(setup, std::move(place));
+  if (!o.headless && !client.gl) return noWindow("the window did not open", client.noWindow);
   if (recording) content::attachRecorder(client, recording);
+  // Only tells the terminal, so a replay can do without it.
+  if (o.autoplay) client.match->object().add<RoundProgress>();
   App& app = *client.app;
   if (client.gl && !o.screenshot.empty()) client.gl->keepFrames(true);
   if (o.viewLevel >= 0) content::showLevel(*client.match, o.viewLevel);

@@ -47,9 +47,14 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
     std::fprintf(stderr, "rooms: %s\n", started.error().c_str());
     return 1;
   }
+  std::string gamePorts;
+  for (const std::uint16_t port : service.gameServerPorts())
+    gamePorts += (gamePorts.empty() ? "" : " ") + std::to_string(port);
+  // The game servers' ports go on a line of their own: a firewall must let them through too.
   std::printf("rooms: master on %s:%u, %d game server(s), rooms %s; Ctrl-C stops\n", o.bind.c_str(),
               unsigned(service.port()), o.shards,
               o.directory.empty() ? "in memory" : ("shared on " + o.directory).c_str());
+  std::printf("rooms: game server ports %s\n", gamePorts.c_str());
   std::fflush(stdout);
   int signal = 0;
   sigwait(&stopSignals, &signal);

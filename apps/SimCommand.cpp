@@ -24,6 +24,7 @@ struct SimOptions {
   std::vector<std::string> leaves;
   bool privateRoom = false;
   std::string record;
+  LinkFaults faults;
 };
 
 // "C@T": client C (from 1) leaves at simulated second T.
@@ -57,6 +58,7 @@ int runSim(const SimOptions& o, const Common& common) {
   s.matches = o.matches;
   s.levels = o.levels;
   s.privateRoom = o.privateRoom;
+  s.faults = o.faults;
   for (const std::string& l : o.leaves) s.leaves.push_back(parseLeave(l, o.clients));
   if (!o.record.empty()) {
     std::error_code error;
@@ -70,6 +72,9 @@ int runSim(const SimOptions& o, const Common& common) {
   content::Simulation sim(s, wiring::inMemoryRooms());
   sim.run(o.seconds);
   for (int i = 0; i < sim.size(); ++i) std::printf("%s\n", sim.report(i).c_str());
+  const content::Simulation::Agreement a = sim.agreement();
+  std::printf("agreement %.3f: %d of %d clients finished the match owner's %d match%s\n", a.fraction(), a.agreeing,
+              a.clients, o.matches, o.matches == 1 ? "" : "es");
   return 0;
 }
 }  // namespace
@@ -89,6 +94,12 @@ void addSim(CLI::App& app, Common& common) {
   sub->add_flag("--private", opts->privateRoom,
                 "Play with friends: the first client creates a private room, the others join by its code");
   sub->add_option("--record", opts->record, "Write each client's recording to this folder, clientN.rec");
+  sub->add_option("--loss", opts->faults.loss, "Fraction of tick datagrams lost, each way")
+      ->check(CLI::Range(0.0, 1.0));
+  sub->add_option("--delay-ms", opts->faults.delayMs, "One-way delay of every packet, in milliseconds")
+      ->check(CLI::NonNegativeNumber);
+  sub->add_option("--jitter-ms", opts->faults.jitterMs, "The delay varies by up to this much either way")
+      ->check(CLI::NonNegativeNumber);
   sub->callback([&common, opts] {
     checkLevels(opts->levels);
     common.exitCode = runSim(*opts, common);

@@ -3,6 +3,7 @@
 // avatar tick 20 times a second, measuring the relay latency of every tick received and the loss.
 // The server under test runs in a child process, so the two do not share a CPU's caches or a lock.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace party::bench {
@@ -24,6 +25,9 @@ struct LoadResult {
 struct RelaySetup {
   int processes = 1;
   std::string directory;  // redis://HOST:PORT with several processes
+  // Runs on top of the load, given the first server's port; the latency is measured while it
+  // runs, instead of for the given seconds.
+  std::function<void(std::uint16_t port)> alongside;
 };
 
 LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySetup& setup = {});

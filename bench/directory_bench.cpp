@@ -83,7 +83,7 @@ void net_rooms_two_processes(benchmark::State& state) {
   double ratio = 0;
   for (auto _ : state) {
     const int one = bench::roomCapacity(bench::RelayKind::Rooms);
-    const int two = bench::roomCapacity(bench::RelayKind::Rooms, {2, redis.url()});
+    const int two = bench::roomCapacity(bench::RelayKind::Rooms, {2, redis.url(), {}});
     std::printf("net.rooms_two_processes: two processes on one Redis %d rooms, one process %d rooms\n", two, one);
     ratio = one > 0 ? double(two) / one : 0;
   }

@@ -1,14 +1,18 @@
 // Figures of the room service: tick sizes, a client's bandwidth in a room of four, and the room
 // server's capacity and relay latency under load (net_load.cpp).
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/Figure.h"
 #include "bench/NetLoad.h"
+#include "bench/RealMatch.h"
 #include "platform/app/App.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/wire/TickCodec.h"
@@ -212,16 +216,65 @@ void net_rooms_vs_raw(benchmark::State& state) {
 }
 BENCHMARK(net_rooms_vs_raw)->Name("net.rooms_vs_raw")->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void net_relay_p99_ms(benchmark::State& state) {
-  bench::LoadResult r;
-  constexpr int rooms = 500;
-  for (auto _ : state) r = bench::runRelayLoad(bench::RelayKind::Rooms, rooms, 5.0);
-  if (!r.ran) return state.SkipWithError("the load did not run");
-  std::printf("net.relay_p99_ms: %d rooms, %llu of %llu ticks arrived\n", rooms,
-              static_cast<unsigned long long>(r.received), static_cast<unsigned long long>(r.expected));
-  bench::setFigure(state, r.p99Ms, "ms", "at most 2");
+double p99(std::vector<double> v) {
+  if (v.empty()) return 0;
+  const std::size_t at = std::min(v.size() - 1, v.size() * 99 / 100);
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(at), v.end());
+  return v[at];
 }
-BENCHMARK(net_relay_p99_ms)->Name("net.relay_p99_ms")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The load of 500 rooms, and on top of it one real match of four autoplaying clients, which must
+// finish and agree; the load's relay latency is measured over the whole match.
+class LoadedMatch {
+ public:
+  struct Run {
+    bench::LoadResult load;
+    bench::RealMatchResult match;
+  };
+  static constexpr int kRooms = 500;
+
+  const Run& run() {
+    if (!run_) {
+      Run r;
+      bench::RelaySetup setup;
+      setup.alongside = [&r](std::uint16_t port) { r.match = bench::playRealMatch(port); };
+      r.load = bench::runRelayLoad(bench::RelayKind::Rooms, kRooms, 5.0, setup);
+      std::printf("net.relay_p99_ms: %d rooms, %llu of %llu ticks arrived; the real match %s, %d of 4 agree, "
+                  "%zu of its ticks timed over %.0f s\n",
+                  kRooms, static_cast<unsigned long long>(r.load.received),
+                  static_cast<unsigned long long>(r.load.expected), r.match.finished ? "finished" : "did not finish",
+                  r.match.agreeing, r.match.tickMs.size(), r.match.simulatedSeconds);
+      run_ = std::move(r);
+    }
+    return *run_;
+  }
+
+ private:
+  std::optional<Run> run_;
+};
+
+template <class Fn>
+void loadedFigure(const char* name, std::shared_ptr<LoadedMatch> lab, Fn fn) {
+  benchmark::RegisterBenchmark(name, [lab, fn](benchmark::State& state) {
+    for (auto _ : state) {
+      const LoadedMatch::Run& r = lab->run();
+      if (!r.load.ran) return state.SkipWithError("the load did not run");
+      if (!r.match.finished || r.match.agreeing != 4) return state.SkipWithError("the real match did not finish agreed");
+      fn(state, r);
+    }
+  })->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+const bool registered = [] {
+  auto lab = std::make_shared<LoadedMatch>();
+  loadedFigure("net.relay_p99_ms", lab, [](benchmark::State& s, const LoadedMatch::Run& r) {
+    bench::setFigure(s, r.load.p99Ms, "ms", "at most 2; 500 rooms and a real match on top");
+  });
+  loadedFigure("net.relay_match_tick_p99_ms", lab, [](benchmark::State& s, const LoadedMatch::Run& r) {
+    bench::setFigure(s, p99(r.match.tickMs), "ms", "within net.relay_p99_ms; the real match's ticks, sender to receiver");
+  });
+  return true;
+}();
 
 }  // namespace
 }  // namespace party

@@ -142,7 +142,7 @@ struct LoadClient {
 struct Shared {
   RelayKind kind;
   std::vector<ENetAddress> masters;
-  std::int64_t measureFrom = 0, measureTo = 0, stopAt = 0;
+  std::atomic<std::int64_t> measureFrom{0}, measureTo{0}, stopAt{0};
   std::atomic<int> seated{0};
   std::atomic<bool> go{false};
 };
@@ -353,9 +353,16 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
   const bool seated = s.seated >= rooms * 4;
   if (!seated) std::fprintf(stderr, "  only %d of %d load clients were seated\n", s.seated.load(), rooms * 4);
   s.measureFrom = nowUs() + 1'000'000;
-  s.measureTo = s.measureFrom + static_cast<std::int64_t>(seconds * 1e6);
-  s.stopAt = seated ? s.measureTo + 500'000 : nowUs();
+  const bool alongside = seated && setup.alongside;
+  s.measureTo = alongside ? INT64_MAX : s.measureFrom + static_cast<std::int64_t>(seconds * 1e6);
+  s.stopAt = !seated ? nowUs() : alongside ? INT64_MAX : s.measureTo + 500'000;
   s.go = true;
+  if (alongside) {
+    std::this_thread::sleep_until(Clock::time_point(std::chrono::microseconds(s.measureFrom.load())));
+    setup.alongside(group.servers.front()->port);
+    s.measureTo = nowUs();
+    s.stopAt = s.measureTo + 500'000;
+  }
   for (auto& t : pool) t.join();
   if (!seated) return result;
   std::vector<std::uint32_t> all;

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -62,15 +64,15 @@ void sim_frame_cpu_us(benchmark::State& state) {
 }
 BENCHMARK(sim_frame_cpu_us)->Name("sim.frame_cpu_us")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// One autoplaying client against three bots over a whole match, headless on the virtual clock:
-// the wall time it takes, and the CPU of each frame of play by level.
+// One autoplaying client against three bots over whole matches that play all nine levels,
+// headless with the silent renderer on the virtual clock: the wall time they take, and the CPU
+// of each of the client's frames of play by level.
 class MatchLab {
  public:
   struct Run {
     double realtimeFactor = 0;
-    int busiest = -1;  // the level whose frames cost most at the median
+    int busiest = -1;  // the level whose frames cost most at the 99th percentile
     double medianUs = 0, p99Us = 0;
-    std::string mix;
   };
 
   const Run& run() {
@@ -79,37 +81,47 @@ class MatchLab {
   }
 
  private:
-  static constexpr std::array<int, 3> kLevels{3, 0, 7};
+  static constexpr std::array<std::array<int, 3>, 3> kMatches{{{3, 0, 7}, {1, 2, 4}, {5, 6, 8}}};
 
   static double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
   }
 
-  static Run measure() {
+  // False when the match did not end.
+  static bool playMatch(const std::array<int, 3>& levels, std::map<int, std::vector<double>>& frameUs,
+                        double& simulated) {
     Simulation::Options o = options(1);
-    o.levels.assign(kLevels.begin(), kLevels.end());
+    o.levels.assign(levels.begin(), levels.end());
     Simulation sim(o, wiring::inMemoryRooms());
     Multiplayer& m = sim.match(0);
     const auto& finished = m.object().get<content::MatchRecord>()->finished();
-    std::map<int, std::vector<double>> frameUs;
-    const auto start = std::chrono::steady_clock::now();
-    while (finished.empty() && sim.seconds() < 600.0) {
+    const double from = sim.seconds();
+    const auto timed = [&](content::GameClient& c) {
       const bool play = m.RoundInCorso;
       const int level = m.LivelloSel;
       const double cpu = cpuSeconds();
-      sim.step();
+      c.app->frame();
       if (play) frameUs[level].push_back((cpuSeconds() - cpu) * 1e6);
-    }
+    };
+    while (finished.empty() && sim.seconds() < 600.0) sim.step(timed);
+    simulated += sim.seconds() - from;
+    return !finished.empty();
+  }
+
+  static Run measure() {
+    std::map<int, std::vector<double>> frameUs;
+    double simulated = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& levels : kMatches)
+      if (!playMatch(levels, frameUs, simulated)) return {};
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Run r;
-    if (finished.empty()) return r;
-    r.realtimeFactor = sim.seconds() / wall;
+    r.realtimeFactor = simulated / wall;
     for (const auto& [level, us] : frameUs) {
-      const double median = percentile(us, 0.5);
-      if (median > r.medianUs) r.busiest = level, r.medianUs = median, r.p99Us = percentile(us, 0.99);
+      const double p99 = percentile(us, 0.99);
+      if (p99 > r.p99Us) r.busiest = level, r.p99Us = p99, r.medianUs = percentile(us, 0.5);
     }
-    for (int level : kLevels) r.mix += (r.mix.empty() ? "" : ",") + std::to_string(level);
     return r;
   }
 
@@ -121,7 +133,7 @@ void matchFigure(const char* name, std::shared_ptr<MatchLab> lab, Fn fn) {
   benchmark::RegisterBenchmark(name, [lab, fn](benchmark::State& state) {
     for (auto _ : state) {
       const MatchLab::Run& r = lab->run();
-      if (r.busiest < 0) return state.SkipWithError("the match did not end");
+      if (r.busiest < 0) return state.SkipWithError("a match did not end");
       fn(state, r);
     }
   })->Iterations(1);
@@ -130,16 +142,44 @@ void matchFigure(const char* name, std::shared_ptr<MatchLab> lab, Fn fn) {
 const bool registered = [] {
   auto lab = std::make_shared<MatchLab>();
   matchFigure("sim.match_realtime_factor", lab, [](benchmark::State& s, const MatchLab::Run& r) {
-    bench::setFigure(s, r.realtimeFactor, "x", "at least 100; levels " + r.mix + ", one client and three bots");
+    bench::setFigure(s, r.realtimeFactor, "x", "at least 100; three matches over all nine levels, one client and three bots");
   });
-  matchFigure("sim.match_frame_us_median", lab, [](benchmark::State& s, const MatchLab::Run& r) {
-    bench::setFigure(s, r.medianUs, "us", "a frame of play in level " + std::to_string(r.busiest) + " of " + r.mix);
+  matchFigure("client.frame_cpu_us_median", lab, [](benchmark::State& s, const MatchLab::Run& r) {
+    bench::setFigure(s, r.medianUs, "us", "a frame of play in level " + std::to_string(r.busiest) + ", the busiest");
   });
-  matchFigure("sim.match_frame_us_p99", lab, [](benchmark::State& s, const MatchLab::Run& r) {
-    bench::setFigure(s, r.p99Us, "us", "a frame of play in level " + std::to_string(r.busiest) + " of " + r.mix);
+  matchFigure("client.frame_cpu_us_p99", lab, [](benchmark::State& s, const MatchLab::Run& r) {
+    bench::setFigure(s, r.p99Us, "us", "at most 500; a frame of play in level " + std::to_string(r.busiest) + ", the busiest");
   });
   return true;
 }();
+
+// Whole matches of four clients over ten seeds, on a clean line and on one that loses 5 % of the
+// ticks and delays everything by 100 +- 20 ms: the fraction of clients that end with the owner's
+// match.
+double agreementOver(const LinkFaults& faults, int seeds) {
+  int clients = 0, agreeing = 0;
+  for (int seed = 1; seed <= seeds; ++seed) {
+    Simulation::Options o = options(4);
+    o.seed = static_cast<std::uint64_t>(seed);
+    o.faults = faults;
+    Simulation sim(o, wiring::inMemoryRooms());
+    sim.runUntil([&] { return sim.agreement().agreeing == 4; }, 400.0);
+    const Simulation::Agreement a = sim.agreement();
+    clients += a.clients, agreeing += a.agreeing;
+  }
+  return clients == 0 ? 0.0 : static_cast<double>(agreeing) / clients;
+}
+
+void sim_agreement(benchmark::State& state) {
+  double clean = 0, poor = 0;
+  for (auto _ : state) {
+    clean = agreementOver({}, 10);
+    poor = agreementOver({0.05, 100, 20}, 10);
+  }
+  std::printf("sim.agreement: %.3f on a clean line, %.3f at 5 %% loss and 100 +- 20 ms\n", clean, poor);
+  bench::setFigure(state, std::min(clean, poor), "fraction", "1.0 at both 0 % and 5 % loss with 100 +- 20 ms, ten seeds");
+}
+BENCHMARK(sim_agreement)->Name("sim.agreement")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace party

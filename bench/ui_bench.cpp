@@ -1,8 +1,14 @@
+#include <time.h>
+
+#include <chrono>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/Figure.h"
+#include "content/GameClient.h"
 #include "platform/app/App.h"
+#include "platform/net/ClientTransport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIImage.h"
@@ -48,6 +54,43 @@ void ui_frame_us(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(s.ui.buildOverlay(font));
 }
 BENCHMARK(ui_frame_us)->Name("ui.frame_us")->Unit(benchmark::kMicrosecond);
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The idle main menu on the wall clock with the silent renderer: the main thread's CPU time per
+// second of running, in the foreground at 60 frames per second or minimised.
+double menuCpuMsPerSecond(bool minimised) {
+  content::GameClientOptions o;
+  o.app.printLog = false;
+  o.app.realClock = true;
+  o.app.dataDir = std::filesystem::temp_directory_path() / "party-bench-menu";
+  o.net.transport = makeOfflineTransport();
+  content::GameClient c = content::makeGameClient(std::move(o));
+  App& app = *c.app;
+  app.device().setTargetFrameRate(60);
+  for (int i = 0; i < 30; ++i) app.frame();  // settled: created, signed out, ads loading
+  app.setPaused(minimised);
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const double cpuStart = threadCpuSeconds();
+  while (Clock::now() - start < std::chrono::seconds(3)) app.frame();
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  return (threadCpuSeconds() - cpuStart) * 1000.0 / wall;
+}
+
+void ui_menu_main_thread_ms_per_s(benchmark::State& state) {
+  for (auto _ : state) bench::setFigure(state, menuCpuMsPerSecond(false), "ms/s", "the idle main menu at 60 fps");
+}
+BENCHMARK(ui_menu_main_thread_ms_per_s)->Name("ui.menu_main_thread_ms_per_s")->Iterations(1);
+
+void ui_menu_main_thread_ms_per_s_minimised(benchmark::State& state) {
+  for (auto _ : state) bench::setFigure(state, menuCpuMsPerSecond(true), "ms/s", "under 5, minimised");
+}
+BENCHMARK(ui_menu_main_thread_ms_per_s_minimised)->Name("ui.menu_main_thread_ms_per_s_minimised")->Iterations(1);
 
 }  // namespace
 }  // namespace party

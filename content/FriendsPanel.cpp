@@ -7,6 +7,7 @@
 #include "platform/app/App.h"
 #include "platform/input/Input.h"
 #include "platform/net/RoomCode.h"
+#include "platform/ui/CancelButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/window/WindowService.h"
 
@@ -82,7 +83,9 @@ std::function<void()> buildFriendsPanel(Multiplayer& m, SceneObject& canvas, Ani
   button(choose, "Entra", {0.5f, 0.0f}, {190, 280}, "Join", blue, [&panel] { panel.join(); }, {180, 84});
   panel.notice = &text(choose, "Avviso", {0.5f, 0.0f}, {0, 370}, {860, 50}, "", 30.0f);
   panel.notice->color = Color{1.0f, 0.45f, 0.4f, 1};
-  button(choose, "Chiudi", {0.5f, 1.0f}, {0, -60}, "Back", grey, [&panel] { panel.close(); }, {200, 70});
+  button(choose, "Chiudi", {0.5f, 1.0f}, {0, -60}, "Back", grey, [&panel] { panel.close(); }, {200, 70})
+      .object()
+      .add<CancelButton>();
   panel.choose = &choose;
 
   // Shown over the lobby's seats while the room fills.

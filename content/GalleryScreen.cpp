@@ -79,14 +79,18 @@ void swipeArea(Multiplayer& m, SceneObject& gallery) {
 
 }  // namespace
 
-std::function<void()> buildGallery(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
-  buildRow(m, screens);
+std::function<void()> buildGallery(Multiplayer& m, SceneObject& canvas, AnimationController& screens,
+                                   AnimazioneUI& menuPanels) {
+  AnimationController& panels = *menuPanels.object().get<AnimationController>();
+  buildRow(m, panels);
   buildMenuFigures(m);
 
-  SceneObject& gallery = panel(canvas, "Skin", screens, "Skin");
+  SceneObject& gallery = panel(canvas, "Skin", panels, "Skin");
   swipeArea(m, gallery);
-  button(gallery, "Indietro", {0.0f, 0.0f}, {130, 60}, "Back", Color{0.3f, 0.35f, 0.5f, 1},
-         [&screens] { closeScreen(screens, "Skin"); }, {200, 70});
+  backButton(gallery, [&screens, &menuPanels] {
+    menuPanels.ChiudiSkin();
+    screens.setBool("Home", true);
+  });
   m.Skin.SkinSbloccateTesto = &text(gallery, "SkinSbloccateTesto", {0.5f, 0.0f}, {0, 45}, {600, 40}, "", 28.0f);
   m.Skin.NomeSkin = &text(gallery, "NomeSkin", {0.5f, 0.0f}, {0, 105}, {800, 70}, "Man", 56.0f);
   const Color arrow{0.3f, 0.35f, 0.5f, 1};
@@ -97,9 +101,10 @@ std::function<void()> buildGallery(Multiplayer& m, SceneObject& canvas, Animatio
       &button(gallery, "SkinDestra", {1.0f, 0.5f}, {-90, 0}, ">", arrow, [&m] { m.SkinDestra(); }, {110, 110});
   m.Skin.SelezionaSkin = &button(gallery, "SelezionaSkin", {0.5f, 1.0f}, {0, -80}, "Select",
                                  Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.SelezionaSkin(); });
-  return [&m, &screens] {
+  return [&m, &screens, &menuPanels] {
     m.ControlloSkinSbloccate();
-    openScreen(screens, "Skin");
+    menuPanels.ApriSkin();
+    screens.setBool("Home", false);
   };
 }
 

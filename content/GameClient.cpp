@@ -29,6 +29,7 @@ GameClient makeGameClient(GameClientOptions options) {
   // physics and navigation (after the animation stage the screen services bring).
   const ClientServices screen = makeClientServices(app, options.headless);
   c.gl = screen.gl;
+  c.noWindow = screen.noWindow;
   addAudio(app, screen.window ? AudioOutput::Device : AudioOutput::Silent);
   const bool local = isLoopbackAddress(net.server) && (options.accountsUrl.empty() || isLoopbackAddress(options.accountsUrl));
   app.device().setReachabilityProbe(networkProbe(local));

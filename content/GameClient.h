@@ -19,6 +19,7 @@ struct GameClient {
   std::unique_ptr<App> app;
   Multiplayer* match = nullptr;
   GlRenderer* gl = nullptr;  // null when headless
+  std::string noWindow;      // why, when a window was asked for and did not open
 };
 struct GameClientOptions {
   AppOptions app;

@@ -12,6 +12,7 @@
 #include "game/match/Multiplayer.h"
 #include "game/minigames/AvatarControlsPg.h"
 #include "game/minigames/LevelRulesTable.h"
+#include "game/services/Notifiche.h"
 #include "game/services/Pubblicita.h"
 #include "platform/app/App.h"
 #include "platform/net/NetworkView.h"
@@ -99,11 +100,16 @@ Multiplayer& buildGameScene(App& app) {
   SceneObject& manager = s.create("Manager2");
   manager.add<NetworkView>().setSceneId(kMatchViewId);
   manager.add<Pubblicita>();
+  auto& reminders = manager.add<Notifiche>();
+  reminders.OrarioNotifica = 18;
+  reminders.TitoloNotOrario = "Time for a match?";
+  reminders.ContenutoNotOrario = "Three quick rounds are waiting: come back and take the crown.";
   auto& m = manager.add<Multiplayer>();
   m.levelRules = makeLevelRules();
   m.avatarControls = makeAvatarControls();
   m.TempoSelLivello = kTempoSelLivelloStart;
   m.TempoLivello = kTempoLivelloStart;
+  buildCameraRig(m);  // the menu's panels open on the rig's controller
   buildMenuUi(m);
   addCrownTemplates(m);
   addBombTemplates(m);
@@ -113,7 +119,6 @@ Multiplayer& buildGameScene(App& app) {
   buildPodium(m);
   buildSpawnPad(m);
   buildLevels(m);
-  buildCameraRig(m);
   return m;
 }
 

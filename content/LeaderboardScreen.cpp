@@ -5,6 +5,7 @@
 #include "content/UiBuild.h"
 #include "game/services/ClassificaOnline.h"
 #include "platform/base/Check.h"
+#include "platform/ui/CancelButton.h"
 #include "platform/ui/UIImage.h"
 
 namespace party::content {
@@ -50,10 +51,12 @@ void header(SceneObject& card) {
 
 }  // namespace
 
-std::function<void()> buildLeaderboard(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
+std::function<void()> buildLeaderboard(Multiplayer& m, SceneObject& canvas, AnimationController& screens,
+                                       AnimazioneUI& menuPanels) {
   auto* board = m.object().get<ClassificaOnline>();
   check(board != nullptr, "the leaderboard screen needs the leaderboard component on the match controller");
-  SceneObject& screen = panel(canvas, "PannelloClassifica", screens, kParameter);
+  SceneObject& screen =
+      panel(canvas, "PannelloClassifica", *menuPanels.object().get<AnimationController>(), kParameter);
   SceneObject& card = element(screen, "Sfondo", {0.5f, 0.5f}, {0, 0}, {920, 700});
   card.add<UIImage>(kCard);
   header(card);
@@ -80,13 +83,17 @@ std::function<void()> buildLeaderboard(Multiplayer& m, SceneObject& canvas, Anim
   board->ErroreCaricamentoClassifica = &error;
 
   button(card, "Chiudi", {0.5f, 0.5f}, {0, 295}, "Back", Color{0.3f, 0.35f, 0.5f, 1},
-         [&screens, board] {
-           closeScreen(screens, kParameter);
+         [&screens, &menuPanels, board] {
+           menuPanels.ChiudiClassifica();
+           screens.setBool("Home", true);
            board->EsciClassifica();
          },
-         {240, 64});
-  return [&screens, board] {
-    openScreen(screens, kParameter);
+         {240, 64})
+      .object()
+      .add<CancelButton>();
+  return [&screens, &menuPanels, board] {
+    menuPanels.ApriClassifica();
+    screens.setBool("Home", false);
     board->VisualizzaClassifica();
   };
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "game/match/Multiplayer.h"
+#include "game/menus/AnimazioneUI.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/scene/SceneObject.h"
 
@@ -11,6 +12,7 @@ namespace party::content {
 
 // Builds the screen on the canvas over the leaderboard component of the match controller's object;
 // the returned action opens it and asks the server again.
-std::function<void()> buildLeaderboard(Multiplayer& match, SceneObject& canvas, AnimationController& screens);
+std::function<void()> buildLeaderboard(Multiplayer& match, SceneObject& canvas, AnimationController& screens,
+                                       AnimazioneUI& menuPanels);
 
 }  // namespace party::content

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <string>
 
+#include "content/AdControls.h"
 #include "content/Palette.h"
 #include "content/ScreenWidgets.h"
 #include "content/UiBuild.h"
@@ -68,8 +69,8 @@ void closeFinalResults(Multiplayer& m) {
   if (auto* rig = m.GraficaMenu.CameraUI->get<AnimationController>()) rig->setBool("PartitaFinita", false);
 }
 
-void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
-  SceneObject& p = panel(canvas, "FinePartita", screens, "FinePartita");
+void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationController& panels) {
+  SceneObject& p = panel(canvas, "FinePartita", panels, "PartitaFinita");
   text(p, "Titolo", {0.5f, 0.0f}, {0, 100}, {900, 50}, "Match over", 36.0f).color = Color{0.85f, 0.87f, 0.95f, 1};
   UIText& sentence = text(p, "Posizione", {0.5f, 0.0f}, {0, 160}, {1000, 80}, "", 64.0f);
   sentence.color = kGold;
@@ -89,6 +90,7 @@ void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationControlle
   m.Round.SoldiRoundFinito = &figure(coins, "SoldiRoundFinito", "Coins won", 18, 52.0f, kGold);
   m.Round.SoldiTotRoundFinito = &figure(coins, "SoldiTotRoundFinito", "Coins", 112, 40.0f, colors::white);
   m.Round.GemmeTotRoundFinito = &figure(coins, "GemmeTotRoundFinito", "Gems", 198, 40.0f, Color{0.45f, 0.9f, 1.0f, 1});
+  buildAdControls(m, p, coins);
 
   button(p, "RicaricaGioco", {1.0f, 1.0f}, {-140, -155}, "Menu", Color{0.15f, 0.65f, 0.3f, 1},
          [&m] {

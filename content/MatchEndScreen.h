@@ -6,11 +6,11 @@
 
 namespace party::content {
 
-// The end of a match, shown while the screens' bool "FinePartita" holds: every slot's place
+// The end of a match, shown while the menu panels' bool "PartitaFinita" holds: every slot's place
 // (`PosPgPartitaTerminata`) ranked top to bottom, the local player's sentence (`Posizione`),
 // the coins won (`SoldiRoundFinito`), the balances counting up (`SoldiTotRoundFinito`,
-// `GemmeTotRoundFinito`) and the way back to the menu, the button "RicaricaGioco".
-void buildMatchEndScreen(Multiplayer& match, SceneObject& canvas, AnimationController& screens);
+// `GemmeTotRoundFinito`), the rewarded ads and the way back to the menu, the button "RicaricaGioco".
+void buildMatchEndScreen(Multiplayer& match, SceneObject& canvas, AnimationController& panels);
 
 // Closes the final results on the menu camera rig's controller; the return control does this,
 // then the controller's return to the menu.

@@ -1,8 +1,18 @@
 #include "content/MatchRecord.h"
 
+#include <algorithm>
+
 namespace party::content {
 
 using Phase = Multiplayer::Phase;
+
+bool MatchRecord::sameOutcome(const MatchResult& a, const MatchResult& b) {
+  const auto sameRound = [](const RoundResult& x, const RoundResult& y) {
+    return x.level == y.level && x.scores == y.scores && x.points == y.points;
+  };
+  return std::equal(a.rounds.begin(), a.rounds.end(), b.rounds.begin(), b.rounds.end(), sameRound) &&
+         a.totals == b.totals && a.placements == b.placements;
+}
 
 // Reads the controller at its phase changes: the scores as a round ends, its points once the
 // results are shown (a non-owner has the owner's by then), the outcome as the match ends.

@@ -27,6 +27,9 @@ class MatchRecord : public Component {
     bool owner = false;                // this client was the match owner at the end
   };
 
+  // The same match as the other saw it: rounds (level, scores, points), totals and placements.
+  static bool sameOutcome(const MatchResult& a, const MatchResult& b);
+
   void OnAfterFrame() override;
   const std::vector<MatchResult>& finished() const { return finished_; }
 

@@ -11,22 +11,34 @@ namespace {
 constexpr float kStartShownUntil = -0.8f;
 }
 
+// A panel over the main menu, or the menu's own controls making way.
+bool MenuScreens::panelOpen() const {
+  if (screens && !screens->getBool("Home")) return true;
+  const AnimationController* bools = panels ? panels->object().get<AnimationController>() : nullptr;
+  if (!bools) return false;
+  for (const char* p : {"Play", "Impostazioni", "Classifica", "Crediti", "Shop", "ShopCompra", "Skin"})
+    if (bools->getBool(p)) return true;
+  return false;
+}
+
 void MenuScreens::OnFrame() {
   if (!match || !screens) return;
   const Multiplayer& m = *match;
   const bool menu = std::strcmp(m.phaseName(), "Menu") == 0;
+  if (panels && m.RicercaGiocatori != searching_)
+    m.RicercaGiocatori ? panels->CercaGiocatori() : panels->ArrestaRicerca();
+  searching_ = m.RicercaGiocatori;
   // The final results stay after the match until the return to the menu clears its levels.
   const bool finalResults = m.PartitaFinita || (menu && m.LvRound1 != -1);
   screens->setBool("Menu", menu && !finalResults);
-  screens->setBool("Lobby", m.RicercaGiocatori);
   screens->setBool("Stato", m.RicercaGiocatori || m.PartitaIniziata || m.SelezioneLivello);
   screens->setBool("Partita", !m.RicercaGiocatori && !menu);
   screens->setBool("Sorteggio", m.PartitaIniziata || m.SelezioneLivello);
   // "START" stays a moment into play, as the run-on of the countdown passes zero.
   screens->setBool("Conteggio", m.IniziaRound || (m.RoundInCorso && m.TempoSelLivello > kStartShownUntil));
   screens->setBool("Risultati", m.CalcoloPunti);
-  screens->setBool("FinePartita", finalResults && !m.CalcoloPunti);
-  if (menuFigure) menuFigure->setActive((menu && !finalResults) || m.RicercaGiocatori);
+  if (menuFigure) menuFigure->setActive(menu && !finalResults && !panelOpen());
+  if (backHint) backHint->setEnabled(m.backKeyArmed());
 }
 
 void SeatIndicator::OnFrame() {

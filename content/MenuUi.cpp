@@ -7,6 +7,7 @@
 #include "content/GalleryScreen.h"
 #include "content/LeaderboardScreen.h"
 #include "content/MatchEndScreen.h"
+#include "content/MenuPanels.h"
 #include "content/MenuScreens.h"
 #include "content/Palette.h"
 #include "content/PlayHud.h"
@@ -18,7 +19,9 @@
 #include "content/UiBuild.h"
 #include "game/characters/NomePg.h"
 #include "game/menus/AnimazioneUI.h"
+#include "game/menus/PingConnessione.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/CancelButton.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIImage.h"
@@ -52,9 +55,15 @@ void buildMenuUi(Multiplayer& m) {
   canvas.add<Canvas>();
   UIRect::stretch(canvas);
   auto& screens = canvas.add<AnimationController>();
+  // The menu's panels open and close on the camera rig's controller, where the match opens the
+  // final results.
+  SceneObject& rig = *m.GraficaMenu.CameraUI;
+  AnimationController& panels = *rig.get<AnimationController>();
+  auto& menuPanels = rig.add<AnimazioneUI>();
   auto& binding = canvas.add<MenuScreens>();
   binding.match = &m;
   binding.screens = &screens;
+  binding.panels = &menuPanels;
 
   SceneObject& menu = panel(canvas, "MenuPrincipale", screens, "Menu");
   // The menu's own controls, which make way for the shop and the gallery.
@@ -62,16 +71,21 @@ void buildMenuUi(Multiplayer& m) {
   screens.setBool("Home", true);
   text(home, "Titolo", {0.5f, 0.0f}, {0, 150}, {900, 120}, "PARTY", 96.0f);
   Button& play =
-      button(home, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.CercaGiocatori(); });
+      button(home, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m, &menuPanels] {
+        menuPanels.CercaGiocatori();
+        m.CercaGiocatori();
+      });
   buildSignInUi(m, home, play);
   button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
-         [&screens] { screens.setBool("Impostazioni", true); });
+         [&menuPanels] { menuPanels.ApriImpostazioni(); });
+  button(home, "BottoneCrediti", {1.0f, 1.0f}, {-130, -60}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},
+         [&menuPanels] { menuPanels.ApriCrediti(); }, {200, 70});
   m.Shop.SoldiTotT = &text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f);
   m.Shop.GemmeTotT = &text(menu, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f);
   text(menu, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f);
   text(menu, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f);
 
-  SceneObject& lobby = panel(canvas, "Lobby", screens, "Lobby");
+  SceneObject& lobby = panel(canvas, "Lobby", panels, "Play");
   m.GraficaMenu.TempoRicercaGiocatori = &text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},
                                               "Waiting for other players... (0)", 48.0f);
   m.GraficaMenu.Pg1Loggato = seatIndicator(lobby, "Pg1Loggato", 1);
@@ -79,7 +93,12 @@ void buildMenuUi(Multiplayer& m) {
   m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
   m.GraficaMenu.Pg4Trovato = seatIndicator(lobby, "Pg4Trovato", 4);
   button(lobby, "Stop", {0.5f, 1.0f}, {0, -110}, "Stop", Color{0.8f, 0.25f, 0.2f, 1},
-         [&m] { m.FermaRicercaGiocatori(); });
+         [&m, &menuPanels] {
+           m.FermaRicercaGiocatori();
+           menuPanels.ArrestaRicerca();
+         })
+      .object()
+      .add<CancelButton>();
 
   // The status line stays from the search through the seats to the draw.
   SceneObject& status = panel(canvas, "Stato", screens, "Stato");
@@ -98,19 +117,19 @@ void buildMenuUi(Multiplayer& m) {
   }
 
   buildResultsScreen(m, canvas, screens);
-  buildMatchEndScreen(m, canvas, screens);
+  buildMatchEndScreen(m, canvas, panels);
   buildPlayHud(canvas);
 
   button(home, "GiocaAmici", {0.5f, 0.5f}, {330, 60}, "Play with friends", Color{0.2f, 0.45f, 0.8f, 1},
          buildFriendsPanel(m, canvas, screens), {340, 84});
   button(home, "BottoneClassifica", {0.5f, 0.5f}, {-330, 60}, "Leaderboard", Color{0.75f, 0.6f, 0.15f, 1},
-         buildLeaderboard(m, canvas, screens), {340, 84});
-  buildSettings(m, canvas, screens);
-  auto& menuPanels = canvas.add<AnimazioneUI>();
+         buildLeaderboard(m, canvas, screens, menuPanels), {340, 84});
+  buildSettings(m, canvas, menuPanels);
   button(home, "BottoneShop", {0.5f, 0.5f}, {-280, 170}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
          buildShop(m, canvas, screens, menuPanels));
   button(home, "BottoneSkin", {0.5f, 0.5f}, {280, 170}, "Skins", Color{0.55f, 0.3f, 0.75f, 1},
-         buildGallery(m, canvas, screens));
+         buildGallery(m, canvas, screens, menuPanels));
+  buildCredits(canvas, menuPanels);
   binding.menuFigure = s.find("PgMenu");
 
   SceneObject& error = element(canvas, "ErroreConnessione", {0.5f, 1.0f}, {0, -230}, {760, 80});
@@ -121,8 +140,12 @@ void buildMenuUi(Multiplayer& m) {
   error.setActive(false);
   m.GraficaMenu.ErroreConnessione = &error;
 
+  binding.backHint = &shadowedText(canvas, "AvvisoIndietro", {0.5f, 1.0f}, {0, -150}, {760, 50}, 32.0f, colors::white);
+  binding.backHint->text = "press Esc again to quit";
+
   SceneObject& ping = element(canvas, "TestoPing", {0.0f, 0.0f}, {110, 30}, {200, 40});
   ping.add<UIText>("", 26.0f).alignment = TextAlign::Left;
+  ping.add<PingConnessione>();
   ping.setActive(false);
   m.Impostazioni.TestoPing = &ping;
 }

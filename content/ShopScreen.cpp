@@ -11,6 +11,7 @@
 #include "game/progress/SkinCatalog.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/CancelButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 
@@ -84,8 +85,8 @@ SceneObject& notice(SceneObject& parent, const char* name, const std::string& me
 }
 
 // Over the shop until dismissed; dismissing pays any refund and readies the shop again.
-void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& screens, AnimazioneUI& menuPanels) {
-  SceneObject& result = panel(shop, "ShopCompra", screens, "ShopCompra");
+void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& panels, AnimazioneUI& menuPanels) {
+  SceneObject& result = panel(shop, "ShopCompra", panels, "ShopCompra");
   UIRect::stretch(result.scene().create("Schermo", &result)).object().add<UIImage>(Color{0, 0, 0, 0});
   SceneObject& card = element(result, "Risultato", {0.5f, 1.0f}, {0, -160}, {1220, 290});
   card.add<UIImage>(Color{kCard.r, kCard.g, kCard.b, 1});
@@ -94,23 +95,25 @@ void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& screens
   m.Shop.AvvisoOro = &notice(card, "AvvisoOro", "Already yours: 50 coins come back");
   m.Shop.AvvisoGemme = &notice(card, "AvvisoGemme", "Already yours: 15 gems come back");
   button(card, "Continua", {0.5f, 1.0f}, {0, -55}, "Continue", Color{0.15f, 0.65f, 0.3f, 1},
-         [&m, &screens, &menuPanels] {
+         [&m, &menuPanels] {
            menuPanels.VerificaSkinGiàPresa();
            m.VerificaShop();
-           screens.setBool("ShopCompra", false);
-         });
+           menuPanels.CompraSkin2();
+         })
+      .object()
+      .add<CancelButton>();
 }
 
 // A purchase shows its result at once, the name in its tier's colour as on the odds card; the
 // purchase buttons stay off until the result is dismissed.
-std::function<void()> purchase(Multiplayer& m, AnimationController& screens, void (Multiplayer::*buy)()) {
-  return [&m, &screens, buy] {
+std::function<void()> purchase(Multiplayer& m, AnimazioneUI& menuPanels, void (Multiplayer::*buy)()) {
+  return [&m, &menuPanels, buy] {
     (m.*buy)();
     const int tier = tierOfShopSkin(m.Shop.SkinSbloccata);
     m.Shop.NomeSkinSbloccata->color = kRarityTiers[static_cast<std::size_t>(tier)].nameColor;
     m.Shop.BottoneCompraOro->interactable = false;
     m.Shop.BottoneCompraGemme->interactable = false;
-    screens.setBool("ShopCompra", true);
+    menuPanels.CompraSkin();
   };
 }
 
@@ -118,28 +121,32 @@ std::function<void()> purchase(Multiplayer& m, AnimationController& screens, voi
 
 std::function<void()> buildShop(Multiplayer& m, SceneObject& canvas, AnimationController& screens,
                                 AnimazioneUI& menuPanels) {
-  buildStage(m, screens);
+  AnimationController& panels = *menuPanels.object().get<AnimationController>();
+  buildStage(m, panels);
   m.Shop.NomiSkin = shopSkinNames();
 
-  SceneObject& shop = panel(canvas, "Shop", screens, "Shop");
+  SceneObject& shop = panel(canvas, "Shop", panels, "Shop");
   text(shop, "Titolo", {0.5f, 0.0f}, {0, 60}, {600, 80}, "Shop", 60.0f);
-  button(shop, "Indietro", {0.0f, 0.0f}, {130, 60}, "Back", Color{0.3f, 0.35f, 0.5f, 1},
-         [&screens] { closeScreen(screens, "Shop"); }, {200, 70});
+  backButton(shop, [&screens, &menuPanels] {
+    menuPanels.ChiudiShop();
+    screens.setBool("Home", true);
+  });
   oddsCard(shop);
   text(shop, "Prezzo", {0.0f, 1.0f}, {1000, -270}, {300, 40}, "Open a chest for", 28.0f);
   Button& coins = button(shop, "BottoneCompraOro", {0.0f, 1.0f}, {1000, -200}, "100 coins",
-                         Color{0.85f, 0.65f, 0.1f, 1}, purchase(m, screens, &Multiplayer::CompraSkinOro), {300, 84});
+                         Color{0.85f, 0.65f, 0.1f, 1}, purchase(m, menuPanels, &Multiplayer::CompraSkinOro), {300, 84});
   Button& gems = button(shop, "BottoneCompraGemme", {0.0f, 1.0f}, {1000, -95}, "30 gems", Color{0.2f, 0.6f, 0.85f, 1},
-                        purchase(m, screens, &Multiplayer::CompraSkinGemme), {300, 84});
+                        purchase(m, menuPanels, &Multiplayer::CompraSkinGemme), {300, 84});
   // Off until the shop is opened: VerificaShop turns on what the balances cover.
   coins.interactable = false;
   gems.interactable = false;
   m.Shop.BottoneCompraOro = &coins;
   m.Shop.BottoneCompraGemme = &gems;
-  buildResult(m, shop, screens, menuPanels);
-  return [&m, &screens] {
+  buildResult(m, shop, panels, menuPanels);
+  return [&m, &screens, &menuPanels] {
     m.VerificaShop();
-    openScreen(screens, "Shop");
+    menuPanels.ApriShop();
+    screens.setBool("Home", false);
   };
 }
 

@@ -50,7 +50,10 @@ GameClient& Simulation::addClient() {
   place.dataDir = options_.dataDir / setup.name;
   place.printLog = options_.printLog;
   place.accountsUrl = options_.accountsUrl;
-  auto line = std::make_shared<CuttableTransport>(makeMemoryTransport(*network_));
+  std::shared_ptr<ClientTransport> faulty = makeMemoryTransport(*network_);
+  if (options_.faults.any())
+    faulty = makeFaultyTransport(std::move(faulty), options_.faults, [this] { return nowMs(); }, setup.seed);
+  auto line = std::make_shared<CuttableTransport>(std::move(faulty));
   lines_.push_back(line);
   place.transport = line;
   std::shared_ptr<replay::RecordingWriter> writer;
@@ -76,9 +79,13 @@ double Simulation::seconds() const {
 }
 
 void Simulation::step() {
+  step([](GameClient& c) { c.app->frame(); });
+}
+
+void Simulation::step(const std::function<void(GameClient&)>& frame) {
   scheduledLeaves();
   for (GameClient& c : clients_)
-    if (c.app) c.app->frame();
+    if (c.app) frame(c);
   pressPlay();
   server_->pump();
   ++frames_;
@@ -99,8 +106,11 @@ void Simulation::pressPlay() {
   }
   if (!pressing_ || (frames_ - pressFrom_) % kPressInterval != 0) return;
   const auto i = static_cast<int>((frames_ - pressFrom_) / kPressInterval);
-  if (!left(i) && !press(i)) {
-    pressFrom_ += kPressInterval;  // the code is not known yet: this client tries again later
+  // Over a slow line the one before may still be on its way into a room: pressing now would make
+  // a second room rather than join the first.
+  const bool previousIn = i == 0 || left(i - 1) || match(i - 1).InStanza;
+  if (!left(i) && (!previousIn || !press(i))) {
+    pressFrom_ += kPressInterval;  // not yet: this client tries again later
     return;
   }
   if (i + 1 < options_.clients) return;
@@ -175,6 +185,30 @@ bool Simulation::runUntil(const std::function<bool()>& cond, double seconds) {
 
 void Simulation::run(double seconds) {
   runUntil([] { return false; }, seconds);
+}
+
+Simulation::Agreement Simulation::agreement() {
+  const auto record = [&](int i) -> const std::vector<MatchRecord::MatchResult>& {
+    return match(i).object().get<MatchRecord>()->finished();
+  };
+  const auto owners = [&](std::size_t m) -> const MatchRecord::MatchResult* {
+    for (int i = 0; i < size(); ++i)
+      if (!left(i) && record(i).size() > m && record(i)[m].owner) return &record(i)[m];
+    return nullptr;
+  };
+  Agreement a;
+  const auto matches = static_cast<std::size_t>(options_.matches);
+  for (int i = 0; i < size(); ++i) {
+    if (left(i)) continue;
+    ++a.clients;
+    bool agrees = record(i).size() >= matches;
+    for (std::size_t m = 0; agrees && m < matches; ++m) {
+      const MatchRecord::MatchResult* ref = owners(m);
+      agrees = ref && MatchRecord::sameOutcome(record(i)[m], *ref);
+    }
+    a.agreeing += agrees ? 1 : 0;
+  }
+  return a;
 }
 
 std::string Simulation::report(int i) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/GameClient.h"
+#include "platform/net/FaultyTransport.h"
 
 namespace party::wire {
 class MemoryNetwork;
@@ -53,12 +54,15 @@ class Simulation {
     // An accounts server: client N signs in as "PlayerN" and "Play" waits until every sign-in has
     // ended. Empty: everyone plays signed out.
     std::string accountsUrl;
+    LinkFaults faults;          // on every client's line to the server, on the virtual clock
   };
 
   Simulation(Options options, const ServerFactory& server);
   ~Simulation();
 
   void step();
+  // The same, with frame running each client's frame (to time it, say).
+  void step(const std::function<void(GameClient&)>& frame);
   // Steps until cond holds or the simulated time has passed; true when it held.
   bool runUntil(const std::function<bool()>& cond, double seconds);
   void run(double seconds);
@@ -78,6 +82,13 @@ class Simulation {
   void loseNetwork(int i);
   // Every client's sign-in has ended, and those signed in are logged in to the leaderboard.
   bool signInsSettled() const;
+  // How many of the clients still here finished the same matches as their match owner, rounds,
+  // points, totals and placements alike; a client that did not finish them does not agree.
+  struct Agreement {
+    int clients = 0, agreeing = 0;
+    double fraction() const { return clients == 0 ? 0.0 : static_cast<double>(agreeing) / clients; }
+  };
+  Agreement agreement();
 
  private:
   std::uint64_t nowMs() const;

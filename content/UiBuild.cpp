@@ -1,6 +1,7 @@
 #include "content/UiBuild.h"
 
 #include "platform/scene/Scene.h"
+#include "platform/ui/CancelButton.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
@@ -36,14 +37,11 @@ SceneObject& panel(SceneObject& parent, const std::string& name, AnimationContro
   return o;
 }
 
-void openScreen(AnimationController& screens, const char* parameter) {
-  screens.setBool("Home", false);
-  screens.setBool(parameter, true);
-}
-
-void closeScreen(AnimationController& screens, const char* parameter) {
-  screens.setBool(parameter, false);
-  screens.setBool("Home", true);
+Button& backButton(SceneObject& panel, std::function<void()> action, const std::string& label) {
+  Button& b = button(panel, "Indietro", {0.0f, 0.0f}, {130, 60}, label, Color{0.3f, 0.35f, 0.5f, 1}, std::move(action),
+                     {200, 70});
+  b.object().add<CancelButton>();
+  return b;
 }
 
 }  // namespace party::content

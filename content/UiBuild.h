@@ -25,8 +25,7 @@ Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, g
 // A full-screen part of the interface shown while the bool parameter of screens is true.
 SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter);
 
-// A screen that takes the main menu's place: the menu's own controls (bool "Home") make way.
-void openScreen(AnimationController& screens, const char* parameter);
-void closeScreen(AnimationController& screens, const char* parameter);
+// A panel's way back, top left, which Escape and the gamepad's B press too.
+Button& backButton(SceneObject& panel, std::function<void()> action, const std::string& label = "Back");
 
 }  // namespace party::content

@@ -326,6 +326,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   Phase phase() const;
   // "Menu", "Search", "Seated", "Draw", "Countdown", "Play", "Results" or "MatchEnd".
   const char* phaseName() const;
+  // A first press of the back key was seen and a second one now would leave the game.
+  bool backKeyArmed() const { return IndietroAndroid; }
   // Only the match owner advances the shared timers, draws, spawns the shared objects and ranks:
   // the client whose copy of the controller's network view is its own.
   bool matchOwner() const;
@@ -400,7 +402,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void markDisconnected();
   bool placeFriends();
   void friendsFailed(std::string notice);
+  bool ownerLeftDraw() const;
   std::string typedCode_;
+  float drawTimer_ = 0.0f;  // the owner's TempoSelLivello as this client's draw began
 };
 
 }  // namespace party

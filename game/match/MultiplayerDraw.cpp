@@ -65,7 +65,15 @@ void Multiplayer::iconAnimation() {
     Sel6 = true;
     return;
   }
-  if (TempoAttuale > 4.0f) startCountdown();
+  if (TempoAttuale > 4.0f && ownerLeftDraw()) startCountdown();
+}
+
+// The draw's four seconds run on each client's own clock, the countdown on the owner's: a client
+// whose draw ends before the owner's countdown reaches it would have its countdown, and then its
+// round timer, overwritten by the owner's older values and end the round at once. The owner's
+// timer rests during its draw, so any change means the owner has moved on.
+bool Multiplayer::ownerLeftDraw() const {
+  return matchOwner() || TempoSelLivello != drawTimer_;
 }
 
 bool Multiplayer::iconStep(bool& done, float after) {

@@ -15,13 +15,20 @@ void Multiplayer::OnCreate() {
   VistaRete = object().get<NetworkView>();
   InConnessione = true;
   app().device().setScreenAwake(true);
+  // Quitting keeps everything, whichever way the game is left.
+  app().device().onQuit = [this] { Salva(); };
   if (Shop.SoldiTotT) Shop.SoldiTotT->text = format0(Shop.SoldiTotali);
   if (Shop.GemmeTotT) Shop.GemmeTotT->text = format0(Shop.GemmeTotali);
   AdsScript = object().get<Pubblicita>();
+  if (AdsScript)
+    AdsScript->ManagerScript = {&Shop.SoldiTotali,  &Shop.GemmeTotali,     &Round.SoldiPartita,
+                                &Round.SoldiTotAnim, &Round.GemmeTotAnim,   &Round.SoldiRoundFinito,
+                                &AdsOroVista,        &AdsGemmeVista,        [this] { Salva(); }};
 }
 
 void Multiplayer::OnRemove() {
   net()->removeListener(*this);
+  app().device().onQuit = nullptr;
 }
 
 Multiplayer::Phase Multiplayer::phase() const {

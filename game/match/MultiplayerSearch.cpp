@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/match/ConnectionNotice.h"
 #include "game/match/Multiplayer.h"
 #include "game/match/NumberFormat.h"
 #include "platform/app/App.h"
@@ -27,12 +28,19 @@ void setText(const Ref<UIText>& t, std::string text) {
   if (t) t->text = std::move(text);
 }
 
+// The notice's own text says what went wrong.
+void showNotice(const Ref<SceneObject>& notice, std::string text) {
+  if (!notice) return;
+  notice->setActive(true);
+  if (auto* t = notice->getInChildren<UIText>()) t->text = std::move(text);
+}
+
 }  // namespace
 
 void Multiplayer::CercaGiocatori() {
   NetClient& n = *net();
   if (!app().device().internetReachable()) {
-    setActive(GraficaMenu.ErroreConnessione, true);
+    showNotice(GraficaMenu.ErroreConnessione, match::kOfflineNotice);
     return;
   }
   if (!n.isConnected() && !LogIn) {
@@ -101,21 +109,22 @@ void Multiplayer::onJoinedRoom() {
   InStanza = true;
 }
 
+// Said only when it cuts short what the player asked for: a search or a match.
 void Multiplayer::onDisconnected(wire::DisconnectCause cause) {
+  const bool noticed = RicercaGiocatori || phase() != Phase::Menu;
   InConnessione = false;
   LogIn = false;
   if (RicercaGiocatori) FermaRicercaGiocatori();
+  if (const auto why = match::connectionNotice(cause); why && noticed) showNotice(GraficaMenu.ErroreConnessione, *why);
   // Told apart from "could not connect": the player should wait, not check the network.
-  if (cause == wire::DisconnectCause::ServerFull) {
-    setActive(GraficaMenu.ErroreConnessione, true);
+  if (cause == wire::DisconnectCause::ServerFull)
     setText(GraficaMenu.TempoRicercaGiocatori, "The server is full. Try again in a moment.");
-  }
 }
 
 void Multiplayer::searchBranch() {
   NetClient& n = *net();
   if (!app().device().internetReachable()) {
-    setActive(GraficaMenu.ErroreConnessione, true);
+    showNotice(GraficaMenu.ErroreConnessione, match::kOfflineNotice);
     RicercaGiocatori = false;
     FermaRicercaGiocatori();
     return;

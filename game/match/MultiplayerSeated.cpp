@@ -15,6 +15,7 @@ void Multiplayer::seatedBranch() {
   for (int slot = 1; slot <= 4; ++slot)
     if (avatarOf(slot)) parkOnSeat(slot);
   if (TempoSelLivello > 0.0f) return;
+  drawTimer_ = TempoSelLivello;
   PartitaIniziata = false;
   SelezioneLivello = true;
   GraficaMenu.CameraUI->get<AnimationController>()->setBool("SelezioneLivello", true);

@@ -16,8 +16,14 @@ void AnimazioneUI::OnCreate() {
   if (SceneObject* manager = scene().find("Manager2")) ManagerScript = manager->get<Multiplayer>();
 }
 
-// The refund follows the latest purchase only: each purchase clears both flags first. It does
-// not save; the next save of any kind carries it.
+// Controls may be pressed before the first frame has run OnCreate.
+void AnimazioneUI::set(const char* parameter, bool value) {
+  if (!Animatore) Animatore = object().get<AnimationController>();
+  if (Animatore) Animatore->setBool(parameter, value);
+}
+
+// The refund follows the latest purchase only: each purchase clears both flags first. It is
+// saved at once, so quitting right after keeps it.
 void AnimazioneUI::VerificaSkinGiàPresa() {
   Multiplayer::Shopping& shop = ManagerScript->Shop;
   if (shop.SkinOroGiaPresa) {
@@ -26,7 +32,10 @@ void AnimazioneUI::VerificaSkinGiàPresa() {
   } else if (shop.SkinGemmeGiaPresa) {
     shop.GemmeTotali = addToBalance(shop.GemmeTotali, kRimborsoGemme);
     shop.GemmeTotT->text = format0(shop.GemmeTotali);
+  } else {
+    return;
   }
+  ManagerScript->Salva();
 }
 
 }  // namespace party

@@ -1,18 +1,41 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/ads/InterstitialAd.h"
+#include "platform/ads/RewardedAd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UIText.h"
 
 namespace party {
 
-// The ads on the results screen. This form shows none yet: the interstitial and the rewarded
-// ads arrive with the online services; the match controller already finds it and resets its
-// reward controls on the way back to the menu.
+// What a reward changes on the match controller, which sits above this module: the controller
+// points these at its own fields when it is created.
+struct AdRewardAccount {
+  int* SoldiTotali = nullptr;
+  int* GemmeTotali = nullptr;
+  const int* SoldiPartita = nullptr;
+  float* SoldiTotAnim = nullptr;
+  float* GemmeTotAnim = nullptr;
+  const Ref<UIText>* SoldiRoundFinito = nullptr;
+  bool* AdsOroVista = nullptr;
+  bool* AdsGemmeVista = nullptr;
+  std::function<void()> Salva;
+};
+
+// The ads of the results screen: the interstitial once the match-end count-up is over, and the
+// rewarded ad the player may watch for the match's coins once more or for 5 gems, one reward per
+// match. Ads are loaded anew after every show attempt.
 class Pubblicita : public Component {
  public:
+  static constexpr int kGemmePremio = 5;
+
+  std::shared_ptr<InterstitialAd> Video;
+  std::shared_ptr<RewardedAd> VideoPremio;
   Ref<SceneObject> AdvStop;
   Ref<SceneObject> AdvErrore;
   Ref<SceneObject> AdvVista;
@@ -23,11 +46,29 @@ class Pubblicita : public Component {
   std::string VideoPremioID;
   bool Oro = false;
   bool Gemme = false;
+  AdRewardAccount ManagerScript;
 
-  // Shows the interstitial after a match.
-  void VisVideo();
-  // Asks for new ads.
+  void OnCreate() override;
+
   void CaricaAds();
+  void VisVideo();
+  void VisVideoPremioOro();
+  void VisVideoPremioGemme();
+
+  // The rewarded ad's events.
+  void AdCaricato();
+  void AdNonCaricato(const AdError& error);
+  void AdAperta();
+  void AdNonVista(const AdError& error);
+  void AdVista();
+  void AdChiusa();
+
+ private:
+  // Shows the rewarded ad if it is loaded; the flag says which reward it is for.
+  void showRewarded(bool forCoins);
+  void rewardCoins();
+  void rewardGems();
+  void log(const char* line);
 };
 
 }  // namespace party

@@ -58,8 +58,22 @@ void App::physics(float dt) {
   if (steps == options_.maxPhysicsStepsPerFrame) accumulator_ = 0.0f;
 }
 
+namespace {
+// In the background nothing is drawn and nobody looks: a few frames a second keep the services
+// (reminders, answers on their way) going at little cost.
+constexpr int kBackgroundFrameRate = 5;
+}  // namespace
+
+float App::waitForFrame() {
+  if (paused_) return clock_->nextFrame(kBackgroundFrameRate);
+  const int target = device_.targetFrameRate();
+  const int vsync = device_.vsyncRate();
+  const bool displayPaced = vsync > 0 && (target <= 0 || target >= vsync);
+  return clock_->nextFrame(displayPaced && target <= 0 ? vsync : target, displayPaced);
+}
+
 void App::frame() {
-  const float dt = clock_->nextFrame(device_.targetFrameRate());
+  const float dt = waitForFrame();
   time_.delta = dt;
   time_.now += dt;
   ++time_.frame;

@@ -97,6 +97,7 @@ class App {
  private:
   void drainPosted();
   void physics(float dt);
+  float waitForFrame();
 
   AppOptions options_;
   Log log_;

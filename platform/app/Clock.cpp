@@ -7,10 +7,13 @@ namespace party {
 
 RealClock::RealClock() : last_(std::chrono::steady_clock::now()) {}
 
-float RealClock::nextFrame(int targetFrameRate) {
+float RealClock::nextFrame(int targetFrameRate, bool displayPaced) {
   using namespace std::chrono;
   if (targetFrameRate > 0) {
-    const auto due = last_ + duration_cast<steady_clock::duration>(duration<double>(1.0 / targetFrameRate));
+    // Paced by vsync, the wait is only a guard against a swap that does not block, and short
+    // enough never to make the frame miss its vblank.
+    const double part = displayPaced ? 0.75 : 1.0;
+    const auto due = last_ + duration_cast<steady_clock::duration>(duration<double>(part / targetFrameRate));
     std::this_thread::sleep_until(due);
   }
   const auto now = steady_clock::now();

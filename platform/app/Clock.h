@@ -9,13 +9,14 @@ class Clock {
  public:
   virtual ~Clock() = default;
   // Waits as the target frame rate asks (a real clock only) and returns the frame's seconds.
-  virtual float nextFrame(int targetFrameRate) = 0;
+  // displayPaced: the display's vsync already holds each frame to that rate.
+  virtual float nextFrame(int targetFrameRate, bool displayPaced = false) = 0;
 };
 
 class RealClock final : public Clock {
  public:
   RealClock();
-  float nextFrame(int targetFrameRate) override;
+  float nextFrame(int targetFrameRate, bool displayPaced = false) override;
 
  private:
   std::chrono::steady_clock::time_point last_;
@@ -24,7 +25,7 @@ class RealClock final : public Clock {
 class VirtualClock final : public Clock {
  public:
   explicit VirtualClock(float frameSeconds = 1.0f / 60.0f) : frame_(frameSeconds) {}
-  float nextFrame(int) override { return frame_; }
+  float nextFrame(int, bool) override { return frame_; }
   void setFrameSeconds(float s) { frame_ = s; }
 
  private:

@@ -22,6 +22,12 @@ bool Device::internetReachable() const {
   return probe_ ? probe_() : false;
 }
 
+void Device::quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  if (onQuit) onQuit();
+}
+
 void Device::setScreenAwake(bool awake) {
   screenAwake_ = awake;
   if (onScreenAwake) onScreenAwake(awake);

@@ -31,13 +31,19 @@ class Device {
   // 0 or less: no cap (the display's pace).
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // The refresh rate vsync holds the frames to, set by the window; 0: no vsync.
+  int vsyncRate() const { return vsyncRate_; }
+  void setVsyncRate(int hz) { vsyncRate_ = hz; }
 
-  void quit() { quitRequested_ = true; }
+  // The first request calls onQuit, before the frame in which it was asked ends.
+  void quit();
   bool quitRequested() const { return quitRequested_; }
 
   // The window service listens to apply changes; one listener each.
   std::function<void(bool)> onScreenAwake;
   std::function<void(int)> onQualityLevel;
+  // The game keeps what must outlive the run (the save) here.
+  std::function<void()> onQuit;
 
  private:
   std::filesystem::path dataDir_;
@@ -47,6 +53,7 @@ class Device {
   std::vector<std::string> qualityNames_;
   int quality_;
   int targetFrameRate_ = 60;
+  int vsyncRate_ = 0;
   bool quitRequested_ = false;
 };
 

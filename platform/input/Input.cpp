@@ -10,25 +10,53 @@
 namespace party {
 
 void Input::touchDown(int finger, glm::vec2 position) {
-  queue_.push_back({Event::Kind::Down, finger, position});
+  queue_.push_back({Event::Kind::Down, finger, position, Key::Up, {}});
 }
 void Input::touchMove(int finger, glm::vec2 position) {
-  queue_.push_back({Event::Kind::Move, finger, position});
+  queue_.push_back({Event::Kind::Move, finger, position, Key::Up, {}});
 }
 void Input::touchUp(int finger, glm::vec2 position) {
-  queue_.push_back({Event::Kind::Up, finger, position});
+  queue_.push_back({Event::Kind::Up, finger, position, Key::Up, {}});
 }
 void Input::touchCancel(int finger) {
-  queue_.push_back({Event::Kind::Cancel, finger});
+  queue_.push_back({Event::Kind::Cancel, finger, {}, Key::Up, {}});
 }
 void Input::keyDown(Key key) {
-  queue_.push_back({Event::Kind::KeyDown, 0, {}, key});
+  queue_.push_back({Event::Kind::KeyDown, 0, {}, key, {}});
 }
 void Input::keyUp(Key key) {
-  queue_.push_back({Event::Kind::KeyUp, 0, {}, key});
+  queue_.push_back({Event::Kind::KeyUp, 0, {}, key, {}});
 }
+void Input::namedKeyDown(const std::string& name) {
+  const std::optional<Key> key = bindings_.keyFor(name);
+  if (key && std::none_of(namedDown_.begin(), namedDown_.end(), [&name](const auto& d) { return d.first == name; })) {
+    namedDown_.emplace_back(name, *key);
+    queue_.push_back({Event::Kind::KeyDown, 0, {}, *key, name});
+  } else {
+    queue_.push_back({Event::Kind::Named, 0, {}, Key::Up, name});
+  }
+}
+
+void Input::namedKeyUp(const std::string& name) {
+  const auto it =
+      std::find_if(namedDown_.begin(), namedDown_.end(), [&name](const auto& d) { return d.first == name; });
+  if (it == namedDown_.end()) return;
+  const Key key = it->second;
+  namedDown_.erase(it);
+  // Another key bound to the same game key may still hold it.
+  if (std::none_of(namedDown_.begin(), namedDown_.end(), [key](const auto& d) { return d.second == key; })) keyUp(key);
+}
+
+void Input::consume(Key key) {
+  // A key already let go this frame has nothing left to take.
+  consumed_[index(key)] = !releaseNextFrame_[index(key)];
+  held_[index(key)] = false;
+  pressed_[index(key)] = false;
+  releaseNextFrame_[index(key)] = false;
+}
+
 void Input::setStick(glm::vec2 stick) {
-  queue_.push_back({Event::Kind::Stick, 0, stick});
+  queue_.push_back({Event::Kind::Stick, 0, stick, Key::Up, {}});
 }
 
 void Input::addSource(InputSource& source) {
@@ -61,6 +89,7 @@ void Input::pollInput() {
   }
   age();
   typed_ = std::exchange(pendingText_, {});
+  pressedName_.clear();
   const auto batch = std::move(queue_);
   queue_.clear();
   for (const Event& e : batch) apply(e);
@@ -121,12 +150,18 @@ void Input::apply(const Event& e) {
     case Event::Kind::Cancel:
       if (Touch* t = find(e.finger)) end(e.finger, t->position, TouchPhase::Cancelled);
       break;
+    case Event::Kind::Named:
+      pressedName_ = e.name;
+      break;
     case Event::Kind::KeyDown:
+      if (!e.name.empty()) pressedName_ = e.name;
+      if (consumed_[index(e.key)]) break;
       if (!held_[index(e.key)]) pressed_[index(e.key)] = true;
       held_[index(e.key)] = true;
       releaseNextFrame_[index(e.key)] = false;
       break;
     case Event::Kind::KeyUp:
+      consumed_[index(e.key)] = false;
       // A key pressed and let go within one frame is still seen held for that frame.
       if (pressed_[index(e.key)])
         releaseNextFrame_[index(e.key)] = true;

@@ -3,18 +3,18 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/app/Service.h"
+#include "platform/input/KeyBindings.h"
+#include "platform/input/Keys.h"
 #include "platform/input/Touch.h"
 #include "platform/input/VirtualAxes.h"
 
 namespace party {
-
-enum class Key { Up, Down, Left, Right, Back };
-inline constexpr std::size_t kKeyCount = 5;
 
 class Input;
 
@@ -32,10 +32,11 @@ class Input : public Service {
   static constexpr int kMouseFinger = 0;
 
   struct Event {
-    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Stick } kind;
+    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Named, Stick } kind;
     int finger = 0;
     glm::vec2 value{0.0f};
     Key key = Key::Up;
+    std::string name;  // of the keyboard key, when it came by name
   };
   // Sees what the sources bring each frame, not what code pushes, so that a recording holds
   // the player's hands and a replay re-runs the code.
@@ -55,6 +56,12 @@ class Input : public Service {
   void touchCancel(int finger);
   void keyDown(Key key);
   void keyUp(Key key);
+  // A keyboard key by name, through the bindings; a key bound to nothing is still seen by
+  // pressedKeyName(). A key goes up as the key it went down as, whatever was rebound between.
+  void namedKeyDown(const std::string& name);
+  void namedKeyUp(const std::string& name);
+  KeyBindings& bindings() { return bindings_; }
+  const KeyBindings& bindings() const { return bindings_; }
   // The gamepad's left stick, -1..1 on each axis, y up.
   void setStick(glm::vec2 stick);
   // Text typed on the keyboard; '\b' stands for a backspace.
@@ -70,6 +77,10 @@ class Input : public Service {
   bool keyHeld(Key key) const { return held_[index(key)]; }
   bool keyPressed(Key key) const { return pressed_[index(key)]; }
   bool backKeyHeld() const { return keyHeld(Key::Back); }
+  // Takes the key from everyone else until it is let go: a press something has acted on.
+  void consume(Key key);
+  // The last keyboard key that went down this frame, by name; empty when none did.
+  const std::string& pressedKeyName() const { return pressedName_; }
   // Keyboard and gamepad together, y up, length at most 1: what drives the local joystick.
   glm::vec2 direction() const;
   const std::string& typed() const { return typed_; }  // this frame's
@@ -97,6 +108,10 @@ class Input : public Service {
   std::array<bool, kKeyCount> held_{};
   std::array<bool, kKeyCount> pressed_{};
   std::array<bool, kKeyCount> releaseNextFrame_{};
+  std::array<bool, kKeyCount> consumed_{};
+  KeyBindings bindings_;
+  std::vector<std::pair<std::string, Key>> namedDown_;
+  std::string pressedName_;
   glm::vec2 stick_{0.0f};
   std::string pendingText_, typed_;
   VirtualAxes axes_;

@@ -36,6 +36,7 @@ glm::ivec2 GlRenderer::screenSize() const {
 }
 
 void GlRenderer::render() {
+  if (!surface_.visible()) return;
   surface_.makeCurrent();
   const glm::ivec2 screen = glm::max(screenSize(), glm::ivec2(1));
   const QualitySettings q = qualitySettings(device_.qualityLevel());

@@ -11,6 +11,8 @@ class GlSurface {
   // Several windowed clients may share a thread: each draws with its own context.
   virtual void makeCurrent() = 0;
   virtual void present() = 0;
+  // Minimised or hidden: nothing drawn would be seen.
+  virtual bool visible() const { return true; }
 };
 
 }  // namespace party

@@ -2,7 +2,7 @@
 
 namespace party::replay {
 
-float ReplayClock::nextFrame(int) {
+float ReplayClock::nextFrame(int, bool) {
   const RecordedFrame* f = cursor_->current();
   return f ? f->delta : 0.0f;
 }

@@ -11,7 +11,7 @@ namespace party::replay {
 class ReplayClock final : public Clock {
  public:
   explicit ReplayClock(std::shared_ptr<const ReplayCursor> cursor) : cursor_(std::move(cursor)) {}
-  float nextFrame(int) override;
+  float nextFrame(int, bool) override;
 
  private:
   std::shared_ptr<const ReplayCursor> cursor_;

@@ -11,15 +11,22 @@ using Kind = Input::Event::Kind;
 
 constexpr std::array<std::pair<Type, std::uint8_t>, 3> kEvents{
     {{Type::Connected, 1}, {Type::Received, 2}, {Type::Disconnected, 3}}};
-constexpr std::array<std::pair<Kind, std::uint8_t>, 7> kInputs{{{Kind::Down, 1},
+constexpr std::array<std::pair<Kind, std::uint8_t>, 8> kInputs{{{Kind::Down, 1},
                                                                  {Kind::Move, 2},
                                                                  {Kind::Up, 3},
                                                                  {Kind::Cancel, 4},
                                                                  {Kind::KeyDown, 5},
                                                                  {Kind::KeyUp, 6},
-                                                                 {Kind::Stick, 7}}};
-constexpr std::array<std::pair<Key, std::uint8_t>, 5> kKeys{
-    {{Key::Up, 1}, {Key::Down, 2}, {Key::Left, 3}, {Key::Right, 4}, {Key::Back, 5}}};
+                                                                 {Kind::Stick, 7},
+                                                                 {Kind::Named, 8}}};
+constexpr std::array<std::pair<Key, std::uint8_t>, 8> kKeys{{{Key::Up, 1},
+                                                             {Key::Down, 2},
+                                                             {Key::Left, 3},
+                                                             {Key::Right, 4},
+                                                             {Key::Back, 5},
+                                                             {Key::Confirm, 6},
+                                                             {Key::Next, 7},
+                                                             {Key::Previous, 8}}};
 
 template <class E, std::size_t N>
 std::optional<std::uint8_t> codeOf(const std::array<std::pair<E, std::uint8_t>, N>& table, E value) {

@@ -180,9 +180,10 @@ class Parser {
     const std::int64_t finger = r.svarint();
     const float x = r.f32(), y = r.f32();
     const std::optional<Key> key = keyOfCode(r.u8());
+    std::string name = r.text(64);
     if (!kind || !key || finger < -1000000000 || finger > 1000000000 || !std::isfinite(x) || !std::isfinite(y))
       return false;
-    current_.input.push_back({*kind, static_cast<int>(finger), {x, y}, *key});
+    current_.input.push_back({*kind, static_cast<int>(finger), {x, y}, *key, std::move(name)});
     return true;
   }
 

@@ -116,6 +116,7 @@ void RecordingWriter::input(const Input::Event& e) {
   w.f32(e.value.x);
   w.f32(e.value.y);
   w.u8(*key);
+  w.text(e.name);
   record(std::uint8_t(RecordKind::Input), payload);
 }
 

@@ -137,8 +137,18 @@ void drawText(ImDrawList& list, const UIText& t, Rect r, float scale, float alph
   }
 }
 
+// A pill that is the fill colour when on and the track colour when off, its knob inside.
+void drawSwitch(ImDrawList& list, const Slider& s, Rect r, float a) {
+  const bool on = s.value() == s.maxValue();
+  const float h = r.size.y;
+  list.AddRectFilled(im(r.min), im(r.max()), colour(on ? s.fillColor : s.trackColor, a), h * 0.5f);
+  const float x = on ? r.max().x - h * 0.5f : r.min.x + h * 0.5f;
+  list.AddCircleFilled(ImVec2(x, r.center().y), h * 0.4f, colour(s.handleColor, a), 32);
+}
+
 void drawSlider(ImDrawList& list, const Slider& s, Rect r, float alpha) {
   const float a = s.interactable ? alpha : alpha * 0.5f;
+  if (s.toggle) return drawSwitch(list, s, r, a);
   const float h = r.size.y * 0.3f;
   const float y0 = r.center().y - h * 0.5f;
   const float x = r.min.x + r.size.x * s.normalizedValue();
@@ -153,6 +163,17 @@ void drawKnob(ImDrawList& list, const VirtualJoystick& j, Rect r, float alpha) {
   const float reach = std::min(r.size.x, r.size.y) * j.handleRange;
   const glm::vec2 at = r.center() + glm::vec2(j.value().x, -j.value().y) * reach;
   list.AddCircleFilled(im(at), std::min(r.size.x, r.size.y) * 0.22f, colour(j.knobColor, alpha), 32);
+}
+
+// Light with a dark edge, so it shows on pale and dark buttons alike.
+void drawFocusRing(ImDrawList& list, const UiNode& n) {
+  const Rect r = n.pixels();
+  const float gap = 6.0f * n.scale;
+  const ImVec2 lo = im(r.min - glm::vec2(gap));
+  const ImVec2 hi = im(r.max() + glm::vec2(gap));
+  const float rounding = 10.0f * n.scale;
+  list.AddRect(lo, hi, colour(Color{0.05f, 0.05f, 0.1f, 1}, 1.0f), rounding, 0, 7.0f * n.scale);
+  list.AddRect(lo, hi, colour(Color{1.0f, 0.92f, 0.3f, 1}, 1.0f), rounding, 0, 4.0f * n.scale);
 }
 
 void paintNode(ImDrawList& list, const UiNode& n, Font& font) {
@@ -174,12 +195,15 @@ void paintNode(ImDrawList& list, const UiNode& n, Font& font) {
 
 }  // namespace
 
-void paint(ImDrawList& list, const std::vector<UiNode>& nodes, Font& font, glm::ivec2 screen) {
+void paint(ImDrawList& list, const std::vector<UiNode>& nodes, Font& font, glm::ivec2 screen,
+           const SceneObject* focused) {
   list._ResetForNewFrame();
   list.PushTextureID(font.atlas().TexID);
   list.PushClipRect(ImVec2(0, 0), ImVec2(static_cast<float>(screen.x), static_cast<float>(screen.y)));
   for (const UiNode& n : nodes)
     if (n.alpha > 0.0f) paintNode(list, n, font);
+  for (const UiNode& n : nodes)
+    if (n.object == focused) drawFocusRing(list, n);
   list._PopUnusedDrawCmd();
 }
 

@@ -54,6 +54,10 @@ void Slider::dragTo(const PointerEvent& e) {
 }
 
 void Slider::pointerDown(const PointerEvent& e) {
+  if (toggle) {
+    if (interactable) setValue(value_ == max_ ? min_ : max_);
+    return;
+  }
   dragging_ = interactable;
   if (dragging_) dragTo(e);
 }

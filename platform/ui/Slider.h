@@ -15,6 +15,8 @@ class Slider : public Component, public PointerHandler {
   Slider(float min, float max, float value, bool whole = false);
 
   bool interactable = true;
+  // Drawn as an on/off switch that a press flips between the minimum and the maximum.
+  bool toggle = false;
   std::function<void(float)> onValueChanged;
   Color trackColor{0.25f, 0.25f, 0.3f, 1.0f};
   Color fillColor{0.35f, 0.7f, 1.0f, 1.0f};

@@ -1,6 +1,7 @@
 #include "platform/ui/UiService.h"
 
 #include <algorithm>
+#include <array>
 
 #include <imgui.h>
 
@@ -89,11 +90,18 @@ std::optional<Rect> UiService::screenRect(const SceneObject& object) {
 void UiService::pollInput() {
   const bool routing = std::any_of(eventSystems_.begin(), eventSystems_.end(),
                                    [](const Ref<EventSystem>& e) { return e && e->isLive(); });
+  constexpr std::array kNavigation{Key::Up, Key::Down, Key::Left, Key::Right, Key::Back, Key::Confirm, Key::Next,
+                                   Key::Previous};
+  const bool navigating =
+      std::any_of(kNavigation.begin(), kNavigation.end(), [this](Key k) { return input_.keyPressed(k); });
   if (!routing) {
     captures_.clear();
-  } else if (!input_.touches().empty()) {
+  } else if (!input_.touches().empty() || navigating) {
     layout();
     route();
+    const bool stickShown = std::any_of(joysticks_.begin(), joysticks_.end(),
+                                        [](const Ref<VirtualJoystick>& j) { return j && j->isLive(); });
+    focus_.step(nodes_, input_, !stickShown);
   }
   for (const auto& j : std::vector(joysticks_))
     if (j && j->isLive()) j->update();
@@ -180,7 +188,7 @@ void UiService::route() {
 const ImDrawList* UiService::buildOverlay(Font& font) {
   layout();
   if (!drawList_) drawList_ = std::make_unique<ImDrawList>(&font.drawData());
-  paint(*drawList_, nodes_, font, renderer_.screenSize());
+  paint(*drawList_, nodes_, font, renderer_.screenSize(), focus_.focused());
   return drawList_.get();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/VirtualJoystick.h"
@@ -55,6 +56,9 @@ class UiService : public Service, public Overlay {
   void add(VirtualJoystick& j) { joysticks_.push_back(&j); }
   void remove(VirtualJoystick& j);
 
+  // What the keyboard or gamepad has focused; null while nothing is.
+  const SceneObject* focused() const { return focus_.focused(); }
+
  private:
   struct Capture {
     Ref<Component> handler;
@@ -73,6 +77,7 @@ class UiService : public Service, public Overlay {
   std::vector<UiNode> nodes_;
   std::unordered_map<const SceneObject*, std::size_t> index_;
   std::unordered_map<int, Capture> captures_;  // by finger
+  KeyboardFocus focus_;
   std::unique_ptr<ImDrawList> drawList_;
 };
 

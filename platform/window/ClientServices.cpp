@@ -10,18 +10,21 @@ namespace party {
 ClientServices makeClientServices(App& app, bool headless, const WindowOptions& options) {
   Input& input = app.add<Input>();
   WindowService* window = nullptr;
+  std::string noWindow;
   if (!headless) {
     Result<std::unique_ptr<GlWindow>> opened = GlWindow::open(options);
-    if (opened)
+    if (opened) {
       window = &app.add<WindowService>(std::move(opened).value(), app, input);
-    else
-      app.log().info("no window ({}); running headless", opened.error());
+    } else {
+      noWindow = opened.error();
+      app.log().info("no window ({}); running headless", noWindow);
+    }
   }
   GlRenderer* gl = window ? &app.add<Renderer, GlRenderer>(*window, app.device()) : nullptr;
   Renderer& renderer = gl ? static_cast<Renderer&>(*gl) : app.add<Renderer>(options.size);
   UiService& ui = app.add<UiService>(renderer, input);
   if (!app.find<AnimationSystem>()) app.add<AnimationSystem>();
-  return ClientServices{input, renderer, ui, window, gl};
+  return ClientServices{input, renderer, ui, window, gl, noWindow};
 }
 
 }  // namespace party

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiService.h"
@@ -16,6 +18,7 @@ struct ClientServices {
   UiService& ui;
   WindowService* window = nullptr;  // null when headless
   GlRenderer* gl = nullptr;         // null when headless
+  std::string noWindow;             // why, when a window was asked for and did not open
 };
 
 // Adds a game client's input, renderer, interface and animation services, once, at start-up:

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include <glm/common.hpp>
 
 namespace party {
@@ -9,6 +12,22 @@ namespace party {
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
 }  // namespace
+
+Status GlWindow::findDisplay() {
+  // A video driver asked for by name (a console's, an off-screen one) is SDL's to judge.
+  if (std::getenv("SDL_VIDEODRIVER")) return Done{};
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(variable))
+      named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+  if (named.empty()) return Failure{"neither DISPLAY nor WAYLAND_DISPLAY is set"};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failure{std::string("SDL video: ") + SDL_GetError()};
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Reaching no display, SDL falls back to drawing where nobody sees it.
+  if (driver == "offscreen" || driver == "dummy") return Failure{"cannot open " + named};
+  return Done{};
+}
 
 Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
   // Subsystems are counted by SDL, so sound and several windows can share them.
@@ -35,7 +54,7 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
     return why;
   }
   SDL_GL_MakeCurrent(w, context);
-  SDL_GL_SetSwapInterval(0);  // the App's clock paces the frames
+  SDL_GL_SetSwapInterval(0);  // the App's clock paces the frames until the window asks for vsync
   return std::unique_ptr<GlWindow>(new GlWindow(w, context));
 }
 
@@ -67,6 +86,17 @@ void GlWindow::makeCurrent() {
 
 void GlWindow::swap() {
   SDL_GL_SwapWindow(window_);
+}
+
+bool GlWindow::setVsync(bool on) {
+  return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
+int GlWindow::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 bool GlWindow::fullscreen() const {

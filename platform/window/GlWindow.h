@@ -19,6 +19,9 @@ struct WindowOptions {
 // An SDL window with its OpenGL 3.3 core context, current on this thread.
 class GlWindow {
  public:
+  // Whether a window could be opened at all, before anything is started: not in a session
+  // without a display (no DISPLAY or WAYLAND_DISPLAY), nor where SDL cannot open one.
+  static Status findDisplay();
   // The window, or why it could not be opened (no display, no OpenGL 3.3).
   static Result<std::unique_ptr<GlWindow>> open(const WindowOptions& options);
   ~GlWindow();
@@ -34,6 +37,10 @@ class GlWindow {
   void swap();
   bool fullscreen() const;
   void setFullscreen(bool on);
+  // False when the driver cannot switch vsync that way.
+  bool setVsync(bool on);
+  // Of the display the window is on; 0 when unknown.
+  int refreshRate() const;
 
  private:
   GlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {}

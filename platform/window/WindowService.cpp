@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "platform/app/App.h"
 
@@ -13,26 +14,10 @@ namespace {
 
 constexpr float kStickDeadZone = 0.15f;
 
-std::optional<Key> keyOf(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_w:
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_s:
-    case SDLK_DOWN:
-      return Key::Down;
-    case SDLK_a:
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_d:
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      return Key::Back;
-    default:
-      return std::nullopt;
-  }
+// The key's name as the bindings know it; Tab with Shift held goes backwards.
+std::string nameOf(const SDL_Keysym& k) {
+  const std::string name = SDL_GetKeyName(k.sym);
+  return k.sym == SDLK_TAB && (k.mod & KMOD_SHIFT) ? "Shift+" + name : name;
 }
 
 std::optional<Key> buttonOf(Uint8 b) {
@@ -45,6 +30,8 @@ std::optional<Key> buttonOf(Uint8 b) {
       return Key::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
       return Key::Right;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::Confirm;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
       return Key::Back;
@@ -82,6 +69,25 @@ void WindowService::poll(Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, input);
   readStick(input);
+  followFrameRate();
+}
+
+void WindowService::setBackground(bool minimised, bool hidden) {
+  minimised_ = minimised;
+  hidden_ = hidden;
+  app_.setPaused(minimised_ || hidden_);
+}
+
+void WindowService::followFrameRate() {
+  if (refreshRate_ == 0) refreshRate_ = window_->refreshRate();
+  const int target = app_.device().targetFrameRate();
+  const bool want = refreshRate_ > 0 && (target <= 0 || target >= refreshRate_);
+  if (want != askedVsync_) {
+    askedVsync_ = want;
+    window_->makeCurrent();  // the swap interval is the current context's
+    vsync_ = window_->setVsync(want) && want;
+  }
+  app_.device().setVsyncRate(vsync_ ? refreshRate_ : 0);
 }
 
 void WindowService::handle(const SDL_Event& e, Input& input) {
@@ -135,10 +141,19 @@ void WindowService::handle(const SDL_Event& e, Input& input) {
 void WindowService::handleWindow(const SDL_Event& e, Input& input) {
   switch (e.window.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
-      app_.setPaused(true);
+      setBackground(true, hidden_);
       break;
     case SDL_WINDOWEVENT_RESTORED:
-      app_.setPaused(false);
+      setBackground(false, hidden_);
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      setBackground(minimised_, true);
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      setBackground(minimised_, false);
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      refreshRate_ = 0;  // another display, perhaps another rate
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A press the window no longer sees the end of is cancelled, not left hanging.
@@ -165,7 +180,13 @@ void WindowService::handleKey(const SDL_Event& e, Input& input) {
     return;
   }
   if (e.type == SDL_KEYDOWN && k == SDLK_BACKSPACE) input.type("\b");
-  if (auto key = keyOf(k)) e.type == SDL_KEYDOWN ? input.keyDown(*key) : input.keyUp(*key);
+  if (e.type == SDL_KEYDOWN) {
+    input.namedKeyDown(nameOf(e.key.keysym));
+  } else {
+    // Shift may have changed while Tab was down: let go of both.
+    if (k == SDLK_TAB) input.namedKeyUp("Shift+Tab");
+    input.namedKeyUp(SDL_GetKeyName(k));
+  }
 }
 
 void WindowService::handleController(const SDL_Event& e, Input& input) {

@@ -29,6 +29,7 @@ class WindowService final : public Service, public GlSurface, public InputSource
   glm::ivec2 drawableSize() const override { return window_->drawableSize(); }
   void makeCurrent() override { window_->makeCurrent(); }
   void present() override { window_->swap(); }
+  bool visible() const override { return !minimised_ && !hidden_; }
   void poll(Input& input) override;
 
   bool fullscreen() const { return window_->fullscreen(); }
@@ -41,12 +42,20 @@ class WindowService final : public Service, public GlSurface, public InputSource
   void handleKey(const SDL_Event& e, Input& input);
   void handleController(const SDL_Event& e, Input& input);
   void readStick(Input& input);
+  void setBackground(bool minimised, bool hidden);
+  // Vsync paces the frames when the frame-rate setting asks for the display's rate or more.
+  void followFrameRate();
 
   std::unique_ptr<GlWindow> window_;
   App& app_;
   Input& input_;
   SDL_GameController* pad_ = nullptr;
   bool mouseDown_ = false;
+  bool minimised_ = false;
+  bool hidden_ = false;
+  bool askedVsync_ = false;
+  bool vsync_ = false;
+  int refreshRate_ = 0;
 };
 
 }  // namespace party

@@ -44,6 +44,7 @@ Status RoomService::start(RoomServiceOptions options) {
   stopping_ = false;
   const auto seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   parts_ = std::make_unique<Parts>();
+  gameServerPorts_.clear();
   if (Status made = makeDirectory(options, seed ^ 0x9e3779b97f4a7c15ull); !made) return made;
   const auto epoch = std::chrono::steady_clock::now();
   ServerClock clock = [epoch] {
@@ -60,6 +61,7 @@ Status RoomService::start(RoomServiceOptions options) {
   for (int k = 0; k < options.shards; ++k) {
     auto adapter = std::make_unique<EnetAdapter>();
     if (Status opened = adapter->open(options.bind, 0, options.limits); !opened) return opened;
+    gameServerPorts_.push_back(adapter->port());
     const int shard = parts_->directory->addShard(host + ":" + std::to_string(adapter->port()));
     auto server = std::make_unique<GameServer>(*adapter, *parts_->directory, shard, clock, options.limits, options.log);
     server->setTicketKeys(options.keys);

@@ -43,6 +43,8 @@ class RoomService {
   bool running() const { return !threads_.empty(); }
   // The master's port, known once started.
   std::uint16_t port() const { return port_; }
+  // The game servers' ports, which the master sends players on to.
+  const std::vector<std::uint16_t>& gameServerPorts() const { return gameServerPorts_; }
 
  private:
   struct Parts;
@@ -51,6 +53,7 @@ class RoomService {
   std::vector<std::thread> threads_;
   std::atomic<bool> stopping_{false};
   std::uint16_t port_ = 0;
+  std::vector<std::uint16_t> gameServerPorts_;
 };
 
 }  // namespace party::rooms

@@ -1,8 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -15,65 +11,19 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/AppFixture.h"
+#include "tests/support/ChildProcess.h"
 
 namespace party {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// `party rooms` in a child process on a free port; its output (the port it took, a line per player
+// who enters a room) is read as it comes.
+test::ChildProcess startRooms(const std::filesystem::path& dataDir) {
+  return test::ChildProcess({PARTY_BIN, "rooms", "--port", "0", "--data-dir", dataDir.string()});
+}
 
-// `party rooms` in a child process on a free port, stopped when the test ends. Its output (the
-// port it took, a line per player who enters a room) is read as it comes.
-class RoomServer {
- public:
-  explicit RoomServer(const std::filesystem::path& dataDir) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      dup2(out[1], STDERR_FILENO);
-      close(out[0]);
-      execl(PARTY_BIN, PARTY_BIN, "rooms", "--port", "0", "--data-dir", dataDir.c_str(), nullptr);
-      _exit(127);
-    }
-    close(out[1]);
-    fd_ = out[0];
-  }
-  ~RoomServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (fd_ >= 0) close(fd_);
-  }
-
-  // The first line from here on that holds part; empty when none comes in time.
-  std::string waitFor(const std::string& part, std::chrono::seconds patience = std::chrono::seconds(60)) {
-    const auto end = Clock::now() + patience;
-    for (;;) {
-      for (std::size_t eol; (eol = pending_.find('\n')) != std::string::npos;) {
-        std::string line = pending_.substr(0, eol);
-        pending_.erase(0, eol + 1);
-        if (line.find(part) != std::string::npos) return line;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-      pollfd p{fd_, POLLIN, 0};
-      if (fd_ < 0 || left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return {};
-      std::array<char, 4096> buf{};
-      const ssize_t n = read(fd_, buf.data(), buf.size());
-      if (n <= 0) return {};
-      pending_.append(buf.data(), static_cast<std::size_t>(n));
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  std::string pending_;
-};
-
-std::string masterAddress(RoomServer& rooms) {
-  const std::string ready = rooms.waitFor("rooms: master on ");
+std::string masterAddress(test::ChildProcess& rooms) {
+  const std::string ready = rooms.waitFor("rooms: master on ", std::chrono::seconds(60));
   if (ready.empty()) return {};
   return ready.substr(ready.find(" on ") + 4, ready.find(',') - ready.find(" on ") - 4);
 }
@@ -98,7 +48,7 @@ nlohmann::json finalState(FILE* p) {
 
 TEST(FourPlayers, FriendsOnFourGamesMeetByTheCodeTheFirstOnePrints) {
   test::TempDir dir;
-  RoomServer rooms(dir.path() / "rooms");
+  test::ChildProcess rooms = startRooms(dir.path() / "rooms");
   const std::string address = masterAddress(rooms);
   ASSERT_FALSE(address.empty()) << "the room server did not come up";
   FILE* creator = startPlayer(address, dir.path() / "p0", "--create");
@@ -127,7 +77,7 @@ TEST(FourPlayers, FriendsOnFourGamesMeetByTheCodeTheFirstOnePrints) {
 
 TEST(FourPlayers, FourAutoplayingGamesAgainstOneRoomServerSeatTogether) {
   test::TempDir dir;
-  RoomServer rooms(dir.path() / "rooms");
+  test::ChildProcess rooms = startRooms(dir.path() / "rooms");
   const std::string address = masterAddress(rooms);
   ASSERT_FALSE(address.empty()) << "the room server did not come up";
 
@@ -135,7 +85,8 @@ TEST(FourPlayers, FourAutoplayingGamesAgainstOneRoomServerSeatTogether) {
   for (int i = 0; i < 4; ++i) {
     players.push_back(startPlayer(address, dir.path() / ("p" + std::to_string(i)), ""));
     // The first creates the room and the others find it: each starts once the one before is in.
-    ASSERT_FALSE(rooms.waitFor("player " + std::to_string(i + 1) + " entered").empty()) << "player " << i + 1;
+    ASSERT_FALSE(rooms.waitFor("player " + std::to_string(i + 1) + " entered", std::chrono::seconds(60)).empty())
+        << "player " << i + 1;
   }
   std::set<int> slots;
   for (FILE* p : players) {

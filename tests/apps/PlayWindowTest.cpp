@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <stb_image.h>
 
 #include "content/GameClient.h"
 #include "platform/ui/UiService.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ChildProcess.h"
 
 namespace party {
 namespace {
@@ -87,6 +90,24 @@ TEST(PlayWindow, HeadlessPlayRunsItsFramesWithoutADisplay) {
   EXPECT_EQ(play("--headless --frames 5" + data, false), 0);
   EXPECT_NE(play("--headless --frames 5 --screenshot " + (dir.path() / "x.png").string() + data, false), 0);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
+}
+
+TEST(PlayWindow, WithoutADisplayPlaySaysSoAndFails) {
+  test::TempDir dir;
+  const std::vector<std::vector<std::string>> sessions{
+      {"DISPLAY", "WAYLAND_DISPLAY"},                  // a terminal over SSH
+      {"DISPLAY=:97", "WAYLAND_DISPLAY"},              // a display that is not there
+      {"DISPLAY", "WAYLAND_DISPLAY=wayland-absent"}};  // nor here
+  for (std::vector<std::string> env : sessions) {
+    env.insert(env.end(), {"SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + dir.path().string(), "SDL_AUDIODRIVER=dummy",
+                           "ASAN_OPTIONS=detect_leaks=0"});
+    test::ChildProcess play({PARTY_BIN, "play", "--frames", "3000", "--data-dir", (dir.path() / "data").string()}, env);
+    EXPECT_EQ(play.finish(std::chrono::seconds(60)), 1) << env[0] << " " << env[1] << ":\n" << play.output();
+    EXPECT_NE(play.output().find("play: no display found ("), std::string::npos) << play.output();
+    EXPECT_NE(play.output().find("--headless"), std::string::npos) << play.output();
+    EXPECT_NE(play.output().find("xvfb-run -a"), std::string::npos) << play.output();
+    EXPECT_EQ(play.output().find("accounts: serving"), std::string::npos) << "nothing started: " << play.output();
+  }
 }
 
 }  // namespace

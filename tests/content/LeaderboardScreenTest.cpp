@@ -89,6 +89,7 @@ class LeaderboardScreen : public ::testing::Test {
   }
   ClassificaOnline& board() { return *client_.match->object().get<ClassificaOnline>(); }
   AnimationController& screens() { return *client_.app->scene().find("Canvas")->get<AnimationController>(); }
+  AnimationController& panels() { return *client_.match->GraficaMenu.CameraUI->get<AnimationController>(); }
   void press(const char* name) { client_.app->scene().find(name)->get<Button>()->click(); }
   std::vector<std::string> column(const std::array<Ref<UIText>, 10>& texts) {
     std::vector<std::string> out;
@@ -101,7 +102,7 @@ class LeaderboardScreen : public ::testing::Test {
   // Opens the screen from the menu and waits for both answers (the own row comes second).
   void open(const std::function<bool()>& answered) {
     press("BottoneClassifica");
-    EXPECT_TRUE(screens().getBool("Classifica"));
+    EXPECT_TRUE(panels().getBool("Classifica"));
     EXPECT_FALSE(screens().getBool("Home")) << "the menu's controls make way";
     ASSERT_TRUE(waitFor(answered));
     for (int i = 0; i < 20; ++i) client_.app->frame();  // nothing more arrives
@@ -131,7 +132,7 @@ TEST_F(LeaderboardScreen, ShowsTheTopTenAndTheOwnRowBelowThemThenClosesBlank) {
   EXPECT_FALSE(board().ErroreCaricamentoClassifica->activeSelf());
 
   press("Chiudi");
-  EXPECT_FALSE(screens().getBool("Classifica"));
+  EXPECT_FALSE(panels().getBool("Classifica"));
   EXPECT_TRUE(screens().getBool("Home"));
   EXPECT_EQ(column(board().Nickname), std::vector<std::string>(10, "-"));
   EXPECT_EQ(column(board().Punteggio), std::vector<std::string>(10, "-"));

@@ -19,8 +19,13 @@
 namespace party {
 namespace {
 
-const std::array<const char*, 8> kScreens{"Menu",      "Lobby",     "Stato",     "Partita",
-                                          "Sorteggio", "Conteggio", "Risultati", "FinePartita"};
+const std::array<const char*, 6> kScreens{"Menu", "Stato", "Partita", "Sorteggio", "Conteggio", "Risultati"};
+// The search and the final results are menu panels, on the camera rig's controller.
+const std::array<const char*, 2> kPanels{"Play", "PartitaFinita"};
+
+void finalResults(Multiplayer& m, bool shown) {
+  m.GraficaMenu.CameraUI->get<AnimationController>()->setBool("PartitaFinita", shown);
+}
 
 // A headless game client on the real scene, showing the main menu.
 class MatchScreens : public ::testing::Test {
@@ -50,6 +55,8 @@ class MatchScreens : public ::testing::Test {
     std::set<std::string> on;
     for (const char* s : kScreens)
       if (screens().getBool(s)) on.insert(s);
+    for (const char* s : kPanels)
+      if (rig().getBool(s)) on.insert(s);
     return on;
   }
   float width(const std::string& path) { return object("Riga1").findChild(path)->get<UIRect>()->size.x; }
@@ -67,7 +74,7 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
   };
   const std::vector<Case> cases{
       {"menu", [](Multiplayer&) {}, {"Menu"}},
-      {"search", [](Multiplayer& m) { m.RicercaGiocatori = true; }, {"Lobby", "Stato"}},
+      {"search", [](Multiplayer& m) { m.RicercaGiocatori = true; }, {"Play", "Stato"}},
       {"seated", [](Multiplayer& m) { m.PartitaIniziata = true; }, {"Stato", "Partita", "Sorteggio"}},
       {"draw", [](Multiplayer& m) { m.SelezioneLivello = true; }, {"Stato", "Partita", "Sorteggio"}},
       {"countdown", [](Multiplayer& m) { m.IniziaRound = true; }, {"Partita", "Conteggio"}},
@@ -84,19 +91,30 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
        },
        {"Partita"}},
       {"results", [](Multiplayer& m) { m.CalcoloPunti = true; }, {"Partita", "Risultati"}},
-      {"match end", [](Multiplayer& m) { m.PartitaFinita = true; }, {"Partita", "FinePartita"}},
-      {"after the match", [](Multiplayer& m) { m.LvRound1 = 3; }, {"FinePartita"}},
+      {"match end",
+       [](Multiplayer& m) {
+         m.PartitaFinita = true;
+         finalResults(m, true);
+       },
+       {"Partita", "PartitaFinita"}},
+      {"after the match",
+       [](Multiplayer& m) {
+         m.LvRound1 = 3;
+         finalResults(m, true);
+       },
+       {"PartitaFinita"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
     m().RicercaGiocatori = m().PartitaIniziata = m().SelezioneLivello = m().IniziaRound = m().RoundInCorso =
         m().CalcoloPunti = m().PartitaFinita = false;
     m().LvRound1 = -1;
+    finalResults(m(), false);
     c.set(m());
     frames(1);
     EXPECT_EQ(shown(), c.shown);
     // The menu's big figure would stand in front of the podium in a match.
-    EXPECT_EQ(menuFigure->activeSelf(), c.shown.contains("Menu") || c.shown.contains("Lobby"));
+    EXPECT_EQ(menuFigure->activeSelf(), c.shown.contains("Menu"));
   }
 }
 
@@ -105,7 +123,7 @@ TEST_F(MatchScreens, TheReturnControlClosesTheFinalResultsAndTheMenuComesBack) {
   rig().setBool("PartitaFinita", true);
   m().LvRound1 = 4, m().LvRound2 = 0, m().LvRound3 = 7;
   frames(1);
-  EXPECT_EQ(shown(), std::set<std::string>{"FinePartita"});
+  EXPECT_EQ(shown(), std::set<std::string>{"PartitaFinita"});
   object("RicaricaGioco").get<Button>()->click();
   frames(1);
   EXPECT_FALSE(rig().getBool("PartitaFinita"));

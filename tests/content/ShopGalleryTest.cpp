@@ -47,6 +47,7 @@ class ShopGallery : public ::testing::Test {
   }
   void press(const char* name) { object(name).get<Button>()->click(); }
   AnimationController& screens() { return *object("Canvas").get<AnimationController>(); }
+  AnimationController& panels() { return *m().GraficaMenu.CameraUI->get<AnimationController>(); }
   std::string mainCamera() { return app().get<Renderer>().mainCamera()->object().name(); }
 
   static int active(const std::vector<Ref<SceneObject>>& list) {
@@ -64,7 +65,7 @@ TEST_F(ShopGallery, TheMenuButtonPreparesTheShopAndItsStageReplacesTheMenu) {
   press("BottoneShop");
   EXPECT_TRUE(m().Shop.BottoneCompraOro->interactable);
   EXPECT_FALSE(m().Shop.BottoneCompraGemme->interactable);
-  EXPECT_TRUE(screens().getBool("Shop"));
+  EXPECT_TRUE(panels().getBool("Shop"));
   EXPECT_FALSE(screens().getBool("Home"));
   frames(1);
   EXPECT_EQ(mainCamera(), "CameraShop");
@@ -83,7 +84,7 @@ TEST_F(ShopGallery, APurchaseShowsTheDrawnModelItsChestAndNameUntilDismissed) {
   press("BottoneCompraOro");
   const int drawn = m().Shop.SkinSbloccata;
   EXPECT_EQ(m().Shop.SoldiTotT->text, "0");
-  EXPECT_TRUE(screens().getBool("ShopCompra"));
+  EXPECT_TRUE(panels().getBool("ShopCompra"));
   EXPECT_EQ(active(m().Shop.Skin), 1);
   EXPECT_TRUE(m().Shop.Skin[static_cast<std::size_t>(drawn)]->activeSelf());
   EXPECT_EQ(active(m().Shop.FxForziere), 1);
@@ -97,7 +98,7 @@ TEST_F(ShopGallery, APurchaseShowsTheDrawnModelItsChestAndNameUntilDismissed) {
   EXPECT_TRUE(m().Shop.SkinSbloccate[static_cast<std::size_t>(drawn)]);
 
   press("Continua");
-  EXPECT_FALSE(screens().getBool("ShopCompra"));
+  EXPECT_FALSE(panels().getBool("ShopCompra"));
   EXPECT_EQ(active(m().Shop.Skin), 0);
   EXPECT_EQ(active(m().Shop.FxForziere), 0);
   EXPECT_EQ(m().Shop.NomeSkinSbloccata->text, "");

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,5 +38,15 @@ class AppFixture : public ::testing::Test {
 };
 
 AppOptions testOptions(const std::filesystem::path& dataDir, std::uint64_t seed = 1234);
+
+// Every component of type T on the object and below it, depth first.
+template <class T>
+std::vector<T*> allInChildren(const SceneObject& o) {
+  std::vector<T*> out = o.getAll<T>();
+  for (const auto& child : o.children())
+    if (child)
+      for (T* t : allInChildren<T>(*child)) out.push_back(t);
+  return out;
+}
 
 }  // namespace party::test

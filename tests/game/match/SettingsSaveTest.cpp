@@ -2,6 +2,11 @@
 
 #include "content/GameClient.h"
 #include "game/match/Multiplayer.h"
+#include "game/progress/SistemaSalvataggio.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Panel.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {
@@ -37,6 +42,60 @@ TEST(SettingsAndSave, TheScenesSlidersApplyAndSurviveARestart) {
   EXPECT_FLOAT_EQ(m.Impostazioni.SliderMusica->value(), 4.0f);
   EXPECT_EQ(again.app->device().qualityLevel(), 1);
   EXPECT_EQ(again.app->device().targetFrameRate(), 30);
+}
+
+// What the game has on disk, read as the next start would read it.
+DatiSalvataggio onDisk(content::GameClient& c) {
+  auto record = SistemaSalvataggio::CaricaDati(*c.app);
+  check(record.has_value(), "the game has saved");
+  return *record;
+}
+
+void click(content::GameClient& c, const std::string& name) {
+  SceneObject* o = c.app->scene().find(name);
+  check(o && o->get<Button>(), "the scene has the button");
+  o->get<Button>()->click();
+}
+
+// Each way of leaving something the player changed puts it in the file at once.
+TEST(SettingsAndSave, ClosingTheSettingsARefundAndQuittingEachSave) {
+  test::TempDir dir;
+  content::GameClient c = client(dir.path());
+  Multiplayer& m = *c.match;
+
+  SceneObject& settings = *c.app->scene().find("Impostazioni");
+  const Panel& panel = *settings.get<Panel>();
+  panel.controller->setBool(panel.parameter, true);
+  c.app->frame();
+  m.Impostazioni.SliderMusica->setValue(3);
+  c.app->frame();
+  EXPECT_FALSE(SistemaSalvataggio::CaricaDati(*c.app).has_value()) << "moving a slider alone does not save";
+  click(c, "Chiudi");
+  c.app->frame();
+  EXPECT_FLOAT_EQ(onDisk(c).VolMusica, 3.0f);
+
+  // A duplicate skin's refund.
+  m.Shop.SoldiTotali = 0;
+  m.Shop.SkinOroGiaPresa = true;
+  click(c, "Continua");
+  EXPECT_EQ(m.Shop.SoldiTotali, 50);
+  EXPECT_EQ(onDisk(c).Soldi, 50);
+
+  // The window closed.
+  m.Shop.GemmeTotali = 9;
+  c.app->device().quit();
+  EXPECT_EQ(onDisk(c).Gemme, 9);
+}
+
+TEST(SettingsAndSave, QuittingWithTheBackKeySaves) {
+  test::TempDir dir;
+  content::GameClient c = client(dir.path());
+  c.match->Shop.GemmeTotali = 4;
+  Input& input = c.app->get<Input>();
+  input.keyDown(Key::Back);
+  for (int i = 0; i < 300 && !c.app->device().quitRequested(); ++i) c.app->frame();
+  ASSERT_TRUE(c.app->device().quitRequested());
+  EXPECT_EQ(onDisk(c).Gemme, 4);
 }
 
 }  // namespace

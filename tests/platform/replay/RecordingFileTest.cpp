@@ -34,7 +34,7 @@ wire::Bytes sample(const test::TempDir& dir, bool close = true) {
   wire::NetEvent connected;
   connected.type = wire::NetEvent::Type::Connected;
   w->poll(link, {connected, received(wire::Channel::Reliable, {9, 8, 7})}, 0);
-  w->input({Input::Event::Kind::Down, 0, {640.0f, 360.0f}, Key::Up});
+  w->input({Input::Event::Kind::Down, 0, {640.0f, 360.0f}, Key::Up, {}});
   w->text("ab\b");
   w->endFrame(0.016f);
   w->action(R"({"do":"play"})");
@@ -43,7 +43,7 @@ wire::Bytes sample(const test::TempDir& dir, bool close = true) {
   gone.cause = wire::DisconnectCause::Timeout;
   w->poll(link, {received(wire::Channel::Reliable, {5}), received(wire::Channel::Ticks, {4, 4}), gone}, 1);
   w->roundTrip(link, 42.5);
-  w->input({Input::Event::Kind::KeyDown, 0, {}, Key::Back});
+  w->input({Input::Event::Kind::KeyDown, 0, {}, Key::Back, "Escape"});
   w->result(R"({"totals":[1,2,3,4]})");
   w->endFrame(0.02f);
   if (close) w->close();
@@ -83,6 +83,7 @@ TEST(RecordingFile, WhatIsWrittenReadsBackFrameByFrame) {
   ASSERT_EQ(second.roundTrips.size(), 1u);
   EXPECT_DOUBLE_EQ(second.roundTrips[0].ms, 42.5);
   EXPECT_EQ(second.input[0].key, Key::Back);
+  EXPECT_EQ(second.input[0].name, "Escape");
   EXPECT_EQ(second.results, std::vector<std::string>{R"({"totals":[1,2,3,4]})"});
 }
 
@@ -168,7 +169,7 @@ TEST(RecordingFile, BadFilesAreRefusedWithTheirReason) {
        "the recording is damaged: record 2 (kind 10) is malformed"},
       {"a poll of a link never made", withRecords(plus({4, 2, 3, 0})),
        "the recording is damaged: record 2 (kind 4) is malformed"},
-      {"an unknown input code", withRecords(plus({6, 11, 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})),
+      {"an unknown input code", withRecords(plus({6, 12, 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0})),
        "the recording is damaged: record 2 (kind 6) is malformed"},
       {"a second setup", withRecords(plus(setup)), "the recording is damaged: record 2 (kind 1) is malformed"},
       {"a record after the end", withRecords(plus({11, 0, 7, 0})),

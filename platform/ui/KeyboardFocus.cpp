@@ -1,0 +1,127 @@
+#include "platform/ui/KeyboardFocus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/CancelButton.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiService.h"
+
+namespace party {
+
+namespace {
+
+constexpr float kRowUnits = 24.0f;  // centres this close in height read as one row
+
+struct Target {
+  const UiNode* node;
+  Component* control;
+};
+
+// A button with nothing drawn (the punch button outside play) is not there for the player.
+bool drawn(const SceneObject& o) {
+  const auto graphics = o.getAll<Graphic>();
+  return std::any_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->enabled(); });
+}
+
+Component* controlOf(const UiNode& n) {
+  if (!n.interactive || n.alpha < 1.0f) return nullptr;
+  if (auto* b = n.object->get<Button>(); b && b->isLive() && b->interactable && drawn(*n.object)) return b;
+  if (auto* s = n.object->get<Slider>(); s && s->isLive() && s->interactable) return s;
+  return nullptr;
+}
+
+bool wayBack(const SceneObject& o) {
+  const CancelButton* c = o.get<CancelButton>();
+  return c && c->enabled();
+}
+
+const SceneObject* panelOf(const SceneObject& o) {
+  for (const SceneObject* p = o.parent(); p; p = p->parent())
+    if (const Panel* panel = p->get<Panel>(); panel && panel->enabled()) return p;
+  return nullptr;
+}
+
+bool under(const SceneObject& o, const SceneObject* ancestor) {
+  for (const SceneObject* p = o.parent(); p; p = p->parent())
+    if (p == ancestor) return true;
+  return false;
+}
+
+std::vector<Target> targets(const std::vector<UiNode>& nodes) {
+  std::vector<Target> all;
+  const SceneObject* modal = nullptr;
+  for (const UiNode& n : nodes) {
+    Component* c = controlOf(n);
+    if (!c) continue;
+    all.push_back({&n, c});
+    if (wayBack(*n.object)) modal = panelOf(*n.object);
+  }
+  if (modal) std::erase_if(all, [modal](const Target& t) { return !under(*t.node->object, modal); });
+  std::stable_sort(all.begin(), all.end(), [](const Target& a, const Target& b) {
+    const float ra = std::floor(a.node->rect.center().y / kRowUnits);
+    const float rb = std::floor(b.node->rect.center().y / kRowUnits);
+    return ra != rb ? ra < rb : a.node->rect.center().x < b.node->rect.center().x;
+  });
+  return all;
+}
+
+Button* topmostWayBack(const std::vector<UiNode>& nodes) {
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+    if (wayBack(*it->object) && controlOf(*it)) return it->object->get<Button>();
+  return nullptr;
+}
+
+void nudge(Slider& s, float direction) {
+  const float step = s.wholeNumbers() ? 1.0f : (s.maxValue() - s.minValue()) / 10.0f;
+  s.setValue(s.value() + direction * step);
+}
+
+}  // namespace
+
+const SceneObject* KeyboardFocus::focused() const {
+  return focused_ ? &focused_->object() : nullptr;
+}
+
+void KeyboardFocus::step(const std::vector<UiNode>& nodes, Input& input, bool arrowsFree) {
+  if (std::any_of(input.touches().begin(), input.touches().end(),
+                  [](const Touch& t) { return t.phase == TouchPhase::Began; }))
+    focused_.reset();
+  if (input.keyPressed(Key::Back)) {
+    if (Button* back = topmostWayBack(nodes)) {
+      input.consume(Key::Back);
+      focused_.reset();
+      back->click();
+      return;
+    }
+  }
+  const std::vector<Target> list = targets(nodes);
+  const auto at =
+      std::find_if(list.begin(), list.end(), [this](const Target& t) { return t.control == focused_.get(); });
+  if (at == list.end()) focused_.reset();
+  auto* slider = focused_ ? dynamic_cast<Slider*>(focused_.get()) : nullptr;
+  const bool sideways = slider && !slider->toggle;
+  const auto arrow = [&input, arrowsFree](Key k) { return arrowsFree && input.keyPressed(k); };
+  int move = 0;
+  if (input.keyPressed(Key::Next) || arrow(Key::Down) || (!sideways && arrow(Key::Right))) ++move;
+  if (input.keyPressed(Key::Previous) || arrow(Key::Up) || (!sideways && arrow(Key::Left))) --move;
+  if (sideways && arrow(Key::Right)) nudge(*slider, 1.0f);
+  if (sideways && arrow(Key::Left)) nudge(*slider, -1.0f);
+  if (move != 0 && !list.empty()) {
+    const int n = static_cast<int>(list.size());
+    const int from = at == list.end() ? (move > 0 ? -1 : 0) : static_cast<int>(at - list.begin());
+    focused_ = list[static_cast<std::size_t>(((from + move) % n + n) % n)].control;
+    return;
+  }
+  if (!focused_ || !input.keyPressed(Key::Confirm)) return;
+  input.consume(Key::Confirm);
+  if (auto* b = dynamic_cast<Button*>(focused_.get()))
+    b->click();
+  else if (slider && !sideways)
+    slider->setValue(slider->value() == slider->maxValue() ? slider->minValue() : slider->maxValue());
+}
+
+}  // namespace party
