@@ -46,7 +46,8 @@ class ReplayCommand : public ::testing::Test {
     const Ran sim = party("sim --clients 1 --seconds 60 --seed 4 --record " + (dir.path() / "recs").string() +
                           " --data-dir " + (dir.path() / "data").string());
     ASSERT_EQ(sim.exit, 0) << sim.out;
-    simLine = sim.out.substr(sim.out.find("{\"client\":1"));
+    const std::size_t from = sim.out.find("{\"client\":1");
+    simLine = sim.out.substr(from, sim.out.find('\n', from) - from);
     rec = dir.path() / "recs" / "client1.rec";
   }
   test::TempDir dir;
@@ -65,13 +66,13 @@ TEST_F(ReplayCommand, VerifyReRunsTheRecordingAndRefusesFilesItCannotTrust) {
   std::string other = good;
   other[8] = 7;
   std::string flipped = good;
-  flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);
+  flipped[20] = static_cast<char>(flipped[20] ^ 0x10);  // inside the first block's packed bytes
   const struct {
     std::string name, content, message;
   } bad[] = {
       {"other-version.rec", other, "this recording is version 7; this game reads version 1"},
       {"cut.rec", good.substr(0, good.size() - 10), "the recording is cut short in block"},
-      {"flipped.rec", flipped, "the recording is damaged: block"},
+      {"flipped.rec", flipped, "the recording is damaged: block 1 does not match its checksum"},
   };
   for (const auto& b : bad) {
     write(dir.path() / b.name, b.content);
