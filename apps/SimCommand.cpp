@@ -7,6 +7,7 @@
 
 #include "apps/Commands.h"
 #include "apps/LevelsOption.h"
+#include "apps/TicketKeys.h"
 #include "apps/wiring/InMemoryRooms.h"
 #include "content/Simulation.h"
 #include "platform/app/Device.h"
@@ -24,6 +25,8 @@ struct SimOptions {
   std::vector<std::string> leaves;
   bool privateRoom = false;
   std::string record;
+  std::string accounts;  // empty: every client plays signed out
+  std::string keys;      // the accounts server's keys file
   LinkFaults faults;
 };
 
@@ -69,7 +72,19 @@ int runSim(const SimOptions& o, const Common& common) {
     }
     s.recordDir = o.record;
   }
-  content::Simulation sim(s, wiring::inMemoryRooms());
+  rooms::TicketKeys keys;
+  if (!o.accounts.empty()) {
+    // Signed-in clients earn match tickets only from a room server holding the accounts server's keys.
+    const auto loaded =
+        ticketKeys(o.keys.empty() ? defaultDataDir(common.dataDir) / "accounts-keys.json" : std::filesystem::path(o.keys));
+    if (!loaded) {
+      std::fprintf(stderr, "sim: %s\n", loaded.error().c_str());
+      return 1;
+    }
+    keys = loaded.value();
+    s.accountsUrl = o.accounts;
+  }
+  content::Simulation sim(s, wiring::inMemoryRooms(keys));
   sim.run(o.seconds);
   for (int i = 0; i < sim.size(); ++i) std::printf("%s\n", sim.report(i).c_str());
   const content::Simulation::Agreement a = sim.agreement();
@@ -94,12 +109,16 @@ void addSim(CLI::App& app, Common& common) {
   sub->add_flag("--private", opts->privateRoom,
                 "Play with friends: the first client creates a private room, the others join by its code");
   sub->add_option("--record", opts->record, "Write each client's recording to this folder, clientN.rec");
+  sub->add_option("--accounts", opts->accounts,
+                  "Accounts server URL: client N signs in as PlayerN, and a match of four reports its winner");
+  sub->add_option("--keys", opts->keys,
+                  "With --accounts: that server's keys file (default: accounts-keys.json in the data folder)");
   sub->add_option("--loss", opts->faults.loss, "Fraction of tick datagrams lost, each way")
       ->check(CLI::Range(0.0, 1.0));
   sub->add_option("--delay-ms", opts->faults.delayMs, "One-way delay of every packet, in milliseconds")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0.0, 10000.0));
   sub->add_option("--jitter-ms", opts->faults.jitterMs, "The delay varies by up to this much either way")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0.0, 10000.0));
   sub->callback([&common, opts] {
     checkLevels(opts->levels);
     common.exitCode = runSim(*opts, common);

@@ -253,6 +253,19 @@ class Lab {
     return pgOwnRows_;
   }
 
+  // The store's own cost of an own row, without HTTP: the middle player's, on a copy of the database.
+  static void ownRowQuery(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / fmt::format("party-own-row-{}", ::getpid());
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(cachedDatabase(), dir / "accounts.sqlite", std::filesystem::copy_options::overwrite_existing);
+    {
+      const auto store = accounts::openStore("", dir, 1);
+      const std::int64_t id = store->account(middleOfSqlite(), false).value().id;
+      for (auto _ : state) benchmark::DoNotOptimize(store->ownEntry(id));
+    }
+    std::filesystem::remove_all(dir);
+  }
+
   ~Lab() {
     reader_.reset();
     std::error_code ec;
@@ -280,6 +293,9 @@ class Lab {
     check(PQntuples(r) == 1, "the benchmark's database has a middle account");
     std::string name = PQgetvalue(r, 0, 0);
     PQclear(r);
+    // The database outlives the run, and with it the device key of the last run's sign-in.
+    const char* params[] = {name.c_str()};
+    PQclear(PQexecParams(c, "DELETE FROM users WHERE name_key = lower($1)", 1, nullptr, params, nullptr, nullptr, 0));
     PQfinish(c);
     return name;
   }
@@ -322,6 +338,7 @@ const bool registered = [] {
   figure("accounts.own_row_p99_ms", lab, [](benchmark::State& s, Lab& l) {
     bench::setFigure(s, l.sqliteOwnRows().p99Ms, "ms", "at most 5; the player ranked in the middle, same run");
   });
+  benchmark::RegisterBenchmark("accounts.own_row_query_us", &Lab::ownRowQuery)->Unit(benchmark::kMicrosecond);
   figure("accounts.top10_vs_bare", lab,
          [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.versusBare(), "ratio", "at least 0.7"); });
   figure("accounts.top10_uncached_p99_ms", lab, [](benchmark::State& s, Lab& l) {

@@ -17,7 +17,7 @@ constexpr float kFirstRow = -250.0f;
 constexpr float kRowStep = 38.0f;
 constexpr float kOwnRow = 160.0f;
 constexpr float kFont = 28.0f;
-constexpr Color kCard{0.08f, 0.1f, 0.18f, 0.94f};
+constexpr Color kCard{0.08f, 0.1f, 0.18f, 1.0f};
 constexpr Color kStripe{1, 1, 1, 0.05f};
 constexpr Color kOwnBand{0.2f, 0.45f, 0.8f, 0.55f};
 constexpr Color kGold{1, 0.84f, 0.2f, 1};
@@ -42,7 +42,7 @@ void band(SceneObject& card, const std::string& name, float y, Color color) {
 }
 
 void header(SceneObject& card) {
-  text(card, "Titolo", {0.5f, 0.5f}, {0, -320}, {700, 56}, "Leaderboard", 46.0f);
+  text(card, "TitoloClassifica", {0.5f, 0.5f}, {0, -320}, {700, 56}, "Leaderboard", 46.0f);
   const Row h = row(card, "Intestazione", kFirstRow - kRowStep, "#");
   h.name.text = "Player";
   h.wins.text = "Wins";
@@ -57,20 +57,20 @@ std::function<void()> buildLeaderboard(Multiplayer& m, SceneObject& canvas, Anim
   check(board != nullptr, "the leaderboard screen needs the leaderboard component on the match controller");
   SceneObject& screen =
       panel(canvas, "PannelloClassifica", *menuPanels.object().get<AnimationController>(), kParameter);
-  SceneObject& card = element(screen, "Sfondo", {0.5f, 0.5f}, {0, 0}, {920, 700});
+  SceneObject& card = element(screen, "SfondoClassifica", {0.5f, 0.5f}, {0, 0}, {920, 700});
   card.add<UIImage>(kCard);
   header(card);
   for (int i = 0; i < 10; ++i) {
     const float y = kFirstRow + kRowStep * static_cast<float>(i);
-    if (i % 2 == 0) band(card, "Riga" + std::to_string(i), y, kStripe);
-    const Row r = row(card, "Riga" + std::to_string(i), y, std::to_string(i + 1) + "°");
+    if (i % 2 == 0) band(card, "RigaClassifica" + std::to_string(i), y, kStripe);
+    const Row r = row(card, "RigaClassifica" + std::to_string(i), y, std::to_string(i + 1) + "°");
     if (i < 3) r.place.color = kGold;
     board->Nickname[static_cast<std::size_t>(i)] = &r.name;
     board->Punteggio[static_cast<std::size_t>(i)] = &r.wins;
   }
   // The own row stands apart in a band of its own, with its place from the server.
-  band(card, "RigaPropria", kOwnRow, kOwnBand);
-  const Row own = row(card, "Propria", kOwnRow, "-");
+  band(card, "RigaClassificaPropria", kOwnRow, kOwnBand);
+  const Row own = row(card, "ClassificaPropria", kOwnRow, "-");
   board->PosizionePropria = &own.place;
   board->NicknameProprio = &own.name;
   board->PunteggioProprio = &own.wins;
@@ -82,7 +82,7 @@ std::function<void()> buildLeaderboard(Multiplayer& m, SceneObject& canvas, Anim
   error.setActive(false);
   board->ErroreCaricamentoClassifica = &error;
 
-  button(card, "Chiudi", {0.5f, 0.5f}, {0, 295}, "Back", Color{0.3f, 0.35f, 0.5f, 1},
+  button(card, "ChiudiClassifica", {0.5f, 0.5f}, {0, 295}, "Back", Color{0.3f, 0.35f, 0.5f, 1},
          [&screens, &menuPanels, board] {
            menuPanels.ChiudiClassifica();
            screens.setBool("Home", true);

@@ -9,6 +9,7 @@ namespace party::content {
 
 namespace {
 constexpr float kStartShownUntil = -0.8f;
+constexpr const char* kBackHint = "press Esc again to quit";
 }
 
 // A panel over the main menu, or the menu's own controls making way.
@@ -38,7 +39,7 @@ void MenuScreens::OnFrame() {
   screens->setBool("Conteggio", m.IniziaRound || (m.RoundInCorso && m.TempoSelLivello > kStartShownUntil));
   screens->setBool("Risultati", m.CalcoloPunti);
   if (menuFigure) menuFigure->setActive(menu && !finalResults && !panelOpen());
-  if (backHint) backHint->setEnabled(m.backKeyArmed());
+  if (backHint) backHint->text = m.backKeyArmed() ? kBackHint : "";
 }
 
 void SeatIndicator::OnFrame() {

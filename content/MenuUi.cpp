@@ -140,8 +140,7 @@ void buildMenuUi(Multiplayer& m) {
   error.setActive(false);
   m.GraficaMenu.ErroreConnessione = &error;
 
-  binding.backHint = &shadowedText(canvas, "AvvisoIndietro", {0.5f, 1.0f}, {0, -150}, {760, 50}, 32.0f, colors::white);
-  binding.backHint->text = "press Esc again to quit";
+  binding.backHint = &shadowedText(canvas, "AvvisoIndietro", {0.5f, 1.0f}, {0, -40}, {600, 50}, 32.0f, colors::white);
 
   SceneObject& ping = element(canvas, "TestoPing", {0.0f, 0.0f}, {110, 30}, {200, 40});
   ping.add<UIText>("", 26.0f).alignment = TextAlign::Left;

@@ -109,9 +109,10 @@ void Multiplayer::onJoinedRoom() {
   InStanza = true;
 }
 
-// Said only when it cuts short what the player asked for: a search or a match.
+// Said only when it cuts short what the player asked for: a search, or a match in a room.
 void Multiplayer::onDisconnected(wire::DisconnectCause cause) {
-  const bool noticed = RicercaGiocatori || phase() != Phase::Menu;
+  const bool seated = Pg1 != 0 || Pg2 != 0 || Pg3 != 0 || Pg4 != 0;
+  const bool noticed = RicercaGiocatori || (seated && phase() != Phase::Menu);
   InConnessione = false;
   LogIn = false;
   if (RicercaGiocatori) FermaRicercaGiocatori();

@@ -97,11 +97,15 @@ void ClassificaOnline::PrendiClassifica2(const OwnRowResult& Risultato5) {
   write(PunteggioProprio, std::to_string(Risultato5.value));
 }
 
-void ClassificaOnline::EsciClassifica() {
+void ClassificaOnline::blankTopList() {
   for (std::size_t i = 0; i < Nickname.size(); ++i) {
     write(Nickname[i], "-");
     write(Punteggio[i], "-");
   }
+}
+
+void ClassificaOnline::EsciClassifica() {
+  blankTopList();
   for (const auto* own : {&PosizionePropria, &NicknameProprio, &PunteggioProprio}) write(*own, "-");
 }
 
@@ -112,10 +116,7 @@ void ClassificaOnline::ErroreLogin(const BackendError& error) {
 
 void ClassificaOnline::ErroreClassifica(const BackendError& error) {
   app().log().write(error.report());
-  for (std::size_t i = 0; i < Nickname.size(); ++i) {
-    write(Nickname[i], "-");
-    write(Punteggio[i], "-");
-  }
+  blankTopList();
   if (ErroreCaricamentoClassifica) ErroreCaricamentoClassifica->setActive(true);
 }
 

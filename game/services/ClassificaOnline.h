@@ -43,6 +43,7 @@ class ClassificaOnline : public Component {
 
  private:
   bool signedIn() const;
+  void blankTopList();
   // The room service's ticket of the match just played; false when there is none to send.
   bool takeMatchTicket();
   void ErroreLogin(const BackendError& error);

@@ -10,11 +10,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +50,17 @@ std::string addressOf(const sockaddr_storage& a) {
   return text;
 }
 
+// What the socket takes now, without waiting; errors are left for the connections' thread to see.
+std::size_t sendWhatFits(int fd, std::string_view bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  return sent;
+}
+
 HttpResponse plain(int status, std::string text) {
   HttpResponse r;
   r.status = status;
@@ -57,12 +71,80 @@ HttpResponse plain(int status, std::string text) {
 
 }  // namespace
 
+// What the loops share: the handlers, the workers and the caps on connections.
+struct HttpFront::Shared {
+  Shared(ConnectionLimits l, std::size_t body, int workers, Handlers h)
+      : limits(l), maxBody(body), handlers(std::move(h)), pool(std::make_unique<WorkerPool>(workers, l.waiting)) {}
+
+  // False when the address, or everyone together, holds its share of connections already.
+  bool admit(const std::string& address) {
+    std::lock_guard lock(mutex);
+    int& mine = perAddress[address];
+    if (open >= limits.total || mine >= limits.perAddress) {
+      if (mine == 0) perAddress.erase(address);
+      return false;
+    }
+    ++mine;
+    ++open;
+    return true;
+  }
+  void release(const std::string& address) {
+    std::lock_guard lock(mutex);
+    --open;
+    auto mine = perAddress.find(address);
+    if (mine != perAddress.end() && --mine->second <= 0) perAddress.erase(mine);
+  }
+
+  ConnectionLimits limits;
+  std::size_t maxBody;
+  Handlers handlers;
+  std::unique_ptr<WorkerPool> pool;
+  std::mutex mutex;
+  std::unordered_map<std::string, int> perAddress;
+  int open = 0;
+  int listenFd = -1;
+  int port = 0;
+};
+
+namespace {
+// A non-blocking listening socket on HOST:PORT (0: a free port), and the port it has.
+Result<std::pair<int, int>> listenOn(const std::string& host, int port, int backlog) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
+    return Failure{fmt::format("unknown address {}", host)};
+  const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  const bool bound = fd >= 0 && ::bind(fd, found->ai_addr, found->ai_addrlen) == 0 && ::listen(fd, backlog) == 0;
+  ::freeaddrinfo(found);
+  if (!bound) {
+    if (fd >= 0) ::close(fd);
+    return Failure{fmt::format("cannot listen on {} port {}", host, port)};
+  }
+  sockaddr_storage local{};
+  socklen_t size = sizeof local;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size);
+  return std::pair{fd, static_cast<int>(ntohs(local.ss_family == AF_INET6
+                                                  ? reinterpret_cast<sockaddr_in6&>(local).sin6_port
+                                                  : reinterpret_cast<sockaddr_in&>(local).sin_port))};
+}
+}  // namespace
+
+// One thread and its epoll set. The loops share the listening socket and the newcomers: a busy
+// machine gives the front a share of time per loop, where one thread would queue everybody.
 struct HttpFront::Loop {
   enum class State { Head, Body, Working, Writing, Idle, Lingering, Closed };
   struct Conn {
     int fd = -1;
     std::string address;
     State state = State::Head;
+    // Set by a worker that sent the whole answer and armed the socket itself: the connection is
+    // idle again, with its deadline set, the next time this thread looks at it.
+    std::atomic<bool> answered{false};
     std::string in, out;
     std::size_t sent = 0;
     HttpRequest request;
@@ -73,48 +155,32 @@ struct HttpFront::Loop {
   struct Finished {
     std::uint64_t id;
     std::string bytes;
+    std::size_t sent;
     bool close;
   };
 
-  Loop(ConnectionLimits l, std::size_t body, int workers, Handlers h)
-      : limits(l), maxBody(body), handlers(std::move(h)), pool(std::make_unique<WorkerPool>(workers, l.waiting)) {}
+  explicit Loop(Shared& s) : shared(s), limits(s.limits), maxBody(s.maxBody), handlers(s.handlers) {}
 
   ~Loop() {
     stop();
     for (auto& [id, c] : conns) ::close(c.fd);
-    if (listenFd >= 0) ::close(listenFd);
     if (wakeFd >= 0) ::close(wakeFd);
     if (epollFd >= 0) ::close(epollFd);
   }
 
-  Status open(const std::string& host, int portWanted) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(portWanted).c_str(), &hints, &found) != 0 || !found)
-      return Failure{fmt::format("unknown address {}", host)};
-    listenFd = ::socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    ::setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    const bool bound = listenFd >= 0 && ::bind(listenFd, found->ai_addr, found->ai_addrlen) == 0 &&
-                       ::listen(listenFd, limits.backlog) == 0;
-    ::freeaddrinfo(found);
-    if (!bound) return Failure{fmt::format("cannot listen on {} port {}", host, portWanted)};
-    sockaddr_storage local{};
-    socklen_t size = sizeof local;
-    ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&local), &size);
-    boundPort = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(local).sin6_port
-                                                   : reinterpret_cast<sockaddr_in&>(local).sin_port);
+  // Watches the shared listening socket beside the other loops: one of them is woken per newcomer.
+  Status open(int listening) {
+    listenFd = listening;
     epollFd = ::epoll_create1(EPOLL_CLOEXEC);
     wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (epollFd < 0 || wakeFd < 0) return Failure{"cannot make the connections' event queue"};
-    watch(listenFd, kListenId, EPOLLIN, EPOLL_CTL_ADD);
+    watchListening(EPOLL_CTL_ADD);
     watch(wakeFd, kWakeId, EPOLLIN, EPOLL_CTL_ADD);
     thread = std::thread([this] { run(); });
     return Done{};
   }
+
+  void watchListening(int op) { watch(listenFd, kListenId, EPOLLIN | EPOLLEXCLUSIVE, op); }
 
   void watch(int fd, std::uint64_t id, std::uint32_t events, int op) {
     epoll_event e{};
@@ -129,12 +195,10 @@ struct HttpFront::Loop {
   }
 
   void stop() {
-    if (thread.joinable()) {
-      stopping = true;
-      wake();
-      thread.join();
-    }
-    pool.reset();  // waits for the requests under way: their handlers reach the store
+    if (!thread.joinable()) return;
+    stopping = true;
+    wake();
+    thread.join();
   }
 
   void run() {
@@ -157,8 +221,16 @@ struct HttpFront::Loop {
     if (e.data.u64 == kWakeId) return takeFinished();
     auto it = conns.find(e.data.u64);
     if (it == conns.end() || it->second.state == State::Closed) return;
-    if (e.events & EPOLLOUT) return flush(it->first, it->second);
-    if (e.events & (EPOLLIN | EPOLLHUP | EPOLLERR)) readFrom(it->first, it->second);
+    if (it->second.state == State::Working) {
+      if (!it->second.answered) return;  // not armed while a worker has it
+      it->second.answered = false;
+      it->second.state = State::Idle;
+    }
+    if (e.events & EPOLLOUT)
+      flush(it->first, it->second);
+    else
+      readFrom(it->first, it->second);
+    rearm(it->first, it->second);
   }
 
   void acceptAll() {
@@ -169,7 +241,7 @@ struct HttpFront::Loop {
       if (fd < 0) {
         // Out of descriptors: leave the rest in the backlog and try again at the next scan.
         if (errno == EMFILE || errno == ENFILE) {
-          watch(listenFd, kListenId, 0, EPOLL_CTL_MOD);
+          watch(listenFd, kListenId, 0, EPOLL_CTL_DEL);
           acceptPaused = true;
         }
         return;
@@ -179,15 +251,12 @@ struct HttpFront::Loop {
   }
 
   void admit(int fd, std::string address) {
-    int& mine = perAddress[address];
-    if (static_cast<int>(conns.size()) >= limits.total || mine >= limits.perAddress) {
-      if (mine == 0) perAddress.erase(address);
+    if (!shared.admit(address)) {
       const std::string busy = serialize(plain(503, "too many connections; try again in a moment"), false);
       (void)!::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
       ::close(fd);
       return;
     }
-    ++mine;
     const int on = 1;
     // Small answers on kept-alive connections would otherwise wait out the peer's delayed ACK.
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -196,7 +265,15 @@ struct HttpFront::Loop {
     c.fd = fd;
     c.address = std::move(address);
     c.deadline = steadyMs() + limits.headerMs;
-    watch(fd, id, EPOLLIN, EPOLL_CTL_ADD);
+    watch(fd, id, EPOLLIN | EPOLLONESHOT, EPOLL_CTL_ADD);
+  }
+
+  // Connections are watched one event at a time and armed again for what their state waits on: a
+  // connection with a worker waits on nothing, so a hang-up cannot close its socket under the worker.
+  void rearm(std::uint64_t id, const Conn& c) {
+    if (c.state == State::Working || c.state == State::Closed) return;
+    const bool writing = c.state == State::Writing && c.sent < c.out.size();
+    watch(c.fd, id, (writing ? EPOLLOUT : EPOLLIN) | EPOLLONESHOT, EPOLL_CTL_MOD);
   }
 
   // Marks the connection; it goes after the events at hand, so no reference to it dangles meanwhile.
@@ -212,8 +289,7 @@ struct HttpFront::Loop {
       auto it = conns.find(id);
       if (it == conns.end()) continue;
       ::close(it->second.fd);
-      auto mine = perAddress.find(it->second.address);
-      if (mine != perAddress.end() && --mine->second <= 0) perAddress.erase(mine);
+      shared.release(it->second.address);
       conns.erase(it);
     }
     doomed.clear();
@@ -290,13 +366,22 @@ struct HttpFront::Loop {
     return true;
   }
 
+  // Only this thread closes sockets, and never one a worker has.
   void work(std::uint64_t id, Conn& c) {
     c.state = State::Working;
-    watch(c.fd, id, 0, EPOLL_CTL_MOD);
-    const bool posted = pool->post([this, id, request = std::move(c.request)] {
+    const bool posted = shared.pool->post([this, id, conn = &c, request = std::move(c.request)] {
       HttpResponse r = handlers.handle(request);
       r.close = r.close || !request.keepAlive;
-      Finished done{id, serialize(r, request.method == "HEAD"), r.close};
+      Finished done{id, serialize(r, request.method == "HEAD"), 0, r.close};
+      // Most answers fit the socket's buffer and most clients wait for them before asking again:
+      // then the worker sends the answer and arms the socket for the next request itself, and this
+      // thread is not woken. A slow reader's rest, a close or requests sent behind come back here.
+      done.sent = sendWhatFits(conn->fd, done.bytes);
+      if (done.sent == done.bytes.size() && !done.close && conn->in.empty()) {
+        conn->deadline = steadyMs() + limits.idleMs;
+        conn->answered = true;
+        return watch(conn->fd, id, EPOLLIN | EPOLLONESHOT, EPOLL_CTL_MOD);
+      }
       {
         std::lock_guard lock(finishedMutex);
         finished.push_back(std::move(done));
@@ -321,8 +406,10 @@ struct HttpFront::Loop {
     for (Finished& f : ready) {
       auto it = conns.find(f.id);
       if (it == conns.end() || it->second.state != State::Working) continue;
-      it->second.closeAfter = f.close;
-      write(f.id, it->second, std::move(f.bytes));
+      Conn& c = it->second;
+      c.closeAfter = f.close;
+      write(f.id, c, std::move(f.bytes), f.sent);
+      rearm(f.id, c);
     }
   }
 
@@ -331,9 +418,9 @@ struct HttpFront::Loop {
     write(id, c, serialize(r, headOnly));
   }
 
-  void write(std::uint64_t id, Conn& c, std::string bytes) {
+  void write(std::uint64_t id, Conn& c, std::string bytes, std::size_t sent = 0) {
     c.out = std::move(bytes);
-    c.sent = 0;
+    c.sent = sent;
     c.state = State::Writing;
     c.deadline = steadyMs() + limits.writeMs;
     flush(id, c);
@@ -342,44 +429,41 @@ struct HttpFront::Loop {
   void flush(std::uint64_t id, Conn& c) {
     while (c.sent < c.out.size()) {
       const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return watch(c.fd, id, EPOLLOUT, EPOLL_CTL_MOD);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
       if (n < 0 && errno != EINTR) return close(id);
       if (n > 0) c.sent += static_cast<std::size_t>(n);
     }
     c.out.clear();
-    if (c.closeAfter) return linger(id, c);
+    if (c.closeAfter) return linger(c);
     c.state = State::Idle;
     c.deadline = steadyMs() + limits.idleMs;
-    watch(c.fd, id, EPOLLIN, EPOLL_CTL_MOD);
     advance(id, c);  // a request sent behind the last one may be in already
   }
 
-  void linger(std::uint64_t id, Conn& c) {
+  void linger(Conn& c) {
     ::shutdown(c.fd, SHUT_WR);
     c.state = State::Lingering;
     c.in.clear();
     c.deadline = steadyMs() + kLingerMs;
-    watch(c.fd, id, EPOLLIN, EPOLL_CTL_MOD);
   }
 
   void expire(std::int64_t now) {
     std::vector<std::uint64_t> late;
     for (const auto& [id, c] : conns)
-      if (c.state != State::Working && now >= c.deadline) late.push_back(id);
+      if ((c.state != State::Working || c.answered) && now >= c.deadline) late.push_back(id);
     for (std::uint64_t id : late) close(id);
     if (acceptPaused && !stopping) {
       acceptPaused = false;
-      watch(listenFd, kListenId, EPOLLIN, EPOLL_CTL_MOD);
+      watchListening(EPOLL_CTL_ADD);
     }
   }
 
-  ConnectionLimits limits;
+  Shared& shared;
+  const ConnectionLimits& limits;
   std::size_t maxBody;
-  Handlers handlers;
+  Handlers& handlers;
   int listenFd = -1, epollFd = -1, wakeFd = -1;
-  int boundPort = 0;
   std::unordered_map<std::uint64_t, Conn> conns;
-  std::unordered_map<std::string, int> perAddress;
   std::uint64_t nextId = 2;
   bool acceptPaused = false;
   std::atomic<bool> stopping{false};
@@ -387,30 +471,44 @@ struct HttpFront::Loop {
   std::vector<Finished> finished;
   std::vector<std::uint64_t> doomed;
   std::thread thread;
-  std::unique_ptr<WorkerPool> pool;
 };
 
 HttpFront::HttpFront(ConnectionLimits limits, std::size_t maxBody, int workers, Handlers handlers)
-    : loop_(std::make_unique<Loop>(limits, maxBody, workers, std::move(handlers))) {}
+    : shared_(std::make_unique<Shared>(limits, maxBody, workers, std::move(handlers))) {
+  // A few loops, never more than the workers they feed.
+  for (int i = 0; i < std::clamp(workers, 1, 8); ++i) loops_.push_back(std::make_unique<Loop>(*shared_));
+}
 
 HttpFront::~HttpFront() {
   stop();
 }
 
 Status HttpFront::listen(const std::string& host, int port) {
-  return loop_->open(host, port);
+  const auto listening = listenOn(host, port, shared_->limits.backlog);
+  if (!listening) return Failure{listening.error()};
+  std::tie(shared_->listenFd, shared_->port) = listening.value();
+  for (auto& loop : loops_) {
+    const Status opened = loop->open(shared_->listenFd);
+    if (!opened) {
+      stop();
+      return opened;
+    }
+  }
+  return Done{};
 }
 
 void HttpFront::stop() {
-  loop_->stop();
+  for (auto& loop : loops_) loop->stop();
+  shared_->pool.reset();  // waits for the requests under way: their handlers reach the store
+  if (shared_->listenFd >= 0) ::close(std::exchange(shared_->listenFd, -1));
 }
 
 bool HttpFront::running() const {
-  return loop_->thread.joinable() && !loop_->stopping;
+  return loops_.front()->thread.joinable() && !loops_.front()->stopping;
 }
 
 int HttpFront::port() const {
-  return loop_->boundPort;
+  return shared_->port;
 }
 
 }  // namespace party::accounts

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/Result.h"
 #include "server/accounts/HttpMessage.h"
@@ -35,8 +36,10 @@ class HttpFront {
   int port() const;
 
  private:
+  struct Shared;
   struct Loop;
-  std::unique_ptr<Loop> loop_;
+  std::unique_ptr<Shared> shared_;
+  std::vector<std::unique_ptr<Loop>> loops_;
 };
 
 }  // namespace party::accounts

@@ -36,6 +36,11 @@ inline constexpr std::array<std::string_view, kQueryCount> kQuerySql = {
     "INSERT INTO reporters (match_id, reporter_key) VALUES ($1, $2)",
     "INSERT INTO votes (match_id, reporter_key, named_key) VALUES ($1, $2, $3)",
     "SELECT named_key, COUNT(*) FROM votes WHERE match_id = $1 GROUP BY named_key ORDER BY named_key",
+    "SELECT 1 FROM store_marks WHERE mark = $1",
+    "INSERT INTO store_marks (mark) VALUES ($1) ON CONFLICT DO NOTHING",
+    "SELECT id, display_name, COALESCE(display_key, '') FROM accounts WHERE display_name IS NOT NULL ORDER BY id",
+    "UPDATE accounts SET display_key = NULL WHERE id = $1",
+    "UPDATE accounts SET display_name = NULL, display_key = NULL WHERE id = $1",
 };
 
 // The schema differs only in the kind of its generated keys.
@@ -81,6 +86,10 @@ CREATE TABLE IF NOT EXISTS reporters (
   match_id TEXT NOT NULL,
   reporter_key TEXT NOT NULL,
   PRIMARY KEY (match_id, reporter_key)
+);
+-- One row per change made to the stored data once, so that it is made once.
+CREATE TABLE IF NOT EXISTS store_marks (
+  mark TEXT PRIMARY KEY
 );
 CREATE TABLE IF NOT EXISTS votes (
   match_id TEXT NOT NULL,

@@ -28,8 +28,13 @@ enum class Query {
   AddReporter,
   AddVote,
   CountVotes,
+  HasMark,
+  AddMark,
+  NamedAccounts,
+  ClearDisplayKey,
+  ClearDisplayName,
 };
-inline constexpr int kQueryCount = static_cast<int>(Query::CountVotes) + 1;
+inline constexpr int kQueryCount = static_cast<int>(Query::ClearDisplayName) + 1;
 
 using Value = std::variant<std::int64_t, std::string>;
 using Row = std::vector<std::optional<std::string>>;

@@ -1,5 +1,7 @@
 #include "server/accounts/SqlStore.h"
 
+#include <map>
+
 #include "server/accounts/Names.h"
 
 namespace party::accounts {
@@ -17,6 +19,38 @@ Entry entryFrom(const Row& row, std::int64_t position) {
   return {row[0].value_or(""), position, number(row[1])};
 }
 
+constexpr const char* kSkeletonKeys = "display_key:skeleton";
+
+// Display names stored when their key was only ASCII-lowered get today's key. Where two such names
+// now share a key, the account that took its name first keeps it and the later one loses its name
+// (not its wins), as it would be refused today. Keys are cleared before any is set, so a key
+// moving from one row to another never meets itself.
+void giveDisplayNamesTodaysKeys(Connection& c) {
+  c.begin();
+  try {
+    if (!c.run(Query::HasMark, {kSkeletonKeys}).empty()) return c.rollback();
+    std::map<std::string, std::int64_t> holder;  // key -> the first account with it
+    std::vector<std::pair<std::int64_t, std::string>> rekeyed;
+    for (const Row& row : c.run(Query::NamedAccounts, {})) {
+      const std::int64_t id = number(row[0]);
+      const std::string key = displayNameKey(row[1].value_or(""));
+      const bool first = holder.try_emplace(key, id).second;
+      if (first && key == row[2]) continue;
+      c.run(Query::ClearDisplayKey, {id});
+      if (first)
+        rekeyed.emplace_back(id, row[1].value_or(""));
+      else
+        c.run(Query::ClearDisplayName, {id});
+    }
+    for (const auto& [id, name] : rekeyed) c.run(Query::SetDisplayName, {name, displayNameKey(name), id});
+    c.run(Query::AddMark, {kSkeletonKeys});
+    c.commit();
+  } catch (const StoreError&) {
+    c.rollback();
+    throw;
+  }
+}
+
 // Name, wins and the number of accounts with more wins.
 std::optional<Entry> rankedEntry(const std::vector<Row>& rows) {
   if (rows.empty()) return std::nullopt;
@@ -25,7 +59,9 @@ std::optional<Entry> rankedEntry(const std::vector<Row>& rows) {
 }  // namespace
 
 SqlStore::SqlStore(int connections, const std::function<std::unique_ptr<Connection>()>& open)
-    : pool_(connections, open) {}
+    : pool_(connections, open) {
+  giveDisplayNamesTodaysKeys(*pool_.lease());
+}
 
 std::optional<User> SqlStore::user(const std::string& nameKey) {
   const auto rows = pool_.lease()->run(Query::FindUser, {nameKey});

@@ -11,6 +11,7 @@ namespace party::accounts {
 // their connections.
 class SqlStore final : public Store {
  public:
+  // Brings data stored by older servers up to date before anything else reads it.
   SqlStore(int connections, const std::function<std::unique_ptr<Connection>()>& open);
 
   std::optional<User> user(const std::string& nameKey) override;

@@ -12,7 +12,14 @@ using namespace party::wire;
 Endpoint::Endpoint(Link& link, ServerClock clock, Limits limits, LogSink log)
     : limits_(limits), link_(link), clock_(std::move(clock)), log_(std::move(log)) {}
 
+// One address cannot fill the server for everyone else.
 void Endpoint::onConnect(PeerId peer, std::string address) {
+  const bool known = !address.empty();
+  if (sessions_.size() >= limits_.peers || (known && perAddress_[address] >= limits_.peersPerAddress)) {
+    if (known && perAddress_[address] == 0) perAddress_.erase(address);
+    return link_.disconnect(peer, DisconnectCause::ServerFull);
+  }
+  if (known) ++perAddress_[address];
   Session s;
   s.address = std::move(address);
   s.lastHeardMs = s.refillMs = now();
@@ -25,7 +32,14 @@ void Endpoint::onDisconnect(PeerId peer) {
   auto it = sessions_.find(peer);
   if (it == sessions_.end()) return;
   peerGone(peer, it->second);
-  sessions_.erase(peer);
+  forget(peer);
+}
+
+void Endpoint::forget(PeerId peer) {
+  auto it = sessions_.find(peer);
+  auto mine = perAddress_.find(it->second.address);
+  if (mine != perAddress_.end() && --mine->second == 0) perAddress_.erase(mine);
+  sessions_.erase(it);
 }
 
 bool Endpoint::withinRate(Session& s, std::size_t bytes) {
@@ -82,7 +96,7 @@ void Endpoint::drop(PeerId peer, DisconnectCause cause, std::string_view why) {
   ++stats_.dropped;
   log(fmt::format("peer {} dropped ({}): {}", peer, toString(cause), why));
   peerGone(peer, it->second);
-  sessions_.erase(peer);
+  forget(peer);
   link_.disconnect(peer, cause);
 }
 

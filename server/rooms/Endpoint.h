@@ -64,7 +64,8 @@ class Endpoint {
   Endpoint(const Endpoint&) = delete;
   Endpoint& operator=(const Endpoint&) = delete;
 
-  // address: where the peer connects from, as the transport knows it (empty: not known).
+  // address: where the peer connects from, as the transport knows it (empty: not known). A newcomer
+  // past the caps on connections is told the server is full and gets no session.
   void onConnect(PeerId peer, std::string address = {});
   void onReceive(PeerId peer, Channel channel, ByteView data);
   void onDisconnect(PeerId peer);
@@ -112,12 +113,14 @@ class Endpoint {
 
  private:
   bool withinRate(Session& s, std::size_t bytes);
+  void forget(PeerId peer);
   void greet(PeerId peer, Session& s, ByteView data);
 
   Link& link_;
   ServerClock clock_;
   LogSink log_;
   std::unordered_map<PeerId, Session> sessions_;
+  std::unordered_map<std::string, std::uint32_t> perAddress_;  // connections
   std::uint64_t lastScanMs_ = 0;
 };
 

@@ -23,9 +23,7 @@ EnetAdapter::~EnetAdapter() {
   close();
 }
 
-Status EnetAdapter::open(const std::string& bindHost, std::uint16_t port, const Limits& limits) {
-  peersPerAddress_ = limits.peersPerAddress;
-  maxPeers_ = std::min<std::uint32_t>(limits.peers, kMaxPeers - 1);
+Status EnetAdapter::open(const std::string& bindHost, std::uint16_t port) {
   if (enet_initialize() != 0) return Failure{"could not initialise ENet"};
   ENetAddress address{};
   if (enet_address_set_host_ip(&address, bindHost.c_str()) != 0 &&
@@ -49,7 +47,6 @@ void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
   while (got > 0) {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT: {
-        if (!admit(event.peer)) break;
         const PeerId id = next_++;
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         enet_peer_timeout(event.peer, 32, 5000, 10000);
@@ -76,7 +73,6 @@ void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
         const PeerId id = idOf(event.peer);
         event.peer->data = nullptr;
         if (id != 0) {
-          forget(event.peer);
           peers_.erase(id);
           endpoint.onDisconnect(id);
         }
@@ -92,24 +88,6 @@ void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
   enet_host_flush(host_);
 }
 
-// A newcomer past the caps is told why and never reaches the endpoint; one address cannot fill
-// the server for everyone else.
-bool EnetAdapter::admit(ENetPeer* peer) {
-  std::uint32_t& mine = perAddress_[peer->address.host];
-  if (peers_.size() >= maxPeers_ || mine >= peersPerAddress_) {
-    if (mine == 0) perAddress_.erase(peer->address.host);
-    enet_peer_disconnect_later(peer, static_cast<enet_uint32>(DisconnectCause::ServerFull));
-    return false;
-  }
-  ++mine;
-  return true;
-}
-
-void EnetAdapter::forget(ENetPeer* peer) {
-  auto it = perAddress_.find(peer->address.host);
-  if (it != perAddress_.end() && --it->second == 0) perAddress_.erase(it);
-}
-
 void EnetAdapter::send(PeerId peer, Channel channel, ByteView data) {
   auto it = peers_.find(peer);
   if (it == peers_.end()) return;
@@ -122,7 +100,6 @@ void EnetAdapter::disconnect(PeerId peer, DisconnectCause cause) {
   auto it = peers_.find(peer);
   if (it == peers_.end()) return;
   it->second->data = nullptr;
-  forget(it->second);
   enet_peer_disconnect_later(it->second, static_cast<enet_uint32>(cause));
   peers_.erase(it);
 }
@@ -134,7 +111,6 @@ void EnetAdapter::close() {
     enet_peer_disconnect(peer, static_cast<enet_uint32>(DisconnectCause::ServerShutdown));
   }
   peers_.clear();
-  perAddress_.clear();
   enet_host_flush(host_);
   enet_host_destroy(host_);
   host_ = nullptr;

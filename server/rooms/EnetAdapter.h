@@ -21,7 +21,7 @@ class EnetAdapter final : public Link {
   EnetAdapter& operator=(const EnetAdapter&) = delete;
 
   // Binds HOST:PORT (port 0: any free port).
-  Status open(const std::string& bindHost, std::uint16_t port, const Limits& limits);
+  Status open(const std::string& bindHost, std::uint16_t port);
   std::uint16_t port() const { return port_; }
 
   // Waits up to timeoutMs for traffic, hands every event to the endpoint, then sends what it queued.
@@ -36,12 +36,8 @@ class EnetAdapter final : public Link {
   _ENetHost* host_ = nullptr;
   std::uint16_t port_ = 0;
   PeerId next_ = 1;
-  bool admit(_ENetPeer* peer);
-  void forget(_ENetPeer* peer);
 
   std::unordered_map<PeerId, _ENetPeer*> peers_;
-  std::unordered_map<std::uint32_t, std::uint32_t> perAddress_;  // IPv4 host -> connections
-  std::uint32_t peersPerAddress_ = 0, maxPeers_ = 0;
 };
 
 }  // namespace party::rooms

@@ -12,6 +12,7 @@ Master::Master(Link& link, Directory& directory, ServerClock clock, Limits limit
 void Master::update() {
   Endpoint::update();
   directory_.expire(now());
+  serveWaiting();
   if (now() < lastSweepMs_ + 1000) return;
   lastSweepMs_ = now();
   for (auto it = reservedFrom_.begin(); it != reservedFrom_.end();) {
@@ -50,6 +51,50 @@ void Master::sendPlacement(PeerId peer, Kind operation, const Placement& p) {
   reserved_[peer].push_back(now());
   if (const Session* s = session(peer); s && !s->address.empty()) reservedFrom_[s->address].push_back(now());
   send(peer, GoToRoom{static_cast<std::uint32_t>(operation), p.address, p.ticket.room, p.ticket.id});
+}
+
+// A seat squatter re-reserves a seat the moment it lapses; an honest player who asked meanwhile
+// would give up and open a room of its own, and stay there alone. So a random join that finds no
+// seat while others hold reservations waits for them to lapse, first come first served.
+void Master::joinRandom(PeerId peer) {
+  if (!mayReserve(peer, Kind::JoinRandom)) return;
+  if (std::any_of(waiting_.begin(), waiting_.end(), [peer](const Waiting& w) { return w.peer == peer; })) return;
+  if (waiting_.empty() && placeRandom(peer)) return;
+  if (waiting_.empty() && !othersHoldReservations(peer))
+    return refuse(peer, Kind::JoinRandom, ErrorCode::NoRoomAvailable, "no open room with a free seat");
+  waiting_.push_back({peer, now() + limits_.ticketTtlMs + 250});
+}
+
+bool Master::placeRandom(PeerId peer) {
+  const auto placed = directory_.placeRandom(now(), limits_.ticketTtlMs);
+  if (placed.value) {
+    sendPlacement(peer, Kind::JoinRandom, *placed.value);
+    return true;
+  }
+  if (placed.code == ErrorCode::NoRoomAvailable) return false;
+  refuse(peer, Kind::JoinRandom, placed.code, placed.reason);
+  return true;
+}
+
+bool Master::othersHoldReservations(PeerId peer) {
+  return std::any_of(reserved_.begin(), reserved_.end(), [&](auto& entry) {
+    forgetLapsed(entry.second);
+    return entry.first != peer && !entry.second.empty();
+  });
+}
+
+void Master::serveWaiting() {
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    const PeerId peer = it->peer;
+    if (placeRandom(peer)) {
+      it = waiting_.erase(it);
+    } else if (now() >= it->untilMs || !othersHoldReservations(peer)) {
+      it = waiting_.erase(it);
+      refuse(peer, Kind::JoinRandom, ErrorCode::NoRoomAvailable, "no open room with a free seat");
+    } else {
+      ++it;
+    }
+  }
 }
 
 void Master::createRoom(PeerId peer, const CreateRoom& request) {
@@ -91,13 +136,9 @@ void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
     case Kind::LeaveLobby:
       if (!decode<LeaveLobby>(data)) break;
       return send(peer, LobbyLeft{});
-    case Kind::JoinRandom: {
+    case Kind::JoinRandom:
       if (!decode<JoinRandom>(data)) break;
-      if (!mayReserve(peer, Kind::JoinRandom)) return;
-      const auto placed = directory_.placeRandom(now(), limits_.ticketTtlMs);
-      if (!placed.value) return refuse(peer, Kind::JoinRandom, placed.code, placed.reason);
-      return sendPlacement(peer, Kind::JoinRandom, *placed.value);
-    }
+      return joinRandom(peer);
     case Kind::CreateRoom: {
       const auto request = decode<CreateRoom>(data);
       if (!request) break;
@@ -126,6 +167,7 @@ void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
 }
 
 void Master::peerGone(PeerId peer, Session&) {
+  std::erase_if(waiting_, [peer](const Waiting& w) { return w.peer == peer; });
   reserved_.erase(peer);
   guesses_.erase(peer);
 }

@@ -20,6 +20,11 @@ class Master final : public Endpoint {
   void peerGone(PeerId peer, Session& session) override;
   void createRoom(PeerId peer, const wire::CreateRoom& request);
   void joinRoom(PeerId peer, const wire::JoinRoom& request);
+  void joinRandom(PeerId peer);
+  // True when the peer was answered: placed, or refused for another reason than no free seat.
+  bool placeRandom(PeerId peer);
+  bool othersHoldReservations(PeerId peer);
+  void serveWaiting();
   bool mayGuessAgain(PeerId peer);
   void sendPlacement(PeerId peer, wire::Kind operation, const Placement& placement);
   // False (and the peer told) when it holds its share of reservations not yet lapsed.
@@ -35,6 +40,13 @@ class Master final : public Endpoint {
   // The same by address: it outlives the peer, so reconnecting does not start a fresh share.
   std::unordered_map<std::string, std::deque<std::uint64_t>> reservedFrom_;
   std::uint64_t lastSweepMs_ = 0;
+  // Random joins that found every free seat reserved, in the order they came: reservations lapse
+  // soon, and the seats they free go to these before anyone who asks later.
+  struct Waiting {
+    PeerId peer;
+    std::uint64_t untilMs;
+  };
+  std::deque<Waiting> waiting_;
   std::unordered_map<PeerId, Guesses> guesses_;  // peers that named a room that is not there
 };
 

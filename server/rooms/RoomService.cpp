@@ -52,7 +52,7 @@ Status RoomService::start(RoomServiceOptions options) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch).count());
   };
   auto master = std::make_unique<EnetAdapter>();
-  if (Status opened = master->open(options.bind, options.port, options.limits); !opened) return opened;
+  if (Status opened = master->open(options.bind, options.port); !opened) return opened;
   port_ = master->port();
   // Clients reach the game servers at the master's host when it listens on every address.
   const std::string host = !options.advertise.empty()  ? options.advertise
@@ -60,7 +60,7 @@ Status RoomService::start(RoomServiceOptions options) {
                                                        : options.bind;
   for (int k = 0; k < options.shards; ++k) {
     auto adapter = std::make_unique<EnetAdapter>();
-    if (Status opened = adapter->open(options.bind, 0, options.limits); !opened) return opened;
+    if (Status opened = adapter->open(options.bind, 0); !opened) return opened;
     gameServerPorts_.push_back(adapter->port());
     const int shard = parts_->directory->addShard(host + ":" + std::to_string(adapter->port()));
     auto server = std::make_unique<GameServer>(*adapter, *parts_->directory, shard, clock, options.limits, options.log);

@@ -19,6 +19,7 @@ struct SimRun {
   int status = -1;
   std::vector<nlohmann::json> lines;
   std::vector<std::string> raw;
+  std::string agreement;  // the summary line
 };
 
 SimRun sim(const std::string& args) {
@@ -36,6 +37,8 @@ SimRun sim(const std::string& args) {
     if (!line.empty() && line[0] == '{') {
       run.lines.push_back(nlohmann::json::parse(line));
       run.raw.push_back(line);
+    } else if (line.starts_with("agreement")) {
+      run.agreement = line;
     }
   return run;
 }
@@ -128,6 +131,30 @@ TEST(SimCommand, AForcedDrawPlaysWholeMatchesAgainstTheBots) {
     EXPECT_EQ(match["SoldiTotali"], coins) << "the balance after each match";
   }
   EXPECT_EQ(l["LvRound"], nlohmann::json({-1, -1, -1})) << "back in the menu, nothing drawn";
+  EXPECT_EQ(run.agreement, "agreement 1.000: 1 of 1 clients finished the match owner's 2 matches");
+}
+
+// Over a slow line each client presses "Play" only once the one before is in its room: pressed
+// on a fixed beat, they made rooms of their own.
+TEST(SimCommand, OverAPoorLineFourClientsStillMeetInOneRoom) {
+  const SimRun run = sim("--clients 4 --seconds 12 --seed 1 --loss 0.05 --delay-ms 100 --jitter-ms 20");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), 4u);
+  for (const auto& l : run.lines) {
+    EXPECT_EQ(l["phase"], "Seated") << l.dump();
+    EXPECT_EQ(l["seats"], nlohmann::json({1, 2, 3, 4}));
+    EXPECT_EQ(l["avatars"], 4);
+  }
+  EXPECT_EQ(run.agreement, "agreement 0.000: 0 of 4 clients finished the match owner's 1 match")
+      << "no match has ended yet";
+}
+
+TEST(SimCommand, FaultsOutsideTheirRangeAreRefused) {
+  for (const char* bad : {"--loss 1.5", "--loss -0.1", "--delay-ms -5", "--jitter-ms -1", "--delay-ms 20000"}) {
+    const SimRun run = sim(std::string("--clients 1 --seconds 1 ") + bad);
+    EXPECT_NE(run.status, 0) << bad;
+    EXPECT_TRUE(run.lines.empty()) << bad;
+  }
 }
 
 TEST(SimCommand, LevelsMustBeKnownAndEachNamedOnce) {

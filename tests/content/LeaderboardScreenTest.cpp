@@ -131,7 +131,7 @@ TEST_F(LeaderboardScreen, ShowsTheTopTenAndTheOwnRowBelowThemThenClosesBlank) {
   EXPECT_EQ(ownRow(), (std::vector<std::string>{"12°", "Ada", "1"})) << "wherever the player stands";
   EXPECT_FALSE(board().ErroreCaricamentoClassifica->activeSelf());
 
-  press("Chiudi");
+  press("ChiudiClassifica");
   EXPECT_FALSE(panels().getBool("Classifica"));
   EXPECT_TRUE(screens().getBool("Home"));
   EXPECT_EQ(column(board().Nickname), std::vector<std::string>(10, "-"));
@@ -157,7 +157,7 @@ TEST_F(LeaderboardScreen, AServerThatFailsShowsTheNoticeAndBlanksTheList) {
   startAda();
   wins("Ada", 2);
   open([&] { return board().PosizionePropria->text == "1°"; });
-  press("Chiudi");
+  press("ChiudiClassifica");
 
   server_->stop();
   open([&] { return board().ErroreCaricamentoClassifica->activeSelf(); });

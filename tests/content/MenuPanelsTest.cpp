@@ -193,11 +193,12 @@ TEST_F(MenuPanels, EscapeOnEveryPanelGoesBackToTheMenuWithoutArmingTheBackKey) {
 
 TEST_F(MenuPanels, OnTheMainMenuEscapeArmsTheBackKeySaysSoAndASecondPressInTheWindowQuits) {
   auto& hint = *object("AvvisoIndietro").get<UIText>();
-  EXPECT_FALSE(hint.enabled());
+  EXPECT_EQ(hint.text, "");
   key("Escape");
   EXPECT_TRUE(m().backKeyArmed());
-  EXPECT_TRUE(hint.enabled());
   EXPECT_EQ(hint.text, "press Esc again to quit");
+  frames(1);
+  EXPECT_EQ(object("AvvisoIndietroOmbra").get<UIText>()->text, hint.text) << "its shadow goes with it";
   frames(60);  // one second: too soon
   key("Escape");
   EXPECT_FALSE(app().device().quitRequested());
@@ -210,7 +211,7 @@ TEST_F(MenuPanels, TheBackKeyDisarmsAfterItsWindowAndTheHintGoes) {
   key("Escape");
   frames(8 * 60);
   EXPECT_FALSE(m().backKeyArmed());
-  EXPECT_FALSE(object("AvvisoIndietro").get<UIText>()->enabled());
+  EXPECT_EQ(object("AvvisoIndietro").get<UIText>()->text, "");
   EXPECT_FALSE(app().device().quitRequested());
 }
 

@@ -41,6 +41,8 @@ class ScreensWindow : public ::testing::Test {
     frames(2);
     // The phases stay as the test sets them: the screens are under test, not the controller.
     m().setEnabled(false);
+    // Offline, the connection would fail in the middle of the faked match and put up its notice.
+    client_.app->get<NetClient>().disconnect();
     m().Bot2 = m().Bot3 = m().Bot4 = true;
     seatAvatars();
     frames(1);  // the avatars have written their names; these stand for the room's nicknames
@@ -150,6 +152,8 @@ class ScreensWindow : public ::testing::Test {
   void matchEnd() {
     m().CalcoloPunti = false;
     m().PartitaFinita = true;
+    // As the match opens the final results, on the menu panels' controller.
+    m().GraficaMenu.CameraUI->get<AnimationController>()->setBool("PartitaFinita", true);
     const std::array<const char*, 4> places{"3°", "1°", "4°", "2°"};
     for (std::size_t i = 0; i < 4; ++i) m().Round.PosPgPartitaTerminata[i]->text = places[i];
     m().Round.Posizione->text = "you finished third";

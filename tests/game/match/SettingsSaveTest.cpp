@@ -51,8 +51,7 @@ DatiSalvataggio onDisk(content::GameClient& c) {
   return *record;
 }
 
-void click(content::GameClient& c, const std::string& name) {
-  SceneObject* o = c.app->scene().find(name);
+void click(SceneObject* o) {
   check(o && o->get<Button>(), "the scene has the button");
   o->get<Button>()->click();
 }
@@ -70,14 +69,14 @@ TEST(SettingsAndSave, ClosingTheSettingsARefundAndQuittingEachSave) {
   m.Impostazioni.SliderMusica->setValue(3);
   c.app->frame();
   EXPECT_FALSE(SistemaSalvataggio::CaricaDati(*c.app).has_value()) << "moving a slider alone does not save";
-  click(c, "Chiudi");
+  click(settings.findChild("Chiudi"));
   c.app->frame();
   EXPECT_FLOAT_EQ(onDisk(c).VolMusica, 3.0f);
 
   // A duplicate skin's refund.
   m.Shop.SoldiTotali = 0;
   m.Shop.SkinOroGiaPresa = true;
-  click(c, "Continua");
+  click(c.app->scene().find("Continua"));
   EXPECT_EQ(m.Shop.SoldiTotali, 50);
   EXPECT_EQ(onDisk(c).Soldi, 50);
 

@@ -48,13 +48,28 @@ class WindowEvents : public test::GlFixture {
   }
 };
 
-TEST_F(WindowEvents, MinimisingPausesTheAppAndRestoringResumesIt) {
-  windowEvent(SDL_WINDOWEVENT_MINIMIZED);
-  frames(1);
-  EXPECT_TRUE(app().paused());
-  windowEvent(SDL_WINDOWEVENT_RESTORED);
-  frames(1);
-  EXPECT_FALSE(app().paused());
+// In the background the app pauses and nothing is drawn; back in front, drawing resumes.
+TEST_F(WindowEvents, MinimisedOrHiddenPausesAndDrawsNothingUntilBack) {
+  struct Case {
+    Uint8 away;
+    Uint8 back;
+  };
+  for (const Case& c : {Case{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                        Case{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}}) {
+    camera->background = colors::blue;
+    frames(1);
+    ASSERT_EQ(pixel(4, 4), glm::ivec3(0, 0, 255));
+    windowEvent(c.away);
+    frames(1);
+    EXPECT_TRUE(app().paused());
+    camera->background = colors::green;
+    frames(2);
+    EXPECT_EQ(pixel(4, 4), glm::ivec3(0, 0, 255)) << "no frame drawn in the background";
+    windowEvent(c.back);
+    frames(1);
+    EXPECT_FALSE(app().paused());
+    EXPECT_EQ(pixel(4, 4), glm::ivec3(0, 255, 0));
+  }
 }
 
 TEST_F(WindowEvents, TheMouseIsOneFingerAndLosingFocusCancelsIt) {

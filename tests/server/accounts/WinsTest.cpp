@@ -1,4 +1,6 @@
 #include <libpq-fe.h>
+#include <atomic>
+#include <thread>
 #include <sqlite3.h>
 
 #include "tests/server/accounts/ServerFixture.h"
@@ -189,6 +191,39 @@ TEST_P(Wins, OwnRowRanksBelowEveryAccountWithMoreWins) {
 
   EXPECT_EQ(get("/v1/leaderboard/me?statistic=Coins", t["Ada"]).status, 404);
   EXPECT_EQ(get("/v1/leaderboard/me?statistic=Victories").status, 401);
+}
+
+// Wins credited at once on several connections move accounts through the same histogram rows.
+TEST_P(Wins, OwnRowsStayRightUnderConcurrentWins) {
+  restart([](accounts::AccountsSettings& s) { s.limits.writesPerSecond = 0; });
+  const std::vector<std::string> names = {"Ada", "Bob", "Cyd", "Dee"};
+  std::map<std::string, std::string> t;
+  for (const std::string& n : names) t[n] = player(n);
+  for (const char* w : {"Pla2", "Pla3"}) sessions_[w] = sessionFor(w);
+  std::vector<std::thread> threads;
+  std::atomic<int> refused{0};
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    threads.emplace_back([&, k] {
+      httplib::Client c(server_->url());
+      const auto post = [&](const char* path, const json& body, const std::string& session) {
+        const auto r = c.Post(path, {{"Authorization", "Bearer " + session}}, body.dump(), "application/json");
+        if (!r || r->status != 200) ++refused;
+      };
+      for (std::size_t i = 0; i <= k * 2; ++i) {  // Ada 1, Bob 3, Cyd 5, Dee 7
+        const std::string m = matchTicket(names[k] + std::to_string(i), {names[k], "Pla2", "Pla3", "Pla4"});
+        post("/v1/statistics", oneWin(m), t[names[k]]);
+        for (const char* w : {"Pla2", "Pla3"})
+          post("/v1/matches/first", {{"match_ticket", m}, {"first", {names[k]}}}, sessions_[w]);
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  ASSERT_EQ(refused, 0);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const json row = get("/v1/leaderboard/me?statistic=Victories", t[names[k]]).body;
+    EXPECT_EQ(row["value"], 1 + 2 * k) << names[k];
+    EXPECT_EQ(row["rank"], names.size() - k) << names[k];
+  }
 }
 
 // A database whose wins were counted before the histogram existed gets it filled on opening.
