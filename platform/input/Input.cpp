@@ -85,7 +85,12 @@ glm::vec2 Input::direction() const {
 }
 
 void Input::pollInput() {
+  const std::size_t fromEvent = queue_.size(), fromText = pendingText_.size();
   for (InputSource* s : sources_) s->poll(*this);
+  if (tap_) {
+    for (std::size_t i = fromEvent; i < queue_.size(); ++i) tap_->event(queue_[i]);
+    if (pendingText_.size() > fromText) tap_->text(std::string_view(pendingText_).substr(fromText));
+  }
   age();
   typed_ = std::exchange(pendingText_, {});
   pressedName_.clear();

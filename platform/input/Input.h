@@ -32,6 +32,24 @@ class Input : public Service {
  public:
   static constexpr int kMouseFinger = 0;
 
+  struct Event {
+    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Named, Stick, Hover, Leave } kind;
+    int finger = 0;
+    glm::vec2 value{0.0f};
+    Key key = Key::Up;
+    std::string name;  // of the keyboard key, when it came by name
+  };
+  // Sees what the sources bring each frame, not what code pushes, so that a recording holds
+  // the player's hands and a replay re-runs the code.
+  class Tap {
+   public:
+    virtual ~Tap() = default;
+    virtual void event(const Event& e) = 0;
+    virtual void text(std::string_view typed) = 0;
+  };
+  void setTap(Tap* tap) { tap_ = tap; }
+  void push(const Event& e) { queue_.push_back(e); }
+
   // Events, from sources or tests.
   void touchDown(int finger, glm::vec2 position);
   void touchMove(int finger, glm::vec2 position);
@@ -78,13 +96,6 @@ class Input : public Service {
   void pollInput() override;
 
  private:
-  struct Event {
-    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Named, Stick, Hover, Leave } kind;
-    int finger = 0;
-    glm::vec2 value{0.0f};
-    Key key = Key::Up;
-    std::string name;  // of the keyboard key, when it came by name
-  };
   static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
   Touch* find(int finger);
   void age();
@@ -110,6 +121,7 @@ class Input : public Service {
   std::optional<glm::vec2> pointer_;
   std::string pendingText_, typed_;
   VirtualAxes axes_;
+  Tap* tap_ = nullptr;
 };
 
 }  // namespace party
