@@ -16,6 +16,7 @@ void addRooms(CLI::App& app, Common& common);
 void addAccounts(CLI::App& app, Common& common);
 void addSim(CLI::App& app, Common& common);
 void addSave(CLI::App& app, Common& common);
+void addReplay(CLI::App& app, Common& common);
 void addBench(CLI::App& app, Common& common);
 
 // For subcommands whose service arrives later.

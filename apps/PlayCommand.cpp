@@ -7,14 +7,14 @@
 #include "apps/Commands.h"
 #include "apps/LevelsOption.h"
 #include "apps/TicketKeys.h"
-#include "content/Autoplay.h"
-#include "content/FriendsPanel.h"
 #include "content/GameClient.h"
-#include "content/MatchRecord.h"
+#include "content/ScreenPreview.h"
 #include "content/StatusLine.h"
+#include "content/replay/ClientRecording.h"
 #include "content/levels/LevelView.h"
 #include "game/match/Multiplayer.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/replay/RecordingWriter.h"
 #include "platform/window/GlWindow.h"
 #include "server/accounts/AccountsServer.h"
 #include "server/rooms/RoomService.h"
@@ -35,54 +35,12 @@ struct PlayOptions {
   int matches = 1;
   std::vector<int> levels;
   int viewLevel = -1;  // a look at one level, for checking its layout
+  std::string screen;  // a look at one screen, for checking its layout
+  glm::ivec2 window{1280, 720};
   std::optional<std::uint64_t> seed;
   bool create = false;  // a private room, its code on standard output
   std::string join;     // a private room's code
-};
-
-// --create and --join: presses "Create room", or fills the code field (and with autoplay presses
-// "Join"), and tells the code or the refusal on the terminal.
-class FriendsCommand : public Component {
- public:
-  bool create = false, joins = false;
-  std::string code;
-
-  void fillCodeField() {
-    SceneObject* panel = scene().find("Amici");
-    auto* friends = panel ? panel->get<content::FriendsPanel>() : nullptr;
-    if (!friends) return;
-    friends->open();
-    friends->typed = code;
-  }
-
-  void OnFrame() override {
-    auto* m = object().get<Multiplayer>();
-    if (!m) return;
-    if (!pressed_) {
-      pressed_ = true;
-      if (create) {
-        m->playWithFriends(Multiplayer::Friends::Create);
-      } else if (joins) {
-        m->playWithFriends(Multiplayer::Friends::Join, code);
-      } else {
-        fillCodeField();
-      }
-    }
-    if (create && !told_ && !m->friendsCode().empty()) {
-      told_ = true;
-      std::printf("room code: %s\n", m->friendsCode().c_str());
-      std::fflush(stdout);
-    }
-    if (m->friendsNotice != notice_) {
-      notice_ = m->friendsNotice;
-      if (!notice_.empty()) std::fprintf(stderr, "play: %s\n", notice_.c_str());
-      if (!notice_.empty() && joins) app().device().quit();
-    }
-  }
-
- private:
-  bool pressed_ = false, told_ = false;
-  std::string notice_;
+  std::string record;   // the recording's file
 };
 
 // With --autoplay, a line on standard error as each round's play starts, so that a script (or a
@@ -183,37 +141,42 @@ int runPlay(const PlayOptions& o, const Common& common) {
     if (auto url = startAccounts(embedded, o, dataDir)) accountsUrl = *url;
   }
 
-  content::GameClientOptions c;
-  c.app.name = "play";
-  c.app.realClock = true;
-  c.app.seed = o.seed ? *o.seed : entropySeed();
-  c.app.dataDir = dataDir;
-  c.net.server = server;
-  c.net.nickname = o.name;
-  c.headless = o.headless;
-  c.accountsUrl = accountsUrl;
-  c.userName = o.name;
-  content::GameClient client = content::makeGameClient(std::move(c));
+  content::ClientSetup setup;
+  setup.seed = o.seed ? *o.seed : entropySeed();
+  setup.server = server;
+  setup.nickname = o.name;
+  setup.userName = o.name;
+  setup.levels = o.levels;
+  setup.autoplay = {o.autoplay, o.matches, !o.create && o.join.empty(), true};
+  setup.friends = {o.create, o.join, !o.join.empty() && o.autoplay};
+  content::ClientPlace place;
+  place.dataDir = dataDir;
+  place.headless = o.headless;
+  place.realClock = true;
+  place.accountsUrl = accountsUrl;
+  place.window.size = o.window;
+  std::shared_ptr<replay::RecordingWriter> recording;
+  if (!o.record.empty()) {
+    auto started = content::startRecording(o.record, setup, dataDir);
+    if (!started) {
+      std::fprintf(stderr, "play: %s\n", started.error().c_str());
+      return 1;
+    }
+    recording = std::move(started).value();
+    place.transport = content::recordedTransport(nullptr, recording);
+    place.http = content::recordedHttp(recording);
+  }
+  content::GameClient client = content::buildClient(setup, std::move(place));
   if (!o.headless && !client.gl) return noWindow("the window did not open", client.noWindow);
+  if (recording) content::attachRecorder(client, recording);
+  // Only tells the terminal, so a replay can do without it.
+  if (o.autoplay) client.match->object().add<RoundProgress>();
   App& app = *client.app;
   if (client.gl && !o.screenshot.empty()) client.gl->keepFrames(true);
-  client.match->forcedLevels = o.levels;
-  if (o.autoplay) {
-    client.match->object().add<content::MatchRecord>();
-    client.match->object().add<RoundProgress>();
-    auto& autoplay = client.match->object().add<content::Autoplay>();
-    autoplay.matches = o.matches;
-    autoplay.quitsWhenDone = true;
-    autoplay.pressesPlay = !o.create && o.join.empty();
-  }
-  if (o.create || !o.join.empty()) {
-    auto& friends = client.match->object().add<FriendsCommand>();
-    friends.create = o.create;
-    friends.code = o.join;
-    friends.joins = !o.join.empty() && o.autoplay;
-  }
   if (o.viewLevel >= 0) content::showLevel(*client.match, o.viewLevel);
+  if (!o.screen.empty()) content::previewScreen(*client.match, o.screen);
   app.run(o.frames);
+  if (recording && !recording->error().empty()) std::fprintf(stderr, "play: %s\n", recording->error().c_str());
   if (o.autoplay) std::printf("%s\n", content::statusLine(*client.match, 1).c_str());
   if (o.screenshot.empty()) return 0;
   if (!client.gl) {
@@ -251,8 +214,23 @@ void addPlay(CLI::App& app, Common& common) {
   sub->add_option("--join", opts->join, "Join the private room with this code (with --autoplay, by itself)")
       ->excludes(create);
   addLevelsOption(*sub, opts->levels);
-  sub->add_option("--view-level", opts->viewLevel, "Show level 0..8 from above instead of the menu")
-      ->check(CLI::Range(0, 8));
+  auto* view = sub->add_option("--view-level", opts->viewLevel, "Show level 0..8 from above instead of the menu")
+                   ->check(CLI::Range(0, 8));
+  sub->add_option("--record", opts->record,
+                  "Write what the game receives and the player does to this file, for party replay")
+      ->excludes(view);
+  std::string screens;
+  for (std::string_view name : content::kPreviewScreens) screens += (screens.empty() ? "" : ", ") + std::string(name);
+  sub->add_option("--screen", opts->screen, "Show this screen with sample values instead of the menu: " + screens)
+      ->check(CLI::IsMember(std::vector<std::string>(content::kPreviewScreens.begin(), content::kPreviewScreens.end())));
+  sub->add_option_function<std::string>(
+         "--window",
+         [opts](const std::string& size) {
+           if (std::sscanf(size.c_str(), "%dx%d", &opts->window.x, &opts->window.y) != 2 || opts->window.x < 320 ||
+               opts->window.y < 240)
+             throw CLI::ValidationError("--window", "the window size is WIDTHxHEIGHT, at least 320x240: " + size);
+         },
+         "Window size in pixels, WIDTHxHEIGHT (default 1280x720)");
   sub->callback([&common, opts] {
     checkLevels(opts->levels);
     common.exitCode = runPlay(*opts, common);

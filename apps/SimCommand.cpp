@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,7 @@ struct SimOptions {
   std::vector<int> levels;
   std::vector<std::string> leaves;
   bool privateRoom = false;
+  std::string record;
   std::string accounts;  // empty: every client plays signed out
   std::string keys;      // the accounts server's keys file
   LinkFaults faults;
@@ -61,6 +63,15 @@ int runSim(const SimOptions& o, const Common& common) {
   s.privateRoom = o.privateRoom;
   s.faults = o.faults;
   for (const std::string& l : o.leaves) s.leaves.push_back(parseLeave(l, o.clients));
+  if (!o.record.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(o.record, error);
+    if (error || !std::filesystem::is_directory(o.record)) {
+      std::fprintf(stderr, "sim: cannot make the recording folder %s\n", o.record.c_str());
+      return 1;
+    }
+    s.recordDir = o.record;
+  }
   rooms::TicketKeys keys;
   if (!o.accounts.empty()) {
     // Signed-in clients earn match tickets only from a room server holding the accounts server's keys.
@@ -97,6 +108,7 @@ void addSim(CLI::App& app, Common& common) {
   sub->add_option("--leave", opts->leaves, "CLIENT@SECONDS: that client leaves the match then (repeatable)");
   sub->add_flag("--private", opts->privateRoom,
                 "Play with friends: the first client creates a private room, the others join by its code");
+  sub->add_option("--record", opts->record, "Write each client's recording to this folder, clientN.rec");
   sub->add_option("--accounts", opts->accounts,
                   "Accounts server URL: client N signs in as PlayerN, and a match of four reports its winner");
   sub->add_option("--keys", opts->keys,

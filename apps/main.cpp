@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   addAccounts(app, common);
   addSim(app, common);
   addSave(app, common);
+  addReplay(app, common);
   addBench(app, common);
   CLI11_PARSE(app, argc, argv);
   return common.exitCode;

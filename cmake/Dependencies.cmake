@@ -7,6 +7,8 @@ find_package(CLI11 CONFIG REQUIRED)
 find_package(GTest CONFIG REQUIRED)
 find_package(benchmark CONFIG REQUIRED)
 find_package(Threads REQUIRED)
+# zlib: the recordings' compression.
+find_package(ZLIB REQUIRED)
 include(GoogleTest)
 
 # Bullet (single precision). Debian's CMake config for it is broken, so pkg-config only; imported

@@ -67,7 +67,7 @@ function(party_fuzz name)
     add_custom_command(OUTPUT "${out}"
       COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/fuzz"
       COMMAND "${PARTY_CLANGXX}" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I "${CMAKE_SOURCE_DIR}"
-              ${ARG_SOURCES} -o "${out}" -lfmt -lcrypto
+              ${ARG_SOURCES} -o "${out}" -lfmt -lcrypto -lz
       DEPENDS ${ARG_SOURCES} VERBATIM)
     add_custom_target(fuzz_${name} DEPENDS "${out}")
   endif()

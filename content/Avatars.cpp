@@ -11,6 +11,7 @@
 #include "content/SkinFigure.h"
 #include "content/objects/Effects.h"
 #include "content/objects/NetworkedObjects.h"
+#include "content/objects/SlotMarks.h"
 #include "game/characters/Bot.h"
 #include "game/characters/Pg.h"
 #include "game/characters/MovimentoPg.h"
@@ -44,16 +45,7 @@ constexpr float kBotAcceleration = 9.0f;
 // Waypoints stand on the floor; arriving within this reach ends a bot's walk.
 constexpr float kBotStoppingDistance = 0.8f;
 
-// The painted-tile looks, one per slot, shared by every avatar: a tile's owner is told by which
-// of these it shows.
 using PaintLooks = std::array<MaterialPtr, 4>;
-
-PaintLooks paintLooks() {
-  PaintLooks looks;
-  for (int slot = 1; slot <= 4; ++slot)
-    looks[static_cast<std::size_t>(slot - 1)] = makeMaterial("Colore" + std::to_string(slot), slotColor(slot));
-  return looks;
-}
 
 void addRules(SceneObject& avatar, const PaintLooks& paints) {
   auto& rules = avatar.add<Pg>();
@@ -104,8 +96,9 @@ SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shar
   SceneObject& name = carrier.scene().create("Nome", &avatar);
   name.transform().localPosition = {0, 2.0f, 0};
   name.transform().localRotation = eulerDegrees(0, 180, 0);
-  name.add<TextMesh>(label, slotColor(slot)).characterSize = 0.35f;
-  if (label.empty()) name.add<NameLabel>();
+  name.add<TextMesh>(label.empty() ? "" : slotGlyph(slot) + std::string(" ") + label, slotColor(slot))
+      .characterSize = 0.35f;
+  if (label.empty()) name.add<NameLabel>().slot = slot;
   avatar.add<TransformViewFix>();
   addRules(avatar, paints);
   return avatar;
@@ -165,7 +158,7 @@ void buildBot(SceneObject& carrier, int slot, const std::shared_ptr<const Animat
 
 void addAvatarTemplates(Scene& scene) {
   const auto graph = avatarGraph();
-  const PaintLooks paints = paintLooks();
+  const PaintLooks paints = paintMaterials(scene.app());
   for (int slot = 1; slot <= 4; ++slot)
     for (int skin = 0; skin < kSkins; ++skin)
       scene.addTemplate("Pg" + std::to_string(slot) + std::to_string(skin),

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "content/UiBuild.h"
+#include "platform/ui/FitBox.h"
 #include "platform/app/App.h"
 #include "platform/input/Input.h"
 #include "platform/net/RoomCode.h"
@@ -67,6 +68,7 @@ void FriendsPanel::copyCode() {
 std::function<void()> buildFriendsPanel(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
   Scene& s = m.scene();
   SceneObject& root = s.create("Amici", &canvas);
+  root.add<FitBox>(kScreenDesign);
   auto& panel = root.add<FriendsPanel>();
   panel.match = &m;
   panel.screens = &screens;

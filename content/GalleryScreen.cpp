@@ -5,6 +5,7 @@
 
 #include "content/ScreenCamera.h"
 #include "content/SkinFigure.h"
+#include "content/SkinState.h"
 #include "content/UiBuild.h"
 #include "game/progress/SaveFormat.h"
 #include "game/match/SwipeSkin.h"
@@ -91,8 +92,11 @@ std::function<void()> buildGallery(Multiplayer& m, SceneObject& canvas, Animatio
     menuPanels.ChiudiSkin();
     screens.setBool("Home", true);
   });
-  m.Skin.SkinSbloccateTesto = &text(gallery, "SkinSbloccateTesto", {0.5f, 0.0f}, {0, 45}, {600, 40}, "", 28.0f);
-  m.Skin.NomeSkin = &text(gallery, "NomeSkin", {0.5f, 0.0f}, {0, 105}, {800, 70}, "Man", 56.0f);
+  m.Skin.SkinSbloccateTesto = &onPlate(text(gallery, "SkinSbloccateTesto", {0.5f, 0.0f}, {0, 45}, {600, 40}, "", 28.0f));
+  m.Skin.NomeSkin = &onPlate(text(gallery, "NomeSkin", {0.5f, 0.0f}, {0, 105}, {800, 70}, "Man", 56.0f));
+  SceneObject& state = element(gallery, "StatoSkin", {0.5f, 0.0f}, {0, 168}, {800, 44});
+  state.add<UIText>("", 30.0f);
+  state.add<SkinState>().match = &m;
   const Color arrow{0.3f, 0.35f, 0.5f, 1};
   m.Skin.SkinSinistra =
       &button(gallery, "SkinSinistra", {0.0f, 0.5f}, {90, 0}, "<", arrow, [&m] { m.SkinSinistra(); }, {110, 110});

@@ -27,7 +27,7 @@ GameClient makeGameClient(GameClientOptions options) {
   App& app = *c.app;
   // Stage order follows the order of adding: input and interface first, then the network,
   // physics and navigation (after the animation stage the screen services bring).
-  const ClientServices screen = makeClientServices(app, options.headless);
+  const ClientServices screen = makeClientServices(app, options.headless, options.window);
   c.gl = screen.gl;
   c.noWindow = screen.noWindow;
   addAudio(app, screen.window ? AudioOutput::Device : AudioOutput::Silent);
@@ -46,7 +46,8 @@ GameClient makeGameClient(GameClientOptions options) {
     bus = std::make_unique<SilentNotificationBus>(app);
   app.add<Notifier>(app, utc, std::move(bus));
   // Without an accounts server both services are there in their silent form: every request fails.
-  const HttpConnect accounts = options.accountsUrl.empty() ? offlineHttp() : httpTo(options.accountsUrl);
+  HttpConnect accounts = options.accountsUrl.empty() ? offlineHttp() : httpTo(options.accountsUrl);
+  if (options.http) accounts = options.http(std::move(accounts));
   SignIn& signIn = app.add<SignIn>(app, SignIn::Options{accounts, options.userName});
   app.add<Backend>(app, Backend::Options{accounts, [&signIn] { return signIn.identityToken(); }});
   c.match = &buildGameScene(app);

@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "platform/app/App.h"
+#include "platform/backend/HttpChannel.h"
 #include "platform/net/NetClient.h"
+#include "platform/window/GlWindow.h"
 
 namespace party {
 class GlRenderer;
@@ -23,7 +26,10 @@ struct GameClientOptions {
   AppOptions app;
   NetClientOptions net;     // transport makeOfflineTransport(): no network
   bool headless = true;
+  WindowOptions window;     // its size is also the silent renderer's screen
   std::string accountsUrl;  // empty: sign-in and backend in their silent form (the simulator)
+  // Set: wraps how sign-in and backend reach the accounts server (a recording's, a replay's).
+  std::function<HttpConnect(HttpConnect)> http;
   std::string userName;     // the name to sign in with; empty: the stored or the system's
 };
 GameClient makeGameClient(GameClientOptions options);

@@ -4,10 +4,12 @@
 
 #include "content/Avatars.h"
 #include "content/MenuUi.h"
+#include "content/Palette.h"
 #include "content/ScreenCamera.h"
 #include "content/levels/LevelParts.h"
 #include "content/levels/Levels.h"
 #include "content/objects/NetworkedObjects.h"
+#include "content/objects/SlotMarks.h"
 #include "content/objects/SpawnedObjects.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/AvatarControlsPg.h"
@@ -44,6 +46,10 @@ void buildPodium(Multiplayer& m) {
     const float h = kSeatHeight[k];
     solidBox(podium, "Gradino" + std::to_string(k + 1), {kSeatX[k], (h - kPodiumDepth) / 2, 0}, {2.2f, h + kPodiumDepth, 2.2f},
              stone);
+    // The seat's shape on the step's front, towards the menu camera.
+    const int slot = k + 1;
+    slotShapeMark(podium, slot, makeMaterial("Gradino" + std::to_string(slot), slotColor(slot)),
+                  {kSeatX[k], std::min(h * 0.5f, 0.45f), 1.12f}, 0.55f, 0.04f, {-90, 0, 0});
     SceneObject& seat = s.create("Pos" + std::to_string(k + 1), &podium);
     seat.transform().localPosition = {kSeatX[k], h, 0};
     *seats[static_cast<std::size_t>(k)] = &seat;

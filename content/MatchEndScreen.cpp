@@ -7,6 +7,7 @@
 #include "content/AdControls.h"
 #include "content/Palette.h"
 #include "content/ScreenWidgets.h"
+#include "content/SlotBadge.h"
 #include "content/UiBuild.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
@@ -39,9 +40,8 @@ void placementRow(Multiplayer& m, SceneObject& card, PlacementRows& order, int s
   medal.add<MedalColour>().place = &place;
   m.Round.PosPgPartitaTerminata[i] = &place;
 
-  SceneObject& stripe = element(row, "Colore", {0.0f, 0.5f}, {84, 0}, {10, 40});
-  stripe.add<UIImage>(slotColor(slot));
-  UIText& name = text(row, "Nome", {0.0f, 0.5f}, {230, 0}, {240, 50}, "", 30.0f);
+  slotBadge(row, "Forma", {0.0f, 0.5f}, {96, 0}, 32, slot, slotColor(slot));
+  UIText& name = text(row, "Nome", {0.0f, 0.5f}, {244, 0}, {240, 50}, "", 30.0f);
   name.alignment = TextAlign::Left;
   name.wrap = false;
   name.object().add<MirrorText>().source = m.NomiPgT[i];
@@ -71,8 +71,8 @@ void closeFinalResults(Multiplayer& m) {
 
 void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationController& panels) {
   SceneObject& p = panel(canvas, "FinePartita", panels, "PartitaFinita");
-  text(p, "Titolo", {0.5f, 0.0f}, {0, 100}, {900, 50}, "Match over", 36.0f).color = Color{0.85f, 0.87f, 0.95f, 1};
-  UIText& sentence = text(p, "Posizione", {0.5f, 0.0f}, {0, 160}, {1000, 80}, "", 64.0f);
+  onPlate(text(p, "Titolo", {0.5f, 0.0f}, {0, 100}, {900, 50}, "Match over", 36.0f)).color = Color{0.85f, 0.87f, 0.95f, 1};
+  UIText& sentence = onPlate(text(p, "Posizione", {0.5f, 0.0f}, {0, 160}, {1000, 80}, "", 64.0f));
   sentence.color = kGold;
   m.Round.Posizione = &sentence;
 

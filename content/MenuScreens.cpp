@@ -29,6 +29,7 @@ void MenuScreens::OnFrame() {
   if (panels && m.RicercaGiocatori != searching_)
     m.RicercaGiocatori ? panels->CercaGiocatori() : panels->ArrestaRicerca();
   searching_ = m.RicercaGiocatori;
+  makeWayUnderPanels();
   // The final results stay after the match until the return to the menu clears its levels.
   const bool finalResults = m.PartitaFinita || (menu && m.LvRound1 != -1);
   screens->setBool("Menu", menu && !finalResults);
@@ -40,6 +41,16 @@ void MenuScreens::OnFrame() {
   screens->setBool("Risultati", m.CalcoloPunti);
   if (menuFigure) menuFigure->setActive(menu && !finalResults && !panelOpen());
   if (backHint) backHint->text = m.backKeyArmed() ? kBackHint : "";
+}
+
+// Settings, leaderboard and credits stand over the menu, narrower than its row of buttons: the
+// menu's own controls make way while one is open and come back when it closes.
+void MenuScreens::makeWayUnderPanels() {
+  const AnimationController* bools = panels ? panels->object().get<AnimationController>() : nullptr;
+  if (!bools) return;
+  const bool over = bools->getBool("Impostazioni") || bools->getBool("Classifica") || bools->getBool("Crediti");
+  if (over != covered_) screens->setBool("Home", !over);
+  covered_ = over;
 }
 
 void SeatIndicator::OnFrame() {

@@ -23,6 +23,8 @@ class MenuScreens : public Component {
  private:
   bool panelOpen() const;
 
+  void makeWayUnderPanels();
+  bool covered_ = false;
   bool searching_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include "content/ScreenWidgets.h"
 #include "content/Settings.h"
 #include "content/SignInUi.h"
+#include "content/SlotBadge.h"
 #include "content/ShopScreen.h"
 #include "content/UiBuild.h"
 #include "game/characters/NomePg.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/CancelButton.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FitBox.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
@@ -35,7 +37,7 @@ namespace {
 Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, int slot) {
   SceneObject& o =
       element(parent, name, {0.5f, 0.5f}, {-270.0f + 180.0f * static_cast<float>(slot - 1), 40.0f}, {120, 120});
-  o.add<UIImage>(slotColor(slot), UIImage::Shape::Circle);
+  o.add<UIImage>(slotColor(slot), slotImageShape(slot));
   auto& indicator = o.add<AnimationController>();
   indicator.setEnabled(false);
   o.add<SeatIndicator>();
@@ -53,6 +55,8 @@ void buildMenuUi(Multiplayer& m) {
 
   SceneObject& canvas = s.create("Canvas");
   canvas.add<Canvas>();
+  // What stands straight on the canvas (notices, hints) keeps within the smallest windows too.
+  canvas.add<FitBox>(kCanvasDesign);
   UIRect::stretch(canvas);
   auto& screens = canvas.add<AnimationController>();
   // The menu's panels open and close on the camera rig's controller, where the match opens the
@@ -69,7 +73,7 @@ void buildMenuUi(Multiplayer& m) {
   // The menu's own controls, which make way for the shop and the gallery.
   SceneObject& home = panel(menu, "Home", screens, "Home");
   screens.setBool("Home", true);
-  text(home, "Titolo", {0.5f, 0.0f}, {0, 150}, {900, 120}, "PARTY", 96.0f);
+  onPlate(text(home, "Titolo", {0.5f, 0.0f}, {0, 150}, {900, 120}, "PARTY", 96.0f));
   Button& play =
       button(home, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m, &menuPanels] {
         menuPanels.CercaGiocatori();
@@ -80,14 +84,14 @@ void buildMenuUi(Multiplayer& m) {
          [&menuPanels] { menuPanels.ApriImpostazioni(); });
   button(home, "BottoneCrediti", {1.0f, 1.0f}, {-130, -60}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},
          [&menuPanels] { menuPanels.ApriCrediti(); }, {200, 70});
-  m.Shop.SoldiTotT = &text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f);
-  m.Shop.GemmeTotT = &text(menu, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f);
-  text(menu, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f);
-  text(menu, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f);
+  m.Shop.SoldiTotT = &onPlate(text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f));
+  m.Shop.GemmeTotT = &onPlate(text(menu, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f));
+  onPlate(text(menu, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f));
+  onPlate(text(menu, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f));
 
   SceneObject& lobby = panel(canvas, "Lobby", panels, "Play");
-  m.GraficaMenu.TempoRicercaGiocatori = &text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},
-                                              "Waiting for other players... (0)", 48.0f);
+  m.GraficaMenu.TempoRicercaGiocatori = &onPlate(text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},
+                                              "Waiting for other players... (0)", 48.0f));
   m.GraficaMenu.Pg1Loggato = seatIndicator(lobby, "Pg1Loggato", 1);
   m.GraficaMenu.Pg2Trovato = seatIndicator(lobby, "Pg2Trovato", 2);
   m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
@@ -110,8 +114,12 @@ void buildMenuUi(Multiplayer& m) {
   SceneObject& match = panel(canvas, "Partita", screens, "Partita");
   for (int slot = 1; slot <= 4; ++slot) {
     UIText& name = text(match, "NomePg" + std::to_string(slot), {0.125f + 0.25f * static_cast<float>(slot - 1), 0.0f},
-                        {0, 40}, {300, 50}, "", 32.0f);
-    name.color = slotColor(slot);
+                        {0, 40}, {190, 50}, "", 26.0f);
+    // Narrow enough to leave the timer between the middle two.
+    name.wrap = false;
+    // On a plate of the slot's colour, which carries the colour at any contrast.
+    name.plate = slotColor(slot);
+    name.color = inkOn(slotColor(slot));
     name.object().add<NomePg>().NumPg = slot;
     m.NomiPgT[static_cast<std::size_t>(slot - 1)] = &name;
   }

@@ -1,5 +1,6 @@
 #include "content/NameLabel.h"
 
+#include "content/Palette.h"
 #include "platform/net/NetworkView.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneObject.h"
@@ -10,7 +11,7 @@ void NameLabel::OnFrame() {
   auto* label = object().get<TextMesh>();
   const SceneObject* avatar = object().parent();
   const auto* view = avatar ? avatar->get<NetworkView>() : nullptr;
-  if (label && view) label->text = view->ownerNickname();
+  if (label && view) label->text = slotGlyph(slot) + (" " + view->ownerNickname());
 }
 
 }  // namespace party::content

@@ -3,9 +3,11 @@
 
 namespace party::content {
 
-// Shows the nickname of whoever owns the avatar above its head.
+// Shows the nickname of whoever owns the avatar above its head, after the slot's shape.
 class NameLabel : public Component {
  public:
+  int slot = 1;
+
   void OnFrame() override;
 };
 

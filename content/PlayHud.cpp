@@ -5,7 +5,9 @@
 #include "content/DrawScreen.h"
 #include "content/Palette.h"
 #include "content/ScreenWidgets.h"
+#include "content/SlotBadge.h"
 #include "content/UiBuild.h"
+#include "platform/ui/FitBox.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIImage.h"
@@ -17,11 +19,6 @@ namespace {
 
 constexpr Color kBand{0.06f, 0.07f, 0.12f, 0.78f};
 
-// Text on a yellow box reads better dark.
-Color inkOn(int slot) {
-  return slot == 3 ? Color{0.1f, 0.1f, 0.12f, 1} : colors::white;
-}
-
 void scoreBox(SceneObject& hud, int slot) {
   const float x = 0.125f + 0.25f * static_cast<float>(slot - 1);
   SceneObject& box = element(hud, "Punt" + std::to_string(slot), {x, 0.0f}, {0, 100}, {150, 58});
@@ -30,15 +27,11 @@ void scoreBox(SceneObject& hud, int slot) {
   image.setEnabled(false);
   // The score is the box's first text, where the match looks for it.
   UIText& score = text(box, "Punteggio", {0.5f, 0.5f}, {16, 0}, {110, 58}, "0", 40.0f);
-  score.color = inkOn(slot);
+  score.color = inkOn(slotColor(slot));
   score.setEnabled(false);
-  // The slot number as well as the colour, for those who cannot tell the colours apart.
-  SceneObject& badge = element(box, "Numero", {0.0f, 0.5f}, {22, 0}, {34, 34});
-  badge.add<UIImage>(Color{0, 0, 0, 0.35f}, UIImage::Shape::Circle);
-  badge.add<ShownWith>().source = &image;
-  SceneObject& digit = element(badge, "Cifra", {0.5f, 0.5f}, {0, 0}, {34, 34});
-  digit.add<UIText>(std::to_string(slot), 24.0f);
-  digit.add<ShownWith>().source = &image;
+  // The slot's shape as well as its colour, for those who cannot tell the colours apart.
+  slotBadge(box, "Forma", {0.0f, 0.5f}, {24, 0}, 30, slot, inkOn(slotColor(slot))).object().add<ShownWith>().source =
+      &image;
 }
 
 void timer(SceneObject& hud) {
@@ -58,7 +51,7 @@ void punchButton(SceneObject& hud) {
   fill.ringThickness = 0.1f;
   fill.setEnabled(false);
   SceneObject& button = element(hud, "SkillPugno", {1.0f, 1.0f}, {-150, -150}, {150, 150});
-  auto& face = button.add<UIImage>(Color{0.85f, 0.25f, 0.2f, 0.9f}, UIImage::Shape::Circle);
+  auto& face = button.add<UIImage>(Color{0.72f, 0.16f, 0.12f, 1}, UIImage::Shape::Circle);
   face.setEnabled(false);
   button.add<Button>();
   SceneObject& label = element(button, "Testo", {0.5f, 0.5f}, {0, 0}, {150, 50});
@@ -87,6 +80,7 @@ void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& sc
 void buildPlayHud(SceneObject& canvas) {
   SceneObject& hud = canvas.scene().create("Interfaccia", &canvas);
   UIRect::stretch(hud);
+  hud.add<FitBox>(kScreenDesign);
   for (int slot = 1; slot <= 4; ++slot) scoreBox(hud, slot);
   timer(hud);
   punchButton(hud);

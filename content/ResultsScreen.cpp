@@ -5,6 +5,7 @@
 
 #include "content/Palette.h"
 #include "content/ScreenWidgets.h"
+#include "content/SlotBadge.h"
 #include "content/UiBuild.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
@@ -33,10 +34,7 @@ void resultRow(Multiplayer& m, SceneObject& card, int slot) {
   const auto i = static_cast<std::size_t>(slot - 1);
   SceneObject& row = element(card, "Riga" + std::to_string(slot), {0.5f, 0.0f},
                              {0, 84 + kRowHeight * static_cast<float>(slot - 1)}, {1060, kRowHeight});
-  SceneObject& badge = element(row, "Numero", {0.0f, 0.5f}, {28, 0}, {42, 42});
-  badge.add<UIImage>(slotColor(slot), UIImage::Shape::Circle);
-  text(badge, "Cifra", {0.5f, 0.5f}, {0, 0}, {42, 42}, std::to_string(slot), 26.0f).color =
-      slot == 3 ? Color{0.1f, 0.1f, 0.12f, 1} : colors::white;
+  slotBadge(row, "Forma", {0.0f, 0.5f}, {28, 0}, 40, slot, slotColor(slot));
   UIText& name = text(row, "Nome", {0.0f, 0.5f}, {150, 0}, {190, 50}, "", 28.0f);
   name.alignment = TextAlign::Left;
   name.wrap = false;

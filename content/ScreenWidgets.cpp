@@ -35,7 +35,7 @@ UIText& shadowedText(SceneObject& parent, const std::string& name, glm::vec2 anc
   UIText& shadow = text(parent, name + "Ombra", anchor, at + glm::vec2(1.0f, 1.3f) * std::max(2.0f, fontSize * 0.04f),
                         size, "", fontSize);
   shadow.color = Color{0, 0, 0, 0.55f};
-  UIText& t = text(parent, name, anchor, at, size, "", fontSize);
+  UIText& t = onPlate(text(parent, name, anchor, at, size, "", fontSize));
   t.color = color;
   shadow.object().add<MirrorText>().source = &t;
   return t;

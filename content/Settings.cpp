@@ -1,9 +1,11 @@
 #include "content/Settings.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "content/InterfaceScaleFile.h"
 #include "content/Music.h"
 #include "content/SaveOnClose.h"
 #include "content/SettingsControls.h"
@@ -14,10 +16,12 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CancelButton.h"
+#include "platform/ui/FitBox.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
+#include "platform/ui/UiService.h"
 
 namespace party::content {
 
@@ -74,6 +78,22 @@ void keyRow(SceneObject& panel, int index, Component& wayBack) {
   }
 }
 
+// Steps of 5 %; the choice takes effect at once and is kept in its own file.
+void interfaceRow(SceneObject& panel, int index) {
+  App& app = panel.scene().app();
+  UiService* ui = app.find<UiService>();
+  const auto file = interfaceScalePath(app.device().dataDir());
+  const float kept = loadInterfaceScale(file, app.log());
+  if (ui) ui->setInterfaceScale(kept);
+  const auto words = [](float steps) { return "Interface " + std::to_string(static_cast<int>(steps) * 5) + " %"; };
+  Ref<Slider> slider = row(panel, index, words, Slider(15, 30, std::round(kept * 20.0f), true), false, {});
+  slider->onValueChanged = [&app, ui, file](float steps) {
+    if (ui) ui->setInterfaceScale(steps / 20.0f);
+    if (const Status saved = saveInterfaceScale(file, steps / 20.0f); !saved)
+      app.log().info("interface scale not kept: {}", saved.error());
+  };
+}
+
 }  // namespace
 
 void buildSettings(Multiplayer& m, SceneObject& canvas, AnimazioneUI& menuPanels) {
@@ -82,6 +102,7 @@ void buildSettings(Multiplayer& m, SceneObject& canvas, AnimazioneUI& menuPanels
   SceneObject& panel = s.create("Impostazioni", &canvas);
   UIRect::stretch(panel);
   panel.add<Panel>(menuPanels.object().get<AnimationController>(), "Impostazioni", glm::vec2(0.0f, 720.0f));
+  panel.add<FitBox>(kScreenDesign);
   SceneObject& back = s.create("Sfondo", &panel);
   back.add<UIRect>(glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(900.0f, 620.0f));
   back.add<UIImage>(Color{0.1f, 0.12f, 0.2f, 0.92f});
@@ -108,7 +129,8 @@ void buildSettings(Multiplayer& m, SceneObject& canvas, AnimazioneUI& menuPanels
   SceneObject& caption = s.create("Testo", &close);
   UIRect::stretch(caption);
   caption.add<UIText>("Back", 34.0f);
-  keyRow(panel, 5, wayBack);
+  interfaceRow(panel, 5);
+  keyRow(panel, 6, wayBack);
 }
 
 }  // namespace party::content

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ChestReveal.h"
 #include "content/ScreenCamera.h"
 #include "content/SharedMaterials.h"
 #include "content/SkinFigure.h"
@@ -75,7 +76,7 @@ void oddsCard(SceneObject& shop) {
 }
 
 SceneObject& notice(SceneObject& parent, const char* name, const std::string& message) {
-  SceneObject& o = element(parent, name, {0.5f, 0.0f}, {0, 140}, {900, 56});
+  SceneObject& o = element(parent, name, {0.5f, 0.0f}, {0, 182}, {900, 52});
   o.add<UIImage>(Color{0.85f, 0.55f, 0.1f, 1});
   SceneObject& caption = parent.scene().create("Testo", &o);
   UIRect::stretch(caption);
@@ -88,24 +89,27 @@ SceneObject& notice(SceneObject& parent, const char* name, const std::string& me
 void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& panels, AnimazioneUI& menuPanels) {
   SceneObject& result = panel(shop, "ShopCompra", panels, "ShopCompra");
   UIRect::stretch(result.scene().create("Schermo", &result)).object().add<UIImage>(Color{0, 0, 0, 0});
-  SceneObject& card = element(result, "Risultato", {0.5f, 1.0f}, {0, -160}, {1220, 290});
+  SceneObject& card = element(result, "Risultato", {0.5f, 1.0f}, {0, -180}, {1220, 330});
   card.add<UIImage>(Color{kCard.r, kCard.g, kCard.b, 1});
   text(card, "Titolo", {0.5f, 0.0f}, {0, 30}, {900, 40}, "From the chest:", 28.0f);
   m.Shop.NomeSkinSbloccata = &text(card, "NomeSkinSbloccata", {0.5f, 0.0f}, {0, 85}, {900, 64}, "", 54.0f);
+  UIText& tier = text(card, "Rarita", {0.5f, 0.0f}, {0, 134}, {900, 40}, "", 30.0f);
   m.Shop.AvvisoOro = &notice(card, "AvvisoOro", "Already yours: 50 coins come back");
   m.Shop.AvvisoGemme = &notice(card, "AvvisoGemme", "Already yours: 15 gems come back");
-  button(card, "Continua", {0.5f, 1.0f}, {0, -55}, "Continue", Color{0.15f, 0.65f, 0.3f, 1},
-         [&m, &menuPanels] {
-           menuPanels.VerificaSkinGiàPresa();
-           m.VerificaShop();
-           menuPanels.CompraSkin2();
-         })
-      .object()
-      .add<CancelButton>();
+  Button& proceed = button(card, "Continua", {0.5f, 1.0f}, {0, -55}, "Continue", Color{0.15f, 0.65f, 0.3f, 1},
+                           [&m, &menuPanels] {
+                             menuPanels.VerificaSkinGiàPresa();
+                             m.VerificaShop();
+                             menuPanels.CompraSkin2();
+                           });
+  proceed.object().add<CancelButton>();
+  auto& show = result.add<ChestReveal>();
+  show.match = &m;
+  show.tierText = &tier;
 }
 
-// A purchase shows its result at once, the name in its tier's colour as on the odds card; the
-// purchase buttons stay off until the result is dismissed.
+// A purchase opens its result, where the chest reveals the skin, the name in its tier's colour as
+// on the odds card; the purchase buttons stay off until the result is dismissed.
 std::function<void()> purchase(Multiplayer& m, AnimazioneUI& menuPanels, void (Multiplayer::*buy)()) {
   return [&m, &menuPanels, buy] {
     (m.*buy)();
@@ -114,6 +118,8 @@ std::function<void()> purchase(Multiplayer& m, AnimazioneUI& menuPanels, void (M
     m.Shop.BottoneCompraOro->interactable = false;
     m.Shop.BottoneCompraGemme->interactable = false;
     menuPanels.CompraSkin();
+    if (SceneObject* result = m.scene().find("ShopCompra"))
+      if (auto* show = result->get<ChestReveal>()) show->start();
   };
 }
 
@@ -126,13 +132,13 @@ std::function<void()> buildShop(Multiplayer& m, SceneObject& canvas, AnimationCo
   m.Shop.NomiSkin = shopSkinNames();
 
   SceneObject& shop = panel(canvas, "Shop", panels, "Shop");
-  text(shop, "Titolo", {0.5f, 0.0f}, {0, 60}, {600, 80}, "Shop", 60.0f);
+  onPlate(text(shop, "Titolo", {0.5f, 0.0f}, {0, 60}, {600, 80}, "Shop", 60.0f));
   backButton(shop, [&screens, &menuPanels] {
     menuPanels.ChiudiShop();
     screens.setBool("Home", true);
   });
   oddsCard(shop);
-  text(shop, "Prezzo", {0.0f, 1.0f}, {1000, -270}, {300, 40}, "Open a chest for", 28.0f);
+  onPlate(text(shop, "Prezzo", {0.0f, 1.0f}, {1000, -270}, {300, 40}, "Open a chest for", 28.0f));
   Button& coins = button(shop, "BottoneCompraOro", {0.0f, 1.0f}, {1000, -200}, "100 coins",
                          Color{0.85f, 0.65f, 0.1f, 1}, purchase(m, menuPanels, &Multiplayer::CompraSkinOro), {300, 84});
   Button& gems = button(shop, "BottoneCompraGemme", {0.0f, 1.0f}, {1000, -95}, "30 gems", Color{0.2f, 0.6f, 0.85f, 1},

@@ -16,13 +16,13 @@ void buildSignInUi(Multiplayer& m, SceneObject& home, Button& play) {
                             [&access] { access.SingIn(); });
   UIText& in = text(home, "TestoLoggato", {0.0f, 1.0f}, {170, -140}, {300, 40}, "Signed in", 26.0f);
   in.color = Color{0.3f, 0.85f, 0.4f, 1};
-  UIText& out = text(home, "TestoNonLoggato", {0.0f, 1.0f}, {170, -140}, {300, 40}, "Not signed in", 26.0f);
+  UIText& out = onPlate(text(home, "TestoNonLoggato", {0.0f, 1.0f}, {170, -140}, {300, 40}, "Not signed in", 26.0f));
   out.color = Color{0.9f, 0.7f, 0.3f, 1};
   in.object().setActive(false);
   out.object().setActive(false);
   access.TestoLoggato = &in.object();
   access.TestoNonLoggato = &out.object();
-  access.Avviso = &text(home, "AvvisoAccesso", {0.5f, 1.0f}, {0, -60}, {1100, 40}, "", 26.0f);
+  access.Avviso = &onPlate(text(home, "AvvisoAccesso", {0.5f, 1.0f}, {0, -60}, {1100, 40}, "", 26.0f));
 }
 
 }  // namespace party::content

@@ -7,10 +7,13 @@
 #include "content/CuttableTransport.h"
 #include "content/MatchRecord.h"
 #include "content/StatusLine.h"
+#include "content/replay/ClientRecording.h"
+#include "content/replay/ClientSetup.h"
 #include "game/match/Multiplayer.h"
 #include "platform/backend/Backend.h"
 #include "platform/signin/SignIn.h"
 #include "platform/net/wire/MemoryNetwork.h"
+#include "platform/replay/RecordingWriter.h"
 
 namespace party::content {
 
@@ -32,33 +35,39 @@ Simulation::~Simulation() {
 
 GameClient& Simulation::addClient() {
   const int i = size();
-  GameClientOptions o;
-  o.app.name = "client" + std::to_string(i + 1);
-  o.app.seed = options_.seed * 7919 + static_cast<std::uint64_t>(i);
-  o.app.frameSeconds = kFrameSeconds;
-  o.app.dataDir = options_.dataDir / o.app.name;
-  o.app.printLog = options_.printLog;
-  o.net.server = server_->address();
-  o.accountsUrl = options_.accountsUrl;
-  if (!o.accountsUrl.empty()) o.userName = "Player" + std::to_string(i + 1);
-  std::shared_ptr<ClientTransport> line = makeMemoryTransport(*network_);
+  ClientSetup setup;
+  setup.name = "client" + std::to_string(i + 1);
+  setup.seed = options_.seed * 7919 + static_cast<std::uint64_t>(i);
+  setup.frameSeconds = kFrameSeconds;
+  setup.server = server_->address();
+  setup.levels = options_.levels;
+  setup.alwaysReachable = true;
+  if (!options_.accountsUrl.empty()) setup.userName = "Player" + std::to_string(i + 1);
+  setup.autoplay.on = options_.autoplay && i < options_.clients;
+  setup.autoplay.pressesPlay = false;
+  setup.autoplay.matches = options_.matches;
+  ClientPlace place;
+  place.dataDir = options_.dataDir / setup.name;
+  place.printLog = options_.printLog;
+  place.accountsUrl = options_.accountsUrl;
+  std::shared_ptr<ClientTransport> faulty = makeMemoryTransport(*network_);
   if (options_.faults.any())
-    line = makeFaultyTransport(std::move(line), options_.faults, [this] { return nowMs(); }, o.app.seed);
-  auto transport = std::make_shared<CuttableTransport>(std::move(line));
-  lines_.push_back(transport);
-  o.net.transport = transport;
-  clients_.push_back(makeGameClient(std::move(o)));
-  GameClient& c = clients_.back();
-  c.app->device().setReachableOverride(true);
-  c.match->forcedLevels = options_.levels;
-  SceneObject& manager = c.match->object();
-  manager.add<MatchRecord>();
-  if (options_.autoplay && i < options_.clients) {
-    auto& autoplay = manager.add<Autoplay>();
-    autoplay.pressesPlay = false;
-    autoplay.matches = options_.matches;
+    faulty = makeFaultyTransport(std::move(faulty), options_.faults, [this] { return nowMs(); }, setup.seed);
+  auto line = std::make_shared<CuttableTransport>(std::move(faulty));
+  lines_.push_back(line);
+  place.transport = line;
+  std::shared_ptr<replay::RecordingWriter> writer;
+  if (!options_.recordDir.empty()) {
+    auto started = startRecording(options_.recordDir / (setup.name + ".rec"), setup, place.dataDir);
+    check(started.ok(), "the simulator's recording folder takes a file per client");
+    writer = std::move(started).value();
+    place.transport = recordedTransport(line, writer);
+    place.http = recordedHttp(writer);
   }
-  return c;
+  recorders_.push_back(writer);
+  clients_.push_back(buildClient(setup, std::move(place)));
+  if (writer) attachRecorder(clients_.back(), writer);
+  return clients_.back();
 }
 
 std::uint64_t Simulation::nowMs() const {
@@ -111,21 +120,27 @@ void Simulation::pressPlay() {
 
 bool Simulation::press(int i) {
   using Friends = Multiplayer::Friends;
+  replay::RecordingWriter* recorder = recorders_[static_cast<std::size_t>(i)].get();
   if (!options_.privateRoom) {
+    if (recorder) recorder->action(playAction());
     match(i).CercaGiocatori();
     return true;
   }
   if (i == 0) {
+    if (recorder) recorder->action(createRoomAction());
     match(0).playWithFriends(Friends::Create);
     return true;
   }
   const std::string code = left(0) ? std::string{} : match(0).friendsCode();
-  return !code.empty() && match(i).playWithFriends(Friends::Join, code);
+  if (code.empty()) return false;
+  if (recorder) recorder->action(joinRoomAction(code));
+  return match(i).playWithFriends(Friends::Join, code);
 }
 
 void Simulation::leave(int i) {
   GameClient& c = clients_[static_cast<std::size_t>(i)];
   c.app.reset();
+  recorders_[static_cast<std::size_t>(i)].reset();
   c.match = nullptr;
   c.gl = nullptr;
 }

@@ -12,6 +12,9 @@
 namespace party::wire {
 class MemoryNetwork;
 }
+namespace party::replay {
+class RecordingWriter;
+}
 
 namespace party::content {
 
@@ -47,6 +50,7 @@ class Simulation {
     };
     std::vector<Leave> leaves;  // clients that go away, as a killed game does
     bool privateRoom = false;   // the first client creates a private room, the others join by its code
+    std::filesystem::path recordDir;  // set: each client's recording goes there, clientN.rec
     // An accounts server: client N signs in as "PlayerN" and "Play" waits until every sign-in has
     // ended. Empty: everyone plays signed out.
     std::string accountsUrl;
@@ -98,6 +102,7 @@ class Simulation {
   std::unique_ptr<SimulatedServer> server_;
   std::vector<GameClient> clients_;
   std::vector<std::shared_ptr<CuttableTransport>> lines_;  // by client
+  std::vector<std::shared_ptr<replay::RecordingWriter>> recorders_;  // by client; empty: not recorded
   std::uint64_t frames_ = 0;
   int started_ = 0;  // matches the autoplaying clients have pressed "Play" for
   bool pressing_ = false;

@@ -10,27 +10,31 @@ namespace party::content {
 
 namespace {
 
+nlohmann::ordered_json toJson(const MatchRecord::MatchResult& r) {
+  nlohmann::ordered_json rounds = nlohmann::ordered_json::array();
+  for (const MatchRecord::RoundResult& round : r.rounds)
+    rounds.push_back({{"level", round.level}, {"scores", round.scores}, {"points", round.points}});
+  return {{"rounds", rounds},
+          {"totals", r.totals},
+          {"placements", r.placements},
+          {"Posizione", r.Posizione},
+          {"SoldiPartita", r.SoldiPartita},
+          {"SoldiTotali", r.SoldiTotali},
+          {"names", r.names},
+          {"owner", r.owner}};
+}
+
 nlohmann::ordered_json matchesJson(const Multiplayer& m) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   const auto* record = m.object().get<MatchRecord>();
   if (!record) return list;
-  for (const MatchRecord::MatchResult& r : record->finished()) {
-    nlohmann::ordered_json rounds = nlohmann::ordered_json::array();
-    for (const MatchRecord::RoundResult& round : r.rounds)
-      rounds.push_back({{"level", round.level}, {"scores", round.scores}, {"points", round.points}});
-    list.push_back({{"rounds", rounds},
-                    {"totals", r.totals},
-                    {"placements", r.placements},
-                    {"Posizione", r.Posizione},
-                    {"SoldiPartita", r.SoldiPartita},
-                    {"SoldiTotali", r.SoldiTotali},
-                    {"names", r.names},
-                    {"owner", r.owner}});
-  }
+  for (const MatchRecord::MatchResult& r : record->finished()) list.push_back(toJson(r));
   return list;
 }
 
 }  // namespace
+
+std::string matchJson(const MatchRecord::MatchResult& result) { return toJson(result).dump(); }
 
 std::string statusLine(Multiplayer& m, int client) {
   Scene& s = m.scene();

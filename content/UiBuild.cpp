@@ -1,6 +1,8 @@
+#include "content/Palette.h"
 #include "content/UiBuild.h"
 
 #include "platform/scene/Scene.h"
+#include "platform/ui/FitBox.h"
 #include "platform/ui/CancelButton.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/UIImage.h"
@@ -19,6 +21,11 @@ UIText& text(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm
   return element(parent, name, anchor, offset, size).add<UIText>(std::move(content), fontSize);
 }
 
+UIText& onPlate(UIText& t) {
+  t.plate = kTextPlate;
+  return t;
+}
+
 Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
                const std::string& label, Color color, std::function<void()> action, glm::vec2 size) {
   SceneObject& o = element(parent, name, anchor, offset, size);
@@ -26,7 +33,7 @@ Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, g
   auto& b = o.add<Button>(std::move(action));
   SceneObject& caption = o.scene().create("Testo", &o);
   UIRect::stretch(caption);
-  caption.add<UIText>(label, 40.0f);
+  caption.add<UIText>(label, 40.0f).color = inkOn(color);
   return b;
 }
 
@@ -34,6 +41,8 @@ SceneObject& panel(SceneObject& parent, const std::string& name, AnimationContro
   SceneObject& o = parent.scene().create(name, &parent);
   UIRect::stretch(o);
   o.add<Panel>(&screens, parameter, glm::vec2(0.0f, 40.0f));
+  // Small or narrow windows draw the screen smaller rather than cut it off.
+  o.add<FitBox>(kScreenDesign);
   return o;
 }
 

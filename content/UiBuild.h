@@ -18,11 +18,21 @@ SceneObject& element(SceneObject& parent, const std::string& name, glm::vec2 anc
 UIText& text(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
              std::string content, float fontSize);
 
-// A coloured button with a centred caption.
+// A dark plate just behind the words, for texts that stand over the 3D scene.
+inline constexpr Color kTextPlate{0.04f, 0.05f, 0.09f, 0.8f};
+UIText& onPlate(UIText& text);
+
+// A coloured button with a centred caption, in whichever ink reads on the colour.
 Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
                const std::string& label, Color color, std::function<void()> action, glm::vec2 size = {260, 84});
 
-// A full-screen part of the interface shown while the bool parameter of screens is true.
+// The canvas units a full screen is laid out for; smaller windows shrink it to fit.
+inline constexpr glm::vec2 kScreenDesign{1280.0f, 720.0f};
+// The least room anything placed straight on the canvas needs.
+inline constexpr glm::vec2 kCanvasDesign{800.0f, 480.0f};
+
+// A full-screen part of the interface shown while the bool parameter of screens is true, kept
+// within the window (see kScreenDesign).
 SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter);
 
 // A panel's way back, top left, which Escape and the gamepad's B press too.

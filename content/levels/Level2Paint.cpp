@@ -1,4 +1,9 @@
+#include <array>
 #include <string>
+
+#include "content/Palette.h"
+#include "content/SharedMaterials.h"
+#include "content/objects/SlotMarks.h"
 
 #include "content/levels/LevelBuilders.h"
 #include "content/levels/LevelParts.h"
@@ -17,6 +22,20 @@ constexpr float kGap = 0.08f;
 constexpr float kTileHeight = 0.06f;
 // The trigger reaches above and below the thin tile, so a foot on the floor is inside it.
 constexpr float kTriggerHeight = 0.6f;
+
+// The painter's shape over a painted tile, beside it rather than under it: the tile is scaled flat.
+void paintMarks(SceneObject& tiles, SceneObject& tile, const std::array<MaterialPtr, 4>& paints) {
+  auto& marks = tile.add<SlotMarks>();
+  marks.look = tile.get<MeshRenderer>();
+  marks.colours = paints;
+  for (int slot = 1; slot <= 4; ++slot) {
+    const MaterialPtr ink = sharedMaterial(tile.scene().app(), "SegnoCasella" + std::to_string(slot), inkOn(slotColor(slot)));
+    SceneObject& mark = slotShapeMark(tiles, slot, ink, tile.transform().localPosition + Vec3(0, kTileHeight / 2, 0),
+                                      kTile * 0.5f, 0.02f);
+    mark.setActive(false);
+    marks.marks[static_cast<std::size_t>(slot - 1)] = &mark;
+  }
+}
 
 // A paintable tile: the trigger and the look on one object, since painting swaps this
 // object's material.
@@ -40,8 +59,13 @@ void buildLevel2Paint(Multiplayer& m, SceneObject& root) {
   m.Livello2.CasellaNeutraMat = look.accent;
   m.Livello2.Caselle.clear();
   SceneObject& tiles = root.scene().create("Caselle", &root);
+  const auto paints = paintMaterials(root.scene().app());
   for (int row = 0; row < kTilesPerSide; ++row)
-    for (int col = 0; col < kTilesPerSide; ++col) m.Livello2.Caselle.emplace_back(&tile(tiles, row, col, look.accent));
+    for (int col = 0; col < kTilesPerSide; ++col) {
+      SceneObject& t = tile(tiles, row, col, look.accent);
+      paintMarks(tiles, t, paints);
+      m.Livello2.Caselle.emplace_back(&t);
+    }
   spawnPoints(root, {Vec3{3, 0, 3}, {kSide - 3, 0, 3}, {3, 0, kSide - 3}, {kSide - 3, 0, kSide - 3}}, {kSide / 2, 0, kSide / 2});
   waypointGrid(root, {3, 0, 3}, {kSide - 3, 0, kSide - 3});
   fallVolume(root, {kSide / 2, -10, kSide / 2}, {80, 2, 80});

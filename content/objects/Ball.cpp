@@ -34,14 +34,17 @@ std::array<MaterialPtr, 4> slotLooks(App& app) {
           sharedMaterial(app, "PallaPg3", slotColor(3)), sharedMaterial(app, "PallaPg4", slotColor(4))};
 }
 
-// Slot k's mark: k white dots spread around the band, on both faces of the ball.
+// Slot k's mark: its shape in white on the six sides of the ball, so one always faces the camera.
 SceneObject& slotMark(SceneObject& ball, int slot) {
-  const MaterialPtr dot = sharedMaterial(ball.scene().app(), "SegnoPalla", {1, 1, 1, 1}, false);
+  const MaterialPtr ink = sharedMaterial(ball.scene().app(), "SegnoPalla", {1, 1, 1, 1}, false);
   SceneObject& mark = ball.scene().create("Segno" + std::to_string(slot), &ball);
-  for (int k = 0; k < 2 * slot; ++k) {
-    const float a = glm::radians(360.0f * static_cast<float>(k) / static_cast<float>(2 * slot));
-    part(mark, "Punto", PrimitiveMesh::Sphere, dot, {kRadius * std::sin(a), 0, kRadius * std::cos(a)}, Vec3(0.22f));
-  }
+  const std::array<std::pair<Vec3, Vec3>, 6> sides{{{{0, 1, 0}, {0, 0, 0}},
+                                                     {{0, -1, 0}, {180, 0, 0}},
+                                                     {{1, 0, 0}, {0, 0, -90}},
+                                                     {{-1, 0, 0}, {0, 0, 90}},
+                                                     {{0, 0, 1}, {90, 0, 0}},
+                                                     {{0, 0, -1}, {-90, 0, 0}}}};
+  for (const auto& [normal, tilt] : sides) slotShapeMark(mark, slot, ink, normal * (kRadius - 0.02f), 0.62f, 0.08f, tilt);
   mark.setActive(false);
   return mark;
 }

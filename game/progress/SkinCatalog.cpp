@@ -1,5 +1,7 @@
 #include "game/progress/SkinCatalog.h"
 
+#include <algorithm>
+
 #include <array>
 
 #include "game/progress/Rarity.h"
@@ -86,6 +88,10 @@ std::vector<std::string> shopSkinNames() {
   std::vector<std::string> names;
   for (int i = 1; i < kGallerySkins; ++i) names.emplace_back(skinLook(i).name);
   return names;
+}
+
+const char* tierName(int tier) {
+  return kTierNames[static_cast<std::size_t>(std::clamp(tier, 0, 3))];
 }
 
 std::vector<std::string> shopOddsLines() {

@@ -23,6 +23,8 @@ struct SkinLook {
 const SkinLook& skinLook(int galleryIndex);
 // The shop's names by shop skin index 0..26 (NomiSkin).
 std::vector<std::string> shopSkinNames();
+// "Common", "Rare", "Epic" or "Legendary", by tier 0..3.
+const char* tierName(int tier);
 // One line per rarity tier for the shop screen: its chance and the skins it holds.
 std::vector<std::string> shopOddsLines();
 

@@ -7,7 +7,9 @@ App::App(AppOptions options)
       log_(options_.name, options_.printLog),
       random_(options_.seed),
       device_(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir) {
-  if (options_.realClock)
+  if (options_.clock)
+    clock_ = options_.clock;
+  else if (options_.realClock)
     clock_ = std::make_unique<RealClock>();
   else
     clock_ = std::make_unique<VirtualClock>(options_.frameSeconds);
@@ -96,6 +98,10 @@ void App::frame() {
 
   scene_->advanceTime(dt);
   scene_->flush();
+  if (drawing_) redraw();
+}
+
+void App::redraw() {
   for (auto& s : services_) s->render();
 }
 

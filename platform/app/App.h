@@ -28,6 +28,7 @@ struct AppOptions {
   int maxPhysicsStepsPerFrame = 8;
   std::filesystem::path dataDir;  // empty: the default data folder
   bool printLog = true;
+  std::shared_ptr<Clock> clock;  // set: the frame times come from it instead (a replay's)
 };
 
 struct FrameTime {
@@ -88,6 +89,10 @@ class App {
   void post(std::function<void()> fn);
   void setPaused(bool paused);
   bool paused() const { return paused_; }
+  // Frames without their render step, as when a replay runs ahead to a round.
+  void setDrawing(bool drawing) { drawing_ = drawing; }
+  // The render step alone: the scene as it stands, drawn again.
+  void redraw();
 
  private:
   void drainPosted();
@@ -98,10 +103,11 @@ class App {
   Log log_;
   Random random_;
   Device device_;
-  std::unique_ptr<Clock> clock_;
+  std::shared_ptr<Clock> clock_;
   FrameTime time_;
   float accumulator_ = 0.0f;
   bool paused_ = false;
+  bool drawing_ = true;
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> index_;
   std::mutex postedMutex_;

@@ -21,6 +21,10 @@ void Input::touchUp(int finger, glm::vec2 position) {
 void Input::touchCancel(int finger) {
   queue_.push_back({Event::Kind::Cancel, finger, {}, Key::Up, {}});
 }
+void Input::hover(std::optional<glm::vec2> position) {
+  queue_.push_back(
+      {position ? Event::Kind::Hover : Event::Kind::Leave, kMouseFinger, position.value_or(glm::vec2(0)), Key::Up, {}});
+}
 void Input::keyDown(Key key) {
   queue_.push_back({Event::Kind::KeyDown, 0, {}, key, {}});
 }
@@ -81,7 +85,12 @@ glm::vec2 Input::direction() const {
 }
 
 void Input::pollInput() {
+  const std::size_t fromEvent = queue_.size(), fromText = pendingText_.size();
   for (InputSource* s : sources_) s->poll(*this);
+  if (tap_) {
+    for (std::size_t i = fromEvent; i < queue_.size(); ++i) tap_->event(queue_[i]);
+    if (pendingText_.size() > fromText) tap_->text(std::string_view(pendingText_).substr(fromText));
+  }
   age();
   typed_ = std::exchange(pendingText_, {});
   pressedName_.clear();
@@ -124,7 +133,14 @@ void Input::end(int finger, glm::vec2 position, TouchPhase phase) {
 
 void Input::apply(const Event& e) {
   switch (e.kind) {
+    case Event::Kind::Hover:
+      pointer_ = e.value;
+      break;
+    case Event::Kind::Leave:
+      pointer_.reset();
+      break;
     case Event::Kind::Down:
+      if (e.finger == kMouseFinger) pointer_ = e.value;
       std::erase_if(endNextFrame_, [&e](const PendingEnd& p) { return p.finger == e.finger; });
       if (Touch* t = find(e.finger))
         *t = Touch{e.finger, e.value, e.value, TouchPhase::Began};
@@ -132,6 +148,7 @@ void Input::apply(const Event& e) {
         touches_.push_back(Touch{e.finger, e.value, e.value, TouchPhase::Began});
       break;
     case Event::Kind::Move:
+      if (e.finger == kMouseFinger) pointer_ = e.value;
       if (Touch* t = find(e.finger);
           t && t->position != e.value &&
           (t->phase == TouchPhase::Began || t->phase == TouchPhase::Moved || t->phase == TouchPhase::Stationary)) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,11 +32,31 @@ class Input : public Service {
  public:
   static constexpr int kMouseFinger = 0;
 
+  struct Event {
+    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Named, Stick, Hover, Leave } kind;
+    int finger = 0;
+    glm::vec2 value{0.0f};
+    Key key = Key::Up;
+    std::string name;  // of the keyboard key, when it came by name
+  };
+  // Sees what the sources bring each frame, not what code pushes, so that a recording holds
+  // the player's hands and a replay re-runs the code.
+  class Tap {
+   public:
+    virtual ~Tap() = default;
+    virtual void event(const Event& e) = 0;
+    virtual void text(std::string_view typed) = 0;
+  };
+  void setTap(Tap* tap) { tap_ = tap; }
+  void push(const Event& e) { queue_.push_back(e); }
+
   // Events, from sources or tests.
   void touchDown(int finger, glm::vec2 position);
   void touchMove(int finger, glm::vec2 position);
   void touchUp(int finger, glm::vec2 position);
   void touchCancel(int finger);
+  // The mouse over the window with no button held, or gone from it (nullopt).
+  void hover(std::optional<glm::vec2> position);
   void keyDown(Key key);
   void keyUp(Key key);
   // A keyboard key by name, through the bindings; a key bound to nothing is still seen by
@@ -56,6 +77,8 @@ class Input : public Service {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& touch(int index) const;
   const std::vector<Touch>& touches() const { return touches_; }
+  // Where the mouse rests or is pressed, for hover looks; nullopt outside the window.
+  std::optional<glm::vec2> pointer() const { return pointer_; }
   bool keyHeld(Key key) const { return held_[index(key)]; }
   bool keyPressed(Key key) const { return pressed_[index(key)]; }
   bool backKeyHeld() const { return keyHeld(Key::Back); }
@@ -73,13 +96,6 @@ class Input : public Service {
   void pollInput() override;
 
  private:
-  struct Event {
-    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Named, Stick } kind;
-    int finger = 0;
-    glm::vec2 value{0.0f};
-    Key key = Key::Up;
-    std::string name;  // of the keyboard key, when it came by name
-  };
   static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
   Touch* find(int finger);
   void age();
@@ -102,8 +118,10 @@ class Input : public Service {
   std::vector<std::pair<std::string, Key>> namedDown_;
   std::string pressedName_;
   glm::vec2 stick_{0.0f};
+  std::optional<glm::vec2> pointer_;
   std::string pendingText_, typed_;
   VirtualAxes axes_;
+  Tap* tap_ = nullptr;
 };
 
 }  // namespace party

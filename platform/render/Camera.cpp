@@ -1,5 +1,8 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/SceneObject.h"
@@ -17,8 +20,13 @@ glm::mat4 Camera::view() const {
 }
 
 // The world is left-handed (x right, y up, z forward), so is the view.
+// Windows narrower than the reference keep its width of view and see more above and below,
+// so a portrait window still shows what stands at the sides.
 glm::mat4 Camera::projection(float aspect) const {
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+  float fov = glm::radians(fieldOfView);
+  if (aspect > 0.0f && aspect < referenceAspect)
+    fov = std::min(glm::radians(kMaxFieldOfView), 2.0f * std::atan(std::tan(fov / 2.0f) * referenceAspect / aspect));
+  return glm::perspectiveLH_NO(fov, aspect, nearClip, farClip);
 }
 
 }  // namespace party

@@ -17,7 +17,9 @@ class Camera : public Component {
 
   // Bit n set: objects on layer n are drawn. -1 draws everything; -1025 all but layer 10.
   std::int32_t cullingMask = -1;
-  float fieldOfView = 60.0f;  // vertical, degrees
+  float fieldOfView = 60.0f;  // vertical, degrees, at the reference aspect or wider
+  float referenceAspect = 16.0f / 9.0f;
+  static constexpr float kMaxFieldOfView = 120.0f;
   float nearClip = 0.1f;
   float farClip = 1000.0f;
   // Cameras draw in increasing depth; the main camera is the live one marked main with the

@@ -12,6 +12,9 @@ namespace party {
 namespace {
 // Baked sizes: text is drawn from the nearest one and scaled, so large numbers stay sharp.
 constexpr std::array<float, 3> kSizes{20.0f, 40.0f, 80.0f};
+// Latin, and the four shapes that tell the players apart: circle, square, triangle, diamond.
+constexpr std::array<ImWchar, 11> kGlyphs{0x0020, 0x00FF, 0x25A0, 0x25A0, 0x25B2, 0x25B2,
+                                          0x25C6, 0x25C6, 0x25CF, 0x25CF, 0};
 }  // namespace
 
 Font::Font(const std::filesystem::path& file)
@@ -24,7 +27,7 @@ Font::Font(const std::filesystem::path& file)
     config.OversampleV = 1;
     config.SizePixels = size;
     if (loaded_)
-      atlas_->AddFontFromFileTTF(file.c_str(), size, &config, atlas_->GetGlyphRangesDefault());
+      atlas_->AddFontFromFileTTF(file.c_str(), size, &config, kGlyphs.data());
     else
       atlas_->AddFontDefault(&config);
   }

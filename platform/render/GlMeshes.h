@@ -22,7 +22,7 @@ class GlMeshes {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
   };
-  std::array<Uploaded, 6> meshes_{};
+  std::array<Uploaded, kPrimitiveMeshCount> meshes_{};
 };
 
 }  // namespace party

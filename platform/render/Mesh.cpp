@@ -126,18 +126,33 @@ MeshData cylinder() {
   return b.data;
 }
 
-MeshData hexPrism() {
+// Flat sides through consecutive corners of the outline, capped top and bottom; the sides'
+// normals point away from inside, which holds the origin.
+MeshData prism(const std::vector<glm::vec3>& outline) {
   Builder b;
-  const auto top = circle(0.5f, 0.5f, 6);
-  const auto bottom = circle(0.5f, -0.5f, 6);
-  for (std::size_t i = 0; i < 6; ++i) {
-    const std::size_t j = (i + 1) % 6;
-    const glm::vec3 mid = (top[i] + top[j]) * 0.5f;
-    b.flatQuad(bottom[i], bottom[j], top[j], top[i], glm::vec3(mid.x, 0, mid.z));
+  std::vector<glm::vec3> top, bottom;
+  for (const glm::vec3& p : outline) {
+    top.emplace_back(p.x, 0.5f, p.z);
+    bottom.emplace_back(p.x, -0.5f, p.z);
+  }
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const std::size_t j = (i + 1) % outline.size();
+    const glm::vec3 edge = outline[j] - outline[i];
+    glm::vec3 n(edge.z, 0, -edge.x);
+    if (glm::dot(n, outline[i] + outline[j]) < 0.0f) n = -n;
+    b.flatQuad(bottom[i], bottom[j], top[j], top[i], n);
   }
   b.cap(top, {0, 0.5f, 0}, {0, 1, 0});
   b.cap(bottom, {0, -0.5f, 0}, {0, -1, 0});
   return b.data;
+}
+
+MeshData hexPrism() {
+  return prism(circle(0.5f, 0.0f, 6));
+}
+
+MeshData triPrism() {
+  return prism({{0, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}});
 }
 
 MeshData plane() {
@@ -162,6 +177,8 @@ MeshData buildMesh(PrimitiveMesh mesh) {
       return hexPrism();
     case PrimitiveMesh::Plane:
       return plane();
+    case PrimitiveMesh::TriPrism:
+      return triPrism();
   }
   return {};
 }

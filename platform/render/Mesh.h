@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace party {
 //   Cylinder   diameter 1, height 2
 //   HexPrism   corner-to-corner width 1 (corners on x), height 1
 //   Plane      1 x 1 on x and z, facing up
-enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, HexPrism, Plane };
+//   TriPrism   1 x 1 x 1, a triangle pointing to +z, upright along y
+enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, HexPrism, Plane, TriPrism };
+inline constexpr std::size_t kPrimitiveMeshCount = 7;
 
 struct MeshData {
   std::vector<glm::vec3> positions;

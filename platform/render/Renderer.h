@@ -32,8 +32,10 @@ class Renderer : public Service {
   explicit Renderer(glm::ivec2 screen = {1280, 720});
   ~Renderer() override;
 
-  // Window pixels; fixed in the silent form.
+  // Window pixels; in the silent form, what it was given.
   virtual glm::ivec2 screenSize() const { return screen_; }
+  // The silent form's screen, for checking layouts at other window sizes.
+  void setSilentScreenSize(glm::ivec2 screen) { screen_ = screen; }
 
   Camera* mainCamera() const;
   // Live cameras in drawing order (increasing depth).

@@ -4,7 +4,8 @@ namespace party {
 
 Color Button::tint() const {
   if (!interactable) return disabledTint;
-  return pressed_ ? pressedTint : normalTint;
+  if (pressed_) return pressedTint;
+  return hovered_ ? hoverTint : normalTint;
 }
 
 void Button::click() {

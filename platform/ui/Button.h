@@ -17,20 +17,24 @@ class Button : public Component, public PointerHandler {
   bool interactable = true;
   std::function<void()> onClick;
   Color normalTint = colors::white;
+  Color hoverTint{1.15f, 1.15f, 1.15f, 1.0f};  // channels past 1 saturate: lighter, not whiter
   Color pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledTint{0.6f, 0.6f, 0.6f, 0.5f};
 
   // The multiplier for the image's colour in the current state.
   Color tint() const;
   bool pressed() const { return pressed_; }
+  bool hovered() const { return hovered_ && interactable; }
   // What a press does, for code that presses on the player's behalf.
   void click();
 
   void pointerDown(const PointerEvent&) override;
   void pointerUp(const PointerEvent&, bool inside) override;
+  void pointerHover(bool over) override { hovered_ = over; }
 
  private:
   bool pressed_ = false;
+  bool hovered_ = false;
 };
 
 }  // namespace party

@@ -70,6 +70,15 @@ void drawImage(ImDrawList& list, const UIImage& img, Rect r, float scale, float 
       else
         list.AddCircleFilled(c, radius, col, 48);
       return;
+    case UIImage::Shape::Triangle:
+      // Nearly equilateral: as wide as the box, 7/8 of it tall.
+      list.AddTriangleFilled(ImVec2(c.x, c.y - radius), ImVec2(c.x + radius, c.y + radius * 0.75f),
+                             ImVec2(c.x - radius, c.y + radius * 0.75f), col);
+      return;
+    case UIImage::Shape::Diamond:
+      list.AddQuadFilled(ImVec2(c.x, c.y - radius), ImVec2(c.x + radius, c.y), ImVec2(c.x, c.y + radius),
+                         ImVec2(c.x - radius, c.y), col);
+      return;
     case UIImage::Shape::Rectangle:
       break;
   }
@@ -130,6 +139,14 @@ void drawText(ImDrawList& list, const UIText& t, Rect r, float scale, float alph
   const float height = size * static_cast<float>(rows.size());
   float y = r.min.y + (r.size.y - height) * row;
   const ImU32 col = colour(t.color, alpha);
+  if (t.plate.a > 0.0f) {
+    float widest = 0.0f;
+    for (const Line& l : rows) widest = std::max(widest, face->CalcTextSizeA(size, FLT_MAX, 0.0f, l.begin, l.end).x);
+    const float pad = size * 0.3f;
+    const float x0 = r.min.x + (r.size.x - widest) * column;
+    list.AddRectFilled(ImVec2(x0 - pad, y - pad * 0.4f), ImVec2(x0 + widest + pad, y + height + pad * 0.4f),
+                       colour(t.plate, alpha), pad);
+  }
   for (const Line& l : rows) {
     const float width = face->CalcTextSizeA(size, FLT_MAX, 0.0f, l.begin, l.end).x;
     list.AddText(face, size, ImVec2(r.min.x + (r.size.x - width) * column, y), col, l.begin, l.end);
@@ -165,6 +182,19 @@ void drawKnob(ImDrawList& list, const VirtualJoystick& j, Rect r, float alpha) {
   list.AddCircleFilled(im(at), std::min(r.size.x, r.size.y) * 0.22f, colour(j.knobColor, alpha), 32);
 }
 
+// A light edge round the button under the mouse, so the pointer's target shows before a click.
+void drawHover(ImDrawList& list, const SceneObject& o, Rect r, float scale, float alpha) {
+  const Button* b = o.get<Button>();
+  if (!b || !b->enabled() || !b->hovered() || b->pressed()) return;
+  const UIImage* img = o.get<UIImage>();
+  const float width = std::max(2.0f, 3.0f * scale);
+  const ImU32 col = colour(Color{1, 1, 1, 0.9f}, alpha);
+  if (img && img->shape == UIImage::Shape::Circle)
+    list.AddCircle(im(r.center()), std::min(r.size.x, r.size.y) * 0.5f + width * 0.5f, col, 48, width);
+  else
+    list.AddRect(im(r.min), im(r.max()), col, img ? img->cornerRadius * scale : 0.0f, 0, width);
+}
+
 // Light with a dark edge, so it shows on pale and dark buttons alike.
 void drawFocusRing(ImDrawList& list, const UiNode& n) {
   const Rect r = n.pixels();
@@ -191,6 +221,7 @@ void paintNode(ImDrawList& list, const UiNode& n, Font& font) {
     else if (auto* stick = dynamic_cast<const VirtualJoystick*>(c.get()))
       drawKnob(list, *stick, r, n.alpha);
   }
+  drawHover(list, *n.object, r, n.scale, n.alpha);
 }
 
 }  // namespace

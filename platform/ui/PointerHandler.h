@@ -24,6 +24,8 @@ class PointerHandler {
   virtual void pointerDrag(const PointerEvent&) {}
   // inside: released over the handler's rectangle; false for a cancelled touch.
   virtual void pointerUp(const PointerEvent&, bool /*inside*/) {}
+  // The mouse came to rest over the handler (true) or left it (false).
+  virtual void pointerHover(bool /*over*/) {}
 };
 
 }  // namespace party

@@ -7,7 +7,9 @@ namespace party {
 // bottom for a vertical one, clockwise from the top for a radial one (rings and pies).
 class UIImage : public Graphic {
  public:
-  enum class Shape { Rectangle, Circle, Ring };  // circles and rings fit the smaller side
+  // Circles, rings, triangles (point up) and diamonds fit the smaller side; fills cut only
+  // rectangles, circles and rings.
+  enum class Shape { Rectangle, Circle, Ring, Triangle, Diamond };
   enum class Fill { None, Horizontal, Vertical, Radial };
 
   UIImage() = default;

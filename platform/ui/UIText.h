@@ -20,6 +20,8 @@ class UIText : public Graphic {
   float fontSize = 32.0f;  // canvas units
   TextAlign alignment = TextAlign::Center;
   bool wrap = true;  // break lines at the rectangle's width
+  // Drawn behind the words, just around them, so they read over a busy 3D scene; none when clear.
+  Color plate{0, 0, 0, 0};
 };
 
 }  // namespace party

@@ -9,6 +9,7 @@
 #include "platform/render/Font.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FitBox.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/Panel.h"
@@ -51,7 +52,7 @@ const std::vector<UiNode>& UiService::layout() {
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   const glm::vec2 screen(renderer_.screenSize());
   for (Canvas* c : order) {
-    const float scale = c->scaleFor(screen);
+    const float scale = c->scaleFor(screen) * interfaceScale_;
     visit(c->object(), *c, Rect{{0.0f, 0.0f}, screen / scale}, scale, 1.0f, true);
   }
   return nodes_;
@@ -70,6 +71,12 @@ void UiService::visit(SceneObject& o, const Canvas& canvas, Rect rect, float sca
     rect.min += p->offset();
     interactive = interactive && p->interactive();
   }
+  if (const FitBox* f = o.get<FitBox>(); f && f->enabled()) {
+    // Same pixels, larger units: the contents keep their design layout and shrink with it.
+    const float k = f->shrinkFor(rect.size);
+    scale *= k;
+    rect = Rect{rect.min / k, rect.size / k};
+  }
   index_[&o] = nodes_.size();
   nodes_.push_back(UiNode{&o, &canvas, rect, scale, alpha, interactive});
   for (const auto& child : o.children())
@@ -87,6 +94,10 @@ std::optional<Rect> UiService::screenRect(const SceneObject& object) {
   return std::nullopt;
 }
 
+void UiService::setInterfaceScale(float scale) {
+  interfaceScale_ = std::clamp(scale, kMinInterfaceScale, kMaxInterfaceScale);
+}
+
 void UiService::pollInput() {
   const bool routing = std::any_of(eventSystems_.begin(), eventSystems_.end(),
                                    [](const Ref<EventSystem>& e) { return e && e->isLive(); });
@@ -102,6 +113,13 @@ void UiService::pollInput() {
     const bool stickShown = std::any_of(joysticks_.begin(), joysticks_.end(),
                                         [](const Ref<VirtualJoystick>& j) { return j && j->isLive(); });
     focus_.step(nodes_, input_, !stickShown);
+  }
+  if (routing && input_.pointer()) {
+    if (input_.touches().empty()) layout();
+    updateHover();
+  } else if (hovered_) {
+    if (hovered_->handler) hovered_->events->pointerHover(false);
+    hovered_.reset();
   }
   for (const auto& j : std::vector(joysticks_))
     if (j && j->isLive()) j->update();
@@ -183,6 +201,17 @@ void UiService::route() {
         break;
     }
   }
+}
+
+void UiService::updateHover() {
+  std::optional<Capture> over = hit(*input_.pointer());
+  const auto same = [](const std::optional<Capture>& a, const std::optional<Capture>& b) {
+    return a.has_value() == b.has_value() && (!a || a->handler.get() == b->handler.get());
+  };
+  if (same(over, hovered_)) return;
+  if (hovered_ && hovered_->handler) hovered_->events->pointerHover(false);
+  hovered_ = over;
+  if (hovered_) hovered_->events->pointerHover(true);
 }
 
 const ImDrawList* UiService::buildOverlay(Font& font) {

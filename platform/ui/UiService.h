@@ -49,6 +49,12 @@ class UiService : public Service, public Overlay {
   void pollInput() override;
   const ImDrawList* buildOverlay(Font& font) override;
 
+  // The player's interface scale, multiplying every canvas's own; held in 0.75..1.5.
+  static constexpr float kMinInterfaceScale = 0.75f;
+  static constexpr float kMaxInterfaceScale = 1.5f;
+  float interfaceScale() const { return interfaceScale_; }
+  void setInterfaceScale(float scale);
+
   void add(Canvas& c) { canvases_.push_back(&c); }
   void remove(Canvas& c);
   void add(EventSystem& e) { eventSystems_.push_back(&e); }
@@ -66,6 +72,7 @@ class UiService : public Service, public Overlay {
   };
   void visit(SceneObject& o, const Canvas& canvas, Rect parent, float scale, float alpha, bool interactive);
   void route();
+  void updateHover();
   std::optional<Capture> hit(glm::vec2 pixels);
   PointerEvent eventFor(const Capture& c, const Touch& t) const;
 
@@ -77,6 +84,8 @@ class UiService : public Service, public Overlay {
   std::vector<UiNode> nodes_;
   std::unordered_map<const SceneObject*, std::size_t> index_;
   std::unordered_map<int, Capture> captures_;  // by finger
+  std::optional<Capture> hovered_;
+  float interfaceScale_ = 1.0f;
   KeyboardFocus focus_;
   std::unique_ptr<ImDrawList> drawList_;
 };

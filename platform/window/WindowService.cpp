@@ -116,6 +116,8 @@ void WindowService::handle(const SDL_Event& e, Input& input) {
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
         input.touchMove(Input::kMouseFinger, glm::vec2(e.motion.x, e.motion.y) * scale);
+      else if (e.motion.which != SDL_TOUCH_MOUSEID)
+        input.hover(glm::vec2(e.motion.x, e.motion.y) * scale);
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
@@ -154,6 +156,9 @@ void WindowService::handleWindow(const SDL_Event& e, Input& input) {
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       refreshRate_ = 0;  // another display, perhaps another rate
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      input.hover(std::nullopt);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A press the window no longer sees the end of is cancelled, not left hanging.

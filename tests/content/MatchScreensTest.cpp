@@ -9,6 +9,7 @@
 #include "content/AvatarPose.h"
 #include "content/GameClient.h"
 #include "content/ResultsScreen.h"
+#include "content/SlotBadge.h"
 #include "game/match/Multiplayer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -148,17 +149,17 @@ TEST_F(MatchScreens, EveryElementTheMatchWritesOrSwitchesIsThereAndThePlayingInt
     SceneObject& box = object("Punt" + std::to_string(slot));
     ASSERT_NE(box.get<UIImage>(), nullptr);
     EXPECT_FALSE(box.get<UIImage>()->enabled());
-    // The first text of the box is the score the match writes, and the slot number goes with the box.
+    // The first text of the box is the score the match writes, and the slot's shape goes with the box.
     UIText* score = box.getInChildren<UIText>();
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->object().name(), "Punteggio");
     EXPECT_FALSE(score->enabled());
-    UIText* digit = box.findChild("Numero/Cifra")->get<UIText>();
-    EXPECT_FALSE(digit->enabled());
+    UIImage* shape = box.findChild("Forma")->get<UIImage>();
+    EXPECT_FALSE(shape->enabled());
     box.get<UIImage>()->setEnabled(true);
     frames(1);
-    EXPECT_TRUE(digit->enabled());
-    EXPECT_EQ(digit->text, std::to_string(slot));
+    EXPECT_TRUE(shape->enabled());
+    EXPECT_EQ(shape->shape, content::slotImageShape(slot));
   }
   for (const char* name : {"Tempo", "TempoSecondi"}) {
     ASSERT_NE(object(name).getInChildren<UIText>(), nullptr) << name;

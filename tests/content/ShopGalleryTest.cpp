@@ -17,6 +17,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIText.h"
 #include "platform/ui/UiService.h"
 #include "tests/support/AppFixture.h"
 
@@ -78,19 +80,39 @@ TEST_F(ShopGallery, TheMenuButtonPreparesTheShopAndItsStageReplacesTheMenu) {
   EXPECT_EQ(mainCamera(), "CameraUI");
 }
 
-TEST_F(ShopGallery, APurchaseShowsTheDrawnModelItsChestAndNameUntilDismissed) {
+// The chest shakes with nothing shown yet and Continue waiting; then it bursts and the drawn
+// skin stands there with its name and tier.
+TEST_F(ShopGallery, APurchaseShakesItsChestThenRevealsTheModelNameAndTierUntilDismissed) {
   m().Shop.SoldiTotali = 100;
   press("BottoneShop");
   press("BottoneCompraOro");
   const int drawn = m().Shop.SkinSbloccata;
+  const auto tier = static_cast<std::size_t>(tierOfShopSkin(drawn));
+  SceneObject& chest = *m().Shop.FxForziere[tier];
+  const Vec3 rest = chest.transform().localPosition;
   EXPECT_EQ(m().Shop.SoldiTotT->text, "0");
   EXPECT_TRUE(panels().getBool("ShopCompra"));
+  EXPECT_EQ(active(m().Shop.FxForziere), 1);
+  EXPECT_TRUE(chest.activeSelf());
+  float moved = 0.0f;
+  for (int i = 0; i < 20; ++i) {
+    frames(1);
+    moved = std::max(moved, glm::length(chest.transform().localPosition - rest));
+    EXPECT_EQ(active(m().Shop.Skin), 0) << "frame " << i;
+    EXPECT_FALSE(m().Shop.NomeSkinSbloccata->enabled());
+  }
+  EXPECT_GT(moved, 0.01f) << "the chest shakes";
+
+  frames(120);
+  EXPECT_EQ(chest.transform().localPosition, rest);
   EXPECT_EQ(active(m().Shop.Skin), 1);
   EXPECT_TRUE(m().Shop.Skin[static_cast<std::size_t>(drawn)]->activeSelf());
-  EXPECT_EQ(active(m().Shop.FxForziere), 1);
-  EXPECT_TRUE(m().Shop.FxForziere[static_cast<std::size_t>(tierOfShopSkin(drawn))]->activeSelf());
   EXPECT_EQ(m().Shop.NomeSkinSbloccata->text, skinLook(drawn + 1).name);
-  EXPECT_EQ(m().Shop.NomeSkinSbloccata->color, kRarityTiers[static_cast<std::size_t>(tierOfShopSkin(drawn))].nameColor);
+  EXPECT_TRUE(m().Shop.NomeSkinSbloccata->enabled());
+  EXPECT_EQ(m().Shop.NomeSkinSbloccata->color, kRarityTiers[tier].nameColor);
+  const UIText& named = *object("Rarita").get<UIText>();
+  EXPECT_TRUE(named.enabled());
+  EXPECT_EQ(named.text, std::string(tierName(static_cast<int>(tier))) + " skin!");
   EXPECT_FALSE(m().Shop.AvvisoOro->activeSelf());
   // Both purchase buttons wait for the result to be dismissed.
   EXPECT_FALSE(m().Shop.BottoneCompraOro->interactable);
@@ -106,11 +128,26 @@ TEST_F(ShopGallery, APurchaseShowsTheDrawnModelItsChestAndNameUntilDismissed) {
   EXPECT_FALSE(m().Shop.BottoneCompraOro->interactable);  // 0 coins no longer cover a draw
 }
 
+TEST_F(ShopGallery, ContinuingBeforeTheRevealEndsTheShowWithNothingLeftOnTheStage) {
+  m().Shop.SoldiTotali = 100;
+  press("BottoneShop");
+  press("BottoneCompraOro");
+  frames(10);
+  press("Continua");
+  frames(120);
+  EXPECT_FALSE(panels().getBool("ShopCompra"));
+  EXPECT_EQ(active(m().Shop.Skin), 0);
+  EXPECT_EQ(active(m().Shop.FxForziere), 0);
+}
+
 TEST_F(ShopGallery, ADuplicateShowsTheNoticeOfItsCurrencyAndDismissingRefundsOnce) {
   m().Shop.SkinSbloccate.assign(27, true);
   m().Shop.GemmeTotali = 59;
   press("BottoneShop");
   press("BottoneCompraGemme");
+  frames(1);
+  EXPECT_FALSE(m().Shop.AvvisoGemme->activeSelf()) << "not before the reveal";
+  frames(120);
   EXPECT_TRUE(m().Shop.AvvisoGemme->activeSelf());
   EXPECT_FALSE(m().Shop.AvvisoOro->activeSelf());
   EXPECT_EQ(m().Shop.GemmeTotT->text, "29");
@@ -215,6 +252,28 @@ TEST_F(ShopGallery, AnUnlockedSkinLosesItsCaseAndSelectingItPutsItOnTheMenuForGo
   EXPECT_EQ(m().Skin.SkinSel, 5);
   EXPECT_EQ(active(m().Skin.PgMenuPrincipale), 1);
   EXPECT_TRUE(m().Skin.PgMenuPrincipale[5]->activeSelf());
+}
+
+// What the figure in front is to the player: equipped, locked (and which chest gives it), or
+// simply owned.
+TEST_F(ShopGallery, TheFigureInFrontIsMarkedEquippedOrLockedWithTheTierThatGivesIt) {
+  m().Shop.SkinSbloccate[4] = true;
+  press("BottoneSkin");
+  const UIText& state = *object("StatoSkin").get<UIText>();
+  const auto at = [&](int index) {
+    while (m().Skin.NumSkin < index) press("SkinDestra");
+    while (m().Skin.NumSkin > index) press("SkinSinistra");
+    frames(1);
+    return state.text;
+  };
+  const std::pair<int, const char*> cases[] = {
+      {0, "Equipped"},  {1, "Locked: in Common chests"},     {5, ""},
+      {12, "Locked: in Rare chests"}, {20, "Locked: in Epic chests"}, {27, "Locked: in Legendary chests"}};
+  for (auto [index, expected] : cases) EXPECT_EQ(at(index), expected) << index;
+  at(5);
+  press("SelezionaSkin");
+  EXPECT_EQ(at(5), "Equipped");
+  EXPECT_EQ(at(0), "");
 }
 
 TEST_F(ShopGallery, SwipingOnTheGalleryScreenStepsOneFigurePerStep) {

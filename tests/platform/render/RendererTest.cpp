@@ -124,6 +124,23 @@ TEST_F(Silent, CameraLooksAlongItsForwardAxisWithRightOnTheRight) {
   EXPECT_LT(ndc({0, 0, 0}).x, 0.0f);
 }
 
+// What stands at the side of a wide view stays in a portrait one, at the same place across;
+// wider windows keep the vertical view.
+TEST_F(Silent, NarrowWindowsKeepTheWidthOfTheView) {
+  Camera& cam = camera("cam", true);
+  cam.object().transform().localPosition = Vec3(0, 0, -10);
+  const auto ndc = [&cam](Vec3 p, float aspect) {
+    const glm::vec4 c = cam.projection(aspect) * cam.view() * glm::vec4(p, 1);
+    return glm::vec3(c) / c.w;
+  };
+  const Vec3 side{8, 0, 0};
+  const float wide = ndc(side, 16.0f / 9.0f).x;
+  ASSERT_LT(wide, 1.0f);
+  EXPECT_NEAR(ndc(side, 4.0f / 3.0f).x, wide, 1e-4f);
+  EXPECT_LT(ndc(side, 9.0f / 16.0f).x, 1.0f) << "the view widens up to its limit";
+  EXPECT_NEAR(ndc({0, 5, 0}, 21.0f / 9.0f).y, ndc({0, 5, 0}, 16.0f / 9.0f).y, 1e-5f);
+}
+
 TEST(MeshTest, EveryPrimitiveIsClosedOutwardAndUnitSized) {
   struct Case {
     PrimitiveMesh mesh;
@@ -133,6 +150,7 @@ TEST(MeshTest, EveryPrimitiveIsClosedOutwardAndUnitSized) {
       {PrimitiveMesh::Box, {1, 1, 1}},           {PrimitiveMesh::Sphere, {1, 1, 1}},
       {PrimitiveMesh::Capsule, {1, 2, 1}},       {PrimitiveMesh::Cylinder, {1, 2, 1}},
       {PrimitiveMesh::HexPrism, {1, 1, 0.866f}}, {PrimitiveMesh::Plane, {1, 0, 1}},
+      {PrimitiveMesh::TriPrism, {1, 1, 1}},
   };
   for (const Case& c : cases) {
     const MeshData d = buildMesh(c.mesh);

@@ -3,6 +3,8 @@
 #include <imgui.h>
 
 #include "platform/render/Font.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FitBox.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -59,6 +61,40 @@ TEST_F(LayoutFixture, ChildrenNestInsideTheirParentsAndHiddenObjectsAreLeftOut) 
   EXPECT_EQ(r->min, glm::vec2(820, 440));
   panel.setActive(false);
   EXPECT_FALSE(ui->screenRect(inner));
+}
+
+// A fit box lays its contents out at their design size and shrinks them, in proportion, into a
+// smaller rectangle; a larger one leaves them as they are. Presses follow what is drawn.
+TEST_F(LayoutFixture, FitBoxShrinksItsContentsIntoASmallRectangleAndPressesFollow) {
+  SceneObject& holder = box("Holder", {640, 360}, {400, 300});
+  holder.add<FitBox>(glm::vec2(800, 300));  // twice too wide: drawn at half size
+  SceneObject& corner = scene().create("Corner", &holder);
+  corner.add<UIRect>(glm::vec2(1.0f), glm::vec2(-50, -50), glm::vec2(100, 100));
+  corner.add<UIImage>(colors::white);
+  int clicks = 0;
+  corner.add<Button>([&clicks] { ++clicks; });
+  frames(1);
+  const auto r = ui->screenRect(corner);
+  ASSERT_TRUE(r);
+  // The holder spans x 440..840, y 210..510; its 800 x 600 units are drawn in 400 x 300 pixels.
+  EXPECT_EQ(r->size, glm::vec2(50, 50));
+  EXPECT_EQ(r->max(), glm::vec2(840, 510));
+  mouse.press({830, 500}).release({830, 500}).frame();
+  play();
+  EXPECT_EQ(clicks, 1);
+
+  holder.get<FitBox>()->design = {200, 100};
+  EXPECT_EQ(ui->screenRect(corner)->size, glm::vec2(100, 100)) << "room enough: nothing shrinks";
+}
+
+TEST_F(LayoutFixture, InterfaceScaleGrowsEveryCanvasWithinItsRange) {
+  SceneObject& o = box("Box", {100, 100}, {100, 40});
+  frames(1);
+  const std::pair<float, float> cases[] = {{1.0f, 100}, {1.5f, 150}, {0.75f, 75}, {2.0f, 150}, {0.5f, 75}};
+  for (auto [set, width] : cases) {
+    ui->setInterfaceScale(set);
+    EXPECT_FLOAT_EQ(ui->screenRect(o)->size.x, width) << set;
+  }
 }
 
 // The horizontal extent of everything drawn, in pixels.

@@ -95,6 +95,37 @@ TEST_F(Widgets, ButtonThatIsNotInteractableIgnoresPressesAndLooksDisabled) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Hover, then press, then move away: normal, lighter, darker, normal; a cover or a disabled
+// button shows no hover.
+TEST_F(Widgets, ButtonLightsUnderTheMouseDarkensWhilePressedAndForgetsTheMouseThatLeft) {
+  const auto hoverAt = [](glm::vec2 at) { return [at](Input& in) { in.hover(at); }; };
+  mouse.frame(hoverAt({205, 100}));
+  play();
+  EXPECT_TRUE(button->hovered());
+  EXPECT_EQ(button->tint(), button->hoverTint);
+  mouse.press({205, 100});
+  play();
+  EXPECT_EQ(button->tint(), button->pressedTint);
+  mouse.release({205, 100}).frame(hoverAt({600, 600}));
+  play();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(button->tint(), button->normalTint);
+
+  mouse.frame(hoverAt({200, 100})).frame([](Input& in) { in.hover(std::nullopt); });
+  play();
+  EXPECT_FALSE(button->hovered()) << "the mouse left the window";
+
+  button->interactable = false;
+  mouse.frame(hoverAt({200, 100}));
+  play();
+  EXPECT_EQ(button->tint(), button->disabledTint);
+  button->interactable = true;
+  box("Cover", {200, 100}, {300, 300});
+  mouse.frame(hoverAt({201, 101}));
+  play();
+  EXPECT_FALSE(button->hovered()) << "covered";
+}
+
 TEST_F(Widgets, TopmostTargetTakesThePressAndSwallowsIt) {
   box("Cover", {200, 100}, {300, 300});  // drawn after the button, so over it
   mouse.press({200, 100}).release({200, 100}).frame();

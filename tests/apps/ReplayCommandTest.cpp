@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <stb_image.h>
+
+#include "tests/support/AppFixture.h"
+
+namespace party {
+namespace {
+
+struct Ran {
+  int exit = -1;
+  std::string out;  // standard output and error together
+};
+
+Ran party(const std::string& args) {
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + std::string(PARTY_BIN) + " " + args + " 2>&1";
+  Ran run;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), pipe)) run.out += buf.data();
+  const int status = pclose(pipe);
+  run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void write(const std::filesystem::path& file, const std::string& b) { std::ofstream(file, std::ios::binary) << b; }
+
+// A client alone gets its bots after 30 s; by 60 s the first round is under way.
+class ReplayCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const Ran sim = party("sim --clients 1 --seconds 60 --seed 4 --record " + (dir.path() / "recs").string() +
+                          " --data-dir " + (dir.path() / "data").string());
+    ASSERT_EQ(sim.exit, 0) << sim.out;
+    const std::size_t from = sim.out.find("{\"client\":1");
+    simLine = sim.out.substr(from, sim.out.find('\n', from) - from);
+    rec = dir.path() / "recs" / "client1.rec";
+  }
+  test::TempDir dir;
+  std::filesystem::path rec;
+  std::string simLine;  // the client's state as the simulator printed it
+};
+
+TEST_F(ReplayCommand, VerifyReRunsTheRecordingAndRefusesFilesItCannotTrust) {
+  const Ran ok = party("replay " + rec.string() + " --headless --verify");
+  EXPECT_EQ(ok.exit, 0) << ok.out;
+  EXPECT_NE(ok.out.find("replay: the replay reaches the recorded results"), std::string::npos) << ok.out;
+  // Mid-match, with no result yet: the whole state line, as the simulator printed it, is the check.
+  EXPECT_NE(ok.out.find(simLine), std::string::npos) << ok.out;
+
+  const std::string good = bytes(rec);
+  std::string other = good;
+  other[8] = 7;
+  std::string flipped = good;
+  flipped[20] = static_cast<char>(flipped[20] ^ 0x10);  // inside the first block's packed bytes
+  const struct {
+    std::string name, content, message;
+  } bad[] = {
+      {"other-version.rec", other, "this recording is version 7; this game reads version 1"},
+      {"cut.rec", good.substr(0, good.size() - 10), "the recording is cut short in block"},
+      {"flipped.rec", flipped, "the recording is damaged: block 1 does not match its checksum"},
+  };
+  for (const auto& b : bad) {
+    write(dir.path() / b.name, b.content);
+    const Ran refused = party("replay " + (dir.path() / b.name).string() + " --verify");
+    EXPECT_EQ(refused.exit, 2) << b.name;
+    EXPECT_NE(refused.out.find(b.message), std::string::npos) << b.name << ": " << refused.out;
+  }
+}
+
+TEST_F(ReplayCommand, TheWindowPlaysARoundFromAPlayersViewWithTheControlsShown) {
+  const auto shot = dir.path() / "replay.png";
+  const std::string replay = "replay " + rec.string() + " --round 1 --view 2 --frames 10 --screenshot " + shot.string();
+  ASSERT_EQ(std::system(("xvfb-run -a -s '-screen 0 1280x720x24' sh -c 'ASAN_OPTIONS=detect_leaks=0 "
+                         "SDL_AUDIODRIVER=dummy " + std::string(PARTY_BIN) + " " + replay + "'")
+                            .c_str()),
+            0);
+  int w = 0, h = 0, channels = 0;
+  std::unique_ptr<unsigned char, decltype(&stbi_image_free)> px(stbi_load(shot.c_str(), &w, &h, &channels, 3),
+                                                                  stbi_image_free);
+  ASSERT_TRUE(px);
+  ASSERT_EQ(w, 1280);
+  const auto at = [&](int x, int y) { return px.get() + (static_cast<std::size_t>(y) * w + x) * 3; };
+  const auto bright = [&](int x, int y) { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2]; };
+  // The level is drawn: many colours, not one flat clear colour.
+  int distinct = 0;
+  for (int y = 0; y < h; y += 9)
+    for (int x = 0; x < w; x += 9) distinct += std::abs(bright(x, y) - bright(0, 0)) > 40;
+  EXPECT_GT(distinct, 500);
+  // The controls' strip along the bottom: a dark band with white letters in it.
+  int white = 0, dark = 0;
+  for (int x = 30; x < 1250; ++x)
+    for (int y = 684; y < 708; ++y) {
+      white += bright(x, y) > 600;
+      dark += bright(x, y) < 250;
+    }
+  EXPECT_GT(white, 500);
+  EXPECT_GT(dark, 10000);
+}
+
+}  // namespace
+}  // namespace party
