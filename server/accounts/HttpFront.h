@@ -1,6 +1,7 @@
 #pragma once
-// The accounts server's connections: one thread on epoll holds every socket without blocking, reads
-// each request whole under its deadlines, and hands only complete requests to a pool of workers.
+// The accounts server's connections: a few threads on epoll hold every socket without blocking, read
+// each request whole under its deadlines, and hand only complete requests to a pool of workers; a
+// worker may answer a kept-alive client's next request too, for a moment, while others are free.
 // A slow or idle client costs a socket and a few buffers, never a thread.
 #include <functional>
 #include <memory>
