@@ -174,7 +174,10 @@ int runPlay(const PlayOptions& o, const Common& common) {
   App& app = *client.app;
   if (client.gl && !o.screenshot.empty()) client.gl->keepFrames(true);
   if (o.viewLevel >= 0) content::showLevel(*client.match, o.viewLevel);
-  if (!o.screen.empty()) content::previewScreen(*client.match, o.screen);
+  if (!o.screen.empty()) {
+    app.frame();  // the menu's buttons take presses once the scene has started
+    content::previewScreen(*client.match, o.screen);
+  }
   app.run(o.frames);
   if (recording && !recording->error().empty()) std::fprintf(stderr, "play: %s\n", recording->error().c_str());
   if (o.autoplay) std::printf("%s\n", content::statusLine(*client.match, 1).c_str());

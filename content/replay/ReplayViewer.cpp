@@ -114,7 +114,7 @@ class Viewer {
       text.alignment = TextAlign::Left;
       return text;
     };
-    status_ = &line("ReplayStatus", {0.5f, 0.0f}, {0, 80}, 22);  // under the names
+    status_ = &line("ReplayStatus", {0.5f, 0.0f}, {0, 170}, 22);  // under the names and score boxes
     controls_ = &line("ReplayControls", {0.5f, 1.0f}, {0, -24}, 18);
     controls_->text = kControls;
   }
