@@ -77,7 +77,9 @@ struct ServerProcess {
         rooms::RoomServiceOptions o;
         o.port = 0;
         o.limits.messagesPerSecond = 1000;
-        o.limits.peersPerAddress = o.limits.peers;  // every load client is on loopback
+        // Every load client is on loopback, one address.
+        o.limits.peersPerAddress = o.limits.peers;
+        o.limits.reservationsPerAddress = o.limits.peers;
         o.directory = directory;
         if (service.start(o)) p = service.port();
         (void)!write(portPipe[1], &p, sizeof p);
