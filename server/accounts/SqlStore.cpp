@@ -7,6 +7,21 @@
 namespace party::accounts {
 
 namespace {
+
+// A write that a unique key may refuse: Conflict then, with nothing of it kept.
+template <class Connection, class Work>
+Outcome inTransaction(Connection& c, Work&& work) {
+  c.begin();
+  try {
+    work();
+    c.commit();
+    return Outcome::Done;
+  } catch (const StoreError& e) {
+    c.rollback();
+    if (e.conflict()) return Outcome::Conflict;
+    throw;
+  }
+}
 std::int64_t number(const std::optional<std::string>& field) {
   return field ? std::stoll(*field) : 0;
 }
@@ -115,40 +130,26 @@ std::optional<Session> SqlStore::session(const std::string& ticketHash, std::int
 
 Outcome SqlStore::addWin(std::int64_t account, const std::string& match) {
   auto c = pool_.lease();
-  c->begin();
-  try {
+  return inTransaction(*c, [&] {
     const auto rows = c->run(Query::AddWin, {account, match});
     // The win's own serial number orders equal values by who reached them first.
     const std::int64_t now = number(c->run(Query::CountWin, {number(rows.at(0)[0]), account}).at(0)[0]);
     // The histogram rows are taken lowest first, so two wins cannot wait on each other.
     if (now > 1) c->run(Query::LeaveWinCount, {now - 1});
     c->run(Query::JoinWinCount, {now});
-    c->commit();
-    return Outcome::Done;
-  } catch (const StoreError& e) {
-    c->rollback();
-    if (e.conflict()) return Outcome::Conflict;
-    throw;
-  }
+  });
 }
 
 Outcome SqlStore::addReport(const std::string& match, const std::string& reporterKey,
                             const std::vector<std::string>& firstKeys, std::vector<Tally>& tally) {
   auto c = pool_.lease();
-  c->begin();
-  try {
+  return inTransaction(*c, [&] {
     c->run(Query::AddReporter, {match, reporterKey});
     for (const std::string& named : firstKeys) c->run(Query::AddVote, {match, reporterKey, named});
     tally.clear();
     for (const auto& row : c->run(Query::CountVotes, {match}))
       tally.push_back({row.at(0).value_or(""), static_cast<int>(number(row.at(1)))});
-    c->commit();
-    return Outcome::Done;
-  } catch (const StoreError& e) {
-    c->rollback();
-    if (e.conflict()) return Outcome::Conflict;
-    throw;
-  }
+  });
 }
 
 std::vector<Entry> SqlStore::leaderboard(std::int64_t start, int max) {
