@@ -27,6 +27,8 @@ struct Ticket {
   std::uint64_t expiresMs = 0;
 };
 
+inline constexpr std::uint64_t kLapsedTicketKeptMs = 30000;
+
 struct Placement {
   Ticket ticket;
   std::string address;  // of the game server
@@ -63,6 +65,9 @@ class Directory {
 
   // Game-server side; never blocks. Takes a ticket meant for this shard (once), which counts its
   // seat as taken; done runs on the shard's thread, inside redeem or from a later deliver().
+  // A ticket that lapsed up to kLapsedTicketKeptMs ago still seats its player where a seat is
+  // free, and is refused (RoomFull, RoomClosed, RoomGone) where none is: a player on a slow line
+  // finishes its handshake late. Only a ticket never issued, or used already, is NotAllowed.
   using Redeemed = std::function<void(Outcome<Ticket>)>;
   virtual void redeem(const std::string& ticket, int shard, Redeemed done) = 0;
   // A room's state after each change; players 0 takes it out.

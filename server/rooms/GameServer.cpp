@@ -118,8 +118,9 @@ void GameServer::seat(PeerId peer, std::uint64_t serial, Outcome<Ticket> redeeme
   entering_.erase(entry);
   if (!redeemed.value) {
     refuse(peer, Kind::EnterRoom, redeemed.code, redeemed.reason);
-    // Guessing at tickets costs the guesser its connection; a directory outage is nobody's fault.
-    if (redeemed.code != ErrorCode::Unavailable) drop(peer, DisconnectCause::ProtocolError, "presented an unknown ticket");
+    // Guessing at tickets costs the guesser its connection; a reservation that lapsed on a slow
+    // line, or a directory outage, is nobody's fault: the player goes back to look again.
+    if (redeemed.code == ErrorCode::NotAllowed) drop(peer, DisconnectCause::ProtocolError, "presented an unknown ticket");
     return;
   }
   Room* room = roomFor(peer, *redeemed.value);

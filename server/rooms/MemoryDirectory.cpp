@@ -71,22 +71,45 @@ Outcome<Placement> MemoryDirectory::placeCreate(const std::string& name, RoomOpt
   return Outcome<Placement>::of(Placement{t, shards_[static_cast<std::size_t>(shard)]});
 }
 
-std::optional<Ticket> MemoryDirectory::take(const std::string& ticket, int shard) {
+Outcome<Ticket> MemoryDirectory::take(const std::string& ticket, int shard) {
   std::lock_guard lock(mutex_);
-  auto it = tickets_.find(ticket);
-  if (it == tickets_.end() || it->second.shard != shard) return std::nullopt;
-  Ticket t = it->second;
-  tickets_.erase(it);
+  if (auto it = tickets_.find(ticket); it != tickets_.end() && it->second.shard == shard) {
+    Ticket t = it->second;
+    tickets_.erase(it);
+    auto room = rooms_.find(t.room);
+    if (room == rooms_.end()) return Outcome<Ticket>::of(std::move(t));  // the game server finds the room gone
+    if (room->second.promised > 0) --room->second.promised;
+    ++room->second.players;  // until the game server publishes the room again
+    return Outcome<Ticket>::of(std::move(t));
+  }
+  if (auto it = lapsed_.find(ticket); it != lapsed_.end() && it->second.shard == shard) {
+    Ticket t = it->second;
+    lapsed_.erase(it);
+    return seatLate(t);
+  }
+  return Outcome<Ticket>::refused(ErrorCode::NotAllowed, ticketRefusal(ErrorCode::NotAllowed));
+}
+
+// A lapsed promise, honoured where nobody has taken its seat (or its room's name) meanwhile.
+Outcome<Ticket> MemoryDirectory::seatLate(const Ticket& t) {
+  const auto refused = [](ErrorCode c) { return Outcome<Ticket>::refused(c, ticketRefusal(c)); };
   auto room = rooms_.find(t.room);
-  if (room == rooms_.end()) return t;  // the game server finds the room gone
-  if (room->second.promised > 0) --room->second.promised;
-  ++room->second.players;  // until the game server publishes the room again
-  return t;
+  if (t.create) {
+    if (room != rooms_.end()) return refused(ErrorCode::NameTaken);
+    rooms_[t.room] = Entry{t.shard, t.options, 1, 0};
+    return Outcome<Ticket>::of(t);
+  }
+  if (room == rooms_.end() || room->second.shard != t.shard || room->second.players == 0)
+    return refused(ErrorCode::RoomGone);
+  Entry& e = room->second;
+  if (!e.options.open) return refused(ErrorCode::RoomClosed);
+  if (e.players + e.promised >= e.options.maxPlayers) return refused(ErrorCode::RoomFull);
+  ++e.players;
+  return Outcome<Ticket>::of(t);
 }
 
 void MemoryDirectory::redeem(const std::string& ticket, int shard, Redeemed done) {
-  if (auto t = take(ticket, shard)) return done(Outcome<Ticket>::of(std::move(*t)));
-  done(Outcome<Ticket>::refused(ErrorCode::RoomGone, "the seat was not reserved or has expired"));
+  done(take(ticket, shard));
 }
 
 void MemoryDirectory::update(const std::string& room, int, RoomOptions options, std::uint32_t players) {
@@ -113,11 +136,13 @@ void MemoryDirectory::expire(std::uint64_t nowMs) {
   for (auto it = tickets_.begin(); it != tickets_.end();) {
     if (nowMs > it->second.expiresMs) {
       forget(it->second);
+      lapsed_.insert(*it);
       it = tickets_.erase(it);
     } else {
       ++it;
     }
   }
+  std::erase_if(lapsed_, [nowMs](const auto& t) { return nowMs > t.second.expiresMs + kLapsedTicketKeptMs; });
 }
 
 }  // namespace party::rooms

@@ -31,7 +31,8 @@ class MemoryDirectory final : public Directory {
     std::uint32_t promised = 0;
   };
   Outcome<Placement> promise(const std::string& name, Entry& room, std::uint64_t expiresMs);
-  std::optional<Ticket> take(const std::string& ticket, int shard);
+  Outcome<Ticket> take(const std::string& ticket, int shard);
+  Outcome<Ticket> seatLate(const Ticket& t);
   void forget(const Ticket& t);
   std::string newTicketId() const;
 
@@ -40,6 +41,7 @@ class MemoryDirectory final : public Directory {
   std::vector<std::string> shards_;
   std::map<std::string, Entry> rooms_;
   std::map<std::string, Ticket> tickets_;
+  std::map<std::string, Ticket> lapsed_;  // kept kLapsedTicketKeptMs past their expiry
 };
 
 }  // namespace party::rooms

@@ -140,12 +140,14 @@ void RedisDirectory::redeem(const std::string& ticket, int shard, Redeemed done)
   const std::string address = shards_[static_cast<std::size_t>(shard)];
   post([this, ticket, shard, address, done = std::move(done)](RedisLink& link) {
     Outcome<Ticket> result = Outcome<Ticket>::refused(ErrorCode::Unavailable, kUnreachable);
-    if (const RedisReply r = link.eval(scripts::redeem, {ticket, address})) {
-      if (r->type == REDIS_REPLY_ARRAY && r->elements == 5)
+    if (const RedisReply r = link.eval(scripts::redeem, {ticket, address, node_})) {
+      if (r->type == REDIS_REPLY_ARRAY && r->elements == 5) {
         result = Outcome<Ticket>::of(
             Ticket{ticket, text(r->element[0]), shard, text(r->element[1]) == "1", optionsOf(*r), 0});
-      else
-        result = Outcome<Ticket>::refused(ErrorCode::RoomGone, "the seat was not reserved or has expired");
+      } else {
+        const auto code = r->type == REDIS_REPLY_INTEGER ? static_cast<ErrorCode>(r->integer) : ErrorCode::NotAllowed;
+        result = Outcome<Ticket>::refused(code, ticketRefusal(code));
+      }
     }
     if (result.value) {
       std::lock_guard lock(heldMutex_);

@@ -1,9 +1,11 @@
 #include "server/rooms/RedisScripts.h"
 
+#include "server/rooms/Directory.h"
+
 namespace party::rooms::scripts {
 
 namespace {
-const std::string prelude = R"lua(
+const std::string prelude = "local KEPT = " + std::to_string(kLapsedTicketKeptMs) + R"lua(
 local P = 'party:'
 local function nowMs()
   local t = redis.call('TIME')
@@ -33,8 +35,9 @@ end
 local function promise(name, shard, create, visible, open, max, ticket, ttl, now)
   redis.call('ZADD', P .. 'room:' .. name .. ':seats', now + ttl, ticket)
   local tk = P .. 'ticket:' .. ticket
-  redis.call('HSET', tk, 'room', name, 'shard', shard, 'create', create, 'visible', visible, 'open', open, 'max', max)
-  redis.call('PEXPIRE', tk, ttl)
+  redis.call('HSET', tk, 'room', name, 'shard', shard, 'create', create, 'visible', visible, 'open', open, 'max', max,
+             'until', now + ttl)
+  redis.call('PEXPIRE', tk, ttl + KEPT)
 end
 local function publish(name, shard, node, visible, open, max, players)
   local k = P .. 'room:' .. name
@@ -109,14 +112,31 @@ return 1
 
 const std::string redeem = prelude + R"lua(
 local tk = P .. 'ticket:' .. ARGV[1]
-local t = redis.call('HMGET', tk, 'room', 'shard', 'create', 'visible', 'open', 'max')
-if not t[1] or t[2] ~= ARGV[2] then return false end
+local t = redis.call('HMGET', tk, 'room', 'shard', 'create', 'visible', 'open', 'max', 'until')
+if not t[1] or t[2] ~= ARGV[2] then return 7 end
 redis.call('DEL', tk)
 local k = P .. 'room:' .. t[1]
-if redis.call('ZREM', k .. ':seats', ARGV[1]) == 1 and redis.call('HGET', k, 'shard') == ARGV[2] then
-  redis.call('HINCRBY', k, 'players', 1)
+local ticket = {t[1], t[3], t[4], t[5], t[6]}
+local now = nowMs()
+local promised = redis.call('ZREM', k .. ':seats', ARGV[1]) == 1
+if promised or now <= tonumber(t[7]) then
+  if promised and redis.call('HGET', k, 'shard') == ARGV[2] then redis.call('HINCRBY', k, 'players', 1) end
+  return ticket  -- the game server finds out if the room is gone
 end
-return {t[1], t[3], t[4], t[5], t[6]}
+-- Lapsed: honoured where nobody has taken its seat, or its room's name, meanwhile.
+local r = redis.call('HMGET', k, 'shard', 'open', 'max', 'players', 'node')
+if t[3] == '1' then
+  if r[5] and alive(r[5]) and seatsTaken(k, now) > 0 then return 2 end
+  if r[5] then dropRoom(t[1]) end
+  redis.call('HSET', k, 'shard', ARGV[2], 'node', ARGV[3], 'visible', t[4], 'open', t[5], 'max', t[6], 'players', 1)
+  redis.call('SADD', P .. 'node:' .. ARGV[3] .. ':rooms', t[1])
+  return ticket
+end
+if r[1] ~= ARGV[2] or tonumber(r[4] or 0) == 0 then return 5 end
+if r[2] ~= '1' then return 4 end
+if seatsTaken(k, now) >= tonumber(r[3]) then return 3 end
+redis.call('HINCRBY', k, 'players', 1)
+return ticket
 )lua";
 
 const std::string update = prelude + R"lua(

@@ -3,7 +3,8 @@
 // however many processes race on it. Keys (prefix "party:"):
 //   room:NAME        hash shard, node, visible, open, max, players
 //   room:NAME:seats  sorted set of promised ticket ids, scored by their expiry (Redis's clock, ms)
-//   ticket:ID        hash room, shard, create, visible, open, max; expires with its promise
+//   ticket:ID        hash room, shard, create, visible, open, max, until (its promise's end, ms);
+//                    kept a while past it
 //   open             set of the visible, open rooms not full of players (random-join candidates)
 //   node:ID          a process's liveness, renewed by its heartbeat
 //   node:ID:rooms    the rooms a process holds; nodes: every process known
@@ -19,7 +20,8 @@ extern const std::string placeNamed;
 // ARGV name, ticket, ttlMs, shard, node, visible, open, max -> 1 placed, 0 name taken, -1 node
 // not registered
 extern const std::string placeCreate;
-// ARGV ticket, shard -> nil, or {room, create, visible, open, max}; counts the seat as taken
+// ARGV ticket, shard, node -> {room, create, visible, open, max}, counting the seat as taken; or
+// the wire::ErrorCode it is refused with (a lapsed ticket's room state, 7 never issued)
 extern const std::string redeem;
 // ARGV name, shard, node, visible, open, max, players -> 1 stored, 0 the name is another's
 extern const std::string update;

@@ -85,7 +85,7 @@ Outcome<Ticket> redeem(Directory& d, const std::string& ticket, int shard) {
         return got.has_value();
       },
       2s);
-  return got ? *got : Outcome<Ticket>::refused(ErrorCode::NotAllowed, "no answer");
+  return got ? *got : Outcome<Ticket>::refused(ErrorCode::Unavailable, "no answer");
 }
 
 // Changes from a game server are on their way in order: once a later request is answered, they
@@ -148,7 +148,7 @@ TEST_P(DirectoryRules, SeatsAndNamesComeBackWhenRoomsEmptyOrTicketsExpire) {
   ASSERT_TRUE(entered.value);
   EXPECT_TRUE(entered.value->create);
   EXPECT_EQ(entered.value->room, "Room1");
-  EXPECT_EQ(redeem(*d_, created.value->ticket.id, shard).code, ErrorCode::RoomGone) << "a ticket is good once";
+  EXPECT_EQ(redeem(*d_, created.value->ticket.id, shard).code, ErrorCode::NotAllowed) << "a ticket is good once";
 
   publish(*d_, "Room1", shard, {}, 1);
   const auto joining = random();
@@ -176,6 +176,41 @@ TEST_P(DirectoryRules, RandomJoinsOnlyWherePlayersMaySit) {
   const auto joining = random();
   ASSERT_TRUE(joining.value);
   EXPECT_EQ(joining.value->ticket.room, "Closed");
+}
+
+// A player whose handshake outlasted its reservation still sits where nobody took the seat; only
+// a ticket never issued reads as a guess.
+TEST_P(DirectoryRules, ALapsedTicketSeatsItsPlayerWhereTheSeatIsStillFree) {
+  const RoomOptions pair{true, true, 2}, hidden{false, true, 4};
+  const int shard = opened("Pair", pair);
+  const auto late = random();
+  ASSERT_TRUE(late.value) << late.reason;
+  const auto create = this->create("Mine", hidden);
+  ASSERT_TRUE(create.value) << create.reason;
+  EXPECT_EQ(random().code, ErrorCode::NoRoomAvailable) << "the seat is promised";
+  outlive();
+  const auto seated = redeem(*d_, late.value->ticket.id, shard);
+  ASSERT_TRUE(seated.value) << seated.reason;
+  EXPECT_EQ(seated.value->room, "Pair");
+  publish(*d_, "Pair", shard, pair, 2);
+  const auto made = redeem(*d_, create.value->ticket.id, create.value->ticket.shard);
+  ASSERT_TRUE(made.value) << made.reason;
+  EXPECT_TRUE(made.value->create);
+  publish(*d_, "Mine", create.value->ticket.shard, hidden, 1);
+  EXPECT_EQ(this->create("Mine").code, ErrorCode::NameTaken) << "the late creator holds its name";
+  EXPECT_EQ(random().code, ErrorCode::NoRoomAvailable) << "Pair is full";
+
+  publish(*d_, "Pair", shard, pair, 1);  // one of the two left
+  const auto lost = random();
+  ASSERT_TRUE(lost.value) << lost.reason;
+  outlive();
+  const auto taker = random();
+  ASSERT_TRUE(taker.value) << "the lapsed seat is free again";
+  ASSERT_TRUE(redeem(*d_, taker.value->ticket.id, shard).value);
+  publish(*d_, "Pair", shard, pair, 2);
+  const auto refused = redeem(*d_, lost.value->ticket.id, shard);
+  EXPECT_EQ(refused.code, ErrorCode::RoomFull) << "its seat went to another: " << refused.reason;
+  EXPECT_EQ(redeem(*d_, std::string(wire::kTicketLength, 'a'), shard).code, ErrorCode::NotAllowed) << "never issued";
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, DirectoryRules, ::testing::Values("memory", "redis"),

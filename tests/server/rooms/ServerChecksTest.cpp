@@ -277,6 +277,38 @@ TEST_F(ServerChecks, AGuessedTicketCostsTheGuesserItsConnection) {
   EXPECT_FALSE(thief.last<RoomJoined>());
 }
 
+// A line so slow that the reservation lapses before the player arrives: it still sits where a seat
+// is free, and where none is it is told so and keeps its connection to look again.
+TEST_F(ServerChecks, ALateTicketStillSeatsItsPlayerAndOneWhoseSeatWentIsNotDropped) {
+  const auto placed = [&] {
+    RawPeer m = raw("rooms");
+    m.send(JoinRandom{});
+    h.step();
+    m.poll();
+    return m.last<GoToRoom>();
+  };
+  const auto late = placed(), lost = placed();  // the room's last two seats
+  ASSERT_TRUE(late && lost);
+  h.step(static_cast<int>(rooms::Limits{}.ticketTtlMs * 60 / 1000) + 10);
+  RawPeer taker;
+  ASSERT_NO_FATAL_FAILURE(seat(taker));
+  const auto enter = [&](const GoToRoom& go) {
+    RawPeer g = raw(go.address.substr(4));
+    g.send(EnterRoom{go.ticket});
+    h.step();
+    g.poll();
+    return g;
+  };
+  RawPeer slow = enter(*late);
+  EXPECT_TRUE(slow.last<RoomJoined>()) << "its seat was still free";
+  RawPeer slower = enter(*lost);
+  EXPECT_FALSE(slower.last<RoomJoined>());
+  const auto refused = slower.last<OperationFailed>();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->code, static_cast<std::int32_t>(ErrorCode::RoomFull)) << refused->message;
+  EXPECT_FALSE(slower.ended()) << "a late player is no guesser";
+}
+
 TEST(SeatTickets, TwoDirectoriesStartedAlikeNeverShareATicket) {
   rooms::MemoryDirectory a(1), b(1);
   a.addShard(":1");
