@@ -30,6 +30,11 @@ struct RelaySetup {
   std::function<void(std::uint16_t port)> alongside;
 };
 
+// Where the machine has cores to spare, the load's threads and the real match's clients spin
+// rather than sleep between packets: a sleeping client adds its own wake-up to every tick it
+// times, and on loopback the server's send pays for waking it.
+bool spinWhileWaiting();
+
 LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySetup& setup = {});
 
 // The most rooms of four held with relay p99 at most 2 ms and nothing lost: doubling, then halving

@@ -1,13 +1,16 @@
 #include "bench/RealMatch.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <utility>
 
+#include "bench/NetLoad.h"
 #include "content/Autoplay.h"
 #include "content/GameClient.h"
 #include "content/MatchRecord.h"
@@ -22,24 +25,33 @@ using Clock = std::chrono::steady_clock;
 using content::MatchRecord;
 
 // When each tick left its client, by (sender's player number, send time on the service clock),
-// and how long each took to reach another client. The links stamp ticks as the sockets give
-// them up, between frames too, so a frame's wait is not counted.
+// and how long each took to reach another client. A thread of its own takes what the sockets hold
+// while the clients' frames run, so the time a tick waits for its receiver's next frame, or for
+// another client's frame on this one thread, is not counted.
 struct TickTimes {
+  std::mutex linksMutex;  // before a link's own, before timesMutex
+  std::set<class TimedLink*> links;
+  std::mutex timesMutex;
   std::map<std::pair<std::uint32_t, std::uint64_t>, Clock::time_point> sent;
   std::vector<double> deliveredMs;
-  std::set<class TimedLink*> links;
 };
 
 class TimedLink final : public ClientLink {
  public:
   TimedLink(std::unique_ptr<ClientLink> inner, TickTimes& times, std::function<std::uint32_t()> number)
       : inner_(std::move(inner)), times_(times), number_(std::move(number)) {
+    std::lock_guard lock(times_.linksMutex);
     times_.links.insert(this);
   }
-  ~TimedLink() override { times_.links.erase(this); }
+  ~TimedLink() override {
+    std::lock_guard lock(times_.linksMutex);
+    times_.links.erase(this);
+  }
 
   // Takes what the socket holds now and stamps the ticks among it.
   void pump() {
+    const std::uint32_t receiver = receiver_;
+    std::lock_guard lock(mutex_);
     const std::size_t from = held_.size();
     inner_->poll(held_);
     const Clock::time_point now = Clock::now();
@@ -47,17 +59,22 @@ class TimedLink final : public ClientLink {
       const wire::NetEvent& e = held_[i];
       if (e.type != wire::NetEvent::Type::Received || e.channel != wire::Channel::Ticks) continue;
       const auto down = wire::decode<wire::TickDown>(e.data);
-      if (!down) continue;
-      if (const auto sections = wire::readSections(down->sections))
-        for (const wire::TickSection& s : *sections) {
-          auto it = times_.sent.find({s.sender, s.sendMs});
-          if (it != times_.sent.end())
-            times_.deliveredMs.push_back(std::chrono::duration<double, std::milli>(now - it->second).count());
-        }
+      const auto sections = down ? wire::readSections(down->sections) : std::nullopt;
+      if (!sections) continue;
+      std::lock_guard times(times_.timesMutex);
+      for (const wire::TickSection& s : *sections) {
+        // A section under one's own number is the service confirming a baseline, not a tick.
+        if (s.sender == receiver) continue;
+        auto it = times_.sent.find({s.sender, s.sendMs});
+        if (it != times_.sent.end())
+          times_.deliveredMs.push_back(std::chrono::duration<double, std::milli>(now - it->second).count());
+      }
     }
   }
   void poll(std::vector<wire::NetEvent>& out) override {
+    receiver_ = number_();  // the client is the clients' thread's to read
     pump();
+    std::lock_guard lock(mutex_);
     for (wire::NetEvent& e : held_) out.push_back(std::move(e));
     held_.clear();
   }
@@ -66,19 +83,37 @@ class TimedLink final : public ClientLink {
       wire::Reader r(data);
       r.u8();
       wire::TickUpHeader header;
-      if (wire::readTickUpHeader(r, header)) times_.sent.emplace(std::pair{number_(), header.sendMs}, Clock::now());
+      if (wire::readTickUpHeader(r, header)) {
+        std::lock_guard times(times_.timesMutex);
+        times_.sent.emplace(std::pair{number_(), header.sendMs}, Clock::now());
+      }
     }
+    std::lock_guard lock(mutex_);
     inner_->send(channel, data);
   }
-  void flush() override { inner_->flush(); }
-  void disconnect() override { inner_->disconnect(); }
-  std::optional<double> roundTripMs() const override { return inner_->roundTripMs(); }
-  LinkTraffic traffic() const override { return inner_->traffic(); }
+  void flush() override {
+    std::lock_guard lock(mutex_);
+    inner_->flush();
+  }
+  void disconnect() override {
+    std::lock_guard lock(mutex_);
+    inner_->disconnect();
+  }
+  std::optional<double> roundTripMs() const override {
+    std::lock_guard lock(mutex_);
+    return inner_->roundTripMs();
+  }
+  LinkTraffic traffic() const override {
+    std::lock_guard lock(mutex_);
+    return inner_->traffic();
+  }
 
  private:
+  mutable std::mutex mutex_;  // the socket is the clients' thread's and the pump thread's
   std::unique_ptr<ClientLink> inner_;
   TickTimes& times_;
   std::function<std::uint32_t()> number_;
+  std::atomic<std::uint32_t> receiver_{0};
   std::vector<wire::NetEvent> held_;
 };
 
@@ -139,6 +174,19 @@ RealMatchResult playRealMatch(std::uint16_t masterPort, double maxSeconds) {
   Clock::time_point next = Clock::now();
   int pressed = 0;
   std::uint64_t frames = 0;
+  std::atomic<bool> playing{true};
+  std::thread pumping([&times, &playing, spin = spinWhileWaiting()] {
+    while (playing) {
+      {
+        std::lock_guard lock(times.linksMutex);
+        for (TimedLink* link : times.links) link->pump();
+      }
+      if (spin)
+        std::this_thread::yield();
+      else
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
   const auto allFinished = [&] {
     for (const auto& c : clients)
       if (finished(c).empty()) return false;
@@ -149,16 +197,12 @@ RealMatchResult playRealMatch(std::uint16_t masterPort, double maxSeconds) {
     if (pressed < 4 && (pressed == 0 || clients[static_cast<std::size_t>(pressed - 1)].match->InStanza) &&
         frames % 30 == 0)
       clients[static_cast<std::size_t>(pressed++)].match->CercaGiocatori();
-    for (auto& c : clients) {
-      c.app->frame();
-      for (TimedLink* link : times.links) link->pump();
-    }
+    for (auto& c : clients) c.app->frame();
     next += frame;
-    while (Clock::now() < next) {
-      for (TimedLink* link : times.links) link->pump();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    std::this_thread::sleep_until(next);
   }
+  playing = false;
+  pumping.join();
   result.finished = allFinished();
   result.agreeing = agreeing(clients);
   result.tickMs = std::move(times.deliveredMs);

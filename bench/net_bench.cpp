@@ -271,7 +271,7 @@ const bool registered = [] {
     bench::setFigure(s, r.load.p99Ms, "ms", "at most 2; 500 rooms and a real match on top");
   });
   loadedFigure("net.relay_match_tick_p99_ms", lab, [](benchmark::State& s, const LoadedMatch::Run& r) {
-    bench::setFigure(s, p99(r.match.tickMs), "ms", "within net.relay_p99_ms; the real match's ticks, sender to receiver");
+    bench::setFigure(s, p99(r.match.tickMs), "ms", "within the relay's 2; the real match's ticks, socket to socket");
   });
   return true;
 }();

@@ -265,9 +265,10 @@ void loadThread(Shared& s, int firstRoom, int rooms, ThreadResult& out) {
     c.phase = s.kind == RelayKind::Rooms ? Phase::ToMaster : Phase::Raw;
     c.phaseFraction = static_cast<double>((c.room * 37) % 1000) / 1000.0;
   }
+  const enet_uint32 waitMs = spinWhileWaiting() ? 0 : 1;
   ENetEvent e;
   while (nowUs() < s.stopAt || !s.go) {
-    for (int got = enet_host_service(host, &e, 1); got > 0; got = enet_host_check_events(host, &e)) {
+    for (int got = enet_host_service(host, &e, waitMs); got > 0; got = enet_host_check_events(host, &e)) {
       auto* c = static_cast<LoadClient*>(e.peer->data);
       if (!c) {
         if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
@@ -324,6 +325,10 @@ void loadThread(Shared& s, int firstRoom, int rooms, ThreadResult& out) {
 }
 
 }  // namespace
+
+bool spinWhileWaiting() {
+  return std::thread::hardware_concurrency() >= 8;
+}
 
 LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySetup& setup) {
   LoadResult result;
