@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
+#include "tests/game/match/MatchClient.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {
@@ -29,27 +30,11 @@ void finalResults(Multiplayer& m, bool shown) {
 }
 
 // A headless game client on the real scene, showing the main menu.
-class MatchScreens : public ::testing::Test {
+class MatchScreens : public test::MatchClient {
  protected:
-  void SetUp() override {
-    content::GameClientOptions o;
-    o.app = test::testOptions(dir_.path());
-    client_ = content::makeGameClient(std::move(o));
-    frames(1);
-    // The phases stay as a test sets them: the screens are under test, not the controller.
-    m().setEnabled(false);
-  }
+  // The phases stay as a test sets them: the screens are under test, not the controller.
+  void SetUp() override { m().setEnabled(false); }
 
-  Multiplayer& m() { return *client_.match; }
-  Scene& scene() { return client_.app->scene(); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) client_.app->frame();
-  }
-  SceneObject& object(const std::string& name) {
-    SceneObject* o = scene().find(name);
-    check(o != nullptr, "the scene has the object");
-    return *o;
-  }
   AnimationController& screens() { return *object("Canvas").get<AnimationController>(); }
   AnimationController& rig() { return *m().GraficaMenu.CameraUI->get<AnimationController>(); }
   std::set<std::string> shown() {
@@ -61,9 +46,6 @@ class MatchScreens : public ::testing::Test {
     return on;
   }
   float width(const std::string& path) { return object("Riga1").findChild(path)->get<UIRect>()->size.x; }
-
-  test::TempDir dir_;
-  content::GameClient client_;
 };
 
 TEST_F(MatchScreens, EachPhaseShowsItsScreens) {

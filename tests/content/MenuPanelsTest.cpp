@@ -14,6 +14,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiService.h"
+#include "tests/game/match/MatchClient.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {
@@ -22,27 +23,13 @@ namespace {
 constexpr int kSettle = 30;  // frames for a panel to slide fully in or out
 
 // A headless game client on the real scene, showing the main menu.
-class MenuPanels : public ::testing::Test {
+class MenuPanels : public test::MatchClient {
  protected:
   void SetUp() override {
-    content::GameClientOptions o;
-    o.app = test::testOptions(dir_.path());
-    client_ = content::makeGameClient(std::move(o));
     frames(kSettle);
     menuFigure_ = &object("PgMenu");
   }
 
-  Multiplayer& m() { return *client_.match; }
-  App& app() { return *client_.app; }
-  Input& input() { return app().get<Input>(); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) app().frame();
-  }
-  SceneObject& object(const std::string& name) {
-    SceneObject* o = app().scene().find(name);
-    check(o != nullptr, "the scene has the object");
-    return *o;
-  }
   AnimazioneUI& menuPanels() { return *m().GraficaMenu.CameraUI->get<AnimazioneUI>(); }
   AnimationController& bools() { return *m().GraficaMenu.CameraUI->get<AnimationController>(); }
   AnimationController& screens() { return *object("Canvas").get<AnimationController>(); }
@@ -50,13 +37,6 @@ class MenuPanels : public ::testing::Test {
   void click(const std::string& name) {
     object(name).get<Button>()->click();
     frames(kSettle);
-  }
-  // A key pressed and let go, as the window reports it.
-  void key(const std::string& name) {
-    input().namedKeyDown(name);
-    frames(1);
-    input().namedKeyUp(name);
-    frames(1);
   }
   std::string focused() {
     const SceneObject* f = app().get<UiService>().focused();
@@ -79,8 +59,6 @@ class MenuPanels : public ::testing::Test {
     return false;
   }
 
-  test::TempDir dir_;
-  content::GameClient client_;
   Ref<SceneObject> menuFigure_;  // found while shown: the scene finds active objects only
 };
 

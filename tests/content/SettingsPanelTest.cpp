@@ -16,56 +16,36 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiService.h"
+#include "tests/game/match/MatchClient.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {
 namespace {
 
 // A headless game client on the real scene with the settings panel open.
-class SettingsPanel : public ::testing::Test {
+class SettingsPanel : public test::MatchClient {
  protected:
-  void SetUp() override { start(); }
+  void SetUp() override { openSettings(); }
 
-  void start() {
-    client_ = {};
-    content::GameClientOptions o;
-    o.app = test::testOptions(dir_.path());
-    client_ = content::makeGameClient(std::move(o));
-    frames(1);
+  void openSettings() {
     m().GraficaMenu.CameraUI->get<AnimazioneUI>()->ApriImpostazioni();
     frames(30);
   }
-
-  Multiplayer& m() { return *client_.match; }
-  App& app() { return *client_.app; }
-  Input& input() { return app().get<Input>(); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) app().frame();
-  }
-  SceneObject& object(const std::string& name) {
-    SceneObject* o = app().scene().find(name);
-    check(o != nullptr, "the scene has the object");
-    return *o;
+  // The game opened again, on the settings panel.
+  void start() {
+    restart();
+    openSettings();
   }
   std::string caption(const Ref<Slider>& slider) {
     for (auto* c : test::allInChildren<content::SliderCaption>(object("Impostazioni")))
       if (c->slider == slider.get()) return c->object().get<UIText>()->text;
     return "(no caption)";
   }
-  void key(const std::string& name) {
-    input().namedKeyDown(name);
-    frames(1);
-    input().namedKeyUp(name);
-    frames(1);
-  }
   void chooseKey(const char* button, const std::string& name) {
     object(button).get<Button>()->click();
     frames(1);
     key(name);
   }
-
-  test::TempDir dir_;
-  content::GameClient client_;
 };
 
 TEST_F(SettingsPanel, EachSliderSaysItsValueOrStateBesideIt) {

@@ -20,33 +20,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiService.h"
+#include "tests/game/match/MatchClient.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {
 namespace {
 
 // A headless game client on the real scene, created and showing the main menu.
-class ShopGallery : public ::testing::Test {
+class ShopGallery : public test::MatchClient {
  protected:
-  void SetUp() override { start(); }
-
-  void start() {
-    content::GameClientOptions o;
-    o.app = test::testOptions(dir_.path());
-    client_ = content::makeGameClient(std::move(o));
-    client_.app->frame();  // creation: the save is loaded
-  }
-
-  Multiplayer& m() { return *client_.match; }
-  App& app() { return *client_.app; }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) app().frame();
-  }
-  SceneObject& object(const char* name) {
-    SceneObject* o = app().scene().find(name);
-    check(o != nullptr, "the scene has the object");
-    return *o;
-  }
   void press(const char* name) { object(name).get<Button>()->click(); }
   AnimationController& screens() { return *object("Canvas").get<AnimationController>(); }
   AnimationController& panels() { return *m().GraficaMenu.CameraUI->get<AnimationController>(); }
@@ -55,9 +37,6 @@ class ShopGallery : public ::testing::Test {
   static int active(const std::vector<Ref<SceneObject>>& list) {
     return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& o) { return o->activeSelf(); }));
   }
-
-  test::TempDir dir_;
-  content::GameClient client_;
 };
 
 TEST_F(ShopGallery, TheMenuButtonPreparesTheShopAndItsStageReplacesTheMenu) {
@@ -247,8 +226,7 @@ TEST_F(ShopGallery, AnUnlockedSkinLosesItsCaseAndSelectingItPutsItOnTheMenuForGo
   EXPECT_EQ(active(m().Skin.PgMenuPrincipale), 1);
   EXPECT_TRUE(m().Skin.PgMenuPrincipale[5]->activeSelf());
 
-  client_ = {};
-  start();
+  restart();
   EXPECT_EQ(m().Skin.SkinSel, 5);
   EXPECT_EQ(active(m().Skin.PgMenuPrincipale), 1);
   EXPECT_TRUE(m().Skin.PgMenuPrincipale[5]->activeSelf());

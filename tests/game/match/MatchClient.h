@@ -1,8 +1,12 @@
 #pragma once
 // One headless game client on the real scene, outside any room: its match controller is the
 // match owner, as the lone player's is.
+#include <string>
+
 #include "content/GameClient.h"
 #include "game/match/Multiplayer.h"
+#include "platform/base/Check.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/AppFixture.h"
 
@@ -10,22 +14,44 @@ namespace party::test {
 
 class MatchClient : public ::testing::Test {
  protected:
-  MatchClient() {
-    content::GameClientOptions o;
-    o.app = testOptions(dir_.path());
-    client_ = content::makeGameClient(std::move(o));
-    frames(1);
+  MatchClient() { start(); }
+
+  // The game closed and opened again on the same data folder; its first frame run.
+  void restart() {
+    client_ = {};
+    start();
   }
 
   Multiplayer& m() { return *client_.match; }
   App& app() { return *client_.app; }
   Scene& scene() { return client_.app->scene(); }
+  Input& input() { return app().get<Input>(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) client_.app->frame();
+  }
+  SceneObject& object(const std::string& name) {
+    SceneObject* o = scene().find(name);
+    check(o != nullptr, "the scene has the object");
+    return *o;
+  }
+  // A key pressed and let go, as the window reports it.
+  void key(const std::string& name) {
+    input().namedKeyDown(name);
+    frames(1);
+    input().namedKeyUp(name);
+    frames(1);
   }
 
   TempDir dir_;
   content::GameClient client_;
+
+ private:
+  void start() {
+    content::GameClientOptions o;
+    o.app = testOptions(dir_.path());
+    client_ = content::makeGameClient(std::move(o));
+    frames(1);  // creation: the save is loaded
+  }
 };
 
 }  // namespace party::test
