@@ -119,7 +119,8 @@ local k = P .. 'room:' .. t[1]
 local ticket = {t[1], t[3], t[4], t[5], t[6]}
 local now = nowMs()
 local promised = redis.call('ZREM', k .. ':seats', ARGV[1]) == 1
-if promised or now <= tonumber(t[7]) then
+-- A ticket from a process that kept no end lives only as long as its promise: never lapsed.
+if promised or now <= tonumber(t[7] or now) then
   if promised and redis.call('HGET', k, 'shard') == ARGV[2] then redis.call('HINCRBY', k, 'players', 1) end
   return ticket  -- the game server finds out if the room is gone
 end
