@@ -8,18 +8,11 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiService.h"
+#include "tests/game/match/MatchClient.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {
 namespace {
-
-content::GameClient client(const std::filesystem::path& dir) {
-  content::GameClientOptions o;
-  o.app = test::testOptions(dir);
-  content::GameClient c = content::makeGameClient(std::move(o));
-  c.app->frame();
-  return c;
-}
 
 Slider& scaleSlider(content::GameClient& c) {
   SceneObject* o = c.app->scene().find("Slider5");
@@ -30,7 +23,7 @@ Slider& scaleSlider(content::GameClient& c) {
 TEST(InterfaceScale, TheSliderScalesTheInterfaceAtOnceAndTheChoiceSurvivesARestart) {
   test::TempDir dir;
   {
-    content::GameClient c = client(dir.path());
+    content::GameClient c = test::startedClient(dir.path());
     EXPECT_FLOAT_EQ(c.app->get<UiService>().interfaceScale(), 1.0f);
     scaleSlider(c).setValue(25);  // steps of 5 %
     c.app->frame();
@@ -40,7 +33,7 @@ TEST(InterfaceScale, TheSliderScalesTheInterfaceAtOnceAndTheChoiceSurvivesAResta
       if (const auto* t = child ? child->get<UIText>() : nullptr) said = said || t->text == "Interface 125 %";
     EXPECT_TRUE(said) << "the caption follows the value";
   }
-  content::GameClient again = client(dir.path());
+  content::GameClient again = test::startedClient(dir.path());
   EXPECT_FLOAT_EQ(again.app->get<UiService>().interfaceScale(), 1.25f);
   EXPECT_FLOAT_EQ(scaleSlider(again).value(), 25.0f);
 }

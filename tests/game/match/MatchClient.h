@@ -1,6 +1,7 @@
 #pragma once
 // One headless game client on the real scene, outside any room: its match controller is the
 // match owner, as the lone player's is.
+#include <filesystem>
 #include <string>
 
 #include "content/GameClient.h"
@@ -11,6 +12,15 @@
 #include "tests/support/AppFixture.h"
 
 namespace party::test {
+
+// A headless game client on the real scene, its first frame run: the save is loaded and applied.
+inline content::GameClient startedClient(const std::filesystem::path& dataDir) {
+  content::GameClientOptions o;
+  o.app = testOptions(dataDir);
+  content::GameClient c = content::makeGameClient(std::move(o));
+  c.app->frame();
+  return c;
+}
 
 class MatchClient : public ::testing::Test {
  protected:
@@ -46,12 +56,7 @@ class MatchClient : public ::testing::Test {
   content::GameClient client_;
 
  private:
-  void start() {
-    content::GameClientOptions o;
-    o.app = testOptions(dir_.path());
-    client_ = content::makeGameClient(std::move(o));
-    frames(1);  // creation: the save is loaded
-  }
+  void start() { client_ = startedClient(dir_.path()); }
 };
 
 }  // namespace party::test

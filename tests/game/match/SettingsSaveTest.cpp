@@ -7,23 +7,16 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
+#include "tests/game/match/MatchClient.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {
 namespace {
 
-content::GameClient client(const std::filesystem::path& dataDir) {
-  content::GameClientOptions o;
-  o.app = test::testOptions(dataDir);
-  content::GameClient c = content::makeGameClient(std::move(o));
-  c.app->frame();  // creation: the save is loaded and applied
-  return c;
-}
-
 TEST(SettingsAndSave, TheScenesSlidersApplyAndSurviveARestart) {
   test::TempDir dir;
   {
-    content::GameClient c = client(dir.path());
+    content::GameClient c = test::startedClient(dir.path());
     Multiplayer& m = *c.match;
     auto& imp = m.Impostazioni;
     imp.SliderGrafica->setValue(1);
@@ -35,7 +28,7 @@ TEST(SettingsAndSave, TheScenesSlidersApplyAndSurviveARestart) {
     m.Shop.SoldiTotali = 120;
     m.Salva();
   }
-  content::GameClient again = client(dir.path());
+  content::GameClient again = test::startedClient(dir.path());
   Multiplayer& m = *again.match;
   EXPECT_EQ(m.Shop.SoldiTotali, 120);
   EXPECT_EQ(m.Shop.SoldiTotT->text, "120");
@@ -59,7 +52,7 @@ void click(SceneObject* o) {
 // Each way of leaving something the player changed puts it in the file at once.
 TEST(SettingsAndSave, ClosingTheSettingsARefundAndQuittingEachSave) {
   test::TempDir dir;
-  content::GameClient c = client(dir.path());
+  content::GameClient c = test::startedClient(dir.path());
   Multiplayer& m = *c.match;
 
   SceneObject& settings = *c.app->scene().find("Impostazioni");
@@ -88,7 +81,7 @@ TEST(SettingsAndSave, ClosingTheSettingsARefundAndQuittingEachSave) {
 
 TEST(SettingsAndSave, QuittingWithTheBackKeySaves) {
   test::TempDir dir;
-  content::GameClient c = client(dir.path());
+  content::GameClient c = test::startedClient(dir.path());
   c.match->Shop.GemmeTotali = 4;
   Input& input = c.app->get<Input>();
   input.keyDown(Key::Back);
