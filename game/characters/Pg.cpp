@@ -163,7 +163,7 @@ void Pg::fall(const SceneObject& volume) {
   if (level == 6) ManagerScript->Livello6.FxCaduta.spawn({at.x, -8.0f, at.z}, tilted);
   if (level == 8) ManagerScript->Livello8.FxCaduta.spawn({at.x, -1.5f, 234.0f}, tilted);
   if (slot() == 0) return;
-  if (ownsMatch()) setFallen();
+  ManagerScript->fellOff(slot());
   if (!isLocal()) return;
   if (level == 6 && ManagerScript->Livello6.Camera) ManagerScript->Livello6.Camera->setActive(true);
   if (level == 8 && ManagerScript->Livello8.Camera) ManagerScript->Livello8.Camera->setActive(true);

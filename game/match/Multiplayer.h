@@ -336,6 +336,10 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool isOut(int slot) const;
   void setOut(int slot);
   void allOut();
+  // An avatar went into a fall volume: the owner sets it out. Every client keeps what it saw, for
+  // the moment it becomes the owner of a round nobody was judging (see onMasterSwitched).
+  void fellOff(int slot);
+  void onMasterSwitched(int newMasterNumber) override;
   // Every slot still in scores one point.
   void survivorTick();
   // With exactly three out, the last one is set out with two points more.
@@ -403,7 +407,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool placeFriends();
   void friendsFailed(std::string notice);
   bool ownerLeftDraw() const;
+  void clearFallFlags();
   std::string typedCode_;
+  std::array<bool, 4> fallsSeen_{};  // by slot - 1, this round, whoever owned the match
   float drawTimer_ = 0.0f;  // the owner's TempoSelLivello as this client's draw began
 };
 

@@ -26,7 +26,7 @@ void Multiplayer::countdownBranch() {
     } else if (s < 2.5f && !Timer2) {
       playEffect(0);
       Timer2 = true;
-      Caduto1 = Caduto2 = Caduto3 = Caduto4 = false;
+      clearFallFlags();
     } else if (s < 1.5f && !Timer1) {
       playEffect(0);
       Timer1 = true;

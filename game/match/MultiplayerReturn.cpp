@@ -62,7 +62,7 @@ void Multiplayer::resetMatchValues() {
   TempoAttuale = 0.0f;
   TempoSelLivello = kSeatedSeconds;
   TempoLivello = kRoundSeconds;
-  Caduto1 = Caduto2 = Caduto3 = Caduto4 = false;
+  clearFallFlags();
   Bot2 = Bot3 = Bot4 = false;
   LvRound1 = LvRound2 = LvRound3 = -1;
   Round.PuntTotali = {};

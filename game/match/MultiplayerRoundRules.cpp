@@ -22,6 +22,25 @@ void Multiplayer::allOut() {
   for (int slot = 1; slot <= 4; ++slot) setOut(slot);
 }
 
+void Multiplayer::fellOff(int slot) {
+  fallsSeen_[static_cast<std::size_t>(slot - 1)] = true;
+  if (matchOwner()) setOut(slot);
+}
+
+// An owner whose game died stays the room's master until the server drops it, about ten seconds:
+// falls in that while were judged by nobody, and an avatar that fell then stays below the level
+// for good, so the round would never end. The new owner judges what it saw.
+void Multiplayer::onMasterSwitched(int) {
+  if (!matchOwner()) return;
+  for (int slot = 1; slot <= 4; ++slot)
+    if (fallsSeen_[static_cast<std::size_t>(slot - 1)]) setOut(slot);
+}
+
+void Multiplayer::clearFallFlags() {
+  Caduto1 = Caduto2 = Caduto3 = Caduto4 = false;
+  fallsSeen_ = {};
+}
+
 void Multiplayer::survivorTick() {
   for (int slot = 1; slot <= 4; ++slot)
     if (!isOut(slot)) ++PuntAttualiRound[static_cast<std::size_t>(slot - 1)];

@@ -32,8 +32,30 @@ const std::vector<std::string> kQuietChild{"ASAN_OPTIONS=detect_leaks=0", "SDL_A
 // The room server listens here; the players reach it only through the relay on the other address.
 const std::string kServerHost = "127.0.0.1", kRelayHost = "127.0.0.2";
 
-std::string tail(const std::string& s) {
-  return s.size() > 3000 ? s.substr(s.size() - 3000) : s;
+// The end of a game's output, a line said over and over shown once with its count: a game stuck
+// in a round can say the same thing every frame.
+std::string tail(const std::string& out) {
+  std::string folded, last;
+  int repeats = 0;
+  const auto flush = [&] {
+    if (repeats > 1) folded += "  (" + std::to_string(repeats) + " times)";
+    if (repeats > 0) folded += "\n";
+  };
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t eol = std::min(out.find('\n', at), out.size());
+    std::string line = out.substr(at, eol - at);
+    at = eol + 1;
+    if (repeats > 0 && line == last) {
+      ++repeats;
+      continue;
+    }
+    flush();
+    folded += line;
+    last = std::move(line);
+    repeats = 1;
+  }
+  flush();
+  return folded.size() > 4000 ? folded.substr(folded.size() - 4000) : folded;
 }
 
 // An echo server behind the relay: each datagram crosses it twice, so 5 % loss each way leaves
@@ -142,9 +164,10 @@ class BadLinkMatch : public ::testing::Test {
   }
 
   // The match the player finished, from the state it printed on leaving.
-  nlohmann::json finishedMatch(int slot) {
+  nlohmann::json finishedMatch(int slot, std::chrono::steady_clock::time_point deadline) {
     test::ChildProcess& p = player(slot);
-    const auto code = p.finish(kMatchPatience);
+    const auto left = std::chrono::duration_cast<seconds>(deadline - std::chrono::steady_clock::now());
+    const auto code = p.finish(std::max(left, seconds(1)));
     const std::string out = p.output();
     EXPECT_EQ(code, 0) << name(slot) << ":\n" << tail(out);
     const auto brace = out.rfind("\n{");
@@ -154,9 +177,12 @@ class BadLinkMatch : public ::testing::Test {
     return line["matches"].empty() ? nlohmann::json::object() : line["matches"][0];
   }
 
+  // One patience for all of them, so that a stuck match fails here, with its output, before the
+  // test runner's own time limit cuts it off without.
   std::vector<nlohmann::json> finishedMatches(const std::vector<int>& slots) {
+    const auto deadline = std::chrono::steady_clock::now() + kMatchPatience;
     std::vector<nlohmann::json> matches;
-    for (int slot : slots) matches.push_back(finishedMatch(slot));
+    for (int slot : slots) matches.push_back(finishedMatch(slot, deadline));
     return matches;
   }
 

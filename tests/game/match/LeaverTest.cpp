@@ -10,6 +10,7 @@
 #include "content/MatchRecord.h"
 #include "content/Simulation.h"
 #include "game/match/Multiplayer.h"
+#include "platform/input/Input.h"
 #include "platform/net/NetClient.h"
 #include "tests/support/AppFixture.h"
 
@@ -23,13 +24,13 @@ using Phase = Multiplayer::Phase;
 // Four clients playing one match of three timed rounds, some of whom go away during it.
 class Leavers : public ::testing::Test {
  protected:
-  Leavers() : sim(options(), wiring::inMemoryRooms()) {}
-  Simulation::Options options() {
+  explicit Leavers(std::vector<int> levels = {2, 1, 3}) : sim(options(std::move(levels)), wiring::inMemoryRooms()) {}
+  Simulation::Options options(std::vector<int> levels) {
     Simulation::Options o;
     o.clients = 4;
     o.seed = 5;
     o.dataDir = dir.path();
-    o.levels = {2, 1, 3};
+    o.levels = std::move(levels);
     return o;
   }
 
@@ -137,6 +138,40 @@ TEST_F(Leavers, APlayerWhoseNetworkIsLostLeavesLikeAnyOther) {
   }
 }
 
+// The owner's game dies at the start of the exploding tiles; the server drops it only after ten
+// silent seconds. Meanwhile the others walk off the grid, and nobody is there to judge the fall.
+class SilentOwner : public Leavers {
+ protected:
+  SilentOwner() : Leavers({5, 4, 6}) {}
+  void walk(int client, glm::vec2 stick) { sim.client(client).app->get<Input>().setStick(stick); }
+};
+
+TEST_F(SilentOwner, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundEnds) {
+  ASSERT_TRUE(reach(Phase::Play, 1));
+  const int silent = owner();
+  sim.loseNetwork(silent);
+  std::vector<int> others;
+  for (int i = 0; i < 4; ++i)
+    if (i != silent) others.push_back(i), walk(i, {0.0f, 1.0f});
+  sim.run(6.0);
+  for (int i : others) {
+    Multiplayer& m = sim.match(i);
+    walk(i, {0.0f, 0.0f});
+    EXPECT_LT(m.avatarOf(m.NumGiocatore)->transform().position().y, -8.0f) << "client " << i + 1 << " fell";
+    EXPECT_FALSE(m.isOut(m.NumGiocatore)) << "nobody judged it yet";
+  }
+  const bool ended = sim.runUntil(
+      [&] {
+        for (int i : others)
+          if (sim.match(i).phase() == Phase::Play) return false;
+        return true;
+      },
+      30.0);
+  ASSERT_TRUE(ended) << "the round waited for avatars that went on falling";
+  for (int i : others)
+    for (int slot = 1; slot <= 4; ++slot) EXPECT_TRUE(sim.match(i).isOut(slot)) << "client " << i + 1 << " slot " << slot;
+}
+
 // Round one's end is the last: the placement and the coins come with it.
 TEST_F(Leavers, TheLastPlayerLeftAloneInRoundOneEndsTheMatchThere) {
   ASSERT_TRUE(reach(Phase::Play, 1));
@@ -221,3 +256,4 @@ INSTANTIATE_TEST_SUITE_P(Phases, OwnerLeaving,
 
 }  // namespace
 }  // namespace party
+
