@@ -19,6 +19,9 @@ class LevelRules {
   virtual void frame(Multiplayer& m) = 0;
   // Whether the round is over.
   virtual bool ended(const Multiplayer& m) const = 0;
+  // On a client that has just become the match owner during play: what the level keeps on the
+  // owner alone, rebuilt from the stream.
+  virtual void takeOver(Multiplayer&) {}
   // Every physics step of play (missing objects, parked avatars).
   virtual void physicsStep(Multiplayer&) {}
   // When the round ends, before the level is switched off.

@@ -29,11 +29,13 @@ void Multiplayer::fellOff(int slot) {
 
 // An owner whose game died stays the room's master until the server drops it, about ten seconds:
 // falls in that while were judged by nobody, and an avatar that fell then stays below the level
-// for good, so the round would never end. The new owner judges what it saw.
+// for good, so the round would never end. The new owner judges what it saw, and the level
+// rebuilds what only an owner keeps.
 void Multiplayer::onMasterSwitched(int) {
   if (!matchOwner()) return;
   for (int slot = 1; slot <= 4; ++slot)
     if (fallsSeen_[static_cast<std::size_t>(slot - 1)]) setOut(slot);
+  if (LevelRules* level = RoundInCorso ? rules() : nullptr) level->takeOver(*this);
 }
 
 void Multiplayer::clearFallFlags() {

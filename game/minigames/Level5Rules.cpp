@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Levels.h"
 #include "platform/scene/Scene.h"
@@ -26,6 +28,15 @@ class Level5Rules final : public LevelRules {
   }
 
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+
+  // The number of explosions is not in the stream, but each tick gave a point to every slot still
+  // in, and nothing else gives points here: a slot still in holds the number of ticks.
+  void takeOver(Multiplayer& m) override {
+    for (int slot = 1; slot <= 4; ++slot)
+      if (!m.isOut(slot))
+        m.Livello5.BombeAttivabili =
+            std::max(m.Livello5.BombeAttivabili, m.PuntAttualiRound[static_cast<std::size_t>(slot - 1)]);
+  }
 
  private:
   static void tick(Multiplayer& m) {

@@ -138,15 +138,31 @@ TEST_F(Leavers, APlayerWhoseNetworkIsLostLeavesLikeAnyOther) {
   }
 }
 
-// The owner's game dies at the start of the exploding tiles; the server drops it only after ten
-// silent seconds. Meanwhile the others walk off the grid, and nobody is there to judge the fall.
-class SilentOwner : public Leavers {
+// The match owner goes during the exploding tiles.
+class OwnerGoneOnTheTiles : public Leavers {
  protected:
-  SilentOwner() : Leavers({5, 4, 6}) {}
+  OwnerGoneOnTheTiles() : Leavers({5, 4, 6}) {}
   void walk(int client, glm::vec2 stick) { sim.client(client).app->get<Input>().setStick(stick); }
 };
 
-TEST_F(SilentOwner, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundEnds) {
+// The number of explosions per tick lives on the owner alone; the next owner goes on from it.
+TEST_F(OwnerGoneOnTheTiles, TheNextOwnerGoesOnWithTheExplosionsPerTick) {
+  ASSERT_TRUE(reach(Phase::Play, 1));
+  sim.run(3.0);
+  const int old = owner();
+  const int count = sim.match(old).Livello5.BombeAttivabili;
+  ASSERT_EQ(count, 2) << "the tick on entering play and one more";
+  sim.leave(old);
+  sim.run(0.5);
+  const int next = owner();
+  ASSERT_GE(next, 0);
+  ASSERT_EQ(sim.match(next).phase(), Phase::Play);
+  EXPECT_EQ(sim.match(next).Livello5.BombeAttivabili, count);
+}
+
+// Its game dies, and the server drops it only after ten silent seconds. Meanwhile the others walk
+// off the grid, and nobody is there to judge the fall.
+TEST_F(OwnerGoneOnTheTiles, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundEnds) {
   ASSERT_TRUE(reach(Phase::Play, 1));
   const int silent = owner();
   sim.loseNetwork(silent);
