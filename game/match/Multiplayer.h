@@ -408,8 +408,10 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void friendsFailed(std::string notice);
   bool ownerLeftDraw() const;
   void clearFallFlags();
+  void judgeSeenFalls();
   std::string typedCode_;
   std::array<bool, 4> fallsSeen_{};  // by slot - 1, this round, whoever owned the match
+  float seenFallsDue_ = 0.0f;        // seconds of play until a new owner judges them
   float drawTimer_ = 0.0f;  // the owner's TempoSelLivello as this client's draw began
 };
 

@@ -9,6 +9,7 @@ void Multiplayer::playBranch() {
   if (matchOwner() && TempoSelLivello > -5.0f) TempoSelLivello -= app().time().deltaTime();
   LevelRules* level = rules();
   if (!level) return;
+  if (seenFallsDue_ > 0.0f && (seenFallsDue_ -= app().time().deltaTime()) <= 0.0f) judgeSeenFalls();
   level->frame(*this);
   if (level->ended(*this)) CalcoloPosizioneClassifica();
 }

@@ -6,6 +6,9 @@
 namespace party {
 
 namespace {
+// Over a slow, lossy line: some twenty of the owner's ticks, and a resent message or two.
+constexpr float kPlaySeenSeconds = 2.0f;
+
 bool Multiplayer::*fallFlag(int slot) {
   check(slot >= 1 && slot <= 4, "slot out of 1..4");
   static constexpr std::array<bool Multiplayer::*, 4> kFlags{&Multiplayer::Caduto1, &Multiplayer::Caduto2,
@@ -30,17 +33,28 @@ void Multiplayer::fellOff(int slot) {
 // An owner whose game died stays the room's master until the server drops it, about ten seconds:
 // falls in that while were judged by nobody, and an avatar that fell then stays below the level
 // for good, so the round would never end. The new owner judges what it saw, and the level
-// rebuilds what only an owner keeps.
+// rebuilds what only an owner keeps. In play it waits a moment first: a client still in the
+// countdown starts play only once it sees the new owner's draw timer below zero, and a round
+// judged over at once would pass it by.
 void Multiplayer::onMasterSwitched(int) {
+  if (!matchOwner()) return;
+  LevelRules* level = RoundInCorso ? rules() : nullptr;
+  if (!level) return judgeSeenFalls();
+  level->takeOver(*this);
+  seenFallsDue_ = kPlaySeenSeconds;
+}
+
+void Multiplayer::judgeSeenFalls() {
+  seenFallsDue_ = 0.0f;
   if (!matchOwner()) return;
   for (int slot = 1; slot <= 4; ++slot)
     if (fallsSeen_[static_cast<std::size_t>(slot - 1)]) setOut(slot);
-  if (LevelRules* level = RoundInCorso ? rules() : nullptr) level->takeOver(*this);
 }
 
 void Multiplayer::clearFallFlags() {
   Caduto1 = Caduto2 = Caduto3 = Caduto4 = false;
   fallsSeen_ = {};
+  seenFallsDue_ = 0.0f;
 }
 
 void Multiplayer::survivorTick() {

@@ -188,6 +188,38 @@ TEST_F(OwnerGoneOnTheTiles, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundE
     for (int slot = 1; slot <= 4; ++slot) EXPECT_TRUE(sim.match(i).isOut(slot)) << "client " << i + 1 << " slot " << slot;
 }
 
+// One of them never saw the countdown end before the owner went: it starts play only when the new
+// owner's draw timer reaches it, and the round must not be over by then.
+TEST_F(OwnerGoneOnTheTiles, AClientStillInTheCountdownPlaysTheRoundTheNewOwnerJudges) {
+  ASSERT_TRUE(reach(Phase::Play, 1));
+  const int silent = owner();
+  sim.loseNetwork(silent);
+  std::vector<int> others;
+  for (int i = 0; i < 4; ++i)
+    if (i != silent) others.push_back(i);
+  const int late = *std::max_element(others.begin(), others.end(), [&](int a, int b) {
+    return sim.match(a).NumGiocatore < sim.match(b).NumGiocatore;  // not the next master
+  });
+  Multiplayer& l = sim.match(late);
+  l.RoundInCorso = false;
+  l.IniziaRound = true;
+  l.TempoSelLivello = 0.3f;
+  for (int i : others)
+    if (i != late) walk(i, {0.0f, 1.0f});
+  sim.run(6.0);
+  for (int i : others) walk(i, {0.0f, 0.0f});
+  ASSERT_EQ(l.phase(), Phase::Countdown);
+  const bool ended = sim.runUntil(
+      [&] {
+        for (int i : others)
+          if (sim.match(i).phase() != Phase::Results) return false;
+        return true;
+      },
+      30.0);
+  ASSERT_TRUE(ended) << "client " << late + 1 << " is in " << l.phaseName();
+  for (int i : others) EXPECT_EQ(sim.match(i).LivelloSel, 5) << "client " << i + 1 << " ended this round";
+}
+
 // Round one's end is the last: the placement and the coins come with it.
 TEST_F(Leavers, TheLastPlayerLeftAloneInRoundOneEndsTheMatchThere) {
   ASSERT_TRUE(reach(Phase::Play, 1));
