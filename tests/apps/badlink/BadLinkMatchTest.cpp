@@ -159,7 +159,9 @@ class BadLinkMatch : public ::testing::Test {
   test::ChildProcess& player(int slot) { return *players_[static_cast<std::size_t>(slot - 1)]; }
 
   void killInRoundTwo(int slot) {
-    ASSERT_FALSE(player(slot).waitFor("play: round 2 started", kMatchPatience).empty()) << tail(player(slot).output());
+    ASSERT_FALSE(player(slot).waitFor("play: round 2 started", kMatchPatience).empty())
+        << tail(player(slot).output()) << "\nthe room server:\n"
+        << tail(rooms_->output());
     player(slot).kill(SIGKILL);
   }
 
@@ -169,7 +171,7 @@ class BadLinkMatch : public ::testing::Test {
     const auto left = std::chrono::duration_cast<seconds>(deadline - std::chrono::steady_clock::now());
     const auto code = p.finish(std::max(left, seconds(1)));
     const std::string out = p.output();
-    EXPECT_EQ(code, 0) << name(slot) << ":\n" << tail(out);
+    EXPECT_EQ(code, 0) << name(slot) << ":\n" << tail(out) << "\nthe room server:\n" << tail(rooms_->output());
     const auto brace = out.rfind("\n{");
     if (brace == std::string::npos) return nlohmann::json::object();
     const auto line = nlohmann::json::parse(out.substr(brace + 1, out.find('\n', brace + 1) - brace - 1));
