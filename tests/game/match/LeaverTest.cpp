@@ -143,6 +143,23 @@ class OwnerGoneOnTheTiles : public Leavers {
  protected:
   OwnerGoneOnTheTiles() : Leavers({5, 4, 6}) {}
   void walk(int client, glm::vec2 stick) { sim.client(client).app->get<Input>().setStick(stick); }
+  // Cuts the owner's line; the other three clients.
+  std::vector<int> silenceOwner() {
+    const int silent = owner();
+    sim.loseNetwork(silent);
+    std::vector<int> others;
+    for (int i = 0; i < 4; ++i)
+      if (i != silent) others.push_back(i);
+    return others;
+  }
+  bool roundEndsFor(const std::vector<int>& clients) {
+    return sim.runUntil(
+        [&] {
+          return std::all_of(clients.begin(), clients.end(),
+                             [&](int i) { return sim.match(i).phase() == Phase::Results; });
+        },
+        30.0);
+  }
 };
 
 // The number of explosions per tick lives on the owner alone; the next owner goes on from it.
@@ -164,11 +181,8 @@ TEST_F(OwnerGoneOnTheTiles, TheNextOwnerGoesOnWithTheExplosionsPerTick) {
 // off the grid, and nobody is there to judge the fall.
 TEST_F(OwnerGoneOnTheTiles, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundEnds) {
   ASSERT_TRUE(reach(Phase::Play, 1));
-  const int silent = owner();
-  sim.loseNetwork(silent);
-  std::vector<int> others;
-  for (int i = 0; i < 4; ++i)
-    if (i != silent) others.push_back(i), walk(i, {0.0f, 1.0f});
+  const std::vector<int> others = silenceOwner();
+  for (int i : others) walk(i, {0.0f, 1.0f});
   sim.run(6.0);
   for (int i : others) {
     Multiplayer& m = sim.match(i);
@@ -176,14 +190,7 @@ TEST_F(OwnerGoneOnTheTiles, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundE
     EXPECT_LT(m.avatarOf(m.NumGiocatore)->transform().position().y, -8.0f) << "client " << i + 1 << " fell";
     EXPECT_FALSE(m.isOut(m.NumGiocatore)) << "nobody judged it yet";
   }
-  const bool ended = sim.runUntil(
-      [&] {
-        for (int i : others)
-          if (sim.match(i).phase() == Phase::Play) return false;
-        return true;
-      },
-      30.0);
-  ASSERT_TRUE(ended) << "the round waited for avatars that went on falling";
+  ASSERT_TRUE(roundEndsFor(others)) << "the round waited for avatars that went on falling";
   for (int i : others)
     for (int slot = 1; slot <= 4; ++slot) EXPECT_TRUE(sim.match(i).isOut(slot)) << "client " << i + 1 << " slot " << slot;
 }
@@ -192,11 +199,7 @@ TEST_F(OwnerGoneOnTheTiles, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundE
 // owner's draw timer reaches it, and the round must not be over by then.
 TEST_F(OwnerGoneOnTheTiles, AClientStillInTheCountdownPlaysTheRoundTheNewOwnerJudges) {
   ASSERT_TRUE(reach(Phase::Play, 1));
-  const int silent = owner();
-  sim.loseNetwork(silent);
-  std::vector<int> others;
-  for (int i = 0; i < 4; ++i)
-    if (i != silent) others.push_back(i);
+  const std::vector<int> others = silenceOwner();
   const int late = *std::max_element(others.begin(), others.end(), [&](int a, int b) {
     return sim.match(a).NumGiocatore < sim.match(b).NumGiocatore;  // not the next master
   });
@@ -209,14 +212,7 @@ TEST_F(OwnerGoneOnTheTiles, AClientStillInTheCountdownPlaysTheRoundTheNewOwnerJu
   sim.run(6.0);
   for (int i : others) walk(i, {0.0f, 0.0f});
   ASSERT_EQ(l.phase(), Phase::Countdown);
-  const bool ended = sim.runUntil(
-      [&] {
-        for (int i : others)
-          if (sim.match(i).phase() != Phase::Results) return false;
-        return true;
-      },
-      30.0);
-  ASSERT_TRUE(ended) << "client " << late + 1 << " is in " << l.phaseName();
+  ASSERT_TRUE(roundEndsFor(others)) << "client " << late + 1 << " is in " << l.phaseName();
   for (int i : others) EXPECT_EQ(sim.match(i).LivelloSel, 5) << "client " << i + 1 << " ended this round";
 }
 
