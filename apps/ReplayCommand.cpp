@@ -4,7 +4,7 @@
 #include <string>
 
 #include "apps/Commands.h"
-#include "content/StatusLine.h"
+#include "content/client/StatusLine.h"
 #include "content/replay/ReplaySession.h"
 #include "content/replay/ReplayViewer.h"
 #include "platform/replay/RecordingReader.h"

@@ -9,7 +9,7 @@
 #include "apps/LevelsOption.h"
 #include "apps/TicketKeys.h"
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/Simulation.h"
+#include "content/sim/Simulation.h"
 #include "platform/app/Device.h"
 
 namespace party::cli {

@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "bench/NetLoad.h"
-#include "content/Autoplay.h"
-#include "content/GameClient.h"
-#include "content/MatchRecord.h"
+#include "content/client/Autoplay.h"
+#include "content/client/GameClient.h"
+#include "content/client/MatchRecord.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/ClientTransport.h"
 #include "platform/net/wire/TickCodec.h"

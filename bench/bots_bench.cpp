@@ -10,9 +10,9 @@
 
 #include "apps/wiring/InMemoryRooms.h"
 #include "bench/Figure.h"
-#include "content/Avatars.h"
-#include "content/MatchRecord.h"
-#include "content/Simulation.h"
+#include "content/client/MatchRecord.h"
+#include "content/objects/Avatars.h"
+#include "content/sim/Simulation.h"
 #include "game/characters/Bot.h"
 #include "game/match/Multiplayer.h"
 #include "platform/animation/AnimationSystem.h"

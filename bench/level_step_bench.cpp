@@ -7,11 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/Figure.h"
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/Simulation.h"
-#include "content/objects/Drops.h"
+#include "bench/Figure.h"
 #include "content/levels/HexagonFloors.h"
+#include "content/objects/Drops.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"

@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "content/GameClient.h"
+#include "content/client/GameClient.h"
 #include "game/match/Multiplayer.h"
 #include "platform/navigation/Navigation.h"
 

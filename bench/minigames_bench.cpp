@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/Simulation.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Bomba.h"
 #include "game/minigames/Corona.h"

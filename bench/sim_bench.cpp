@@ -13,8 +13,8 @@
 
 #include "apps/wiring/InMemoryRooms.h"
 #include "bench/Figure.h"
-#include "content/MatchRecord.h"
-#include "content/Simulation.h"
+#include "content/client/MatchRecord.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 
 namespace party {

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/Figure.h"
-#include "content/GameClient.h"
+#include "content/client/GameClient.h"
 #include "platform/app/App.h"
 #include "platform/net/ClientTransport.h"
 #include "platform/ui/Button.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "content/Simulation.h"
+#include "content/sim/Simulation.h"
 #include "server/rooms/MatchTickets.h"
 
 namespace party::wiring {

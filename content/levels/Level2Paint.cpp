@@ -1,8 +1,8 @@
 #include <array>
 #include <string>
 
-#include "content/Palette.h"
-#include "content/SharedMaterials.h"
+#include "content/art/Palette.h"
+#include "content/art/SharedMaterials.h"
 #include "content/objects/SlotMarks.h"
 
 #include "content/levels/LevelBuilders.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "content/Palette.h"
+#include "content/art/Palette.h"
 #include "content/levels/LevelBuilders.h"
 #include "content/levels/LevelParts.h"
 #include "game/match/Multiplayer.h"

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <string>
 
-#include "content/SharedMaterials.h"
-#include "content/Palette.h"
-#include "content/SkinFigure.h"
+#include "content/art/Palette.h"
+#include "content/art/SharedMaterials.h"
+#include "content/art/SkinFigure.h"
 #include "content/objects/NetworkedObjects.h"
 #include "content/objects/Pulse.h"
 #include "content/objects/SlotMarks.h"

@@ -1,5 +1,5 @@
-#include "content/SharedMaterials.h"
-#include "content/SkinFigure.h"
+#include "content/art/SharedMaterials.h"
+#include "content/art/SkinFigure.h"
 #include "content/objects/NetworkedObjects.h"
 #include "content/objects/Pulse.h"
 #include "game/match/Multiplayer.h"

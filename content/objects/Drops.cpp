@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "content/SkinFigure.h"
+#include "content/art/SkinFigure.h"
 #include "game/minigames/DistruzioneOggetto.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"

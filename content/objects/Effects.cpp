@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "content/Palette.h"
-#include "content/SkinFigure.h"
+#include "content/art/Palette.h"
+#include "content/art/SkinFigure.h"
 #include "game/minigames/DistruzioneOggetto.h"
 #include "platform/scene/Scene.h"
 

@@ -1,7 +1,7 @@
 #include <array>
 
-#include "content/SharedMaterials.h"
-#include "content/SkinFigure.h"
+#include "content/art/SharedMaterials.h"
+#include "content/art/SkinFigure.h"
 #include "content/objects/NetworkedObjects.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Spintone.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "content/Palette.h"
-#include "content/SharedMaterials.h"
-#include "content/SkinFigure.h"
+#include "content/art/Palette.h"
+#include "content/art/SharedMaterials.h"
+#include "content/art/SkinFigure.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/SkinFigure.h"
+#include "content/art/SkinFigure.h"
 #include "content/objects/ContactSounds.h"
 #include "game/minigames/EsplosioneMattonella.h"
 #include "game/minigames/PlaySfx.h"

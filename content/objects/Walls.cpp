@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/SkinFigure.h"
+#include "content/art/SkinFigure.h"
 #include "game/minigames/DisabilitaCollider.h"
 #include "game/minigames/DistruzioneOggetto.h"
 #include "game/minigames/MovimentoMuro.h"

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "content/GameClient.h"
-#include "content/replay/ClientSetup.h"
+#include "content/client/ClientSetup.h"
+#include "content/client/GameClient.h"
 #include "platform/base/Result.h"
 
 namespace party::replay {

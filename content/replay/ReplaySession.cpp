@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/MatchRecord.h"
-#include "content/StatusLine.h"
+#include "content/client/MatchRecord.h"
+#include "content/client/StatusLine.h"
 #include "game/match/Multiplayer.h"
 #include "platform/replay/Playback.h"
 #include "platform/replay/RecordedHttp.h"

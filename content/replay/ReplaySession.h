@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "content/GameClient.h"
-#include "content/replay/ClientSetup.h"
+#include "content/client/ClientSetup.h"
+#include "content/client/GameClient.h"
 #include "platform/base/Result.h"
 #include "platform/replay/Recording.h"
 

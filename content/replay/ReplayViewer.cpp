@@ -9,7 +9,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "content/MatchRecord.h"
+#include "content/client/MatchRecord.h"
 #include "content/replay/ReplaySession.h"
 #include "game/match/Multiplayer.h"
 #include "platform/render/Camera.h"

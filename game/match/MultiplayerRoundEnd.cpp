@@ -1,7 +1,7 @@
+#include "game/match/AttenuazioneMusica.h"
 #include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "game/match/NumberFormat.h"
-#include "game/menus/AttenuazioneMusica.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIImage.h"

@@ -8,7 +8,7 @@
 
 #include <stb_image.h>
 
-#include "content/GameClient.h"
+#include "content/client/GameClient.h"
 #include "platform/ui/UiService.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/ChildProcess.h"

@@ -2,14 +2,14 @@
 
 #include <fstream>
 
-#include "content/GameClient.h"
-#include "content/InterfaceScaleFile.h"
+#include "content/client/GameClient.h"
+#include "content/screens/InterfaceScaleFile.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiService.h"
-#include "tests/game/match/MatchClient.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchClient.h"
 
 namespace party {
 namespace {

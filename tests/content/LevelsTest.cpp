@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/GameClient.h"
+#include "content/client/GameClient.h"
 #include "content/levels/HexagonFloors.h"
 #include "content/levels/Levels.h"
 #include "content/levels/Maze.h"

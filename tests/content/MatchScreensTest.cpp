@@ -6,17 +6,17 @@
 #include <set>
 #include <string>
 
-#include "content/AvatarPose.h"
-#include "content/GameClient.h"
-#include "content/ResultsScreen.h"
-#include "content/SlotBadge.h"
+#include "content/client/GameClient.h"
+#include "content/objects/AvatarPose.h"
+#include "content/screens/ResultsScreen.h"
+#include "content/screens/SlotBadge.h"
 #include "game/match/Multiplayer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
-#include "tests/game/match/MatchClient.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchClient.h"
 
 namespace party {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/GameClient.h"
+#include "content/client/GameClient.h"
 #include "game/match/Multiplayer.h"
 #include "game/menus/AnimazioneUI.h"
 #include "platform/input/Input.h"
@@ -14,8 +14,8 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiService.h"
-#include "tests/game/match/MatchClient.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchClient.h"
 
 namespace party {
 namespace {

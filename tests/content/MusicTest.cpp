@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "content/GameClient.h"
-#include "content/Music.h"
+#include "content/art/Music.h"
+#include "content/client/GameClient.h"
+#include "game/match/AttenuazioneMusica.h"
 #include "game/match/Multiplayer.h"
-#include "game/menus/AttenuazioneMusica.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {

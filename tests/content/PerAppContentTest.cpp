@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/GameClient.h"
+#include "content/client/GameClient.h"
 #include "game/match/Multiplayer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"

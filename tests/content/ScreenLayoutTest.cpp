@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "content/GameClient.h"
-#include "content/Palette.h"
-#include "content/ScreenPreview.h"
+#include "content/art/Palette.h"
+#include "content/client/GameClient.h"
+#include "content/screens/ScreenPreview.h"
 #include "game/match/Multiplayer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "content/GameClient.h"
-#include "content/SettingsControls.h"
+#include "content/client/GameClient.h"
+#include "content/screens/SettingsControls.h"
 #include "game/match/Multiplayer.h"
 #include "game/menus/AnimazioneUI.h"
 #include "game/menus/KeyBindingsFile.h"
@@ -16,8 +16,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiService.h"
-#include "tests/game/match/MatchClient.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchClient.h"
 
 namespace party {
 namespace {

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "content/GameClient.h"
+#include "content/client/GameClient.h"
 #include "game/match/Multiplayer.h"
+#include "game/match/SwipeSkin.h"
 #include "game/progress/Rarity.h"
 #include "game/progress/SkinCatalog.h"
-#include "game/match/SwipeSkin.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -20,8 +20,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiService.h"
-#include "tests/game/match/MatchClient.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchClient.h"
 
 namespace party {
 namespace {

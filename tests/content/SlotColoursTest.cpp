@@ -8,7 +8,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
-#include "content/Palette.h"
+#include "content/art/Palette.h"
 
 namespace party {
 namespace {

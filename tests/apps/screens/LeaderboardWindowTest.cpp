@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "content/GameClient.h"
+#include "content/client/GameClient.h"
 #include "game/match/Multiplayer.h"
 #include "game/services/ClassificaOnline.h"
 #include "platform/backend/Backend.h"

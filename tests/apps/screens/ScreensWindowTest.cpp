@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "content/GameClient.h"
-#include "content/PlayHud.h"
+#include "content/client/GameClient.h"
+#include "content/screens/PlayHud.h"
 #include "game/match/Multiplayer.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Screenshot.h"

@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/MatchRecord.h"
-#include "content/Simulation.h"
-#include "content/StatusLine.h"
+#include "content/client/MatchRecord.h"
+#include "content/client/StatusLine.h"
 #include "content/replay/ReplaySession.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/replay/RecordingReader.h"
 #include "tests/support/AppFixture.h"

@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "content/Avatars.h"
+#include "content/objects/Avatars.h"
 #include "game/characters/Bot.h"
 #include "game/characters/HeldObject.h"
 #include "game/characters/TransformViewFix.h"

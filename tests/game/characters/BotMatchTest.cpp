@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/Simulation.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "tests/support/AppFixture.h"
 

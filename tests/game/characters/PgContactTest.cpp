@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "apps/wiring/InMemoryRooms.h"
-#include "content/Simulation.h"
 #include "content/objects/HexagonTile.h"
 #include "game/characters/Pg.h"
 #include "game/match/Multiplayer.h"
@@ -12,57 +10,28 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/UIImage.h"
-#include "tests/support/AppFixture.h"
+#include "tests/support/SeatedRoom.h"
 
 namespace party {
 namespace {
-
-using content::Simulation;
 
 std::array<bool, 4> fallFlags(const Multiplayer& m) {
   return {m.Caduto1, m.Caduto2, m.Caduto3, m.Caduto4};
 }
 
-// Four clients seated in one room: every avatar has a copy on every client, one client owns the
-// match controller, and each client's own avatar is the local one.
-class PgContacts : public ::testing::Test {
+// Four clients seated in one room with their match controllers running: each client's own avatar
+// is the local one.
+class PgContacts : public test::SeatedRoom {
  protected:
-  PgContacts() : sim(makeOptions(), wiring::inMemoryRooms()) {
-    const bool seated = sim.runUntil(
-        [&] {
-          for (int i = 0; i < 4; ++i)
-            if (!sim.match(i).PartitaIniziata) return false;
-          return true;
-        },
-        20.0);
-    EXPECT_TRUE(seated);
-    sim.run(3.0);  // the avatars drop onto their seats
-    for (int i = 0; i < 4; ++i)
-      if (sim.match(i).VistaRete->isMine()) owner = i;
-    other = (owner + 1) % 4;
-  }
-  Simulation::Options makeOptions() {
-    Simulation::Options o;
-    o.clients = 4;
-    o.seed = 21;
-    o.dataDir = dir.path();
-    return o;
-  }
-  Multiplayer& m(int client) { return sim.match(client); }
-  Scene& scene(int client) { return sim.client(client).app->scene(); }
-  SceneObject& avatar(int client, int slot) {
-    SceneObject* a = scene(client).findWithTag("Pg" + std::to_string(slot));
-    check(a != nullptr, "every seat has an avatar");
-    return *a;
-  }
+  PgContacts() : SeatedRoom({.seed = 21, .landing = 3.0, .matchesRun = true}) {}
   Pg& rules(int client, int slot) { return *avatar(client, slot).get<Pg>(); }
-  int localSlot(int client) { return m(client).NumGiocatore; }
+  int localSlot(int client) { return match(client).NumGiocatore; }
   // Some slot that is not this client's own.
   int remoteSlot(int client) { return localSlot(client) % 4 + 1; }
 
   // A trigger volume with a tag, as the levels build them.
   SceneObject& volume(int client, const std::string& tag, Vec3 at) {
-    SceneObject& o = scene(client).create(tag);
+    SceneObject& o = sceneOf(client).create(tag);
     o.setTag(tag);
     o.transform().localPosition = at;
     o.add<BoxCollider>(Vec3(2.0f)).setTrigger(true);
@@ -70,7 +39,7 @@ class PgContacts : public ::testing::Test {
   }
   SceneObject& tile(int client, const MaterialPtr& look) {
     SceneObject& o = volume(client, "Cubo", {5, 0, 7});
-    scene(client).create("Mesh", &o).add<MeshRenderer>(PrimitiveMesh::Box, look);
+    sceneOf(client).create("Mesh", &o).add<MeshRenderer>(PrimitiveMesh::Box, look);
     return o;
   }
   static MaterialPtr shown(const SceneObject& tile) { return tile.getInChildren<MeshRenderer>()->material; }
@@ -81,12 +50,7 @@ class PgContacts : public ::testing::Test {
     c.tag = o.tag();
     return c;
   }
-  bool playing(int client, const char* sound) { return scene(client).find(sound)->get<AudioSource>()->isPlaying(); }
-
-  test::TempDir dir;
-  Simulation sim;
-  int owner = 0;
-  int other = 1;
+  bool playing(int client, const char* sound) { return sceneOf(client).find(sound)->get<AudioSource>()->isPlaying(); }
 };
 
 TEST_F(PgContacts, PaintingMovesPointsOnTheOwnerOnlyAndColoursTheTileEverywhere) {
@@ -96,90 +60,90 @@ TEST_F(PgContacts, PaintingMovesPointsOnTheOwnerOnlyAndColoursTheTileEverywhere)
   };
   // Slot 1 paints: a neutral tile gives +1; slot 3's tile moves a point from 3 to 1 (below zero).
   for (const Case& k : {Case{0, {1, 0, 0, 0}}, Case{3, {1, 0, -1, 0}}}) {
-    for (int client : {owner, other}) {
-      SCOPED_TRACE(testing::Message() << "before " << k.before << (client == owner ? " on the owner" : " elsewhere"));
+    for (int client : {owner(), other()}) {
+      SCOPED_TRACE(testing::Message() << "before " << k.before << (client == owner() ? " on the owner" : " elsewhere"));
       Pg& painter = rules(client, 1);
-      m(client).PuntAttualiRound = {};
+      match(client).PuntAttualiRound = {};
       const MaterialPtr neutral = makeMaterial("Neutro", colors::grey);
       const std::array<MaterialPtr, 5> looks{neutral, painter.MinigiocoCol.Col1, painter.MinigiocoCol.Col2,
                                              painter.MinigiocoCol.Col3, painter.MinigiocoCol.Col4};
       SceneObject& t = tile(client, looks[static_cast<std::size_t>(k.before)]);
       painter.OnTriggerEnter(*t.get<BoxCollider>());
-      EXPECT_EQ(m(client).PuntAttualiRound, (client == owner ? k.ownerScores : std::array<int, 4>{}));
+      EXPECT_EQ(match(client).PuntAttualiRound, (client == owner() ? k.ownerScores : std::array<int, 4>{}));
       EXPECT_EQ(shown(t), painter.MinigiocoCol.Col1);
-      SceneObject* splash = scene(client).find("FxColore1(Clone)");
+      SceneObject* splash = sceneOf(client).find("FxColore1(Clone)");
       ASSERT_NE(splash, nullptr);
       EXPECT_EQ(splash->transform().position(), t.transform().position() + Vec3(0, 0.1f, 0));
       EXPECT_EQ(playing(client, "SuonoColoraCasella"), localSlot(client) == 1) << "only the painter hears it";
-      scene(client).remove(*splash);
-      scene(client).remove(t);
+      sceneOf(client).remove(*splash);
+      sceneOf(client).remove(t);
     }
   }
 }
 
 TEST_F(PgContacts, ATileOfTheOwnColourOrAnAvatarWithoutASlotChangesNothing) {
-  Pg& painter = rules(owner, 2);
-  SceneObject& own = tile(owner, painter.MinigiocoCol.Col2);
+  Pg& painter = rules(owner(), 2);
+  SceneObject& own = tile(owner(), painter.MinigiocoCol.Col2);
   painter.OnTriggerEnter(*own.get<BoxCollider>());
   const MaterialPtr neutral = makeMaterial("Neutro", colors::grey);
-  SceneObject& plain = tile(owner, neutral);
-  Pg& untagged = rules(owner, 3);
+  SceneObject& plain = tile(owner(), neutral);
+  Pg& untagged = rules(owner(), 3);
   untagged.object().setTag("Untagged");
   untagged.OnTriggerEnter(*plain.get<BoxCollider>());
-  sim.step();
-  EXPECT_EQ(m(owner).PuntAttualiRound, (std::array<int, 4>{}));
+  sim().step();
+  EXPECT_EQ(match(owner()).PuntAttualiRound, (std::array<int, 4>{}));
   EXPECT_EQ(shown(plain), neutral);
-  EXPECT_EQ(scene(owner).find("FxColore2(Clone)"), nullptr);
-  EXPECT_EQ(scene(owner).find("FxColore3(Clone)"), nullptr);
-  EXPECT_FALSE(playing(owner, "SuonoColoraCasella"));
+  EXPECT_EQ(sceneOf(owner()).find("FxColore2(Clone)"), nullptr);
+  EXPECT_EQ(sceneOf(owner()).find("FxColore3(Clone)"), nullptr);
+  EXPECT_FALSE(playing(owner(), "SuonoColoraCasella"));
 }
 
 TEST_F(PgContacts, EachDropPaysItsPriceAndAnUnknownOneRepeatsTheLast) {
   const std::pair<const char*, int> prices[] = {{"Teschio", -15}, {"Dinamite", -5},   {"Caramella", 2}, {"Moneta", 4},
                                                 {"Orologio", 8},  {"SaccaSoldi", 12}, {"Trofeo", 15},   {"Gemma", 20}};
-  scene(other).addTemplate("Sasso", [](SceneObject& root) { root.setTag("Drop"); });
-  const int slot = remoteSlot(other);
-  Pg& taker = rules(other, slot);
+  sceneOf(other()).addTemplate("Sasso", [](SceneObject& root) { root.setTag("Drop"); });
+  const int slot = remoteSlot(other());
+  Pg& taker = rules(other(), slot);
   for (const auto& [name, price] : prices) {
-    m(other).PuntAttualiRound = {};
-    SceneObject* item = scene(other).spawn(name, {50, 20, 50});
+    match(other()).PuntAttualiRound = {};
+    SceneObject* item = sceneOf(other()).spawn(name, {50, 20, 50});
     ASSERT_NE(item, nullptr) << name;
     taker.OnContactBegin(touch(*item));
-    EXPECT_EQ(m(other).PuntAttualiRound[static_cast<std::size_t>(slot - 1)], price) << name;
-    EXPECT_EQ(scene(other).find(std::string(name) + "(Clone)"), nullptr) << "taken off the field";
+    EXPECT_EQ(match(other()).PuntAttualiRound[static_cast<std::size_t>(slot - 1)], price) << name;
+    EXPECT_EQ(sceneOf(other()).find(std::string(name) + "(Clone)"), nullptr) << "taken off the field";
   }
-  taker.OnContactBegin(touch(*scene(other).spawn("Sasso")));
-  EXPECT_EQ(m(other).PuntAttualiRound[static_cast<std::size_t>(slot - 1)], 20 + 20);
-  EXPECT_EQ(scene(other).find("NumeroPositivo(Clone)"), nullptr) << "a remote avatar shows no price";
+  taker.OnContactBegin(touch(*sceneOf(other()).spawn("Sasso")));
+  EXPECT_EQ(match(other()).PuntAttualiRound[static_cast<std::size_t>(slot - 1)], 20 + 20);
+  EXPECT_EQ(sceneOf(other()).find("NumeroPositivo(Clone)"), nullptr) << "a remote avatar shows no price";
 }
 
 TEST_F(PgContacts, ASkullShowsMinusFifteenOnlyToItsTakerAndIsGoneEverywhere) {
-  const int taker = other;
+  const int taker = other();
   const int slot = localSlot(taker);
   // The match owner drops a skull on the taker's head; every client's copy falls on its copy.
-  const Vec3 head = avatar(owner, slot).transform().position() + Vec3(0, 2.6f, 0);
-  ASSERT_NE(sim.client(owner).app->get<NetClient>().spawn("Teschio", head, Quat(1, 0, 0, 0)), nullptr);
-  const bool gone = sim.runUntil(
+  const Vec3 head = avatar(owner(), slot).transform().position() + Vec3(0, 2.6f, 0);
+  ASSERT_NE(sim().client(owner()).app->get<NetClient>().spawn("Teschio", head, Quat(1, 0, 0, 0)), nullptr);
+  const bool gone = sim().runUntil(
       [&] {
         for (int i = 0; i < 4; ++i)
-          if (scene(i).find("Teschio(Clone)")) return false;
+          if (sceneOf(i).find("Teschio(Clone)")) return false;
         return true;
       },
       3.0);
   ASSERT_TRUE(gone) << "every copy is removed";
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    SceneObject* text = scene(i).find("NumeroNegativo(Clone)");
+    SceneObject* text = sceneOf(i).find("NumeroNegativo(Clone)");
     EXPECT_EQ(text != nullptr, i == taker);
     EXPECT_EQ(playing(i, "SuonoDropNegativo"), i == taker);
     if (text) {
       EXPECT_EQ(text->getInChildren<TextMesh>()->text, "-15");
     }
   }
-  sim.run(0.5);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(m(i).PuntAttualiRound[static_cast<std::size_t>(slot - 1)], -15) << i;
-  sim.run(1.0);
-  EXPECT_EQ(scene(taker).find("NumeroNegativo(Clone)"), nullptr) << "the text goes after about a second";
+  sim().run(0.5);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(match(i).PuntAttualiRound[static_cast<std::size_t>(slot - 1)], -15) << i;
+  sim().run(1.0);
+  EXPECT_EQ(sceneOf(taker).find("NumeroNegativo(Clone)"), nullptr) << "the text goes after about a second";
 }
 
 TEST_F(PgContacts, ReachingTheFinishScoresTheRemainingSecondsOnTheOwner) {
@@ -188,23 +152,23 @@ TEST_F(PgContacts, ReachingTheFinishScoresTheRemainingSecondsOnTheOwner) {
     int score;
   };
   for (const Case& k : {Case{12.5f, 12}, Case{13.5f, 14}, Case{12.51f, 13}, Case{0.4f, 0}}) {
-    for (int client : {owner, other}) {
-      SCOPED_TRACE(testing::Message() << k.left << (client == owner ? " on the owner" : " elsewhere"));
-      m(client).PuntAttualiRound = {3, 3, 3, 3};
-      m(client).Caduto2 = false;
-      m(client).TempoLivello = k.left;
+    for (int client : {owner(), other()}) {
+      SCOPED_TRACE(testing::Message() << k.left << (client == owner() ? " on the owner" : " elsewhere"));
+      match(client).PuntAttualiRound = {3, 3, 3, 3};
+      match(client).Caduto2 = false;
+      match(client).TempoLivello = k.left;
       rules(client, 2).OnTriggerEnter(*volume(client, "Arrivo", {0, -50, 0}).get<BoxCollider>());
-      const bool applies = client == owner;
-      EXPECT_EQ(m(client).PuntAttualiRound, (std::array<int, 4>{3, applies ? k.score : 3, 3, 3}));
-      EXPECT_EQ(m(client).Caduto2, applies);
+      const bool applies = client == owner();
+      EXPECT_EQ(match(client).PuntAttualiRound, (std::array<int, 4>{3, applies ? k.score : 3, 3, 3}));
+      EXPECT_EQ(match(client).Caduto2, applies);
     }
   }
 }
 
 TEST_F(PgContacts, AnExplosionPutsTheSlotOutOnTheOwnerOnly) {
-  for (int client : {owner, other}) {
+  for (int client : {owner(), other()}) {
     rules(client, 4).OnTriggerEnter(*volume(client, "Esplosione", {0, -50, 0}).get<BoxCollider>());
-    EXPECT_EQ(fallFlags(m(client)), (std::array<bool, 4>{false, false, false, client == owner})) << client;
+    EXPECT_EQ(fallFlags(match(client)), (std::array<bool, 4>{false, false, false, client == owner()})) << client;
   }
 }
 
@@ -215,34 +179,34 @@ TEST_F(PgContacts, AFallShowsItsEffectToAllAndTheSpectatorViewOnlyToTheFaller) {
   };
   const Vec3 at{3, -8.4f, 4};
   for (const Case& k : {Case{6, {3, -8, 4}}, Case{8, {3, -1.5f, 234}}}) {
-    const int faller = localSlot(other);
+    const int faller = localSlot(other());
     for (int i = 0; i < 4; ++i) {
-      Multiplayer& mi = m(i);
+      Multiplayer& mi = match(i);
       mi.LivelloSel = k.level;
       mi.Caduto1 = mi.Caduto2 = mi.Caduto3 = mi.Caduto4 = false;
-      SceneObject& camera = scene(i).create("Spettatore");
+      SceneObject& camera = sceneOf(i).create("Spettatore");
       camera.setActive(false);
       (k.level == 6 ? mi.Livello6.Camera : mi.Livello8.Camera) = &camera;
-      scene(i).find("Joystick")->get<UIImage>()->setEnabled(true);
-      SceneObject& fallVolume = scene(i).create("Caduta");
+      sceneOf(i).find("Joystick")->get<UIImage>()->setEnabled(true);
+      SceneObject& fallVolume = sceneOf(i).create("Caduta");
       fallVolume.setTag("CollisoreCaduta");
       fallVolume.transform().localPosition = at;
       rules(i, faller).OnContactBegin(touch(fallVolume));
 
       SCOPED_TRACE(testing::Message() << "level " << k.level << " client " << i);
-      SceneObject* fx = scene(i).find("FxCaduta(Clone)");
+      SceneObject* fx = sceneOf(i).find("FxCaduta(Clone)");
       ASSERT_NE(fx, nullptr) << "everybody sees the fall";
       EXPECT_EQ(fx->transform().position(), k.effect);
       EXPECT_GT(std::abs(glm::dot(fx->transform().rotation(), eulerDegrees(-90, 0, 0))), 0.9999f)
           << "tilted -90 about x";
       EXPECT_TRUE(playing(i, "SuonoCaduta")) << "everybody hears it";
-      const bool faller_here = i == other;
+      const bool faller_here = i == other();
       EXPECT_EQ(camera.activeSelf(), faller_here);
-      EXPECT_EQ(scene(i).find("Joystick")->get<UIImage>()->enabled(), !faller_here);
+      EXPECT_EQ(sceneOf(i).find("Joystick")->get<UIImage>()->enabled(), !faller_here);
       std::array<bool, 4> flags{};
-      flags[static_cast<std::size_t>(faller - 1)] = i == owner;
+      flags[static_cast<std::size_t>(faller - 1)] = i == owner();
       EXPECT_EQ(fallFlags(mi), flags);
-      scene(i).remove(*fx);
+      sceneOf(i).remove(*fx);
     }
   }
 }
@@ -253,30 +217,30 @@ TEST_F(PgContacts, TheLocalAvatarsFloorSetsTheCameraMask) {
     const char* tag;
     std::int32_t mask;
   };
-  Camera* camera = sim.client(other).app->get<Renderer>().mainCamera();
+  Camera* camera = sim().client(other()).app->get<Renderer>().mainCamera();
   ASSERT_NE(camera, nullptr);
   for (const Case& k : {Case{"Esa2", -1025}, Case{"Esa3", -1537}, Case{"Esa4", -1793}, Case{"Esa1", -1793}}) {
     SCOPED_TRACE(k.tag);
-    for (int slot : {remoteSlot(other), localSlot(other)}) {
-      SceneObject& hex = scene(other).create("Esagono");
+    for (int slot : {remoteSlot(other()), localSlot(other())}) {
+      SceneObject& hex = sceneOf(other()).create("Esagono");
       hex.setTag(k.tag);
       content::makeBreakingHexagon(hex, look);
-      scene(other)
+      sceneOf(other())
           .create("Mesh", &hex)
           .add<MeshRenderer>(PrimitiveMesh::HexPrism, makeMaterial("Intero", colors::white));
       const std::int32_t before = camera->cullingMask;
-      rules(other, slot).OnContactBegin(touch(hex));
+      rules(other(), slot).OnContactBegin(touch(hex));
       EXPECT_EQ(shown(hex), look.cracked) << "every avatar breaks the tile";
-      EXPECT_EQ(camera->cullingMask, slot == localSlot(other) ? k.mask : before);
+      EXPECT_EQ(camera->cullingMask, slot == localSlot(other()) ? k.mask : before);
     }
   }
-  EXPECT_TRUE(playing(other, "SuonoDistruzioneCasellaCaduta"));
+  EXPECT_TRUE(playing(other(), "SuonoDistruzioneCasellaCaduta"));
 }
 
 TEST_F(PgContacts, NameTextsShowTheSeatOwnersNicknameAndBotSeatsKeepTheirs) {
   for (int i = 0; i < 4; ++i)
     for (int slot = 1; slot <= 4; ++slot)
-      EXPECT_EQ(m(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text,
+      EXPECT_EQ(match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text,
                 avatar(i, slot).get<NetworkView>()->ownerNickname())
           << "client " << i << " slot " << slot;
 
@@ -288,11 +252,11 @@ TEST_F(PgContacts, NameTextsShowTheSeatOwnersNicknameAndBotSeatsKeepTheirs) {
   // Slot 1 has no bot flag to look at; the other seats do.
   for (const Case& k : {Case{1, true, true}, Case{3, true, false}, Case{3, false, true}}) {
     SCOPED_TRACE(k.slot);
-    Multiplayer& mm = m(owner);
+    Multiplayer& mm = match(owner());
     mm.Bot2 = mm.Bot3 = mm.Bot4 = k.bot;
     const auto& text = mm.NomiPgT[static_cast<std::size_t>(k.slot - 1)];
     text->text = "Bot";
-    Pg& pg = rules(owner, k.slot);
+    Pg& pg = rules(owner(), k.slot);
     pg.NomiAssegnati = false;
     mm.TempoSelLivello = 8.0f;
     pg.OnAfterFrame();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/Autoplay.h"
-#include "content/Simulation.h"
+#include "content/client/Autoplay.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "game/progress/SistemaSalvataggio.h"
 #include "game/services/Pubblicita.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/MatchRecord.h"
-#include "content/Simulation.h"
+#include "content/client/MatchRecord.h"
+#include "content/sim/Simulation.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {

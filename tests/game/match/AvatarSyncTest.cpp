@@ -1,74 +1,52 @@
 #include <gtest/gtest.h>
 
-#include "apps/wiring/InMemoryRooms.h"
-#include "content/Simulation.h"
 #include "game/characters/MovimentoPg.h"
 #include "game/characters/TransformViewFix.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"
-#include "tests/support/AppFixture.h"
+#include "tests/support/SeatedRoom.h"
 
 namespace party {
 namespace {
 
-using content::Simulation;
-
 // Four clients seated; client 0's avatar as seen by itself and by client 1.
-class AvatarSync : public ::testing::Test {
+class AvatarSync : public test::SeatedRoom {
  protected:
-  AvatarSync() : sim(makeOptions(), wiring::inMemoryRooms()) {
-    const bool seated = sim.runUntil(
-        [&] {
-          for (int i = 0; i < 4; ++i)
-            if (!sim.match(i).PartitaIniziata) return false;
-          return true;
-        },
-        20.0);
-    EXPECT_TRUE(seated);
-    sim.run(5.0);  // the avatars drop onto their seats
-    slot = sim.match(0).NumGiocatore;
-    owner = sim.match(0).avatarOf(slot).get();
-    copy = sim.client(1).app->scene().findWithTag("Pg" + std::to_string(slot));
+  AvatarSync() : SeatedRoom({.seed = 11, .landing = 5.0, .matchesRun = true}) {
+    slot = match(0).NumGiocatore;
+    owned = match(0).avatarOf(slot).get();
+    copy = sceneOf(1).findWithTag("Pg" + std::to_string(slot));
   }
-  Simulation::Options makeOptions() {
-    Simulation::Options o;
-    o.clients = 4;
-    o.seed = 11;
-    o.dataDir = dir.path();
-    return o;
-  }
-  test::TempDir dir;
-  Simulation sim;
   int slot = 0;
-  SceneObject* owner = nullptr;
+  SceneObject* owned = nullptr;  // client 0's own
   SceneObject* copy = nullptr;
 };
 
 TEST_F(AvatarSync, RemoteCopiesFollowTheOwnersBodyAndIgnoreLocalInput) {
-  ASSERT_NE(owner, nullptr);
+  ASSERT_NE(owned, nullptr);
   ASSERT_NE(copy, nullptr);
-  EXPECT_NE(owner, copy);
+  EXPECT_NE(owned, copy);
   EXPECT_FALSE(copy->get<NetworkView>()->isMine());
   EXPECT_FALSE(copy->get<MovimentoPg>()->enabled()) << "only the owner moves its avatar";
   EXPECT_FALSE(copy->parent()->findChild("CameraPg")->activeSelf());
   EXPECT_FALSE(copy->parent()->findChild("CanvasPg")->activeSelf());
-  EXPECT_FALSE(owner->get<MovimentoPg>()->enabled()) << "held on the seat until a round starts";
+  EXPECT_FALSE(owned->get<MovimentoPg>()->enabled()) << "held on the seat until a round starts";
 
   // Push the owner's avatar across the podium; the copy follows within a tick's travel.
-  auto* body = owner->get<RigidBody>();
+  auto* body = owned->get<RigidBody>();
   for (int f = 0; f < 60; ++f) {
     body->setVelocity({2.0f, body->velocity().y, 0.0f});
-    sim.step();
+    sim().step();
   }
-  sim.run(1.0);
-  const Vec3 a = owner->transform().position(), b = copy->transform().position();
+  sim().run(1.0);
+  const Vec3 a = owned->transform().position(), b = copy->transform().position();
   EXPECT_LT(glm::length(a - b), 0.3f) << "owner (" << a.x << "," << a.z << ") copy (" << b.x << "," << b.z << ")";
 }
 
 TEST_F(AvatarSync, ATickIsProjectedForwardOverItsDelay) {
   ASSERT_NE(copy, nullptr);
   auto* fix = copy->get<TransformViewFix>();
-  const auto& net = sim.client(1).app->get<NetClient>();
+  const auto& net = sim().client(1).app->get<NetClient>();
   StateStream written = StateStream::forWriting();
   written.writeVec3({1, 2, 3});
   written.writeQuat(Quat(1, 0, 0, 0));

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/Simulation.h"
+#include "content/client/GameClient.h"
+#include "content/sim/Simulation.h"
 #include "game/match/ConnectionNotice.h"
 #include "game/match/Multiplayer.h"
-#include "platform/scene/Scene.h"
-#include "content/GameClient.h"
 #include "platform/net/ClientTransport.h"
+#include "platform/scene/Scene.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/Autoplay.h"
-#include "content/Simulation.h"
+#include "content/client/Autoplay.h"
+#include "content/sim/Simulation.h"
 #include "game/characters/MovimentoPg.h"
 #include "game/match/Multiplayer.h"
 #include "platform/input/Input.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/Simulation.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/AppFixture.h"

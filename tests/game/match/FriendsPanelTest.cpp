@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/FriendsPanel.h"
-#include "content/Simulation.h"
+#include "content/screens/FriendsPanel.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/input/Input.h"
 #include "tests/support/AppFixture.h"

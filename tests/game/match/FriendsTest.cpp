@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/Simulation.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SeatedRoom.h"
 
 namespace party {
 namespace {
@@ -39,13 +40,7 @@ TEST(Friends, FourFriendsSeatInTheCreatorsRoomAndStartWithoutBots) {
   const std::string code = createdCode(sim);
   ASSERT_EQ(code.size(), 5u);
   for (int i = 1; i < 4; ++i) ASSERT_TRUE(sim.match(i).playWithFriends(Friends::Join, i == 2 ? lowered(code) : code));
-  ASSERT_TRUE(sim.runUntil(
-      [&] {
-        for (int i = 0; i < 4; ++i)
-          if (!sim.match(i).PartitaIniziata) return false;
-        return true;
-      },
-      20.0));
+  ASSERT_TRUE(sim.runUntil([&] { return test::allSeated(sim); }, 20.0));
   for (int i = 0; i < 4; ++i) {
     Multiplayer& m = sim.match(i);
     EXPECT_EQ((std::array<int, 4>{m.Pg1, m.Pg2, m.Pg3, m.Pg4}), (std::array<int, 4>{1, 2, 3, 4})) << "client " << i;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/MatchRecord.h"
-#include "content/Simulation.h"
+#include "content/client/MatchRecord.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/input/Input.h"
 #include "platform/net/NetClient.h"

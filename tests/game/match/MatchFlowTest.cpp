@@ -5,12 +5,12 @@
 #include <functional>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/Autoplay.h"
-#include "content/MatchRecord.h"
-#include "content/Simulation.h"
+#include "content/client/Autoplay.h"
+#include "content/client/MatchRecord.h"
+#include "content/sim/Simulation.h"
+#include "game/characters/MovimentoPg.h"
 #include "game/match/Standings.h"
 #include "game/progress/SistemaSalvataggio.h"
-#include "game/characters/MovimentoPg.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"

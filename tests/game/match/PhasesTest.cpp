@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "tests/game/match/MatchClient.h"
+#include "tests/support/MatchClient.h"
 
 namespace party {
 namespace {

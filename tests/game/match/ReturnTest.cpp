@@ -2,7 +2,7 @@
 
 #include "game/services/Pubblicita.h"
 #include "platform/input/Input.h"
-#include "tests/game/match/MatchClient.h"
+#include "tests/support/MatchClient.h"
 
 namespace party {
 namespace {

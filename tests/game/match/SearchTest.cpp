@@ -3,10 +3,11 @@
 #include <set>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/Simulation.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SeatedRoom.h"
 
 namespace party {
 namespace {
@@ -21,17 +22,11 @@ Simulation::Options options(int clients, const test::TempDir& dir, std::uint64_t
   return o;
 }
 
-bool allSeated(Simulation& sim) {
-  for (int i = 0; i < sim.size(); ++i)
-    if (!sim.match(i).PartitaIniziata) return false;
-  return true;
-}
-
 TEST(Search, FourClientsSeatInPlayerNumberOrderAndEachSpawnsItsOwnAvatar) {
   test::TempDir dir;
   Simulation sim(options(4, dir), wiring::inMemoryRooms());
   sim.match(3).Skin.SkinSel = 27;
-  ASSERT_TRUE(sim.runUntil([&] { return allSeated(sim); }, 20.0));
+  ASSERT_TRUE(sim.runUntil([&] { return test::allSeated(sim); }, 20.0));
   std::set<int> slots;
   for (int i = 0; i < 4; ++i) {
     Multiplayer& m = sim.match(i);

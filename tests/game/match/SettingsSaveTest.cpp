@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "content/GameClient.h"
+#include "content/client/GameClient.h"
 #include "game/match/Multiplayer.h"
 #include "game/progress/SistemaSalvataggio.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
-#include "tests/game/match/MatchClient.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchClient.h"
 
 namespace party {
 namespace {

@@ -3,11 +3,12 @@
 #include <deque>
 #include <optional>
 
-#include "content/Simulation.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "server/rooms/MemoryRoomServer.h"
 #include "tests/server/rooms/RawPeer.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SeatedRoom.h"
 
 namespace party {
 namespace {
@@ -169,12 +170,7 @@ TEST(Squatters, FourHonestPlayersMeetUnderBothAttacksAtOnce) {
     sim.match(i).CercaGiocatori();
     sim.run(0.5);
   }
-  const auto together = [&] {
-    for (int i = 0; i < 4; ++i)
-      if (!sim.match(i).PartitaIniziata) return false;
-    return true;
-  };
-  EXPECT_TRUE(sim.runUntil(together, 25.0)) << "seated before anyone alone would get bots";
+  EXPECT_TRUE(sim.runUntil([&] { return test::allSeated(sim); }, 25.0)) << "seated before anyone alone would get bots";
   for (int i = 0; i < 4; ++i) {
     const Multiplayer& m = sim.match(i);
     EXPECT_FALSE(m.Bot2 || m.Bot3 || m.Bot4) << "client " << i;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/match/Standings.h"
-#include "tests/game/match/MatchClient.h"
+#include "tests/support/MatchClient.h"
 
 namespace party {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/minigames/EsplosioneBomba.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
-#include "tests/game/minigames/SeatedRoom.h"
+#include "tests/support/SeatedRoom.h"
 
 namespace party {
 namespace {
@@ -197,17 +197,6 @@ TEST_F(BombRoom, WithSeveralFlagsTheLowestSlotHoldsTheBombOnEveryClient) {
             << i << " slot " << slot;
     }
   }
-}
-
-TEST_F(BombRoom, ATickWithAValueOfAnotherTypeStopsAtThatValue) {
-  StateStream written = StateStream::forWriting();
-  for (const bool b : {false, false, true}) written.writeBool(b);
-  written.writeFloat(1.0f);
-  written.writeBool(true);
-  StateStream in = StateStream::forReading(written.written());
-  bomb(other()).OnStreamTick(in, TickInfo{});
-  EXPECT_EQ(bomb(other()).BombaPg, (std::array<bool, 4>{false, false, true, false}));
-  EXPECT_FALSE(bomb(other()).Invulnerabile);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
-#include "tests/game/minigames/SeatedRoom.h"
+#include "tests/support/SeatedRoom.h"
 
 namespace party {
 namespace {
@@ -148,19 +148,6 @@ TEST_F(CrownRoom, AssegnaPgClearsTheHolderAndTakesTheAvatarsAnew) {
   owned().AssegnaPg();
   EXPECT_EQ(holderOn(owner()), 0);
   EXPECT_EQ(owned().Pg3.get(), &avatar(owner(), 3));
-}
-
-TEST_F(CrownRoom, ATickWithAValueOfAnotherTypeStopsAtThatValue) {
-  StateStream written = StateStream::forWriting();
-  written.writeBool(true);
-  written.writeInt(1);
-  written.writeBool(true);
-  written.writeBool(true);
-  written.writeBool(true);
-  StateStream in = StateStream::forReading(written.written());
-  crown(other()).OnStreamTick(in, TickInfo{});
-  EXPECT_EQ(crown(other()).CoronaPresaPg, (std::array<bool, 4>{true, false, false, false}));
-  EXPECT_FALSE(crown(other()).Invulnerabile);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/Simulation.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Bomba.h"
 #include "game/minigames/Corona.h"

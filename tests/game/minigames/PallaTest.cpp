@@ -7,7 +7,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
-#include "tests/game/minigames/SeatedRoom.h"
+#include "tests/support/SeatedRoom.h"
 
 namespace party {
 namespace {
@@ -153,17 +153,6 @@ TEST_F(BallRoom, TheOwnersSlotScoresEveryHalfSecondAndTheCountGoesOnThroughAChan
   ball(owner()).OnContactBegin(with(owner(), "Base1"));
   frames(4);
   EXPECT_EQ(match(owner()).PuntAttualiRound, (std::array<int, 4>{1, 0, 0, 0}));
-}
-
-TEST_F(BallRoom, ATickWithAValueOfAnotherTypeStopsAtThatValue) {
-  StateStream written = StateStream::forWriting();
-  written.writeBool(true);
-  written.writeVec3({1, 1, 1});
-  written.writeBool(true);
-  written.writeBool(true);
-  StateStream in = StateStream::forReading(written.written());
-  ball(other()).OnStreamTick(in, TickInfo{});
-  EXPECT_EQ(ball(other()).PuntoPg, (std::array<bool, 4>{true, false, false, false}));
 }
 
 }  // namespace

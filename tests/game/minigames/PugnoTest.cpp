@@ -6,7 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
-#include "tests/game/minigames/SeatedRoom.h"
+#include "tests/support/SeatedRoom.h"
 
 namespace party {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/GameClient.h"
+#include "content/client/GameClient.h"
 #include "game/match/Multiplayer.h"
 #include "game/services/Accesso.h"
 #include "platform/backend/Backend.h"

@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/GameClient.h"
-#include "content/Simulation.h"
+#include "content/client/GameClient.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "game/services/Notifiche.h"
 #include "platform/net/NetClient.h"

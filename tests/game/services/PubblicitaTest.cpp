@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "content/GameClient.h"
+#include "content/client/GameClient.h"
 #include "game/match/Multiplayer.h"
 #include "game/progress/SistemaSalvataggio.h"
 #include "game/services/Pubblicita.h"

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/wiring/InMemoryRooms.h"
-#include "content/MatchRecord.h"
-#include "content/Simulation.h"
+#include "content/client/MatchRecord.h"
+#include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/backend/Backend.h"
 #include "platform/net/NetClient.h"
@@ -20,6 +20,7 @@
 #include "server/tickets/MatchTicket.h"
 #include "server/tickets/SignedToken.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SeatedRoom.h"
 
 namespace party {
 namespace {
@@ -149,12 +150,7 @@ TEST_F(SignedInMatch, AClientWithAForgedIdentityLeavesTheRoomWithoutTicketsAndIt
       {{"kind", "identity"}, {"user", "Player4"}, {"exp", std::time(nullptr) + 300}}, "not-the-identity-key-000000000");
   sim->client(3).app->get<NetClient>().setIdentityToken(forged);
   // The room closes on the fourth player; a ticket would come with it.
-  const auto seated = [&] {
-    for (int i = 0; i < 4; ++i)
-      if (!sim->match(i).PartitaIniziata) return false;
-    return true;
-  };
-  ASSERT_TRUE(sim->runUntil(seated, 120));
+  ASSERT_TRUE(sim->runUntil([&] { return test::allSeated(*sim); }, 120));
   sim->run(2);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(sim->client(i).app->get<NetClient>().matchTicket(), "") << "client " << i + 1;
 

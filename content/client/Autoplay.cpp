@@ -1,0 +1,63 @@
+#include "content/client/Autoplay.h"
+
+#include <cmath>
+
+#include "content/client/MatchRecord.h"
+#include "game/match/Multiplayer.h"
+#include "platform/app/App.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+
+namespace party::content {
+
+namespace {
+// A look at the results before pressing the return control, and at the menu before playing again.
+constexpr float kResultsLook = 2.0f;
+constexpr float kMenuLook = 1.0f;
+}  // namespace
+
+void Autoplay::OnFrame() {
+  auto* match = object().get<Multiplayer>();
+  if (match && pressesPlay && !pressed_) {
+    pressed_ = true;
+    match->CercaGiocatori();
+  }
+  wander();
+  playAgain();
+}
+
+void Autoplay::wander() {
+  untilTurn_ -= app().time().deltaTime();
+  if (untilTurn_ > 0.0f) return;
+  untilTurn_ = app().random().range(1.0f, 2.0f);
+  const float angle = app().random().range(0.0f, 6.2831853f);
+  if (auto* input = app().find<Input>()) input->setStick({std::cos(angle), std::sin(angle)});
+}
+
+void Autoplay::playAgain() {
+  auto* match = object().get<Multiplayer>();
+  auto* record = object().get<MatchRecord>();
+  if (!match || !record || match->phase() != Multiplayer::Phase::Menu) {
+    idle_ = 0.0f;
+    return;
+  }
+  const int played = static_cast<int>(record->finished().size());
+  idle_ += app().time().deltaTime();
+  if (returned_ < played && idle_ >= kResultsLook) {
+    SceneObject* back = scene().find("RicaricaGioco");
+    check(back && back->get<Button>(), "the final results hold the return control");
+    back->get<Button>()->click();
+    returned_ = played;
+    idle_ = 0.0f;
+  } else if (returned_ == played && played > 0 && idle_ >= kMenuLook) {
+    if (played >= matches) {
+      if (quitsWhenDone) app().device().quit();
+    } else if (pressesPlay && replayed_ < played) {
+      match->CercaGiocatori();
+      replayed_ = played;
+    }
+  }
+}
+
+}  // namespace party::content

@@ -1,0 +1,42 @@
+#include "content/client/MatchRecord.h"
+
+#include <algorithm>
+
+namespace party::content {
+
+using Phase = Multiplayer::Phase;
+
+bool MatchRecord::sameOutcome(const MatchResult& a, const MatchResult& b) {
+  const auto sameRound = [](const RoundResult& x, const RoundResult& y) {
+    return x.level == y.level && x.scores == y.scores && x.points == y.points;
+  };
+  return std::equal(a.rounds.begin(), a.rounds.end(), b.rounds.begin(), b.rounds.end(), sameRound) &&
+         a.totals == b.totals && a.placements == b.placements;
+}
+
+// Reads the controller at its phase changes: the scores as a round ends, its points once the
+// results are shown (a non-owner has the owner's by then), the outcome as the match ends.
+void MatchRecord::OnAfterFrame() {
+  const auto* m = object().get<Multiplayer>();
+  if (!m) return;
+  const Phase now = m->phase();
+  if (now == last_) return;
+  if (last_ == Phase::Play && now == Phase::Results)
+    current_.rounds.push_back({m->LivelloSel, m->PuntAttualiRound, m->Round.PuntRound});
+  if (last_ == Phase::Results && !current_.rounds.empty()) current_.rounds.back().points = m->Round.PuntRound;
+  if (last_ == Phase::MatchEnd) {
+    current_.totals = m->Round.PuntTotali;
+    for (std::size_t k = 0; k < 4; ++k) current_.placements[k] = m->Round.PosPgPartitaTerminata[k]->text;
+    current_.Posizione = m->Round.Posizione->text;
+    current_.SoldiPartita = m->Round.SoldiPartita;
+    current_.SoldiTotali = m->Shop.SoldiTotali;
+    current_.slot = m->NumGiocatore;
+    for (std::size_t k = 0; k < 4; ++k) current_.names[k] = m->NomiPgT[k] ? m->NomiPgT[k]->text : "";
+    current_.owner = m->matchOwner();
+    finished_.push_back(std::move(current_));
+    current_ = {};
+  }
+  last_ = now;
+}
+
+}  // namespace party::content

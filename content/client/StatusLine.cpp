@@ -1,0 +1,59 @@
+#include "content/client/StatusLine.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/client/MatchRecord.h"
+#include "game/match/Multiplayer.h"
+#include "platform/scene/Scene.h"
+
+namespace party::content {
+
+namespace {
+
+nlohmann::ordered_json toJson(const MatchRecord::MatchResult& r) {
+  nlohmann::ordered_json rounds = nlohmann::ordered_json::array();
+  for (const MatchRecord::RoundResult& round : r.rounds)
+    rounds.push_back({{"level", round.level}, {"scores", round.scores}, {"points", round.points}});
+  return {{"rounds", rounds},
+          {"totals", r.totals},
+          {"placements", r.placements},
+          {"Posizione", r.Posizione},
+          {"SoldiPartita", r.SoldiPartita},
+          {"SoldiTotali", r.SoldiTotali},
+          {"names", r.names},
+          {"owner", r.owner}};
+}
+
+nlohmann::ordered_json matchesJson(const Multiplayer& m) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  const auto* record = m.object().get<MatchRecord>();
+  if (!record) return list;
+  for (const MatchRecord::MatchResult& r : record->finished()) list.push_back(toJson(r));
+  return list;
+}
+
+}  // namespace
+
+std::string matchJson(const MatchRecord::MatchResult& result) { return toJson(result).dump(); }
+
+std::string statusLine(Multiplayer& m, int client) {
+  Scene& s = m.scene();
+  int avatars = 0;
+  for (const char* tag : {"Pg1", "Pg2", "Pg3", "Pg4"}) avatars += static_cast<int>(s.findAllWithTag(tag).size());
+  nlohmann::ordered_json names = nlohmann::ordered_json::array();
+  for (const auto& t : m.NomiPgT) names.push_back(t ? t->text : "");
+  const nlohmann::ordered_json line{{"client", client},
+                                    {"phase", m.phaseName()},
+                                    {"NumGiocatore", m.NumGiocatore},
+                                    {"seats", {m.Pg1, m.Pg2, m.Pg3, m.Pg4}},
+                                    {"bots", {m.Bot2, m.Bot3, m.Bot4}},
+                                    {"avatars", avatars},
+                                    {"owner", m.VistaRete && m.VistaRete->isMine()},
+                                    {"TempoSelLivello", m.TempoSelLivello},
+                                    {"names", names},
+                                    {"LvRound", {m.LvRound1, m.LvRound2, m.LvRound3}},
+                                    {"matches", matchesJson(m)}};
+  return line.dump();
+}
+
+}  // namespace party::content

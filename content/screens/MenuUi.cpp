@@ -1,0 +1,160 @@
+#include "content/screens/MenuUi.h"
+
+#include <string>
+
+#include "content/art/Palette.h"
+#include "content/screens/DrawScreen.h"
+#include "content/screens/FriendsPanel.h"
+#include "content/screens/GalleryScreen.h"
+#include "content/screens/LeaderboardScreen.h"
+#include "content/screens/MatchEndScreen.h"
+#include "content/screens/MenuPanels.h"
+#include "content/screens/MenuScreens.h"
+#include "content/screens/PlayHud.h"
+#include "content/screens/ResultsScreen.h"
+#include "content/screens/ScreenWidgets.h"
+#include "content/screens/Settings.h"
+#include "content/screens/ShopScreen.h"
+#include "content/screens/SignInUi.h"
+#include "content/screens/SlotBadge.h"
+#include "content/screens/UiBuild.h"
+#include "game/characters/NomePg.h"
+#include "game/menus/AnimazioneUI.h"
+#include "game/menus/PingConnessione.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/CancelButton.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/FitBox.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UIText.h"
+
+namespace party::content {
+
+namespace {
+
+Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, int slot) {
+  SceneObject& o =
+      element(parent, name, {0.5f, 0.5f}, {-270.0f + 180.0f * static_cast<float>(slot - 1), 40.0f}, {120, 120});
+  o.add<UIImage>(slotColor(slot), slotImageShape(slot));
+  auto& indicator = o.add<AnimationController>();
+  indicator.setEnabled(false);
+  o.add<SeatIndicator>();
+  return &indicator;
+}
+
+}  // namespace
+
+void buildMenuUi(Multiplayer& m) {
+  Scene& s = m.scene();
+  // The menu's own event system, and the template of the copy shown after a match.
+  const Scene::Builder events = [](SceneObject& root) { root.add<EventSystem>(); };
+  events(s.create("EventSystem"));
+  m.SistemaEventi = s.addTemplate("EventSystem", events);
+
+  SceneObject& canvas = s.create("Canvas");
+  canvas.add<Canvas>();
+  // What stands straight on the canvas (notices, hints) keeps within the smallest windows too.
+  canvas.add<FitBox>(kCanvasDesign);
+  UIRect::stretch(canvas);
+  auto& screens = canvas.add<AnimationController>();
+  // The menu's panels open and close on the camera rig's controller, where the match opens the
+  // final results.
+  SceneObject& rig = *m.GraficaMenu.CameraUI;
+  AnimationController& panels = *rig.get<AnimationController>();
+  auto& menuPanels = rig.add<AnimazioneUI>();
+  auto& binding = canvas.add<MenuScreens>();
+  binding.match = &m;
+  binding.screens = &screens;
+  binding.panels = &menuPanels;
+
+  SceneObject& menu = panel(canvas, "MenuPrincipale", screens, "Menu");
+  // The menu's own controls, which make way for the shop and the gallery.
+  SceneObject& home = panel(menu, "Home", screens, "Home");
+  screens.setBool("Home", true);
+  onPlate(text(home, "Titolo", {0.5f, 0.0f}, {0, 150}, {900, 120}, "PARTY", 96.0f));
+  Button& play =
+      button(home, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m, &menuPanels] {
+        menuPanels.CercaGiocatori();
+        m.CercaGiocatori();
+      });
+  buildSignInUi(m, home, play);
+  button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
+         [&menuPanels] { menuPanels.ApriImpostazioni(); });
+  button(home, "BottoneCrediti", {1.0f, 1.0f}, {-130, -60}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},
+         [&menuPanels] { menuPanels.ApriCrediti(); }, {200, 70});
+  m.Shop.SoldiTotT = &onPlate(text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f));
+  m.Shop.GemmeTotT = &onPlate(text(menu, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f));
+  onPlate(text(menu, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f));
+  onPlate(text(menu, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f));
+
+  SceneObject& lobby = panel(canvas, "Lobby", panels, "Play");
+  m.GraficaMenu.TempoRicercaGiocatori = &onPlate(text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},
+                                              "Waiting for other players... (0)", 48.0f));
+  m.GraficaMenu.Pg1Loggato = seatIndicator(lobby, "Pg1Loggato", 1);
+  m.GraficaMenu.Pg2Trovato = seatIndicator(lobby, "Pg2Trovato", 2);
+  m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
+  m.GraficaMenu.Pg4Trovato = seatIndicator(lobby, "Pg4Trovato", 4);
+  button(lobby, "Stop", {0.5f, 1.0f}, {0, -110}, "Stop", Color{0.8f, 0.25f, 0.2f, 1},
+         [&m, &menuPanels] {
+           m.FermaRicercaGiocatori();
+           menuPanels.ArrestaRicerca();
+         })
+      .object()
+      .add<CancelButton>();
+
+  // The status line stays from the search through the seats to the draw.
+  SceneObject& status = panel(canvas, "Stato", screens, "Stato");
+  m.GraficaMenu.TempoCooldownLivelli =
+      &shadowedText(status, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {1000, 60}, 40.0f, colors::white);
+
+  buildDrawScreen(m, canvas, screens);
+  buildCountdown(m, canvas, screens);
+  SceneObject& match = panel(canvas, "Partita", screens, "Partita");
+  for (int slot = 1; slot <= 4; ++slot) {
+    UIText& name = text(match, "NomePg" + std::to_string(slot), {0.125f + 0.25f * static_cast<float>(slot - 1), 0.0f},
+                        {0, 40}, {190, 50}, "", 26.0f);
+    // Narrow enough to leave the timer between the middle two.
+    name.wrap = false;
+    // On a plate of the slot's colour, which carries the colour at any contrast.
+    name.plate = slotColor(slot);
+    name.color = inkOn(slotColor(slot));
+    name.object().add<NomePg>().NumPg = slot;
+    m.NomiPgT[static_cast<std::size_t>(slot - 1)] = &name;
+  }
+
+  buildResultsScreen(m, canvas, screens);
+  buildMatchEndScreen(m, canvas, panels);
+  buildPlayHud(canvas);
+
+  button(home, "GiocaAmici", {0.5f, 0.5f}, {330, 60}, "Play with friends", Color{0.2f, 0.45f, 0.8f, 1},
+         buildFriendsPanel(m, canvas, screens), {340, 84});
+  button(home, "BottoneClassifica", {0.5f, 0.5f}, {-330, 60}, "Leaderboard", Color{0.75f, 0.6f, 0.15f, 1},
+         buildLeaderboard(m, canvas, screens, menuPanels), {340, 84});
+  buildSettings(m, canvas, menuPanels);
+  button(home, "BottoneShop", {0.5f, 0.5f}, {-280, 170}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
+         buildShop(m, canvas, screens, menuPanels));
+  button(home, "BottoneSkin", {0.5f, 0.5f}, {280, 170}, "Skins", Color{0.55f, 0.3f, 0.75f, 1},
+         buildGallery(m, canvas, screens, menuPanels));
+  buildCredits(canvas, menuPanels);
+  binding.menuFigure = s.find("PgMenu");
+
+  SceneObject& error = element(canvas, "ErroreConnessione", {0.5f, 1.0f}, {0, -230}, {760, 80});
+  error.add<UIImage>(Color{0.75f, 0.1f, 0.1f, 0.9f});
+  SceneObject& errorText = s.create("Testo", &error);
+  UIRect::stretch(errorText);
+  errorText.add<UIText>("No connection: check your network and try again", 30.0f);
+  error.setActive(false);
+  m.GraficaMenu.ErroreConnessione = &error;
+
+  binding.backHint = &shadowedText(canvas, "AvvisoIndietro", {0.5f, 1.0f}, {0, -40}, {600, 50}, 32.0f, colors::white);
+
+  SceneObject& ping = element(canvas, "TestoPing", {0.0f, 0.0f}, {110, 30}, {200, 40});
+  ping.add<UIText>("", 26.0f).alignment = TextAlign::Left;
+  ping.add<PingConnessione>();
+  ping.setActive(false);
+  m.Impostazioni.TestoPing = &ping;
+}
+
+}  // namespace party::content

@@ -1,0 +1,94 @@
+#include "content/screens/PlayHud.h"
+
+#include <string>
+
+#include "content/art/Palette.h"
+#include "content/screens/DrawScreen.h"
+#include "content/screens/ScreenWidgets.h"
+#include "content/screens/SlotBadge.h"
+#include "content/screens/UiBuild.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FitBox.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
+
+namespace party::content {
+
+namespace {
+
+constexpr Color kBand{0.06f, 0.07f, 0.12f, 0.78f};
+
+void scoreBox(SceneObject& hud, int slot) {
+  const float x = 0.125f + 0.25f * static_cast<float>(slot - 1);
+  SceneObject& box = element(hud, "Punt" + std::to_string(slot), {x, 0.0f}, {0, 100}, {150, 58});
+  auto& image = box.add<UIImage>(slotColor(slot));
+  image.cornerRadius = 12.0f;
+  image.setEnabled(false);
+  // The score is the box's first text, where the match looks for it.
+  UIText& score = text(box, "Punteggio", {0.5f, 0.5f}, {16, 0}, {110, 58}, "0", 40.0f);
+  score.color = inkOn(slotColor(slot));
+  score.setEnabled(false);
+  // The slot's shape as well as its colour, for those who cannot tell the colours apart.
+  slotBadge(box, "Forma", {0.0f, 0.5f}, {24, 0}, 30, slot, inkOn(slotColor(slot))).object().add<ShownWith>().source =
+      &image;
+}
+
+void timer(SceneObject& hud) {
+  SceneObject& back = element(hud, "SfondoTempo", {0.5f, 0.0f}, {0, 86}, {124, 124});
+  back.add<UIImage>(kBand, UIImage::Shape::Circle);
+  UIText& caption = text(hud, "Tempo", {0.5f, 0.0f}, {0, 52}, {124, 30}, "Time", 22.0f);
+  caption.setEnabled(false);
+  back.add<ShownWith>().source = &caption;
+  UIText& seconds = text(hud, "TempoSecondi", {0.5f, 0.0f}, {0, 96}, {124, 60}, "", 52.0f);
+  seconds.setEnabled(false);
+}
+
+void punchButton(SceneObject& hud) {
+  SceneObject& ring = element(hud, "Anello", {1.0f, 1.0f}, {-150, -150}, {196, 196});
+  auto& fill = ring.add<UIImage>(Color{1.0f, 0.82f, 0.25f, 0.95f}, UIImage::Shape::Ring);
+  fill.fill = UIImage::Fill::Radial;
+  fill.ringThickness = 0.1f;
+  fill.setEnabled(false);
+  SceneObject& button = element(hud, "SkillPugno", {1.0f, 1.0f}, {-150, -150}, {150, 150});
+  auto& face = button.add<UIImage>(Color{0.72f, 0.16f, 0.12f, 1}, UIImage::Shape::Circle);
+  face.setEnabled(false);
+  button.add<Button>();
+  SceneObject& label = element(button, "Testo", {0.5f, 0.5f}, {0, 0}, {150, 50});
+  label.add<UIText>("PUNCH", 30.0f);
+  label.add<ShownWith>().source = &face;
+}
+
+}  // namespace
+
+void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
+  SceneObject& p = panel(canvas, "Conteggio", screens, "Conteggio");
+  UIText& title =
+      shadowedText(p, "NomeLivello", {0.5f, 0.0f}, {0, 190}, {900, 70}, 56.0f, Color{1.0f, 0.82f, 0.25f, 1});
+  title.object().add<LevelTitle>().match = &m;
+  UIText& number = shadowedText(p, "TempoColldownStart", {0.5f, 0.5f}, {0, -10}, {800, 240}, 190.0f, colors::white);
+  number.wrap = false;
+  number.object().add<PopOnChange>();
+  m.GraficaMenu.TempoColldownStart = &number;
+
+  // Tall enough for a guide that wraps onto a second line.
+  SceneObject& band = element(p, "Guida", {0.5f, 1.0f}, {0, -105}, {1100, 112});
+  band.add<UIImage>(kBand).cornerRadius = 20.0f;
+  m.GraficaMenu.GuidaLivello = &text(band, "GuidaLivello", {0.5f, 0.5f}, {0, 0}, {1040, 104}, "", 34.0f);
+}
+
+void buildPlayHud(SceneObject& canvas) {
+  SceneObject& hud = canvas.scene().create("Interfaccia", &canvas);
+  UIRect::stretch(hud);
+  hud.add<FitBox>(kScreenDesign);
+  for (int slot = 1; slot <= 4; ++slot) scoreBox(hud, slot);
+  timer(hud);
+  punchButton(hud);
+}
+
+void LevelTitle::OnFrame() {
+  auto* t = object().get<UIText>();
+  if (t && match && match->LivelloSel >= 0 && match->LivelloSel < kLevels) t->text = levelName(match->LivelloSel);
+}
+
+}  // namespace party::content

@@ -1,0 +1,28 @@
+#include "content/screens/SignInUi.h"
+
+#include "content/screens/UiBuild.h"
+#include "game/services/Accesso.h"
+#include "game/services/ClassificaOnline.h"
+
+namespace party::content {
+
+void buildSignInUi(Multiplayer& m, SceneObject& home, Button& play) {
+  auto& access = m.object().add<Accesso>();
+  access.nickname = &m.NomePg;
+  auto& board = m.object().add<ClassificaOnline>();
+  board.nickname = &m.NomePg;
+  access.PulsantePlay = &play;
+  access.Pulsante = &button(home, "BottoneAccesso", {0.0f, 1.0f}, {170, -70}, "Sign in", Color{0.2f, 0.45f, 0.8f, 1},
+                            [&access] { access.SingIn(); });
+  UIText& in = onPlate(text(home, "TestoLoggato", {0.0f, 1.0f}, {170, -140}, {300, 40}, "Signed in", 26.0f));
+  in.color = Color{0.3f, 0.85f, 0.4f, 1};
+  UIText& out = onPlate(text(home, "TestoNonLoggato", {0.0f, 1.0f}, {170, -140}, {300, 40}, "Not signed in", 26.0f));
+  out.color = Color{0.9f, 0.7f, 0.3f, 1};
+  in.object().setActive(false);
+  out.object().setActive(false);
+  access.TestoLoggato = &in.object();
+  access.TestoNonLoggato = &out.object();
+  access.Avviso = &onPlate(text(home, "AvvisoAccesso", {0.5f, 1.0f}, {0, -60}, {1100, 40}, "", 26.0f));
+}
+
+}  // namespace party::content

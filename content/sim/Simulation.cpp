@@ -1,0 +1,219 @@
+#include "content/sim/Simulation.h"
+
+#include <chrono>
+#include <thread>
+
+#include "content/client/Autoplay.h"
+#include "content/client/ClientSetup.h"
+#include "content/client/MatchRecord.h"
+#include "content/client/StatusLine.h"
+#include "content/replay/ClientRecording.h"
+#include "content/sim/CuttableTransport.h"
+#include "game/match/Multiplayer.h"
+#include "platform/backend/Backend.h"
+#include "platform/net/wire/MemoryNetwork.h"
+#include "platform/replay/RecordingWriter.h"
+#include "platform/signin/SignIn.h"
+
+namespace party::content {
+
+namespace {
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr std::uint64_t kPressInterval = 30;
+}  // namespace
+
+Simulation::Simulation(Options options, const ServerFactory& server) : options_(std::move(options)) {
+  network_ = std::make_unique<wire::MemoryNetwork>();
+  server_ = server(
+      *network_, [this] { return nowMs(); }, options_.seed);
+  for (int i = 0; i < options_.clients; ++i) addClient();
+}
+
+Simulation::~Simulation() {
+  clients_.clear();  // clients leave before the server goes
+}
+
+GameClient& Simulation::addClient() {
+  const int i = size();
+  ClientSetup setup;
+  setup.name = "client" + std::to_string(i + 1);
+  setup.seed = options_.seed * 7919 + static_cast<std::uint64_t>(i);
+  setup.frameSeconds = kFrameSeconds;
+  setup.server = server_->address();
+  setup.levels = options_.levels;
+  setup.alwaysReachable = true;
+  if (!options_.accountsUrl.empty()) setup.userName = "Player" + std::to_string(i + 1);
+  setup.autoplay.on = options_.autoplay && i < options_.clients;
+  setup.autoplay.pressesPlay = false;
+  setup.autoplay.matches = options_.matches;
+  ClientPlace place;
+  place.dataDir = options_.dataDir / setup.name;
+  place.printLog = options_.printLog;
+  place.accountsUrl = options_.accountsUrl;
+  std::shared_ptr<ClientTransport> faulty = makeMemoryTransport(*network_);
+  if (options_.faults.any())
+    faulty = makeFaultyTransport(std::move(faulty), options_.faults, [this] { return nowMs(); }, setup.seed);
+  auto line = std::make_shared<CuttableTransport>(std::move(faulty));
+  lines_.push_back(line);
+  place.transport = line;
+  std::shared_ptr<replay::RecordingWriter> writer;
+  if (!options_.recordDir.empty()) {
+    auto started = startRecording(options_.recordDir / (setup.name + ".rec"), setup, place.dataDir);
+    check(started.ok(), "the simulator's recording folder takes a file per client");
+    writer = std::move(started).value();
+    place.transport = recordedTransport(line, writer);
+    place.http = recordedHttp(writer);
+  }
+  recorders_.push_back(writer);
+  clients_.push_back(buildClient(setup, std::move(place)));
+  if (writer) attachRecorder(clients_.back(), writer);
+  return clients_.back();
+}
+
+std::uint64_t Simulation::nowMs() const {
+  return static_cast<std::uint64_t>(static_cast<double>(frames_) * kFrameSeconds * 1000.0);
+}
+
+double Simulation::seconds() const {
+  return static_cast<double>(frames_) * kFrameSeconds;
+}
+
+void Simulation::step() {
+  step([](GameClient& c) { c.app->frame(); });
+}
+
+void Simulation::step(const std::function<void(GameClient&)>& frame) {
+  scheduledLeaves();
+  for (GameClient& c : clients_)
+    if (c.app) frame(c);
+  pressPlay();
+  server_->pump();
+  ++frames_;
+}
+
+// Presses half a second apart, so the first creates the room and the others find it; for the
+// next match once every autoplaying client is back in the menu.
+void Simulation::pressPlay() {
+  if (!options_.autoplay) return;
+  if (!pressing_ && started_ < options_.matches && everyoneBack()) {
+    if (!options_.accountsUrl.empty() && !signInsSettled()) {
+      // The accounts server answers in real time: let it, rather than run the virtual clock ahead.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return;
+    }
+    pressing_ = true;
+    pressFrom_ = frames_;
+  }
+  if (!pressing_ || (frames_ - pressFrom_) % kPressInterval != 0) return;
+  const auto i = static_cast<int>((frames_ - pressFrom_) / kPressInterval);
+  // Over a slow line the one before may still be on its way into a room: pressing now would make
+  // a second room rather than join the first.
+  const bool previousIn = i == 0 || left(i - 1) || match(i - 1).InStanza;
+  if (!left(i) && (!previousIn || !press(i))) {
+    pressFrom_ += kPressInterval;  // not yet: this client tries again later
+    return;
+  }
+  if (i + 1 < options_.clients) return;
+  pressing_ = false;
+  ++started_;
+}
+
+bool Simulation::press(int i) {
+  using Friends = Multiplayer::Friends;
+  replay::RecordingWriter* recorder = recorders_[static_cast<std::size_t>(i)].get();
+  if (!options_.privateRoom) {
+    if (recorder) recorder->action(playAction());
+    match(i).CercaGiocatori();
+    return true;
+  }
+  if (i == 0) {
+    if (recorder) recorder->action(createRoomAction());
+    match(0).playWithFriends(Friends::Create);
+    return true;
+  }
+  const std::string code = left(0) ? std::string{} : match(0).friendsCode();
+  if (code.empty()) return false;
+  if (recorder) recorder->action(joinRoomAction(code));
+  return match(i).playWithFriends(Friends::Join, code);
+}
+
+void Simulation::leave(int i) {
+  GameClient& c = clients_[static_cast<std::size_t>(i)];
+  c.app.reset();
+  recorders_[static_cast<std::size_t>(i)].reset();
+  c.match = nullptr;
+  c.gl = nullptr;
+}
+
+void Simulation::loseNetwork(int i) { lines_[static_cast<std::size_t>(i)]->cut(); }
+
+void Simulation::scheduledLeaves() {
+  for (const Options::Leave& l : options_.leaves)
+    if (l.client >= 1 && l.client <= size() && seconds() >= l.at && !left(l.client - 1)) leave(l.client - 1);
+}
+
+bool Simulation::signInsSettled() const {
+  for (const GameClient& c : clients_) {
+    if (!c.app) continue;
+    const auto* signIn = c.app->find<SignIn>();
+    const auto* backend = c.app->find<Backend>();
+    if (!signIn || !backend) continue;
+    const bool failed = !signIn->authenticated() && !signIn->failure().empty();
+    if (!failed && !backend->loggedIn()) return false;
+  }
+  return true;
+}
+
+bool Simulation::everyoneBack() const {
+  for (int i = 0; i < options_.clients; ++i) {
+    if (left(i)) continue;
+    const GameClient& c = clients_[static_cast<std::size_t>(i)];
+    const auto* autoplay = c.match->object().get<Autoplay>();
+    if (c.match->phase() != Multiplayer::Phase::Menu || autoplay->returned() < started_) return false;
+  }
+  return true;
+}
+
+bool Simulation::runUntil(const std::function<bool()>& cond, double seconds) {
+  const double end = this->seconds() + seconds;
+  while (!cond()) {
+    if (this->seconds() >= end) return false;
+    step();
+  }
+  return true;
+}
+
+void Simulation::run(double seconds) {
+  runUntil([] { return false; }, seconds);
+}
+
+Simulation::Agreement Simulation::agreement() {
+  const auto record = [&](int i) -> const std::vector<MatchRecord::MatchResult>& {
+    return match(i).object().get<MatchRecord>()->finished();
+  };
+  const auto owners = [&](std::size_t m) -> const MatchRecord::MatchResult* {
+    for (int i = 0; i < size(); ++i)
+      if (!left(i) && record(i).size() > m && record(i)[m].owner) return &record(i)[m];
+    return nullptr;
+  };
+  Agreement a;
+  const auto matches = static_cast<std::size_t>(options_.matches);
+  for (int i = 0; i < size(); ++i) {
+    if (left(i)) continue;
+    ++a.clients;
+    bool agrees = record(i).size() >= matches;
+    for (std::size_t m = 0; agrees && m < matches; ++m) {
+      const MatchRecord::MatchResult* ref = owners(m);
+      agrees = ref && MatchRecord::sameOutcome(record(i)[m], *ref);
+    }
+    a.agreeing += agrees ? 1 : 0;
+  }
+  return a;
+}
+
+std::string Simulation::report(int i) {
+  if (left(i)) return "{\"client\":" + std::to_string(i + 1) + ",\"left\":true}";
+  return statusLine(*client(i).match, i + 1);
+}
+
+}  // namespace party::content
