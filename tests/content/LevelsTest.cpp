@@ -18,6 +18,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/EventSystem.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchClient.h"
 
 namespace party {
 namespace {
@@ -25,12 +26,7 @@ namespace {
 // The real scene on a headless client, every level switched off as the game starts.
 class Levels : public ::testing::Test {
  protected:
-  void SetUp() override {
-    content::GameClientOptions o;
-    o.app = test::testOptions(dir_.path());
-    client_ = content::makeGameClient(std::move(o));
-    client_.app->frame();
-  }
+  void SetUp() override { client_ = test::startedClient(dir_.path()); }
 
   Multiplayer& m() { return *client_.match; }
   Scene& scene() { return client_.app->scene(); }

@@ -16,6 +16,7 @@
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiService.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchClient.h"
 
 namespace party {
 namespace {
@@ -78,10 +79,7 @@ bool overlap(const Rect& a, const Rect& b) {
 class ScreenLayout : public ::testing::TestWithParam<std::string_view> {
  protected:
   void SetUp() override {
-    content::GameClientOptions o;
-    o.app = test::testOptions(dir_.path());
-    client_ = content::makeGameClient(std::move(o));
-    frames(1);
+    client_ = test::startedClient(dir_.path());
     ASSERT_TRUE(content::previewScreen(*client_.match, GetParam()));
     frames(90);  // panels slide and fade in
   }

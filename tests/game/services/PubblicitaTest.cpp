@@ -10,6 +10,7 @@
 #include "platform/ads/AdService.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchClient.h"
 
 namespace party::test {
 namespace {
@@ -19,10 +20,7 @@ namespace {
 class PubblicitaTest : public ::testing::Test {
  protected:
   PubblicitaTest() {
-    content::GameClientOptions o;
-    o.app = testOptions(dir_.path());
-    client_ = content::makeGameClient(std::move(o));
-    frames(1);
+    client_ = startedClient(dir_.path());
     Multiplayer& m = *client_.match;
     m.LvRound1 = 2;
     m.LvRound2 = 3;
