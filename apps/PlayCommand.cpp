@@ -7,6 +7,7 @@
 #include "apps/Commands.h"
 #include "apps/LevelsOption.h"
 #include "apps/TicketKeys.h"
+#include "apps/wiring/AvatarSpawns.h"
 #include "content/client/GameClient.h"
 #include "content/client/StatusLine.h"
 #include "content/levels/LevelView.h"
@@ -95,6 +96,7 @@ std::optional<std::string> startRooms(EmbeddedServers& e, const PlayOptions& pla
     return std::nullopt;
   }
   o.keys = keys.value();
+  o.spawnPolicy = wiring::avatarSpawns();
   if (const Status started = e.rooms.start(o); !started) {
     std::fprintf(stderr, "play: the room server did not start: %s\n", started.error().c_str());
     return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "apps/Commands.h"
 #include "apps/TicketKeys.h"
+#include "apps/wiring/AvatarSpawns.h"
 #include "platform/app/Device.h"
 #include "server/rooms/RoomService.h"
 
@@ -42,6 +43,7 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
     return 1;
   }
   options.keys = keys.value();
+  options.spawnPolicy = wiring::avatarSpawns();
   options.log = [](std::string_view line) { std::fprintf(stderr, "rooms: %.*s\n", int(line.size()), line.data()); };
   if (const Status started = service.start(options); !started) {
     std::fprintf(stderr, "rooms: %s\n", started.error().c_str());

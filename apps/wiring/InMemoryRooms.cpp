@@ -1,5 +1,6 @@
 #include "apps/wiring/InMemoryRooms.h"
 
+#include "apps/wiring/AvatarSpawns.h"
 #include "server/rooms/MemoryRoomServer.h"
 
 namespace party::wiring {
@@ -18,6 +19,7 @@ class InMemoryRooms final : public content::SimulatedServer {
     rooms::MemoryRoomServer::Options o;
     o.seed = seed;
     o.keys = std::move(keys);
+    o.spawnPolicy = avatarSpawns();
     return o;
   }
   rooms::MemoryRoomServer server_;

@@ -156,16 +156,23 @@ void buildBot(SceneObject& carrier, int slot, const std::shared_ptr<const Animat
 
 }  // namespace
 
+std::string playerTemplate(int slot, int skin) {
+  return "Pg" + std::to_string(slot) + std::to_string(skin);
+}
+
+std::string botTemplate(int slot) {
+  return "Bot" + std::to_string(slot);
+}
+
 void addAvatarTemplates(Scene& scene) {
   const auto graph = avatarGraph();
   const PaintLooks paints = paintMaterials(scene.app());
   for (int slot = 1; slot <= 4; ++slot)
     for (int skin = 0; skin < kSkins; ++skin)
-      scene.addTemplate("Pg" + std::to_string(slot) + std::to_string(skin),
+      scene.addTemplate(playerTemplate(slot, skin),
                         [slot, skin, graph, paints](SceneObject& root) { buildPlayer(root, slot, skin, graph, paints); });
-  for (int slot = 2; slot <= 4; ++slot)
-    scene.addTemplate("Bot" + std::to_string(slot),
-                      [slot, graph, paints](SceneObject& root) { buildBot(root, slot, graph, paints); });
+  for (int slot = kFirstBotSlot; slot <= 4; ++slot)
+    scene.addTemplate(botTemplate(slot), [slot, graph, paints](SceneObject& root) { buildBot(root, slot, graph, paints); });
 }
 
 }  // namespace party::content

@@ -170,6 +170,9 @@ void GameServer::spawn(PeerId peer, const Seat& seat, const Spawn& request) {
     return refuse(peer, Kind::Spawn, ErrorCode::NotAllowed, "that view id is not yours");
   if (seat.room->spawnsOf(seat.number) >= limits_.objectsPerMember)
     return refuse(peer, Kind::Spawn, ErrorCode::NotAllowed, "too many objects of yours in the room");
+  if (spawnPolicy_)
+    if (auto why = spawnPolicy_->refusal(*seat.room, seat.number, request))
+      return refuse(peer, Kind::Spawn, ErrorCode::NotAllowed, *why);
   if (!seat.room->cacheSpawn(seat.number, request))
     return refuse(peer, Kind::Spawn, ErrorCode::NotAllowed, "that view id is in use");
   broadcast(*seat.room, Spawned{seat.number, request}, seat.number);
@@ -189,11 +192,11 @@ void GameServer::setFlags(PeerId peer, const Seat& seat, const SetRoomFlags& req
   const bool widens = (request.open && !now.open) || (request.visible && !now.visible);
   if (widens && seat.number != room.masterNumber())
     return refuse(peer, Kind::SetRoomFlags, ErrorCode::NotAllowed, "only the master client may open the room");
-  const bool closes = now.open && !request.open;
-  room.setFlags(request.open, request.visible);
+  // Only the first close begins a match: closing a reopened room earns no second ticket.
+  const bool begins = room.setFlags(request.open, request.visible);
   broadcast(room, RoomFlags{request.open, request.visible});
   publish(room);
-  if (closes) issueTicket(room);
+  if (begins) issueTicket(room);
 }
 
 void GameServer::identify(PeerId peer, Session& session, const Identify& request) {

@@ -9,6 +9,7 @@
 #include "server/rooms/Endpoint.h"
 #include "server/rooms/MatchTickets.h"
 #include "server/rooms/Room.h"
+#include "server/rooms/SpawnPolicy.h"
 
 namespace party::rooms {
 
@@ -18,6 +19,8 @@ class GameServer final : public Endpoint {
 
   std::size_t roomCount() const { return rooms_.size(); }
   void setTicketKeys(TicketKeys keys) { keys_ = std::move(keys); }
+  // Null: every spawn that passes the server's own checks goes through.
+  void setSpawnPolicy(std::shared_ptr<const SpawnPolicy> policy) { spawnPolicy_ = std::move(policy); }
   // Also sends the ticks that have waited long enough.
   void update() override;
 
@@ -39,7 +42,7 @@ class GameServer final : public Endpoint {
   void setFlags(PeerId peer, const Seat& seat, const wire::SetRoomFlags& request);
   void nickname(const Seat& seat, Session& session, const wire::SetNickname& request);
   void identify(PeerId peer, Session& session, const wire::Identify& request);
-  // A room closed with four verified players: each gets the match ticket.
+  // A room's match begins with four verified players: each gets the match ticket.
   void issueTicket(const Room& room);
   void tick(const Seat& seat, ByteView data);
 
@@ -65,6 +68,7 @@ class GameServer final : public Endpoint {
   Directory& directory_;
   int shard_;
   TicketKeys keys_;
+  std::shared_ptr<const SpawnPolicy> spawnPolicy_;
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   std::unordered_map<PeerId, Seat> seats_;
   std::unordered_map<PeerId, std::uint64_t> entering_;  // tickets out for redemption, by serial

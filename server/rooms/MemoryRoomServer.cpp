@@ -37,6 +37,7 @@ MemoryRoomServer::MemoryRoomServer(wire::MemoryNetwork& net, ServerClock clock, 
     const int shard = directory_.addShard("mem:" + name);
     auto server = std::make_unique<GameServer>(*link, directory_, shard, clock, options.limits, options.log);
     server->setTicketKeys(options.keys);
+    server->setSpawnPolicy(options.spawnPolicy);
     shards_.emplace_back(std::move(link), std::move(server));
   }
 }

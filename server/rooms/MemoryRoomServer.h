@@ -34,6 +34,7 @@ class MemoryRoomServer {
     std::uint64_t seed = 1;
     LogSink log;
     TicketKeys keys;
+    std::shared_ptr<const SpawnPolicy> spawnPolicy;
   };
   // The clock gives the service time in milliseconds (a virtual one keeps runs repeatable).
   MemoryRoomServer(wire::MemoryNetwork& net, ServerClock clock, Options options);

@@ -9,6 +9,24 @@ Member& Room::add(wire::PeerId peer, std::string nickname) {
   return members_.back();
 }
 
+bool Room::setFlags(bool open, bool visible) {
+  const bool seats = options_.open && !open && seated_.empty() && !members_.empty();
+  options_.open = open, options_.visible = visible;
+  if (seats)
+    for (const Member& m : members_) seated_.push_back(m.number);
+  return seats;
+}
+
+std::uint32_t Room::seatOf(std::uint32_t number) const {
+  const auto place = [number](const auto& list, auto numberOf) -> std::uint32_t {
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (numberOf(list[i]) == number) return static_cast<std::uint32_t>(i + 1);
+    return 0;
+  };
+  if (!seated_.empty()) return place(seated_, [](std::uint32_t n) { return n; });
+  return place(members_, [](const Member& m) { return m.number; });
+}
+
 void Room::removeMember(std::uint32_t number) {
   std::erase_if(members_, [number](const Member& m) { return m.number == number; });
   std::erase_if(spawns_, [number](const CachedSpawn& s) { return s.owner == number; });

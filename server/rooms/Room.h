@@ -29,7 +29,8 @@ class Room {
 
   const std::string& name() const { return name_; }
   const RoomOptions& options() const { return options_; }
-  void setFlags(bool open, bool visible) { options_.open = open, options_.visible = visible; }
+  // True when this closes the room for the first time: its match begins with the members seated.
+  bool setFlags(bool open, bool visible);
   bool full() const { return members_.size() >= options_.maxPlayers; }
 
   // Numbers start at 1 and grow in join order; a number is never given twice in a room.
@@ -40,6 +41,9 @@ class Room {
   Member* member(std::uint32_t number);
   // The lowest player number present, 0 when empty.
   std::uint32_t masterNumber() const { return members_.empty() ? 0 : members_.front().number; }
+  // A player's seat, from 1: its place among the members seated when the room was first closed, or
+  // in the player list while it never was; 0 for a player who joined after the seating.
+  std::uint32_t seatOf(std::uint32_t number) const;
 
   // Who may write a view: its spawner, or the master client for the scene's views; 0 for nobody.
   std::uint32_t ownerOf(std::uint32_t viewId) const;
@@ -64,6 +68,7 @@ class Room {
   std::uint32_t nextNumber_ = 1;
   std::vector<Member> members_;
   std::vector<CachedSpawn> spawns_;  // in spawn order, for late joiners
+  std::vector<std::uint32_t> seated_;  // by number, from the first close on
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::deque<std::uint64_t>>
       acks_;  // (sender, receiver): newest last
   std::map<std::uint32_t, std::uint64_t> told_;

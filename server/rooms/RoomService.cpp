@@ -65,6 +65,7 @@ Status RoomService::start(RoomServiceOptions options) {
     const int shard = parts_->directory->addShard(host + ":" + std::to_string(adapter->port()));
     auto server = std::make_unique<GameServer>(*adapter, *parts_->directory, shard, clock, options.limits, options.log);
     server->setTicketKeys(options.keys);
+    server->setSpawnPolicy(options.spawnPolicy);
     parts_->endpoints.push_back(std::move(server));
     parts_->adapters.push_back(std::move(adapter));
   }

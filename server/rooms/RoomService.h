@@ -12,6 +12,7 @@
 #include "platform/base/Result.h"
 #include "server/rooms/Endpoint.h"
 #include "server/rooms/MatchTickets.h"
+#include "server/rooms/SpawnPolicy.h"
 
 namespace party::rooms {
 
@@ -28,6 +29,7 @@ struct RoomServiceOptions {
   Limits limits;
   LogSink log;  // called from the server threads
   TicketKeys keys;  // shared with the accounts server (its keys file)
+  std::shared_ptr<const SpawnPolicy> spawnPolicy;  // the game's rule on spawns; null: none
 };
 
 class RoomService {

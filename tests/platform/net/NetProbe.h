@@ -3,6 +3,7 @@
 // clients reads the types it expects, keeping what the last tick gave.
 #include <vector>
 
+#include "platform/app/App.h"
 #include "platform/net/NetClient.h"
 #include "platform/scene/SceneObject.h"
 

@@ -4,9 +4,8 @@
 
 #include "server/tickets/MatchTicket.h"
 #include "server/tickets/SignedToken.h"
-#include "tests/platform/net/NetHarness.h"
 #include "tests/platform/net/NetProbe.h"
-#include "tests/server/rooms/RawPeer.h"
+#include "tests/server/rooms/RawRoom.h"
 
 namespace party::test {
 namespace {
@@ -31,34 +30,10 @@ rooms::MemoryRoomServer::Options withKeys() {
 struct RoomTickets : ::testing::Test {
   NetHarness h{0, probeScene, withKeys()};
 
-  RawPeer raw(const std::string& address) {
-    RawPeer p{h.network().connect(address), {}};
-    p.send(Hello{kProtocolVersion, "Raw"});
-    h.step();
-    return p;
-  }
   // Four peers in one room, each presenting its token (none when empty), then the first closes it.
   std::vector<RawPeer> playRoom(const std::vector<std::string>& tokens) {
-    std::vector<RawPeer> room;
-    const std::string name = "Room" + std::to_string(++rooms_);
-    for (const std::string& token : tokens) {
-      RawPeer m = raw("rooms");
-      if (room.empty())
-        m.send(CreateRoom{name, true, true, 4});
-      else
-        m.send(JoinRandom{});
-      h.step();
-      m.poll();
-      const auto go = m.last<GoToRoom>();
-      EXPECT_TRUE(go);
-      if (!go) return room;
-      room.push_back(raw(go->address.substr(4)));
-      if (!token.empty()) room.back().send(Identify{token});
-      room.back().send(EnterRoom{go->ticket});
-      h.step();
-      room.back().poll();
-      EXPECT_TRUE(room.back().last<RoomJoined>());
-    }
+    std::vector<RawPeer> room = rawRoom(h, "Room" + std::to_string(++rooms_), tokens);
+    if (room.empty()) return room;
     room.front().send(SetRoomFlags{false, false});
     h.step();
     for (RawPeer& p : room) p.poll();
@@ -105,6 +80,36 @@ TEST_F(RoomTickets, NoTicketUnlessAllFourAreDifferentVerifiedUsers) {
     for (RawPeer& p : room) EXPECT_FALSE(p.last<MatchTicketIssued>()) << c.what;
     for (RawPeer& p : room) EXPECT_FALSE(p.ended()) << c.what << ": a bad token is refused, not dropped";
   }
+}
+
+}  // namespace
+}  // namespace party::test
+
+namespace party::test {
+namespace {
+
+int ticketsIn(const RawPeer& p) {
+  int n = 0;
+  for (const NetEvent& e : p.got) n += e.type == NetEvent::Type::Received && decode<MatchTicketIssued>(e.data).has_value();
+  return n;
+}
+
+// Closing, reopening and closing again used to mint a ticket a time: wins for nothing played.
+TEST_F(RoomTickets, ARoomsMatchEarnsOneTicketHoweverOftenItIsClosedAndReopened) {
+  auto room = playRoom({identityToken("Ada"), identityToken("Bob"), identityToken("Cyd"), identityToken("Dee")});
+  ASSERT_EQ(room.size(), 4u);
+  for (int round = 0; round < 3; ++round) {
+    room[0].send(SetRoomFlags{true, false});  // the master reopens it
+    h.step();
+    room[round % 4].send(SetRoomFlags{false, false});
+    h.step();
+  }
+  for (RawPeer& p : room) {
+    p.poll();
+    EXPECT_EQ(ticketsIn(p), 1);
+    EXPECT_FALSE(p.ended());
+  }
+  EXPECT_TRUE(room[0].last<RoomFlags>() && !room[0].last<RoomFlags>()->open) << "the closes themselves still go through";
 }
 
 }  // namespace
