@@ -260,7 +260,7 @@ class Lab {
     std::filesystem::copy_file(cachedDatabase(), dir / "accounts.sqlite", std::filesystem::copy_options::overwrite_existing);
     {
       const auto store = accounts::openStore("", dir, 1);
-      const std::int64_t id = store->account(middleOfSqlite(), false).value().id;
+      const std::int64_t id = store->account(middleOfSqlite()).value().id;
       for (auto _ : state) benchmark::DoNotOptimize(store->ownEntry(id));
     }
     std::filesystem::remove_all(dir);

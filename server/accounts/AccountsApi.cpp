@@ -20,6 +20,7 @@ constexpr std::size_t kMatchPlayers = 4;
 constexpr int kAgreement = 3;  // of the four: one liar, or one missing report, cannot decide
 constexpr std::string_view kIdentity = "identity";
 constexpr std::string_view kVictories = "Victories";
+constexpr std::int64_t kHourMs = 3600 * 1000;
 
 std::optional<std::string> stringField(const json& body, const char* name) {
   const auto it = body.find(name);
@@ -83,6 +84,14 @@ LeaderboardCache::Page AccountsApi::page(std::int64_t start, int max) {
   page->json = json{{"statistic", kVictories}, {"entries", entries}}.dump();
   pages_.keep(start, max, page, now, generation);
   return page;
+}
+
+HourlyCap AccountsApi::hourlyCap(std::string counter, std::int64_t limit) const {
+  return {std::move(counter), nowMs() / kHourMs, limit};
+}
+
+std::int64_t AccountsApi::msToNextHour() const {
+  return kHourMs - nowMs() % kHourMs;
 }
 
 std::int64_t AccountsApi::nowMs() const {
@@ -152,7 +161,14 @@ Reply AccountsApi::login(const Caller& caller, const json& body) {
   if (stringField(*claims, "user") != *customId)
     return failed(401, "custom_id is not the signed-in user", caller.address, sender);
 
-  const auto account = store_.account(*customId, flag(body, "create"));
+  auto account = store_.account(*customId);
+  if (!account && flag(body, "create")) {
+    const HourlyCap cap = hourlyCap("addr:" + caller.address, settings_.limits.accountsPerAddressPerHour);
+    if (store_.addAccount(*customId, cap) == Outcome::Capped)
+      return errorReply(429, "too many new accounts from this address this hour", msToNextHour());
+    account = store_.account(*customId);
+    if (account) account->created = true;
+  }
   if (!account) return errorReply(404, "no account for this custom_id");
   const std::string ticket = tickets::toBase64Url(tickets::randomBytes(kTicketBytes));
   const std::int64_t now = nowMs();
@@ -246,15 +262,25 @@ Reply AccountsApi::report(const Account& reporter, const json& body, const std::
   if (store_.addReport(ticket->match, nameKey(reporter.customId), firstKeys, tally) == Outcome::Conflict)
     return errorReply(409, "this match is already reported by this account");
   bool credited = false;
+  std::optional<Reply> capped;
   for (const Tally& t : tally) {
     if (std::find(firstKeys.begin(), firstKeys.end(), t.nameKey) == firstKeys.end())
       log("accounts: match " + ticket->match + ": " + reporter.customId + " contradicts " + std::to_string(t.votes) +
           " report(s) naming " + t.nameKey + " first");
     if (t.votes < kAgreement) continue;
-    const auto winner = store_.account(t.nameKey, false);
-    if (winner && store_.addWin(winner->id, ticket->match) == Outcome::Done) credited = true;
+    const auto winner = store_.account(t.nameKey);
+    if (!winner) continue;
+    const std::string counter = "wins:" + std::to_string(winner->id);
+    const Outcome won = store_.addWin(winner->id, ticket->match, hourlyCap(counter, settings_.limits.winsPerAccountPerHour));
+    credited = credited || won == Outcome::Done;
+    if (won == Outcome::Capped) {
+      log("accounts: match " + ticket->match + ": no win for " + winner->customId + ", at its cap for the hour");
+      capped = errorReply(429, winner->customId + " has had all the wins an hour may credit: this one is not counted",
+                          msToNextHour());
+    }
   }
   if (credited) pages_.invalidate();
+  if (capped) return *capped;
   return {200, {{"recorded", true}}};
 }
 

@@ -54,6 +54,9 @@ class AccountsApi {
   std::optional<Reply> lockedOut(const std::string& address, const std::string& sender);  // sender: the signed-in user, or empty
   Reply report(const Account& reporter, const nlohmann::json& body, const std::vector<std::string>& first);
   void log(const std::string& line) const;
+  // Caps count clock hours: the store shares the count with every server on it.
+  HourlyCap hourlyCap(std::string counter, std::int64_t limit) const;
+  std::int64_t msToNextHour() const;
   Reply failed(int status, const std::string& error, const std::string& address, const std::string& sender);
 
   Store& store_;

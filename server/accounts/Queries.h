@@ -41,6 +41,10 @@ inline constexpr std::array<std::string_view, kQueryCount> kQuerySql = {
     "SELECT id, display_name, COALESCE(display_key, '') FROM accounts WHERE display_name IS NOT NULL ORDER BY id",
     "UPDATE accounts SET display_key = NULL WHERE id = $1",
     "UPDATE accounts SET display_name = NULL, display_key = NULL WHERE id = $1",
+    // The row stays locked to the transaction, so servers counting at once wait for each other.
+    "INSERT INTO hourly_counts (counter, hour, events) VALUES ($1, $2, 1) "
+    "ON CONFLICT (counter, hour) DO UPDATE SET events = hourly_counts.events + 1 RETURNING events",
+    "DELETE FROM hourly_counts WHERE hour < $1",
 };
 
 // The schema differs only in the kind of its generated keys.
@@ -91,6 +95,14 @@ CREATE TABLE IF NOT EXISTS reporters (
 CREATE TABLE IF NOT EXISTS store_marks (
   mark TEXT PRIMARY KEY
 );
+-- Events counted against a cap (new accounts per address, wins per account), per clock hour.
+CREATE TABLE IF NOT EXISTS hourly_counts (
+  counter TEXT NOT NULL,
+  hour BIGINT NOT NULL,
+  events BIGINT NOT NULL,
+  PRIMARY KEY (counter, hour)
+);
+CREATE INDEX IF NOT EXISTS hourly_counts_hour ON hourly_counts (hour);
 CREATE TABLE IF NOT EXISTS votes (
   match_id TEXT NOT NULL,
   reporter_key TEXT NOT NULL,

@@ -17,6 +17,10 @@ struct Limits {
   double writeBurst = 10;
   double registrationsPerHour = 20;  // new user names per address
   double registrationBurst = 20;
+  // Kept in the database, per clock hour, so every server sharing it counts together. No honest
+  // match is shorter than two minutes, and a household makes few accounts.
+  std::int64_t winsPerAccountPerHour = 30;
+  std::int64_t accountsPerAddressPerHour = 20;
   int maxFailures = 5;  // sign-in and login failures, per address and per signed-in sender, before a lockout
   std::int64_t failureWindowMs = 10 * 60 * 1000;
   std::int64_t lockoutMs = 5 * 60 * 1000;

@@ -33,8 +33,10 @@ enum class Query {
   NamedAccounts,
   ClearDisplayKey,
   ClearDisplayName,
+  CountInHour,
+  ForgetHours,
 };
-inline constexpr int kQueryCount = static_cast<int>(Query::ClearDisplayName) + 1;
+inline constexpr int kQueryCount = static_cast<int>(Query::ForgetHours) + 1;
 
 using Value = std::variant<std::int64_t, std::string>;
 using Row = std::vector<std::optional<std::string>>;

@@ -8,7 +8,12 @@ namespace party::accounts {
 
 namespace {
 
-// A write that a unique key may refuse: Conflict then, with nothing of it kept.
+// Thrown inside a transaction to leave it, with nothing of it kept.
+struct Refused {
+  Outcome outcome;
+};
+
+// A write that a unique key or a cap may refuse: Conflict or Capped then, with nothing of it kept.
 template <class Connection, class Work>
 Outcome inTransaction(Connection& c, Work&& work) {
   c.begin();
@@ -20,10 +25,20 @@ Outcome inTransaction(Connection& c, Work&& work) {
     c.rollback();
     if (e.conflict()) return Outcome::Conflict;
     throw;
+  } catch (const Refused& r) {
+    c.rollback();
+    return r.outcome;
   }
 }
 std::int64_t number(const std::optional<std::string>& field) {
   return field ? std::stoll(*field) : 0;
+}
+
+// One more event against the cap, inside the caller's transaction; past the cap the transaction
+// is left with Capped.
+void countAgainst(Connection& c, const HourlyCap& cap) {
+  if (cap.limit <= 0) return;
+  if (number(c.run(Query::CountInHour, {cap.counter, cap.hour}).at(0)[0]) > cap.limit) throw Refused{Outcome::Capped};
 }
 
 Account accountFrom(const Row& row, bool created) {
@@ -94,15 +109,26 @@ Outcome SqlStore::addUser(const std::string& key, const std::string& name, const
   }
 }
 
-std::optional<Account> SqlStore::account(const std::string& customId, bool create) {
+std::optional<Account> SqlStore::account(const std::string& customId) {
+  const auto rows = pool_.lease()->run(Query::FindAccount, {nameKey(customId)});
+  if (rows.empty()) return std::nullopt;
+  return accountFrom(rows[0], false);
+}
+
+Outcome SqlStore::addAccount(const std::string& customId, const HourlyCap& cap) {
+  forgetHoursBefore(cap.hour);
   auto c = pool_.lease();
-  const std::string key = nameKey(customId);
-  if (auto rows = c->run(Query::FindAccount, {key}); !rows.empty()) return accountFrom(rows[0], false);
-  if (!create) return std::nullopt;
-  if (auto rows = c->run(Query::AddAccount, {key, customId}); !rows.empty())
-    return Account{number(rows[0][0]), customId, true, std::nullopt};
-  // Another server thread created it in between.
-  return accountFrom(c->run(Query::FindAccount, {key}).at(0), false);
+  return inTransaction(*c, [&] {
+    // Made by another server a moment ago: that costs this address nothing.
+    if (c->run(Query::AddAccount, {nameKey(customId), customId}).empty()) throw Refused{Outcome::Conflict};
+    countAgainst(*c, cap);
+  });
+}
+
+void SqlStore::forgetHoursBefore(std::int64_t hour) {
+  std::int64_t from = countsFrom_.load();
+  if (hour <= from || !countsFrom_.compare_exchange_strong(from, hour)) return;
+  pool_.lease()->run(Query::ForgetHours, {hour});
 }
 
 Outcome SqlStore::setDisplayName(std::int64_t account, const std::string& name) {
@@ -128,10 +154,12 @@ std::optional<Session> SqlStore::session(const std::string& ticketHash, std::int
   return Session{accountFrom(rows[0], false), number(rows[0][3])};
 }
 
-Outcome SqlStore::addWin(std::int64_t account, const std::string& match) {
+Outcome SqlStore::addWin(std::int64_t account, const std::string& match, const HourlyCap& cap) {
+  forgetHoursBefore(cap.hour);
   auto c = pool_.lease();
   return inTransaction(*c, [&] {
     const auto rows = c->run(Query::AddWin, {account, match});
+    countAgainst(*c, cap);
     // The win's own serial number orders equal values by who reached them first.
     const std::int64_t now = number(c->run(Query::CountWin, {number(rows.at(0)[0]), account}).at(0)[0]);
     // The histogram rows are taken lowest first, so two wins cannot wait on each other.

@@ -29,7 +29,15 @@ struct Session {
   std::int64_t expiresMs = 0;
 };
 
-enum class Outcome { Done, Conflict };
+enum class Outcome { Done, Conflict, Capped };
+
+// A count the store keeps per clock hour (Unix time / 3600 s), shared by every server on it: at most
+// limit events of counter in one hour.
+struct HourlyCap {
+  std::string counter;
+  std::int64_t hour = 0;
+  std::int64_t limit = 0;  // 0 or less: no cap
+};
 
 // How many of a match's reports name one player first.
 struct Tally {
@@ -44,16 +52,18 @@ class Store {
   virtual ~Store() = default;
   virtual std::optional<User> user(const std::string& nameKey) = 0;
   virtual Outcome addUser(const std::string& nameKey, const std::string& name, const std::string& deviceHash) = 0;
-  // Nothing when the account is missing and create is false.
-  virtual std::optional<Account> account(const std::string& customId, bool create) = 0;
+  virtual std::optional<Account> account(const std::string& customId) = 0;
+  // Conflict: it exists already. Capped: making it would pass the cap, and nothing is made.
+  virtual Outcome addAccount(const std::string& customId, const HourlyCap& cap) = 0;
   // Conflict: another account has this display name, regardless of case.
   virtual Outcome setDisplayName(std::int64_t account, const std::string& name) = 0;
   // Also forgets the sessions expired by now.
   virtual void addSession(const std::string& ticketHash, std::int64_t account, std::int64_t nowMs,
                           std::int64_t expiresMs) = 0;
   virtual std::optional<Session> session(const std::string& ticketHash, std::int64_t nowMs) = 0;
-  // Conflict: this account's win for this match is already counted.
-  virtual Outcome addWin(std::int64_t account, const std::string& match) = 0;
+  // Conflict: this account's win for this match is already counted. Capped: crediting it would
+  // pass the account's cap, and it is not credited.
+  virtual Outcome addWin(std::int64_t account, const std::string& match, const HourlyCap& cap) = 0;
   // Records who a match's player says came first, and answers every name's votes so far.
   // Conflict: this player has already reported this match.
   virtual Outcome addReport(const std::string& match, const std::string& reporterKey,

@@ -103,6 +103,27 @@ TEST_P(Accounts, NewNamesArePacedPerAddress) {
   EXPECT_EQ(post("/v1/signin", {{"user", "Cyd"}}).status, 200);
 }
 
+TEST_P(Accounts, NewAccountsAreCappedPerAddressAndHourOnEveryServer) {
+  restart([](accounts::AccountsSettings& s) { s.limits.accountsPerAddressPerHour = 2; });
+  sessionFor("Ada");
+  advance(59 * 60 * 1000);
+  restart([](accounts::AccountsSettings&) {});  // another server on the same database
+  sessionFor("Bob");
+  const json cyd = signIn("Cyd");
+  const auto loginCyd = [&] {
+    return post("/v1/login", {{"custom_id", "Cyd"}, {"identity_token", cyd.value("identity_token", "")}, {"create", true}});
+  };
+  const Answer third = loginCyd();
+  EXPECT_EQ(third.status, 429) << third.text;
+  EXPECT_EQ(third.retryAfter, "60");
+  EXPECT_NE(third.body.value("error", "").find("new accounts"), std::string::npos) << third.text;
+  EXPECT_FALSE(sessionFor("Ada").empty()) << "logging into an account made before costs nothing";
+  advance(60 * 1000);
+  const Answer later = loginCyd();
+  EXPECT_EQ(later.status, 200) << later.text;
+  EXPECT_EQ(later.body["created"], true);
+}
+
 TEST_P(Accounts, RequestsArePacedPerAddressAndWritesPerAccount) {
   restart([](accounts::AccountsSettings& s) {
     s.limits.requestsPerSecond = 2;

@@ -226,6 +226,35 @@ TEST_P(Wins, OwnRowsStayRightUnderConcurrentWins) {
   }
 }
 
+// Four self-made accounts can agree on anything: the cap bounds what they farm, on every server of
+// the database, and an honest pace never meets it.
+TEST_P(Wins, AnAccountsWinsStopAtItsCapForTheHourOnEveryServer) {
+  restart([](accounts::AccountsSettings& s) { s.limits.winsPerAccountPerHour = 2; });
+  const std::string ada = player("Ada");
+  ASSERT_EQ(win(ada, "Ada", "m1"), 200);
+  ASSERT_EQ(win(ada, "Ada", "m2"), 200);
+  advance(30 * 60 * 1000);
+  restart([](accounts::AccountsSettings&) {});  // another server on the same database
+  const std::string t = matchTicket("m3", {"Ada", "Pla2", "Pla3", "Pla4"});
+  EXPECT_EQ(post("/v1/statistics", oneWin(t), ada).status, 200);
+  EXPECT_EQ(confirm(t, {"Ada"}, "Pla2"), 200);
+  const Answer third = post("/v1/matches/first", {{"match_ticket", t}, {"first", {"Ada"}}}, sessionFor("Pla3"));
+  EXPECT_EQ(third.status, 429) << third.text;
+  EXPECT_EQ(third.retryAfter, "1800") << "the hour's count ends with the hour";
+  EXPECT_NE(third.body.value("error", "").find("not counted"), std::string::npos) << third.text;
+  EXPECT_EQ(get("/v1/leaderboard/me?statistic=Victories", ada).body["value"], 2);
+  EXPECT_EQ(confirm(t, {"Ada"}, "Pla3"), 409) << "the report itself is kept";
+  EXPECT_EQ(win(player("Bob"), "Bob", "m4"), 200) << "the cap is each account's own";
+
+  advance(30 * 60 * 1000);
+  EXPECT_EQ(win(ada, "Ada", "m5"), 200);
+  EXPECT_EQ(get("/v1/leaderboard/me?statistic=Victories", ada).body["value"], 3);
+  const auto lines = logLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("match m3: no win for Ada") != std::string::npos;
+  }));
+}
+
 // A database whose wins were counted before the histogram existed gets it filled on opening.
 TEST_P(Wins, OwnRowOfWinsCountedBeforeTheHistogram) {
   std::map<std::string, std::string> t;
