@@ -80,6 +80,7 @@ function(party_fuzz name)
   target_link_libraries(test_fuzz_${name} PRIVATE ${ARG_LIBS} party_warnings)
   set_target_properties(test_fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   add_test(NAME fuzz_replay.${name} COMMAND test_fuzz_${name} "${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}")
+  set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS quick)
   if(PARTY_CLANGXX)
     set(out "${CMAKE_BINARY_DIR}/fuzz/fuzz_${name}")
     add_custom_command(OUTPUT "${out}"
