@@ -126,6 +126,8 @@ TEST_F(SignedInMatch, TheWinnerGainsOneWinOnTheServerAndThePageAndNothingElseCou
 TEST_F(SignedInMatch, AClientWithAForgedIdentityLeavesTheRoomWithoutTicketsAndItsReportIsRefused) {
   auto sim = simulation(4);
   ASSERT_TRUE(sim->runUntil([&] { return sim->signInsSettled(); }, 60));
+  // The simulation holds its clock for the accounts server, however long it takes to answer.
+  EXPECT_LT(sim->seconds(), 0.1) << "sign-in and login took a few frames of simulated time";
   // Client 4 shows the room server an identity signed with a key of its own making.
   const std::string forged = tickets::signToken(
       {{"kind", "identity"}, {"user", "Player4"}, {"exp", std::time(nullptr) + 300}}, "not-the-identity-key-000000000");
