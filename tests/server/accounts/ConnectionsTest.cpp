@@ -20,7 +20,7 @@ using Connections = ServerFixture;
 // waiting behind them would wait until the read timeout, and fail.
 bool answeredRead(const std::string& url, const std::string& ticket) {
   httplib::Client honest(url);
-  honest.set_read_timeout(60);
+  honest.set_read_timeout(20);
   const auto r = honest.Get(kTop10, {{"Authorization", "Bearer " + ticket}});
   return r && r->status == 200;
 }
