@@ -19,12 +19,30 @@ function(party_module name)
   add_library(party_${name} STATIC ${sources})
   target_include_directories(party_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(party_${name} PUBLIC ${ARG_DEPS} PRIVATE party_warnings)
+  # The sanitizer build's whole matches spend their time in the game's own code: at -O1 it runs
+  # several times faster with every sanitizer check kept. Test sources stay at -O0, quick to build.
+  if(PARTY_SANITIZE)
+    target_compile_options(party_${name} PRIVATE -O1)
+  endif()
   set_property(GLOBAL APPEND PROPERTY PARTY_LIBS party_${name})
 endfunction()
 
-# party_test(NAME [LIBS targets...]): one test binary from every .cpp in the current folder.
+# party_discover_tests(TARGET LONG [PROPERTIES...]): the target's gtest cases as ctest tests, labelled "quick"
+# (`ctest -L quick`, the run after each change) but for those the gtest filter LONG names ("Suite.*:Other.Case"):
+# whole matches and real processes, labelled "long" and started first, so that a few cores end together.
+function(party_discover_tests target long)
+  if(long)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${long}" PROPERTIES LABELS quick ${ARGN})
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${long}" PROPERTIES LABELS long COST 1000 ${ARGN})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS quick ${ARGN})
+  endif()
+endfunction()
+
+# party_test(NAME [LIBS targets...] [LONG filter]): one test binary from every .cpp in the current folder, its
+# tests labelled as party_discover_tests says.
 function(party_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LONG" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     message(STATUS "test_${name}: no sources yet")
@@ -33,7 +51,7 @@ function(party_test name)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} party_test_support GTest::gtest_main GTest::gmock party_warnings)
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  party_discover_tests(test_${name} "${ARG_LONG}" ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # Adds every direct subfolder of FOLDER that has a CMakeLists.txt, in alphabetical order.
@@ -62,6 +80,7 @@ function(party_fuzz name)
   target_link_libraries(test_fuzz_${name} PRIVATE ${ARG_LIBS} party_warnings)
   set_target_properties(test_fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   add_test(NAME fuzz_replay.${name} COMMAND test_fuzz_${name} "${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}")
+  set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS quick)
   if(PARTY_CLANGXX)
     set(out "${CMAKE_BINARY_DIR}/fuzz/fuzz_${name}")
     add_custom_command(OUTPUT "${out}"

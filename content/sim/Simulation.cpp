@@ -8,6 +8,7 @@
 #include "content/client/MatchRecord.h"
 #include "content/client/StatusLine.h"
 #include "content/replay/ClientRecording.h"
+#include "content/sim/CountedHttp.h"
 #include "content/sim/CuttableTransport.h"
 #include "game/match/Multiplayer.h"
 #include "platform/backend/Backend.h"
@@ -64,6 +65,11 @@ GameClient& Simulation::addClient() {
     place.transport = recordedTransport(line, writer);
     place.http = recordedHttp(writer);
   }
+  auto inFlight = std::make_shared<int>(0);
+  httpInFlight_.push_back(inFlight);
+  place.http = [inFlight, wrapped = std::move(place.http)](HttpConnect inner) {
+    return countedHttp(wrapped ? wrapped(std::move(inner)) : std::move(inner), inFlight);
+  };
   recorders_.push_back(writer);
   clients_.push_back(buildClient(setup, std::move(place)));
   if (writer) attachRecorder(clients_.back(), writer);
@@ -89,6 +95,19 @@ void Simulation::step(const std::function<void(GameClient&)>& frame) {
   pressPlay();
   server_->pump();
   ++frames_;
+  awaitAnswers();
+}
+
+// The accounts server answers in real time: a request in flight holds the virtual clock until its
+// answer waits for the client's next frame, so a run goes the same on a fast machine and a loaded
+// one, and between steps the server has seen every request sent so far.
+void Simulation::awaitAnswers() {
+  for (std::size_t i = 0; i < clients_.size(); ++i) {
+    const App* app = clients_[i].app.get();
+    if (!app) continue;
+    // Each channel answers within its own timeout, even when the server is gone.
+    while (*httpInFlight_[i] > 0 && !app->hasPosted()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
 }
 
 // Presses half a second apart, so the first creates the room and the others find it; for the
@@ -96,11 +115,7 @@ void Simulation::step(const std::function<void(GameClient&)>& frame) {
 void Simulation::pressPlay() {
   if (!options_.autoplay) return;
   if (!pressing_ && started_ < options_.matches && everyoneBack()) {
-    if (!options_.accountsUrl.empty() && !signInsSettled()) {
-      // The accounts server answers in real time: let it, rather than run the virtual clock ahead.
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      return;
-    }
+    if (!options_.accountsUrl.empty() && !signInsSettled()) return;
     pressing_ = true;
     pressFrom_ = frames_;
   }

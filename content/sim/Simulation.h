@@ -96,6 +96,7 @@ class Simulation {
   bool press(int i);
   bool everyoneBack() const;
   void scheduledLeaves();
+  void awaitAnswers();
 
   Options options_;
   std::unique_ptr<wire::MemoryNetwork> network_;
@@ -103,6 +104,7 @@ class Simulation {
   std::vector<GameClient> clients_;
   std::vector<std::shared_ptr<CuttableTransport>> lines_;  // by client
   std::vector<std::shared_ptr<replay::RecordingWriter>> recorders_;  // by client; empty: not recorded
+  std::vector<std::shared_ptr<int>> httpInFlight_;  // by client: accounts requests not answered yet
   std::uint64_t frames_ = 0;
   int started_ = 0;  // matches the autoplaying clients have pressed "Play" for
   bool pressing_ = false;

@@ -27,6 +27,11 @@ void App::post(std::function<void()> fn) {
   posted_.push_back(std::move(fn));
 }
 
+bool App::hasPosted() const {
+  std::lock_guard lock(postedMutex_);
+  return !posted_.empty();
+}
+
 void App::drainPosted() {
   std::vector<std::function<void()>> batch;
   {

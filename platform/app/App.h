@@ -87,6 +87,8 @@ class App {
   void run(std::int64_t maxFrames = -1);
   // Thread-safe: fn runs on the App's thread at the start of the next frame.
   void post(std::function<void()> fn);
+  // Thread-safe: something posted waits for the next frame.
+  bool hasPosted() const;
   void setPaused(bool paused);
   bool paused() const { return paused_; }
   // Frames without their render step, as when a replay runs ahead to a round.
@@ -110,7 +112,7 @@ class App {
   bool drawing_ = true;
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> index_;
-  std::mutex postedMutex_;
+  mutable std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
   std::unique_ptr<Scene> scene_;
 };

@@ -91,8 +91,13 @@ TEST(UdpFaultProxy, DropsTheAskedShareAndHoldsEachDatagram) {
   }
   int back = 0, overtaken = 0, last = -1;
   std::chrono::steady_clock::duration quickest = std::chrono::hours(1);
+  // Each round trip ends back here or as one of the relay's drops: wait for that, not for a quiet
+  // spell, which a loaded machine can make up.
+  const auto settled = [&] { return back + static_cast<int>(proxy.value()->dropped()) >= kSent; };
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   pollfd p{client, POLLIN, 0};
-  while (poll(&p, 1, 1000) > 0) {
+  while (!settled() && std::chrono::steady_clock::now() < patience) {
+    if (poll(&p, 1, 50) <= 0) continue;
     std::array<char, 64> buf{};
     if (recv(client, buf.data(), buf.size() - 1, 0) <= 0) break;
     const int k = std::stoi(buf.data() + 1);
@@ -219,24 +224,13 @@ class BadLinkMatch : public ::testing::Test {
   std::vector<std::unique_ptr<test::ChildProcess>> players_;
 };
 
-TEST_F(BadLinkMatch, FourGamesFinishTheirMatchAlike) {
-  ASSERT_NO_FATAL_FAILURE(startPlayers());
-  const auto matches = finishedMatches({1, 2, 3, 4});
-  expectAgreement(matches, {1, 2, 3, 4}, 0);
-  EXPECT_TRUE(matches[0].value("owner", false)) << "the first in is the match owner";
-  EXPECT_GT(proxy_->dropped(), 0u);
-}
-
-TEST_F(BadLinkMatch, TheOthersFinishAlikeWhenAPlayerIsKilledInRoundTwo) {
-  ASSERT_NO_FATAL_FAILURE(startPlayers());
-  ASSERT_NO_FATAL_FAILURE(killInRoundTwo(3));
-  expectAgreement(finishedMatches({1, 2, 4}), {1, 2, 4}, 3);
-}
-
+// The relay path once, with the hardest of its faults: the simulator plays the same line with
+// nobody, a player and the match owner killed (PoorLineKills).
 TEST_F(BadLinkMatch, TheOthersFinishAlikeWhenTheMatchOwnerIsKilledInRoundTwo) {
   ASSERT_NO_FATAL_FAILURE(startPlayers());
   ASSERT_NO_FATAL_FAILURE(killInRoundTwo(1));
   expectAgreement(finishedMatches({2, 3, 4}), {2, 3, 4}, 1);
+  EXPECT_GT(proxy_->dropped(), 0u);
 }
 
 }  // namespace

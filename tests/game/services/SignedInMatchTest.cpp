@@ -1,9 +1,7 @@
-#include <chrono>
 #include <ctime>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -63,22 +61,6 @@ class SignedInMatch : public ::testing::Test {
       if (!result(sim, i)) return false;
     return true;
   }
-  // Steps a millisecond apart in real time, for the accounts server's answers.
-  static bool settle(Simulation& sim, const std::function<bool()>& cond) {
-    for (int i = 0; i < 5000 && !cond(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      sim.step();
-    }
-    return cond();
-  }
-
-  static void idle(Simulation& sim, int ms) {
-    for (int i = 0; i < ms; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      sim.step();
-    }
-  }
-
   std::string get(const std::string& target) {
     httplib::Client c(server_->url());
     const auto r = c.Get(target);
@@ -106,7 +88,7 @@ class SignedInMatch : public ::testing::Test {
     backend.updateStatistics(
         {{"Victories", 1}}, [&](const StatisticsResult&) { status = 200; },
         [&](const BackendError& e) { status = e.status; });
-    settle(sim, [&] { return status.has_value(); });
+    sim.runUntil([&] { return status.has_value(); }, 5.0);
     return status.value_or(-1);
   }
   static bool logged(Simulation& sim, int i, const char* line) { return sim.client(i).app->log().contains(line); }
@@ -127,8 +109,8 @@ TEST_F(SignedInMatch, TheWinnerGainsOneWinOnTheServerAndThePageAndNothingElseCou
   for (int i = 0; i < 4; ++i) (expected.count(sim->match(i).NomePg) ? winners : losers).push_back(i);
   ASSERT_EQ(winners.size(), expected.size()) << "the first places are signed-in clients";
 
-  ASSERT_TRUE(settle(*sim, [&] { return pageWins().size() == expected.size(); })) << "the win reaches the page";
-  idle(*sim, 100);
+  ASSERT_TRUE(sim->runUntil([&] { return pageWins().size() == expected.size(); }, 5.0)) << "the win reaches the page";
+  sim->run(2.0);  // every report sent meanwhile has been answered: the simulation holds its clock for them
   EXPECT_EQ(pageWins(), expected);
   for (int w : winners) EXPECT_TRUE(logged(*sim, w, "Classifica inviata"));
 
@@ -145,6 +127,8 @@ TEST_F(SignedInMatch, TheWinnerGainsOneWinOnTheServerAndThePageAndNothingElseCou
 TEST_F(SignedInMatch, AClientWithAForgedIdentityLeavesTheRoomWithoutTicketsAndItsReportIsRefused) {
   auto sim = simulation(4);
   ASSERT_TRUE(sim->runUntil([&] { return sim->signInsSettled(); }, 60));
+  // The simulation holds its clock for the accounts server, however long it takes to answer.
+  EXPECT_LT(sim->seconds(), 0.1) << "sign-in and login took a few frames of simulated time";
   // Client 4 shows the room server an identity signed with a key of its own making.
   const std::string forged = tickets::signToken(
       {{"kind", "identity"}, {"user", "Player4"}, {"exp", std::time(nullptr) + 300}}, "not-the-identity-key-000000000");
@@ -158,7 +142,7 @@ TEST_F(SignedInMatch, AClientWithAForgedIdentityLeavesTheRoomWithoutTicketsAndIt
       {"m-forged", "Room1", {"Player1", "Player2", "Player3", "Player4"}, std::time(nullptr) + 3600},
       "not-the-match-key-000000000000000");
   EXPECT_EQ(claimWin(*sim, 3, made), 403) << "a ticket the room server did not sign";
-  idle(*sim, 300);
+  sim->run(5.0);  // a stray report would have been answered by now
   EXPECT_EQ(pageWins(), (std::map<std::string, std::string>{}));
 }
 
@@ -169,7 +153,7 @@ TEST_F(SignedInMatch, AMatchAgainstBotsReportsNothing) {
   EXPECT_EQ(sim->client(0).app->get<NetClient>().matchTicket(), "");
   EXPECT_FALSE(logged(*sim, 0, "Classifica inviata"));
   EXPECT_FALSE(logged(*sim, 0, "no match ticket")) << "nothing was even tried";
-  idle(*sim, 300);  // time for a stray report to arrive
+  sim->run(5.0);  // a stray report would have been answered by now
   EXPECT_EQ(pageWins(), (std::map<std::string, std::string>{}));
 }
 

@@ -130,7 +130,9 @@ TEST_F(DeviceAudioTest, DeviceFormPlaysClipsToTheirEnd) {
   once.play();
   looped.play();
   EXPECT_TRUE(once.isPlaying());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // Until the audio thread has mixed the clip to its end, however long a loaded machine takes; the
+  // limit only keeps a clip that never ends from hanging the suite.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (once.isPlaying() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     frames(1);

@@ -1,5 +1,8 @@
 #include "tests/platform/notify/FakeNotificationDaemon.h"
 
+#include <chrono>
+#include <thread>
+
 namespace party::test {
 namespace {
 
@@ -93,16 +96,22 @@ void FakeNotificationDaemon::serve(const std::string& address) {
     vtable.method_call = onCall;
     object = g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications", info->interfaces[0], &vtable,
                                                this, nullptr, nullptr);
-    GVariant* reply =
-        g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                    "RequestName", g_variant_new("(su)", "org.freedesktop.Notifications", 4u),
-                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-    guint32 answer = 0;
-    if (reply) {
+    // A daemon just gone holds the name until the bus has seen its connection close, which on a
+    // loaded machine can come after this request: ask again until the name is free.
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!owner && std::chrono::steady_clock::now() < patience) {
+      GVariant* reply =
+          g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                      "RequestName", g_variant_new("(su)", "org.freedesktop.Notifications", 4u),
+                                      G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+      if (!reply) break;
+      guint32 answer = 0;
       g_variant_get(reply, "(u)", &answer);
       g_variant_unref(reply);
+      owner = answer == 1;  // the primary owner of the name
+      if (answer != 3) break;  // 3: somebody else has it
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    owner = answer == 1;  // the primary owner of the name
   }
   {
     std::lock_guard lock(mutex_);

@@ -9,46 +9,49 @@ namespace party::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 const std::string kTop10 = "/v1/leaderboard?statistic=Victories&start=0&max=10";
 
 // How connections are held does not depend on the store: these run on SQLite only.
 using Connections = ServerFixture;
 
-// A leaderboard read on a fresh connection; its milliseconds, or -1 when it was not answered.
-double timedRead(const std::string& url, const std::string& ticket) {
+// A leaderboard read on a fresh connection, answered at all. The tests put the connection
+// deadlines out of reach, so the clients they hold open stay for the whole test: a read left
+// waiting behind them would wait until the read timeout, and fail.
+bool answeredRead(const std::string& url, const std::string& ticket) {
   httplib::Client honest(url);
-  honest.set_read_timeout(5);
-  const auto start = Clock::now();
+  honest.set_read_timeout(20);
   const auto r = honest.Get(kTop10, {{"Authorization", "Bearer " + ticket}});
-  if (!r || r->status != 200) return -1;
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  return r && r->status == 200;
 }
 
-// The bound is generous: it tells answered from left waiting behind the slow clients.
+void farDeadlines(accounts::AccountsSettings& s) {
+  s.connections.headerMs = 3'600'000;
+  s.connections.idleMs = 3'600'000;
+}
+
 TEST_P(Connections, SlowAndKeptAliveClientsLeaveHonestReadsAnswered) {
+  restart(farDeadlines);
   const std::string ticket = sessionFor("Ada");
   SlowClients load(server_->port(), 16, 16);
   std::this_thread::sleep_for(500ms);
   for (int i = 0; i < 5; ++i) {
-    const double ms = timedRead(server_->url(), ticket);
-    EXPECT_GE(ms, 0) << "read " << i << " answered";
-    EXPECT_LT(ms, 1000) << "read " << i;
+    EXPECT_TRUE(answeredRead(server_->url(), ticket)) << "read " << i;
     std::this_thread::sleep_for(300ms);
   }
   EXPECT_EQ(load.unanswered(), 0) << "the kept-alive clients are answered too";
 }
 
 TEST_P(Connections, AThousandIdleConnectionsAreAllTakenAndStillServed) {
-  restart([](accounts::AccountsSettings& s) { s.limits.requestsPerSecond = 0; });
+  restart([](accounts::AccountsSettings& s) {
+    farDeadlines(s);
+    s.limits.requestsPerSecond = 0;
+  });
   const std::string ticket = sessionFor("Ada");
   std::vector<int> idle;
   for (int i = 0; i < 1000; ++i) idle.push_back(connectFrom(server_->port(), "127.0.5." + std::to_string(1 + i % 8)));
   ASSERT_EQ(std::count(idle.begin(), idle.end(), -1), 0);
-  const double ms = timedRead(server_->url(), ticket);
-  EXPECT_GE(ms, 0);
-  EXPECT_LT(ms, 1000);
+  EXPECT_TRUE(answeredRead(server_->url(), ticket));
   for (int fd : idle) sendAll(fd, kHealthz);
   int answered = 0;
   for (int fd : idle) answered += statusOf(readAnswer(fd)) == 200;

@@ -2,6 +2,7 @@
 // a directory shared by several processes must also get right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -110,12 +111,19 @@ class DirectoryRules : public ::testing::TestWithParam<std::string> {
     shards_[0] = d_->addShard("127.0.0.1:7400");
     shards_[1] = d_->addShard("127.0.0.1:7401");
   }
-  // A whole ticket lifetime goes by.
+  // A whole ticket lifetime goes by; on Redis, by its own clock, past the end of every ticket.
   void outlive() {
-    if (GetParam() == "memory")
+    if (GetParam() == "memory") {
       d_->expire(now_ += ttl_ + 1);
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(ttl_ + 50));
+      return;
+    }
+    std::uint64_t last = 0;
+    for (const std::string& key : redis_.keys("party:ticket:*")) {
+      const std::string until = redis_.field(key, "until");
+      if (!until.empty()) last = std::max<std::uint64_t>(last, std::stoull(until));
+    }
+    ASSERT_GT(last, 0u) << "tickets to outlive";
+    ASSERT_TRUE(waitFor([&] { return redis_.nowMs() > last; }, 10s));
   }
   Outcome<rooms::Placement> create(const std::string& name, RoomOptions o = {}) {
     return d_->placeCreate(name, o, now_, ttl_);

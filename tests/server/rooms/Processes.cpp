@@ -177,6 +177,19 @@ bool PrivateRedis::member(const std::string& set, const std::string& name) const
   return found;
 }
 
+std::uint64_t PrivateRedis::nowMs() const {
+  std::uint64_t ms = 0;
+  redisContext* c = redisConnect("127.0.0.1", port_);
+  if (c && !c->err)
+    if (auto* r = static_cast<redisReply*>(redisCommand(c, "TIME"))) {
+      if (r->type == REDIS_REPLY_ARRAY && r->elements == 2)
+        ms = std::stoull(r->element[0]->str) * 1000 + std::stoull(r->element[1]->str) / 1000;
+      freeReplyObject(r);
+    }
+  if (c) redisFree(c);
+  return ms;
+}
+
 bool RoomsProcess::start(const std::string& directory) {
   if (!process_.start({PARTY_BIN, "rooms", "--port", "0", "--shards", "2", "--directory", directory})) return false;
   // "rooms: master on 127.0.0.1:PORT, ..."

@@ -50,6 +50,8 @@ class PrivateRedis {
   // One field of a hash; empty when there is none.
   std::string field(const std::string& key, const std::string& name) const;
   bool member(const std::string& set, const std::string& name) const;
+  // The server's own clock (TIME), in milliseconds; 0 when it does not answer.
+  std::uint64_t nowMs() const;
 
  private:
   bool launch();

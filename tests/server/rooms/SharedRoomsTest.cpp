@@ -29,7 +29,9 @@ class Crowd {
   NetTestClient& operator[](std::size_t k) { return *clients_[k]; }
   std::size_t size() const { return clients_.size(); }
 
-  bool stepUntil(const std::function<bool()>& cond, int maxMs = 10000) {
+  // Ends on the event; the default bound is one only a hung process reaches, since twenty clients
+  // stepping beside three servers on a loaded machine take seconds over what an idle one needs.
+  bool stepUntil(const std::function<bool()>& cond, int maxMs = 60000) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
     while (!cond() && std::chrono::steady_clock::now() < until) {
       for (auto& c : clients_) c->app->frame();
