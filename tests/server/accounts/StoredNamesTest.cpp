@@ -61,5 +61,38 @@ TEST_P(Accounts, DisplayNamesStoredWithTheOldKeysGetTodaysAtOpenOnce) {
       << "a migrated name is taken for its look-alikes";
 }
 
+// Next to "Zelda5981", names that read the same: taken (409), or not names at all (400).
+TEST_P(Accounts, NamesThatReadLikeOneTakenAreRefused) {
+  ASSERT_EQ(post("/v1/display-name", {{"display_name", "Zelda5981"}}, sessionFor("Zed")).status, 200);
+  const struct {
+    const char* name;
+    int status;
+    const char* what;
+  } cases[] = {
+      {"Ζelda5981", 409, "a Greek capital Zeta"},
+      {"ZeIda5981", 409, "a capital I for the l"},
+      {"ZELDA5981", 409, "another case"},
+      {"Ｚelda5981", 409, "a fullwidth Z"},
+      {"Ze1da5981", 409, "a one for the l"},
+      {"Zelda5981⠀", 400, "a trailing braille blank"},
+      {"Zel　da5981", 400, "an ideographic space inside"},
+      {"Zelda 5981", 400, "a no-break space inside"},
+      {"Zelda5981￿", 400, "a noncharacter"},
+      {"Zelda5981﷐", 400, "a noncharacter"},
+      {"Zelda 5981", 200, "an ASCII space is a space"},
+  };
+  int other = 0;  // an account of its own for each, well within the writes an account may make
+  for (const auto& c : cases)
+    EXPECT_EQ(post("/v1/display-name", {{"display_name", c.name}}, sessionFor("Other" + std::to_string(other++))).status,
+              c.status)
+        << c.what;
+
+  // A letter and its combining accent are the precomposed letter: stored so, and taken so.
+  const auto composed = post("/v1/display-name", {{"display_name", "Amélie"}}, sessionFor("Ame"));
+  ASSERT_EQ(composed.status, 200);
+  EXPECT_EQ(composed.body["display_name"], "Amélie");
+  EXPECT_EQ(post("/v1/display-name", {{"display_name", "Amélie"}}, sessionFor("Other" + std::to_string(other))).status, 409);
+}
+
 }  // namespace
 }  // namespace party::test

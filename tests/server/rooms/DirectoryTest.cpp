@@ -178,6 +178,28 @@ TEST_P(DirectoryRules, RandomJoinsOnlyWherePlayersMaySit) {
   EXPECT_EQ(joining.value->ticket.room, "Closed");
 }
 
+// Every room that has a seat is as likely as another, rooms full of promises among them or not.
+TEST_P(DirectoryRules, ARandomJoinPicksEveryRoomWithASeatAlike) {
+  constexpr int kRooms = 6, kJoins = 600;
+  for (int r = 0; r < kRooms; ++r) opened("Even" + std::to_string(r));
+  opened("Promised", {true, true, 2});
+  ASSERT_TRUE(d_->placeNamed("Promised", now_, 60000).value) << "its last seat is promised for a minute";
+  std::map<std::string, int> picked;
+  for (int k = 0; k < kJoins; ++k) {
+    const auto p = random();
+    ASSERT_TRUE(p.value) << p.reason;
+    ++picked[p.value->ticket.room];
+    // The seat goes back before the next join: the joiner enters and leaves.
+    const int shard = p.value->address == "127.0.0.1:7401" ? shards_[1] : shards_[0];
+    ASSERT_TRUE(redeem(*d_, p.value->ticket.id, shard).value);
+    publish(*d_, p.value->ticket.room, shard, {}, 1);
+  }
+  EXPECT_EQ(picked.count("Promised"), 0u);
+  ASSERT_EQ(picked.size(), static_cast<std::size_t>(kRooms));
+  // 100 expected each; 5 standard deviations (about 45) either way.
+  for (const auto& [room, n] : picked) EXPECT_NEAR(n, kJoins / kRooms, 45) << room;
+}
+
 // A player whose handshake outlasted its reservation still sits where nobody took the seat; only
 // a ticket never issued reads as a guess.
 TEST_P(DirectoryRules, ALapsedTicketSeatsItsPlayerWhereTheSeatIsStillFree) {
