@@ -81,19 +81,26 @@ void net_directory_join_us(benchmark::State& state) {
 }
 BENCHMARK(net_directory_join_us)->Name("net.directory_join_us")->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Redis's own account of the time its scripts took, in microseconds, from INFO commandstats.
-double scriptMicroseconds(const rooms::RedisAddress& a) {
+// Redis's own account of its scripts, from INFO commandstats: calls and microseconds so far.
+struct ScriptStats {
+  double calls = 0, usec = 0;
+};
+ScriptStats scriptStats(const rooms::RedisAddress& a) {
+  ScriptStats out;
   redisContext* c = redisConnect(a.host.c_str(), a.port);
-  double usec = 0;
   if (c && !c->err)
     if (auto* r = static_cast<redisReply*>(redisCommand(c, "INFO commandstats"))) {
       const std::string text = r->type == REDIS_REPLY_STRING ? std::string(r->str, r->len) : "";
+      const auto field = [&](std::size_t at, const std::string& name) {
+        const auto f = text.find(name, at);
+        return f == std::string::npos ? 0.0 : std::stod(text.substr(f + name.size()));
+      };
       if (const auto at = text.find("cmdstat_evalsha:"); at != std::string::npos)
-        if (const auto u = text.find("usec=", at); u != std::string::npos) usec = std::stod(text.substr(u + 5));
+        out = {field(at, "calls="), field(at, "usec=")};
       freeReplyObject(r);
     }
   if (c) redisFree(c);
-  return usec;
+  return out;
 }
 
 // Random joins from several masters at once on one Redis, each joiner leaving again: joins a
@@ -102,9 +109,9 @@ void net_directory_joins_per_second(benchmark::State& state) {
   bench::RedisServer redis;
   if (const std::string error = redis.start(); !error.empty()) return state.SkipWithError(error.c_str());
   const rooms::RedisAddress address = rooms::parseRedisUrl(redis.url()).value();
-  constexpr int kMasters = 4;
+  constexpr int kMasters = 8;
   constexpr auto kRun = std::chrono::seconds(3);
-  double perSecond = 0, redisUs = 0;
+  double perSecond = 0, redisUs = 0, calls = 0;
   std::atomic<bool> refused = false;
   for (auto _ : state) {
     std::vector<std::unique_ptr<rooms::RedisDirectory>> masters;
@@ -116,7 +123,7 @@ void net_directory_joins_per_second(benchmark::State& state) {
     }
     std::vector<std::thread> threads;
     std::vector<long> made(kMasters, 0);
-    const double usecBefore = scriptMicroseconds(address);
+    const ScriptStats before = scriptStats(address);
     const auto start = Clock::now();
     for (int m = 0; m < kMasters; ++m)
       threads.emplace_back([&, m] {
@@ -142,12 +149,14 @@ void net_directory_joins_per_second(benchmark::State& state) {
     long joins = 0;
     for (long n : made) joins += n;
     perSecond = double(joins) / seconds;
-    redisUs = (scriptMicroseconds(address) - usecBefore) / double(std::max(joins, 1L));
+    const ScriptStats after = scriptStats(address);
+    redisUs = (after.usec - before.usec) / double(std::max(joins, 1L));
+    calls = (after.calls - before.calls) / double(std::max(joins, 1L));
   }
   if (refused) return state.SkipWithError("a join was refused");
-  std::printf("net.directory_joins_per_second: %.0f joins a second from %d masters; %.1f us of Redis script time a "
-              "join (INFO commandstats), so one Redis tops out near %.0f a second\n",
-              perSecond, kMasters, redisUs, redisUs > 0 ? 1e6 / redisUs : 0.0);
+  std::printf("net.directory_joins_per_second: %.0f joins a second from %d masters; %.2f script calls and %.1f us "
+              "of Redis script time a join (INFO commandstats), so one Redis tops out near %.0f a second\n",
+              perSecond, kMasters, calls, redisUs, redisUs > 0 ? 1e6 / redisUs : 0.0);
   bench::setFigure(state, perSecond, "joins/s", "at least 20000, at most 40 us of Redis time a join");
 }
 BENCHMARK(net_directory_joins_per_second)

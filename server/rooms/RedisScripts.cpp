@@ -148,8 +148,17 @@ local now = nowMs()
 local promised = redis.call('ZREM', seatsKey(name), ARGV[1]) == 1
 local r = roomFields(name, 'shard', 'open', 'max', 'players', 'node')
 -- A ticket from a process that kept no end lives only as long as its promise: never lapsed.
+-- A seat counted here is the room's publication of it too: when it fills the room, the room
+-- leaves the random-join candidates now, and the count goes back so the game server need not
+-- publish what Redis holds already.
+local function seat()
+  local players = redis.call('HINCRBY', roomKey(name), 'players', 1)
+  if players >= tonumber(r[3]) then redis.call('SREM', P .. 'open', name) end
+  ticket[6] = players
+  return ticket
+end
 if promised or now <= tonumber(t[7] or now) then
-  if promised and r and r[1] == ARGV[2] then redis.call('HINCRBY', roomKey(name), 'players', 1) end
+  if promised and r and r[1] == ARGV[2] then return seat() end
   return ticket  -- the game server finds out if the room is gone
 end
 -- Lapsed: honoured where nobody has taken its seat, or its room's name, meanwhile.
@@ -159,13 +168,13 @@ if t[3] == '1' then
   redis.call('HSET', roomKey(name), 'shard', ARGV[2], 'node', ARGV[3], 'visible', t[4], 'open', t[5], 'max', t[6],
              'players', 1)
   redis.call('SADD', heldKey(ARGV[3]), name)
+  ticket[6] = 1
   return ticket
 end
 if not r or r[1] ~= ARGV[2] or tonumber(r[4] or 0) == 0 then return 5 end
 if r[2] ~= '1' then return 4 end
 if seatsTaken(name, r[4], now) >= tonumber(r[3]) then return 3 end
-redis.call('HINCRBY', roomKey(name), 'players', 1)
-return ticket
+return seat()
 )lua";
 
 const std::string update = prelude + R"lua(

@@ -22,8 +22,9 @@ extern const std::string placeNamed;
 // ARGV name, ticket, ttlMs, shard, node, visible, open, max -> 1 placed, 0 name taken, -1 node
 // not registered
 extern const std::string placeCreate;
-// ARGV ticket, shard, node -> {room, create, visible, open, max}, counting the seat as taken; or
-// the wire::ErrorCode it is refused with (a lapsed ticket's room state, 7 never issued)
+// ARGV ticket, shard, node -> {room, create, visible, open, max[, players]}, counting the seat as
+// taken, with the room's players as Redis now counts them when it counted this one; or the
+// wire::ErrorCode it is refused with (a lapsed ticket's room state, 7 never issued)
 extern const std::string redeem;
 // ARGV name, shard, node, visible, open, max, players -> 1 stored, 0 the name is another's
 extern const std::string update;
