@@ -37,13 +37,15 @@ std::vector<std::string> sql(const std::string& db, const std::string& text) {
 }
 
 // Rows as an older server left them: display keys only ASCII-lowered, and no mark of the change.
-// The Cyrillic "Аda" came after the real one and the fullwidth "ＥＶＥ" has no look-alike.
+// The Cyrillic "Аda" came after the real one, as "ZeIda" (a capital I) after "Zelda", and the
+// fullwidth "ＥＶＥ" has no look-alike.
 TEST_P(Accounts, DisplayNamesStoredWithTheOldKeysGetTodaysAtOpenOnce) {
   sql(db_,
       "DELETE FROM store_marks; "
       "INSERT INTO accounts (custom_key, custom_id, display_name, display_key) VALUES "
       "('ada', 'Ada', 'Ada', 'ada'), ('mal', 'Mal', '\u0410da', '\u0410da'), ('bob', 'Bob', 'Bob', 'bob'), "
-      "('eve', 'Eve', '\uFF25\uFF36\uFF25', '\uFF25\uFF36\uFF25')");
+      "('eve', 'Eve', '\uFF25\uFF36\uFF25', '\uFF25\uFF36\uFF25'), ('zel', 'Zel', 'Zelda', 'zelda'), "
+      "('zei', 'Zei', 'ZeIda', 'zeida')");
   const std::string rows =
       "SELECT custom_id || ' ' || COALESCE(display_name, '-') || ' ' || COALESCE(display_key, '-') FROM accounts "
       "ORDER BY id";
@@ -51,7 +53,8 @@ TEST_P(Accounts, DisplayNamesStoredWithTheOldKeysGetTodaysAtOpenOnce) {
   using accounts::displayNameKey;
   const std::vector<std::string> migrated{"Ada Ada " + displayNameKey("Ada"), "Mal - -",
                                           "Bob Bob " + displayNameKey("Bob"),
-                                          "Eve \uFF25\uFF36\uFF25 " + displayNameKey("eve")};
+                                          "Eve \uFF25\uFF36\uFF25 " + displayNameKey("eve"),
+                                          "Zel Zelda " + displayNameKey("Zelda"), "Zei - -"};
   EXPECT_EQ(sql(db_, rows), migrated) << "the later look-alike loses its name, not its account";
 
   sql(db_, "DELETE FROM store_marks");
