@@ -81,22 +81,24 @@ void net_directory_join_us(benchmark::State& state) {
 }
 BENCHMARK(net_directory_join_us)->Name("net.directory_join_us")->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Redis's own account of its scripts, from INFO commandstats: calls and microseconds so far.
+// Redis's own account, from INFO: its scripts' calls and microseconds (commandstats), and the CPU
+// seconds of its main thread, reading and answering included (cpu).
 struct ScriptStats {
-  double calls = 0, usec = 0;
+  double calls = 0, usec = 0, cpuSeconds = 0;
 };
 ScriptStats scriptStats(const rooms::RedisAddress& a) {
   ScriptStats out;
   redisContext* c = redisConnect(a.host.c_str(), a.port);
   if (c && !c->err)
-    if (auto* r = static_cast<redisReply*>(redisCommand(c, "INFO commandstats"))) {
+    if (auto* r = static_cast<redisReply*>(redisCommand(c, "INFO everything"))) {
       const std::string text = r->type == REDIS_REPLY_STRING ? std::string(r->str, r->len) : "";
       const auto field = [&](std::size_t at, const std::string& name) {
         const auto f = text.find(name, at);
         return f == std::string::npos ? 0.0 : std::stod(text.substr(f + name.size()));
       };
       if (const auto at = text.find("cmdstat_evalsha:"); at != std::string::npos)
-        out = {field(at, "calls="), field(at, "usec=")};
+        out = {field(at, "calls="), field(at, "usec="), 0};
+      out.cpuSeconds = field(0, "used_cpu_sys_main_thread:") + field(0, "used_cpu_user_main_thread:");
       freeReplyObject(r);
     }
   if (c) redisFree(c);
@@ -111,7 +113,7 @@ void net_directory_joins_per_second(benchmark::State& state) {
   const rooms::RedisAddress address = rooms::parseRedisUrl(redis.url()).value();
   constexpr int kMasters = 8;
   constexpr auto kRun = std::chrono::seconds(3);
-  double perSecond = 0, redisUs = 0, calls = 0;
+  double perSecond = 0, redisUs = 0, calls = 0, cpuUs = 0;
   std::atomic<bool> refused = false;
   for (auto _ : state) {
     std::vector<std::unique_ptr<rooms::RedisDirectory>> masters;
@@ -152,11 +154,13 @@ void net_directory_joins_per_second(benchmark::State& state) {
     const ScriptStats after = scriptStats(address);
     redisUs = (after.usec - before.usec) / double(std::max(joins, 1L));
     calls = (after.calls - before.calls) / double(std::max(joins, 1L));
+    cpuUs = (after.cpuSeconds - before.cpuSeconds) * 1e6 / double(std::max(joins, 1L));
   }
   if (refused) return state.SkipWithError("a join was refused");
-  std::printf("net.directory_joins_per_second: %.0f joins a second from %d masters; %.2f script calls and %.1f us "
-              "of Redis script time a join (INFO commandstats), so one Redis tops out near %.0f a second\n",
-              perSecond, kMasters, calls, redisUs, redisUs > 0 ? 1e6 / redisUs : 0.0);
+  std::printf("net.directory_joins_per_second: %.0f joins a second from %d masters; a join (and the leave the load "
+              "makes) costs %.2f script calls, %.1f us of script time (INFO commandstats) and %.1f us of Redis's "
+              "main thread with its reading and answering (INFO cpu), so one Redis tops out near %.0f a second\n",
+              perSecond, kMasters, calls, redisUs, cpuUs, cpuUs > 0 ? 1e6 / cpuUs : 0.0);
   bench::setFigure(state, perSecond, "joins/s", "at least 20000, at most 40 us of Redis time a join");
 }
 BENCHMARK(net_directory_joins_per_second)
