@@ -285,6 +285,27 @@ TEST_F(SharedDirectory, RacingMastersNeverPromiseAFifthSeatOrOneNameTwice) {
   EXPECT_EQ(sameName, 1);
 }
 
+// A key of another kind where a room should be (left by a process of an older layout, or by
+// hand) is no room: it fails no random join, named join or create, and leaves the candidates.
+TEST_F(SharedDirectory, AStrayKeyWhereARoomShouldBeFailsNoJoinOfAnyone) {
+  opened(0, "Good");
+  redisContext* c = redisConnect("127.0.0.1", redis_.port());
+  ASSERT_TRUE(c && !c->err);
+  for (const char* command : {"SET party:room:Junk x", "SADD party:open Junk", "SADD party:open Lost"})
+    freeReplyObject(redisCommand(c, command));
+  redisFree(c);
+  for (int k = 0; k < 20; ++k) {
+    const auto p = d_[1]->placeRandom(0, 100);
+    ASSERT_TRUE(p.value) << p.reason;
+    EXPECT_EQ(p.value->ticket.room, "Good");
+    std::this_thread::sleep_for(120ms);  // the promise lapses, so Good keeps a seat
+  }
+  EXPECT_FALSE(redis_.member("party:open", "Junk"));
+  EXPECT_FALSE(redis_.member("party:open", "Lost")) << "an entry whose room is gone";
+  EXPECT_EQ(d_[1]->placeNamed("Junk", 0, 100).code, ErrorCode::RoomGone);
+  EXPECT_TRUE(d_[1]->placeCreate("Junk", {}, 0, 100).value) << "the stray key gives way to a room";
+}
+
 TEST_F(SharedDirectory, RedisAwayRefusesNewRoomsThenTakesBackTheRoomsHeld) {
   opened(0, "Kept");
   redis_.stop();
