@@ -32,14 +32,15 @@ int clientNumber(const std::string& name) {
 }
 
 // Exit codes: 0 the replay reached the recorded results, 1 it parted from them, 2 no replay.
-int runReplay(const ReplayOptions& o) {
+int runReplay(const ReplayOptions& o, const std::string& dataDir) {
   Result<replay::Recording> recording = replay::readRecording(o.file);
   if (!recording) {
     std::fprintf(stderr, "replay: %s: %s\n", o.file.c_str(), recording.error().c_str());
     return 2;
   }
   const bool ended = recording.value().ended;
-  auto opened = content::ReplaySession::open(std::move(recording).value(), {o.headless, o.log});
+  // Given a data folder, the replay plays in a folder of its own inside it, never in its saves.
+  auto opened = content::ReplaySession::open(std::move(recording).value(), {o.headless, o.log, dataDir});
   if (!opened) {
     std::fprintf(stderr, "replay: %s: %s\n", o.file.c_str(), opened.error().c_str());
     return 2;
@@ -68,6 +69,7 @@ void addReplay(CLI::App& app, Common& common) {
   auto* sub = app.add_subcommand("replay", "Play back a recording made with --record");
   auto opts = std::make_shared<ReplayOptions>();
   sub->add_option("file", opts->file, "The recording")->required();
+  addDataDir(*sub, common);
   sub->add_flag("--headless", opts->headless, "No window: re-run the recorded client and print its match state");
   sub->add_flag("--verify", opts->verify, "Check, headless, that the replay reaches the recorded results");
   sub->add_flag("--log", opts->log, "Print the replayed client's log");
@@ -82,7 +84,7 @@ void addReplay(CLI::App& app, Common& common) {
                   "In the window: write the last drawn frame as PNG before leaving");
   sub->callback([&common, opts] {
     if (opts->verify) opts->headless = true;
-    common.exitCode = runReplay(*opts);
+    common.exitCode = runReplay(*opts, common.dataDir);
   });
 }
 

@@ -1,12 +1,16 @@
 // The room directory shared on Redis: what a random join costs through it, and what a second
 // room-server process adds.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <hiredis/hiredis.h>
 
 #include "bench/Figure.h"
 #include "bench/NetLoad.h"
@@ -76,6 +80,93 @@ void net_directory_join_us(benchmark::State& state) {
   bench::setFigure(state, shared->medianUs, "us", "median through Redis on loopback; p99 and in-memory printed above");
 }
 BENCHMARK(net_directory_join_us)->Name("net.directory_join_us")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Redis's own account, from INFO: its scripts' calls and microseconds (commandstats), and the CPU
+// seconds of its main thread, reading and answering included (cpu).
+struct ScriptStats {
+  double calls = 0, usec = 0, cpuSeconds = 0;
+};
+ScriptStats scriptStats(const rooms::RedisAddress& a) {
+  ScriptStats out;
+  redisContext* c = redisConnect(a.host.c_str(), a.port);
+  if (c && !c->err)
+    if (auto* r = static_cast<redisReply*>(redisCommand(c, "INFO everything"))) {
+      const std::string text = r->type == REDIS_REPLY_STRING ? std::string(r->str, r->len) : "";
+      const auto field = [&](std::size_t at, const std::string& name) {
+        const auto f = text.find(name, at);
+        return f == std::string::npos ? 0.0 : std::stod(text.substr(f + name.size()));
+      };
+      if (const auto at = text.find("cmdstat_evalsha:"); at != std::string::npos)
+        out = {field(at, "calls="), field(at, "usec="), 0};
+      out.cpuSeconds = field(0, "used_cpu_sys_main_thread:") + field(0, "used_cpu_user_main_thread:");
+      freeReplyObject(r);
+    }
+  if (c) redisFree(c);
+  return out;
+}
+
+// Random joins from several masters at once on one Redis, each joiner leaving again: joins a
+// second, and the Redis time each cost (its placement, its redemption and the room's publication).
+void net_directory_joins_per_second(benchmark::State& state) {
+  bench::RedisServer redis;
+  if (const std::string error = redis.start(); !error.empty()) return state.SkipWithError(error.c_str());
+  const rooms::RedisAddress address = rooms::parseRedisUrl(redis.url()).value();
+  constexpr int kMasters = 8;
+  constexpr auto kRun = std::chrono::seconds(3);
+  double perSecond = 0, redisUs = 0, calls = 0, cpuUs = 0;
+  std::atomic<bool> refused = false;
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<rooms::RedisDirectory>> masters;
+    for (int m = 0; m < kMasters; ++m) {
+      rooms::RedisDirectoryOptions o;
+      o.address = address;
+      o.seed = static_cast<std::uint64_t>(m + 1);
+      masters.push_back(std::make_unique<rooms::RedisDirectory>(o));
+    }
+    std::vector<std::thread> threads;
+    std::vector<long> made(kMasters, 0);
+    const ScriptStats before = scriptStats(address);
+    const auto start = Clock::now();
+    for (int m = 0; m < kMasters; ++m)
+      threads.emplace_back([&, m] {
+        rooms::Directory& d = *masters[static_cast<std::size_t>(m)];
+        d.addShard("127.0.0.1:1");  // one game-server address for all: each redeems what it placed
+        for (int r = 0; r < 50; ++r) {
+          const std::string name = "Bench" + std::to_string(m) + "_" + std::to_string(r);
+          const auto c = d.placeCreate(name, {}, 0, 10000);
+          if (!c.value || !redeem(d, c.value->ticket.id)) return void(refused = true);
+          d.update(name, 0, {}, 1);
+        }
+        while (Clock::now() - start < kRun) {
+          const auto p = d.placeRandom(0, 10000);
+          if (!p.value) return void(refused = true);
+          if (!redeem(d, p.value->ticket.id)) return void(refused = true);
+          d.update(p.value->ticket.room, 0, {}, 1);
+          ++made[static_cast<std::size_t>(m)];
+        }
+      });
+    for (auto& t : threads) t.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    masters.clear();  // their queued publications are through
+    long joins = 0;
+    for (long n : made) joins += n;
+    perSecond = double(joins) / seconds;
+    const ScriptStats after = scriptStats(address);
+    redisUs = (after.usec - before.usec) / double(std::max(joins, 1L));
+    calls = (after.calls - before.calls) / double(std::max(joins, 1L));
+    cpuUs = (after.cpuSeconds - before.cpuSeconds) * 1e6 / double(std::max(joins, 1L));
+  }
+  if (refused) return state.SkipWithError("a join was refused");
+  std::printf("net.directory_joins_per_second: %.0f joins a second from %d masters; a join (and the leave the load "
+              "makes) costs %.2f script calls, %.1f us of script time (INFO commandstats) and %.1f us of Redis's "
+              "main thread with its reading and answering (INFO cpu), so one Redis tops out near %.0f a second\n",
+              perSecond, kMasters, calls, redisUs, cpuUs, cpuUs > 0 ? 1e6 / cpuUs : 0.0);
+  bench::setFigure(state, perSecond, "joins/s", "at least 20000, at most 40 us of Redis time a join");
+}
+BENCHMARK(net_directory_joins_per_second)
+    ->Name("net.directory_joins_per_second")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void net_rooms_two_processes(benchmark::State& state) {
   bench::RedisServer redis;

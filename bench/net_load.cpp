@@ -80,6 +80,7 @@ struct ServerProcess {
         // Every load client is on loopback, one address.
         o.limits.peersPerAddress = o.limits.peers;
         o.limits.reservationsPerAddress = o.limits.peers;
+        o.limits.connectsPerAddressPerSecond = o.limits.peers;
         o.directory = directory;
         if (service.start(o)) p = service.port();
         (void)!write(portPipe[1], &p, sizeof p);

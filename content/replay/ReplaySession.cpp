@@ -17,8 +17,11 @@ namespace party::content {
 
 namespace {
 
-std::optional<std::filesystem::path> freshFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "party-replay-XXXXXX").string();
+std::optional<std::filesystem::path> freshFolder(std::filesystem::path parent) {
+  std::error_code e;
+  if (parent.empty()) parent = std::filesystem::temp_directory_path(e);
+  std::filesystem::create_directories(parent, e);
+  std::string pattern = (parent / "party-replay-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return std::nullopt;
   return std::filesystem::path(pattern);
 }
@@ -48,8 +51,8 @@ std::optional<std::string> firstDifference(const nlohmann::json& a, const nlohma
 Result<std::unique_ptr<ReplaySession>> ReplaySession::open(replay::Recording recording, Options options) {
   Result<ClientSetup> setup = ClientSetup::fromJson(recording.setup);
   if (!setup) return Failure{setup.error()};
-  const std::optional<std::filesystem::path> dir = freshFolder();
-  if (!dir) return Failure{"cannot make a folder to replay in"};
+  const std::optional<std::filesystem::path> dir = freshFolder(options.scratchParent);
+  if (!dir) return Failure{"cannot make a folder to replay in under " + options.scratchParent.string()};
   std::unique_ptr<ReplaySession> s(
       new ReplaySession(std::move(recording), std::move(setup).value(), options, *dir));
   s->build();

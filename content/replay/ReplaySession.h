@@ -26,6 +26,7 @@ class ReplaySession {
   struct Options {
     bool headless = true;
     bool printLog = false;
+    std::filesystem::path scratchParent;  // where its own folder goes; empty: the system's temporary folder
   };
   static Result<std::unique_ptr<ReplaySession>> open(replay::Recording recording, Options options);
   ~ReplaySession();

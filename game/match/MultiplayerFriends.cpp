@@ -11,7 +11,7 @@ bool Multiplayer::playWithFriends(Friends way, const std::string& typedCode) {
   if (way == Friends::Join) {
     const auto code = normalizeRoomCode(typedCode);
     if (!code) {
-      friendsNotice = "A room code is five letters";
+      friendsNotice = "A room code is seven letters";
       return false;
     }
     typedCode_ = *code;

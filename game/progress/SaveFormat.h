@@ -16,6 +16,13 @@ inline constexpr int kGallerySkins = 28;  // gallery indices 0..27, 0 = the defa
 // for the selection, and settings that are numbers.
 Status checkSaveInvariants(const DatiSalvataggio& record);
 
+// The settings' ranges, as the settings panel's sliders hold them.
+inline constexpr float kVolumeSteps = 10;    // both volumes, 0 to 10
+inline constexpr float kQualityLevels = 6;   // 0 to 5
+// The record with each setting held to its range and the balances to zero or more: a file
+// edited by hand, or damaged, gives no loudness or frame rate the panel could not set.
+DatiSalvataggio heldToRanges(DatiSalvataggio record);
+
 std::vector<std::uint8_t> encodeSave(const DatiSalvataggio& record);
 // The record when the graph's root is a "DatiSalvataggio" with the nine members, matched by
 // name, of the types the game writes, and the record keeps the invariants.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,17 @@ Status checkSaveInvariants(const DatiSalvataggio& r) {
   for (float v : {r.VolMusica, r.VolEffetti, r.Grafica, r.Ping, r.Fps})
     if (!std::isfinite(v)) return Failure{"a settings value is not a finite number"};
   return Done{};
+}
+
+DatiSalvataggio heldToRanges(DatiSalvataggio r) {
+  r.Soldi = std::max(r.Soldi, 0);
+  r.Gemme = std::max(r.Gemme, 0);
+  r.VolMusica = std::clamp(r.VolMusica, 0.0f, kVolumeSteps);
+  r.VolEffetti = std::clamp(r.VolEffetti, 0.0f, kVolumeSteps);
+  r.Grafica = std::clamp(r.Grafica, 0.0f, kQualityLevels - 1);
+  r.Ping = std::clamp(r.Ping, 0.0f, 1.0f);
+  r.Fps = std::clamp(r.Fps, 0.0f, 1.0f);
+  return r;
 }
 
 }  // namespace party

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "game/progress/SaveFile.h"
+#include "game/progress/SaveFormat.h"
 #include "platform/app/App.h"
 #include "platform/notify/Notifier.h"
 
@@ -63,7 +64,7 @@ std::optional<DatiSalvataggio> SistemaSalvataggio::CaricaDati(App& app) {
     keepUnreadable(app, path, loaded.error());
     return std::nullopt;
   }
-  return std::move(loaded).value();
+  return heldToRanges(std::move(loaded).value());  // the file stays as it is
 }
 
 }  // namespace party

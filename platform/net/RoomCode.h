@@ -1,6 +1,7 @@
 #pragma once
-// Codes of private rooms: five letters, easy to read aloud and type, from an alphabet without
-// look-alikes (no B, I, L, O, S, Z beside 8, 1, 0, 5, 2).
+// Codes of private rooms: seven letters, easy to read aloud and type, from an alphabet without
+// look-alikes (no B, I, L, O, S, Z beside 8, 1, 0, 5, 2). Seven, so that 1.28 billion codes under the
+// master's budget of wrong names make a sweep for one of many live rooms a matter of days.
 #include <optional>
 #include <random>
 #include <string>
@@ -9,7 +10,7 @@
 namespace party {
 
 inline constexpr std::string_view kRoomCodeLetters = "ACDEFGHJKMNPQRTUVWXY";
-inline constexpr std::size_t kRoomCodeLength = 5;
+inline constexpr std::size_t kRoomCodeLength = 7;
 
 std::string drawRoomCode(std::mt19937_64& rng);
 // The code as typed, in any case and with spaces, in its canonical form; nothing when it cannot be

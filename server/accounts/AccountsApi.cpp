@@ -1,5 +1,6 @@
 #include "server/accounts/AccountsApi.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 
@@ -206,9 +207,12 @@ AccountsApi::Authorized AccountsApi::authorize(const Caller& caller, bool write)
 Reply AccountsApi::setDisplayName(const Caller& caller, const json& body) {
   auto auth = authorize(caller, true);
   if (!auth.account) return auth.refusal;
-  const auto name = stringField(body, "display_name");
-  if (!name || !validDisplayName(*name))
-    return errorReply(400, "display_name must be 3 to 25 characters, no control characters, no outer spaces");
+  const auto given = stringField(body, "display_name");
+  const auto name = given ? normalizedDisplayName(*given) : std::nullopt;
+  if (!name)
+    return errorReply(400,
+                      "display_name must be 3 to 25 characters, no control or invisible characters, no blanks "
+                      "but spaces and none at either end");
   if (store_.setDisplayName(auth.account->id, *name) == Outcome::Conflict)
     return errorReply(409, "this display name is taken");
   pages_.invalidate();
@@ -227,8 +231,10 @@ Reply AccountsApi::updateStatistics(const Caller& caller, const json& body) {
   if (!auth.account) return auth.refusal;
   if (!isOneWin(body)) return errorReply(400, "only one update of +1 to Victories is accepted");
   auto reply = report(*auth.account, body, {auth.account->customId});
-  if (reply.status == 200) reply.body = {{"updated", json::array({{{"name", kVictories}, {"value", 1}}})}};
-  return reply;
+  if (reply.status != 200) return reply;
+  if (reply.body.value("credited", false))
+    return {200, {{"updated", json::array({{{"name", kVictories}, {"value", 1}}})}, {"result", "credited"}}};
+  return {200, {{"updated", json::array()}, {"result", "not credited"}, {"reason", reply.body["reason"]}}};
 }
 
 Reply AccountsApi::confirmFirst(const Caller& caller, const json& body) {
@@ -263,25 +269,41 @@ Reply AccountsApi::report(const Account& reporter, const json& body, const std::
     return errorReply(409, "this match is already reported by this account");
   bool credited = false;
   std::optional<Reply> capped;
+  int mostVotes = 0;  // for a place this report names
+  std::string reason;
   for (const Tally& t : tally) {
-    if (std::find(firstKeys.begin(), firstKeys.end(), t.nameKey) == firstKeys.end())
+    const bool named = std::find(firstKeys.begin(), firstKeys.end(), t.nameKey) != firstKeys.end();
+    if (!named)
       log("accounts: match " + ticket->match + ": " + reporter.customId + " contradicts " + std::to_string(t.votes) +
           " report(s) naming " + t.nameKey + " first");
+    else
+      mostVotes = std::max(mostVotes, t.votes);
     if (t.votes < kAgreement) continue;
     const auto winner = store_.account(t.nameKey);
-    if (!winner) continue;
+    if (!winner) {
+      reason = "the player named first has no account";
+      continue;
+    }
     const std::string counter = "wins:" + std::to_string(winner->id);
     const Outcome won = store_.addWin(winner->id, ticket->match, hourlyCap(counter, settings_.limits.winsPerAccountPerHour));
-    credited = credited || won == Outcome::Done;
-    if (won == Outcome::Capped) {
+    if (won == Outcome::Done) {
+      credited = true;
+    } else if (won == Outcome::Capped) {
       log("accounts: match " + ticket->match + ": no win for " + winner->customId + ", at its cap for the hour");
       capped = errorReply(429, winner->customId + " has had all the wins an hour may credit: this one is not counted",
                           msToNextHour());
+    } else {
+      reason = "this match's win is credited already";
     }
   }
   if (credited) pages_.invalidate();
   if (capped) return *capped;
-  return {200, {{"recorded", true}}};
+  if (mostVotes < kAgreement)
+    reason = std::to_string(mostVotes) + " of the " + std::to_string(kAgreement) +
+             " reports needed name this first place so far";
+  json answer = {{"recorded", true}, {"credited", credited}};
+  if (!credited) answer["reason"] = reason;
+  return {200, answer};
 }
 
 Reply AccountsApi::leaderboard(const Caller& caller, const std::string& statistic, const std::string& start,

@@ -36,20 +36,6 @@ long countCodePoints(std::string_view s) {
   return count;
 }
 
-// Characters that hide in a name or reorder how it shows.
-bool hidden(UChar32 c) {
-  return u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL);
-}
-
-bool looksClean(std::string_view name) {
-  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), name.size()));
-  if (text.isEmpty() || u_isUWhiteSpace(text.char32At(0)) || u_isUWhiteSpace(text.char32At(text.length() - 1)))
-    return false;
-  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
-    if (hidden(text.char32At(i))) return false;
-  return true;
-}
-
 // Opened once; checking with it from many threads at once is safe.
 const USpoofChecker& spoofChecker() {
   static const USpoofChecker* checker = [] {
@@ -60,6 +46,34 @@ const USpoofChecker& spoofChecker() {
   }();
   return *checker;
 }
+icu::UnicodeString unicodeOf(std::string_view name) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), name.size()));
+}
+
+// Characters that hide in a name or reorder how it shows, and blanks other than the ASCII space:
+// a no-break, ideographic or braille blank passes for a space, or for nothing.
+bool hidden(UChar32 c) {
+  return u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL) ||
+         u_hasBinaryProperty(c, UCHAR_NONCHARACTER_CODE_POINT) || (c != ' ' && u_isUWhiteSpace(c)) ||
+         (c != ' ' && u_charType(c) == U_SPACE_SEPARATOR) || c == 0x2800;
+}
+
+bool looksClean(std::string_view name) {
+  const icu::UnicodeString text = unicodeOf(name);
+  if (text.isEmpty() || text.char32At(0) == ' ' || text.char32At(text.length() - 1) == ' ') return false;
+  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
+    if (hidden(text.char32At(i))) return false;
+  return true;
+}
+
+icu::UnicodeString skeletonOf(const icu::UnicodeString& text) {
+  UErrorCode e = U_ZERO_ERROR;
+  icu::UnicodeString skeleton;
+  uspoof_getSkeletonUnicodeString(&spoofChecker(), 0, text, skeleton, &e);
+  check(U_SUCCESS(e), "cannot compute a display name's skeleton");
+  return skeleton;
+}
+
 }  // namespace
 
 bool validUserName(std::string_view name) {
@@ -74,17 +88,28 @@ bool validDisplayName(std::string_view name) {
   return length >= static_cast<long>(kMin) && length <= static_cast<long>(kMax) && looksClean(name);
 }
 
+std::optional<std::string> normalizedDisplayName(std::string_view name) {
+  if (countCodePoints(name) < 0) return std::nullopt;
+  UErrorCode e = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(e);
+  check(U_SUCCESS(e), "cannot load the NFC data");
+  std::string out;
+  nfc->normalize(unicodeOf(name), e).toUTF8String(out);
+  check(U_SUCCESS(e), "cannot normalise a display name");
+  if (!validDisplayName(out)) return std::nullopt;
+  return out;
+}
+
 std::string displayNameKey(std::string_view name) {
   UErrorCode e = U_ZERO_ERROR;
   const icu::Normalizer2* fold = icu::Normalizer2::getNFKCCasefoldInstance(e);
   check(U_SUCCESS(e), "cannot load the NFKC case-fold data");
-  const icu::UnicodeString folded =
-      fold->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), name.size())), e);
-  icu::UnicodeString skeleton;
-  uspoof_getSkeletonUnicodeString(&spoofChecker(), 0, folded, skeleton, &e);
-  check(U_SUCCESS(e), "cannot compute a display name's skeleton");
+  // The skeleton first, so a letter that looks like another in its own case ("I" beside "l", a
+  // Greek capital Zeta beside "Z") meets it before the fold turns them into letters that do not.
+  const icu::UnicodeString folded = fold->normalize(skeletonOf(unicodeOf(name)), e);
+  check(U_SUCCESS(e), "cannot fold a display name");
   std::string key;
-  skeleton.toUTF8String(key);
+  skeletonOf(folded).toUTF8String(key);
   return key;
 }
 

@@ -49,9 +49,10 @@ Entry entryFrom(const Row& row, std::int64_t position) {
   return {row[0].value_or(""), position, number(row[1])};
 }
 
-constexpr const char* kSkeletonKeys = "display_key:skeleton";
+// Each change of the key's rule gets a mark of its own, so stored keys follow it once.
+constexpr const char* kSkeletonKeys = "display_key:skeleton-fold-skeleton";
 
-// Display names stored when their key was only ASCII-lowered get today's key. Where two such names
+// Display names stored under an earlier rule for their key get today's key. Where two such names
 // now share a key, the account that took its name first keeps it and the later one loses its name
 // (not its wins), as it would be refused today. Keys are cleared before any is set, so a key
 // moving from one row to another never meets itself.

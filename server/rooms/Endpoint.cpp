@@ -10,11 +10,20 @@ namespace party::rooms {
 using namespace party::wire;
 
 Endpoint::Endpoint(Link& link, ServerClock clock, Limits limits, LogSink log)
-    : limits_(limits), link_(link), clock_(std::move(clock)), log_(std::move(log)) {}
+    : limits_(limits),
+      link_(link),
+      clock_(std::move(clock)),
+      log_(std::move(log)),
+      attemptsFrom_(limits.connectsPerAddressPerSecond, 2 * limits.connectsPerAddressPerSecond) {}
 
-// One address cannot fill the server for everyone else.
+// One address cannot fill the server for everyone else, nor keep it busy with connections it
+// drops and makes again.
 void Endpoint::onConnect(PeerId peer, std::string address) {
   const bool known = !address.empty();
+  if (known && !attemptsFrom_.takeIfAny(address, now())) {
+    ++stats_.connectsRefused;
+    return link_.disconnect(peer, DisconnectCause::RateLimited);
+  }
   if (sessions_.size() >= limits_.peers || (known && perAddress_[address] >= limits_.peersPerAddress)) {
     if (known && perAddress_[address] == 0) perAddress_.erase(address);
     return link_.disconnect(peer, DisconnectCause::ServerFull);
@@ -105,6 +114,7 @@ void Endpoint::update() {
   // The scan costs a look at every peer: a few times a second is plenty for a 10 s timeout.
   if (t < lastScanMs_ + 100) return;
   lastScanMs_ = t;
+  attemptsFrom_.forgetRested(t);
   std::vector<PeerId> quiet;
   for (const auto& [peer, s] : sessions_)
     if (t > s.lastHeardMs + limits_.idleTimeoutMs) quiet.push_back(peer);

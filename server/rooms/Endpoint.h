@@ -10,6 +10,7 @@
 
 #include "platform/net/wire/MemoryNetwork.h"
 #include "platform/net/wire/Wire.h"
+#include "server/rooms/RateBuckets.h"
 
 namespace party::rooms {
 
@@ -47,14 +48,20 @@ struct Limits {
   // Connections one address may hold, and in all: past them a newcomer is told the server is full.
   std::uint32_t peersPerAddress = 32;
   std::uint32_t peers = 4000;
-  // Joins by a name that is not there, per peer and minute: room codes are not to be guessed.
+  // New connections from one address, a second (bursts of two seconds pass): past them a newcomer
+  // is turned away at once (cause 6), so reconnect churn from one address leaves others room.
+  double connectsPerAddressPerSecond = 8.0;
+  // Joins by a name that is not there, per address and minute and for the whole master: room
+  // codes are not to be guessed (docs/protocol.md gives the arithmetic).
   double wrongNamesPerMinute = 10.0;
+  double wrongNamesPerMinuteInAll = 60.0;
 };
 
 // Counters a test or an operator can read.
 struct EndpointStats {
   std::uint64_t refused = 0;  // well-formed requests refused (ownership, state)
   std::uint64_t dropped = 0;  // peers disconnected for a protocol error, a rate limit or a timeout
+  std::uint64_t connectsRefused = 0;  // connections turned away for coming too often from one address
 };
 
 class Endpoint {
@@ -121,6 +128,7 @@ class Endpoint {
   LogSink log_;
   std::unordered_map<PeerId, Session> sessions_;
   std::unordered_map<std::string, std::uint32_t> perAddress_;  // connections
+  RateBuckets attemptsFrom_;  // connection attempts by address
   std::uint64_t lastScanMs_ = 0;
 };
 

@@ -57,7 +57,9 @@ void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
         peers_[id] = event.peer;
         char host[64] = {};
         enet_address_get_host_ip(&event.peer->address, host, sizeof host);
+        arriving_ = id;
         endpoint.onConnect(id, host);
+        arriving_ = 0;
         break;
       }
       case ENET_EVENT_TYPE_RECEIVE: {
@@ -100,7 +102,12 @@ void EnetAdapter::disconnect(PeerId peer, DisconnectCause cause) {
   auto it = peers_.find(peer);
   if (it == peers_.end()) return;
   it->second->data = nullptr;
-  enet_peer_disconnect_later(it->second, static_cast<enet_uint32>(cause));
+  // A newcomer turned away has nothing queued: its slot is free at once, so a flood of them cannot
+  // hold the host's slots. Others leave once what was sent to them is through.
+  if (peer == arriving_)
+    enet_peer_disconnect_now(it->second, static_cast<enet_uint32>(cause));
+  else
+    enet_peer_disconnect_later(it->second, static_cast<enet_uint32>(cause));
   peers_.erase(it);
 }
 

@@ -36,6 +36,7 @@ class EnetAdapter final : public Link {
   _ENetHost* host_ = nullptr;
   std::uint16_t port_ = 0;
   PeerId next_ = 1;
+  PeerId arriving_ = 0;  // the peer whose connection the endpoint is being told of
 
   std::unordered_map<PeerId, _ENetPeer*> peers_;
 };

@@ -7,7 +7,10 @@ namespace party::rooms {
 using namespace party::wire;
 
 Master::Master(Link& link, Directory& directory, ServerClock clock, Limits limits, LogSink log)
-    : Endpoint(link, std::move(clock), limits, std::move(log)), directory_(directory) {}
+    : Endpoint(link, std::move(clock), limits, std::move(log)),
+      directory_(directory),
+      wrongFrom_(limits.wrongNamesPerMinute / 60.0, limits.wrongNamesPerMinute),
+      wrongInAll_(limits.wrongNamesPerMinuteInAll / 60.0, limits.wrongNamesPerMinuteInAll) {}
 
 void Master::update() {
   Endpoint::update();
@@ -15,6 +18,7 @@ void Master::update() {
   serveWaiting();
   if (now() < lastSweepMs_ + 1000) return;
   lastSweepMs_ = now();
+  wrongFrom_.forgetRested(now());
   for (auto it = reservedFrom_.begin(); it != reservedFrom_.end();) {
     forgetLapsed(it->second);
     it = it->second.empty() ? reservedFrom_.erase(it) : std::next(it);
@@ -108,24 +112,23 @@ void Master::createRoom(PeerId peer, const CreateRoom& request) {
 
 void Master::joinRoom(PeerId peer, const JoinRoom& request) {
   if (request.name.empty()) return refuse(peer, Kind::JoinRoom, ErrorCode::InvalidArguments, "a room needs a name");
+  // An address the transport does not know counts as its connection alone.
+  const Session* s = session(peer);
+  const std::string guesser = s && !s->address.empty() ? s->address : "peer " + std::to_string(peer);
+  // Asked before the name is looked up: a guesser out of its budget learns nothing.
+  if (!wrongFrom_.has(guesser, now()))
+    return drop(peer, DisconnectCause::RateLimited, "named too many rooms that are not there");
+  if (!wrongInAll_.has({}, now()))
+    return refuse(peer, Kind::JoinRoom, ErrorCode::NotAllowed,
+                  "too many wrong room codes on this server just now; try again in a minute");
   if (!mayReserve(peer, Kind::JoinRoom)) return;
   const auto placed = directory_.placeNamed(request.name, now(), limits_.ticketTtlMs);
   if (placed.value) return sendPlacement(peer, Kind::JoinRoom, *placed.value);
-  if (placed.code == ErrorCode::RoomGone && !mayGuessAgain(peer))
-    return drop(peer, DisconnectCause::RateLimited, "named too many rooms that are not there");
+  if (placed.code == ErrorCode::RoomGone) {
+    wrongFrom_.take(guesser, now());
+    wrongInAll_.take({}, now());
+  }
   refuse(peer, Kind::JoinRoom, placed.code, placed.reason);
-}
-
-// A bucket of wrong names, refilled evenly; a peer that empties it is guessing.
-bool Master::mayGuessAgain(PeerId peer) {
-  const double perMinute = limits_.wrongNamesPerMinute;
-  const std::uint64_t t = now();
-  auto [it, fresh] = guesses_.try_emplace(peer, Guesses{perMinute, t});
-  Guesses& g = it->second;
-  if (!fresh) g.tokens = std::min(perMinute, g.tokens + static_cast<double>(t - g.refillMs) * perMinute / 60000.0);
-  g.refillMs = t;
-  g.tokens -= 1;
-  return g.tokens >= 0;
 }
 
 void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
@@ -169,7 +172,6 @@ void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
 void Master::peerGone(PeerId peer, Session&) {
   std::erase_if(waiting_, [peer](const Waiting& w) { return w.peer == peer; });
   reserved_.erase(peer);
-  guesses_.erase(peer);
 }
 
 }  // namespace party::rooms

@@ -7,6 +7,7 @@
 
 #include "server/rooms/Directory.h"
 #include "server/rooms/Endpoint.h"
+#include "server/rooms/RateBuckets.h"
 
 namespace party::rooms {
 
@@ -25,16 +26,11 @@ class Master final : public Endpoint {
   bool placeRandom(PeerId peer);
   bool othersHoldReservations(PeerId peer);
   void serveWaiting();
-  bool mayGuessAgain(PeerId peer);
   void sendPlacement(PeerId peer, wire::Kind operation, const Placement& placement);
   // False (and the peer told) when it holds its share of reservations not yet lapsed.
   bool mayReserve(PeerId peer, wire::Kind operation);
   void forgetLapsed(std::deque<std::uint64_t>& made) const;
 
-  struct Guesses {
-    double tokens = 0;
-    std::uint64_t refillMs = 0;
-  };
   Directory& directory_;
   std::unordered_map<PeerId, std::deque<std::uint64_t>> reserved_;  // when each was made, oldest first
   // The same by address: it outlives the peer, so reconnecting does not start a fresh share.
@@ -47,7 +43,9 @@ class Master final : public Endpoint {
     std::uint64_t untilMs;
   };
   std::deque<Waiting> waiting_;
-  std::unordered_map<PeerId, Guesses> guesses_;  // peers that named a room that is not there
+  // Names that are not there, by address and for the whole master: room codes are not to be
+  // swept by reconnecting or from many addresses.
+  RateBuckets wrongFrom_, wrongInAll_;
 };
 
 }  // namespace party::rooms

@@ -25,11 +25,10 @@ std::string text(const redisReply* r) {
   return r && r->type == REDIS_REPLY_STRING ? std::string(r->str, r->len) : std::string();
 }
 
-// {room, ..., visible, open, max} with the options in the last three elements.
+// {room, shard or create, visible, open, max, ...}.
 RoomOptions optionsOf(const redisReply& r) {
-  const std::size_t n = r.elements;
-  RoomOptions o{text(r.element[n - 3]) == "1", text(r.element[n - 2]) == "1", 4};
-  const std::string max = text(r.element[n - 1]);
+  RoomOptions o{text(r.element[2]) == "1", text(r.element[3]) == "1", 4};
+  const std::string max = text(r.element[4]);
   std::from_chars(max.data(), max.data() + max.size(), o.maxPlayers);
   return o;
 }
@@ -140,10 +139,12 @@ void RedisDirectory::redeem(const std::string& ticket, int shard, Redeemed done)
   const std::string address = shards_[static_cast<std::size_t>(shard)];
   post([this, ticket, shard, address, done = std::move(done)](RedisLink& link) {
     Outcome<Ticket> result = Outcome<Ticket>::refused(ErrorCode::Unavailable, kUnreachable);
+    std::optional<long long> counted;  // the room's players in Redis, this one among them
     if (const RedisReply r = link.eval(scripts::redeem, {ticket, address, node_})) {
-      if (r->type == REDIS_REPLY_ARRAY && r->elements == 5) {
+      if (r->type == REDIS_REPLY_ARRAY && (r->elements == 5 || r->elements == 6)) {
         result = Outcome<Ticket>::of(
             Ticket{ticket, text(r->element[0]), shard, text(r->element[1]) == "1", optionsOf(*r), 0});
+        if (r->elements == 6 && r->element[5]->type == REDIS_REPLY_INTEGER) counted = r->element[5]->integer;
       } else {
         const auto code = r->type == REDIS_REPLY_INTEGER ? static_cast<ErrorCode>(r->integer) : ErrorCode::NotAllowed;
         result = Outcome<Ticket>::refused(code, ticketRefusal(code));
@@ -154,6 +155,10 @@ void RedisDirectory::redeem(const std::string& ticket, int shard, Redeemed done)
       Held& h = held_[result.value->room];
       if (h.players + h.seating == 0) h.shard = shard, h.options = result.value->options;
       ++h.seating;
+      if (counted && !h.inRedis.empty())
+        h.inRedis.back() = std::to_string(*counted);
+      else
+        h.inRedis.clear();
     }
     Mailbox& box = mailboxes_[static_cast<std::size_t>(shard)];
     std::lock_guard lock(box.mutex);
@@ -209,13 +214,20 @@ void RedisDirectory::publish(RedisLink& link, const std::string& room) {
     publishing_.erase(room);
     const auto it = held_.find(room);
     if (it == held_.end()) return;  // a later change said it all
-    const Held& h = it->second;
+    Held& h = it->second;
     args = roomArgs(room, shards_[static_cast<std::size_t>(h.shard)], h.options, h.players + h.seating);
+    if (args == h.inRedis && !lapsed_) return;  // a redemption counted it already
     if (h.players + h.seating == 0) held_.erase(it);
   }
+  std::vector<std::string> sent = args;
   args.insert(args.begin() + 2, node_);
   // The next registration mends a change that was lost: it publishes every room held.
-  if (!link.eval(scripts::update, args)) lapsed_ = true;
+  if (!link.eval(scripts::update, args)) {
+    lapsed_ = true;
+    return;
+  }
+  std::lock_guard lock(heldMutex_);
+  if (const auto it = held_.find(room); it != held_.end()) it->second.inRedis = std::move(sent);
 }
 
 void RedisDirectory::post(Job job) {
@@ -268,7 +280,8 @@ bool RedisDirectory::syncHeld() {
   std::vector<std::string> args{node_};
   {
     std::lock_guard lock(heldMutex_);
-    for (const auto& [name, h] : held_) {
+    for (auto& [name, h] : held_) {
+      h.inRedis.clear();  // the next publication of each goes through
       if (h.players + h.seating == 0) continue;
       const auto room = roomArgs(name, shards_[static_cast<std::size_t>(h.shard)], h.options, h.players + h.seating);
       args.insert(args.end(), room.begin(), room.end());

@@ -54,6 +54,9 @@ class RedisDirectory final : public Directory {
     RoomOptions options;
     std::uint32_t players = 0;  // as the game server last published
     std::uint32_t seating = 0;  // tickets redeemed, their players not yet published
+    // What Redis holds for the room as this process last wrote or counted it (empty: not known),
+    // as roomArgs gives it: a publication of the same is left out.
+    std::vector<std::string> inRedis;
   };
   struct Mailbox {
     std::mutex mutex;

@@ -1,13 +1,15 @@
 #pragma once
 // The directory's changes on Redis, each one script, so each is one atomic step on the server
-// however many processes race on it. Keys (prefix "party:"):
+// however many processes race on it. Keys (prefix "party:"), each kind with a prefix of its own and
+// the room name or id last, so that no room name, whatever it holds, can reach another's key:
 //   room:NAME        hash shard, node, visible, open, max, players
-//   room:NAME:seats  sorted set of promised ticket ids, scored by their expiry (Redis's clock, ms)
+//   seats:NAME       sorted set of promised ticket ids, scored by their expiry (Redis's clock, ms)
 //   ticket:ID        hash room, shard, create, visible, open, max, until (its promise's end, ms);
 //                    kept a while past it
-//   open             set of the visible, open rooms not full of players (random-join candidates)
+//   open             set of the visible, open rooms not full of players (random-join candidates);
+//                    an entry found stale on a random join is taken out
 //   node:ID          a process's liveness, renewed by its heartbeat
-//   node:ID:rooms    the rooms a process holds; nodes: every process known
+//   held:ID          the rooms a process holds; nodes: every process known
 // Flags are "0"/"1". Every script takes its arguments in ARGV (no KEYS): one Redis, not a cluster.
 #include <string>
 
@@ -20,8 +22,9 @@ extern const std::string placeNamed;
 // ARGV name, ticket, ttlMs, shard, node, visible, open, max -> 1 placed, 0 name taken, -1 node
 // not registered
 extern const std::string placeCreate;
-// ARGV ticket, shard, node -> {room, create, visible, open, max}, counting the seat as taken; or
-// the wire::ErrorCode it is refused with (a lapsed ticket's room state, 7 never issued)
+// ARGV ticket, shard, node -> {room, create, visible, open, max[, players]}, counting the seat as
+// taken, with the room's players as Redis now counts them when it counted this one; or the
+// wire::ErrorCode it is refused with (a lapsed ticket's room state, 7 never issued)
 extern const std::string redeem;
 // ARGV name, shard, node, visible, open, max, players -> 1 stored, 0 the name is another's
 extern const std::string update;

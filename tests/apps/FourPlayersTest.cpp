@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/RoomCode.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/ChildProcess.h"
 
@@ -57,7 +58,7 @@ TEST(FourPlayers, FriendsOnFourGamesMeetByTheCodeTheFirstOnePrints) {
   ASSERT_NE(std::fgets(line.data(), line.size(), creator), nullptr);
   const std::string printed = line.data();
   ASSERT_EQ(printed.rfind("room code: ", 0), 0u) << printed;
-  std::string code = printed.substr(11, 5);
+  std::string code = printed.substr(11, kRoomCodeLength);
   for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));  // read aloud, typed
 
   std::vector<FILE*> players{creator};

@@ -4,6 +4,7 @@
 #include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"
+#include "platform/net/RoomCode.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/SeatedRoom.h"
 
@@ -38,7 +39,7 @@ TEST(Friends, FourFriendsSeatInTheCreatorsRoomAndStartWithoutBots) {
   test::TempDir dir;
   Simulation sim(options(4, dir, false), wiring::inMemoryRooms());
   const std::string code = createdCode(sim);
-  ASSERT_EQ(code.size(), 5u);
+  ASSERT_EQ(code.size(), kRoomCodeLength);
   for (int i = 1; i < 4; ++i) ASSERT_TRUE(sim.match(i).playWithFriends(Friends::Join, i == 2 ? lowered(code) : code));
   ASSERT_TRUE(sim.runUntil([&] { return test::allSeated(sim); }, 20.0));
   for (int i = 0; i < 4; ++i) {
@@ -60,11 +61,11 @@ TEST(Friends, AMistypedOrWrongCodeGivesItsNotice) {
   Simulation sim(options(6, dir, false), wiring::inMemoryRooms());
   Multiplayer& stranger = sim.match(5);
   EXPECT_FALSE(stranger.playWithFriends(Friends::Join, "ab1"));
-  EXPECT_EQ(stranger.friendsNotice, "A room code is five letters");
+  EXPECT_EQ(stranger.friendsNotice, "A room code is seven letters");
 
   const std::string code = createdCode(sim);
   ASSERT_FALSE(code.empty());
-  const std::string wrong = code == "AAAAA" ? "CCCCC" : "AAAAA";
+  const std::string wrong = code == "AAAAAAA" ? "CCCCCCC" : "AAAAAAA";
   ASSERT_TRUE(stranger.playWithFriends(Friends::Join, wrong));
   ASSERT_TRUE(sim.runUntil([&] { return !stranger.friendsNotice.empty(); }, 5.0));
   EXPECT_EQ(stranger.friendsNotice, "No room has the code " + wrong);

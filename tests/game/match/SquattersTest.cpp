@@ -94,25 +94,30 @@ class NameSquatter {
   std::uint64_t nextTryMs_ = 0;
 };
 
-// One connection asking for a random seat 80 times a second, never taking one.
+// One connection asking for a random seat 80 times a second, never taking one. It connects when
+// the attack starts: the name squatter's connections are paced, and an idle one would time out.
 class SeatSquatter {
  public:
-  SeatSquatter(MemoryNetwork& net, const std::string& from) : peer_(greeted(net, "rooms", from)) {}
+  SeatSquatter(MemoryNetwork& net, std::string from) : net_(net), from_(std::move(from)) {}
   void pump(std::uint64_t nowMs) {
+    if (!peer_) peer_ = greeted(net_, "rooms", from_);
+    RawPeer& p = *peer_;
     if (sentUpToMs_ == 0) sentUpToMs_ = nowMs;
-    for (; sentUpToMs_ < nowMs; sentUpToMs_ += 1000 / 80) peer_.send(JoinRandom{});
-    peer_.poll();
-    placed_ += static_cast<int>(std::count_if(peer_.got.begin(), peer_.got.end(), [](const NetEvent& e) {
+    for (; sentUpToMs_ < nowMs; sentUpToMs_ += 1000 / 80) p.send(JoinRandom{});
+    p.poll();
+    placed_ += static_cast<int>(std::count_if(p.got.begin(), p.got.end(), [](const NetEvent& e) {
       return e.type == NetEvent::Type::Received && decode<GoToRoom>(e.data);
     }));
-    dropped_ = dropped_ || peer_.ended();
-    peer_.got.clear();
+    dropped_ = dropped_ || p.ended();
+    p.got.clear();
   }
   int placed() const { return placed_; }
-  bool connected() const { return !dropped_; }
+  bool connected() const { return peer_ && !dropped_; }
 
  private:
-  RawPeer peer_;
+  MemoryNetwork& net_;
+  std::string from_;
+  std::optional<RawPeer> peer_;
   std::uint64_t sentUpToMs_ = 0;
   int placed_ = 0;
   bool dropped_ = false;

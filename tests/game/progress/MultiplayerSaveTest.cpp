@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "game/progress/SaveFile.h"
+#include "game/progress/SistemaSalvataggio.h"
 #include "platform/notify/Notifier.h"
 #include "platform/notify/SilentNotificationBus.h"
 #include "tests/game/progress/ProgressScene.h"
@@ -81,6 +82,30 @@ TEST_F(MultiplayerSaveTest, SlidersHoldStoredValuesToTheirRangesBeforeTheyTakeEf
     EXPECT_EQ(app().device().qualityLevel(), c.quality) << c.grafica;
     EXPECT_EQ(app().device().targetFrameRate(), c.frameRate) << c.fps;
     EXPECT_FLOAT_EQ(musicVolume(), c.volume) << c.musica;
+  }
+}
+
+TEST_F(MultiplayerSaveTest, ALoadHoldsEachValueToItsRangeAndLeavesTheFileAsItIs) {
+  struct Case {
+    float stored, loaded;
+    float DatiSalvataggio::*field;
+  };
+  const Case cases[] = {{10.0156f, 10.0f, &DatiSalvataggio::VolMusica}, {-3.0f, 0.0f, &DatiSalvataggio::VolEffetti},
+                        {9.0f, 5.0f, &DatiSalvataggio::Grafica},       {3.0f, 1.0f, &DatiSalvataggio::Ping},
+                        {-0.5f, 0.0f, &DatiSalvataggio::Fps},          {0.5f, 0.5f, &DatiSalvataggio::Fps}};
+  for (const Case& c : cases) {
+    DatiSalvataggio r = stored();
+    r.*c.field = c.stored;
+    r.Soldi = -40;
+    store(r);
+    std::ifstream in(savePath(), std::ios::binary);
+    const std::vector<char> before{std::istreambuf_iterator<char>(in), {}};
+    const auto loaded = SistemaSalvataggio::CaricaDati(app());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ((*loaded).*c.field, c.loaded) << c.stored;
+    EXPECT_EQ(loaded->Soldi, 0);
+    std::ifstream again(savePath(), std::ios::binary);
+    EXPECT_EQ((std::vector<char>{std::istreambuf_iterator<char>(again), {}}), before);
   }
 }
 

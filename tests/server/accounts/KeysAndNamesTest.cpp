@@ -99,6 +99,8 @@ TEST(Names, LookAlikesShareOneKey) {
   const std::string ada = displayNameKey("Ada");
   for (const char* alike : {"ADA", "\uFF21da", "\u0410da", "Ad\u0430", "ada"})  // fullwidth, Cyrillic
     EXPECT_EQ(displayNameKey(alike), ada) << alike;
+  for (const char* alike : {"\u0396elda", "ZeIda", "zeIda", "\u0396ELDA"})  // Greek Zeta, capital I
+    EXPECT_EQ(displayNameKey(alike), displayNameKey("Zelda")) << alike;
   EXPECT_EQ(displayNameKey("STRASSE"), displayNameKey("stra\u00DFe")) << "a full case fold";
   EXPECT_NE(displayNameKey("Bob"), ada);
 }

@@ -78,6 +78,27 @@ TEST_P(Wins, OneWinPerAccountAndMatchWithAValidTicket) {
   EXPECT_EQ(top(ada), (json::array({{{"display_name", "Ada"}, {"position", 0}, {"value", 2}}})));
 }
 
+TEST_P(Wins, TheWinnersReportSaysWhetherItsWinWasCredited) {
+  const std::string ada = player("Ada");
+  const std::string early = matchTicket("early", {"Ada", "Bob", "Cyd", "Dee"});
+  const json first = post("/v1/statistics", oneWin(early), ada).body;
+  EXPECT_EQ(first["result"], "not credited") << first;
+  EXPECT_EQ(first["reason"], "1 of the 3 reports needed name this first place so far") << first;
+  EXPECT_EQ(first["updated"], json::array());
+
+  const std::string last = matchTicket("last", {"Ada", "Bob", "Cyd", "Dee"});
+  for (const char* other : {"Bob", "Cyd"}) EXPECT_EQ(confirm(last, {"Ada"}, other), 200);
+  const json third = post("/v1/statistics", oneWin(last), ada).body;
+  EXPECT_EQ(third["result"], "credited") << third;
+  EXPECT_EQ(third["updated"], (json::array({{{"name", "Victories"}, {"value", 1}}})));
+
+  const std::string told = matchTicket("told", {"Ada", "Bob", "Cyd", "Dee"});
+  for (const char* other : {"Bob", "Cyd", "Dee"}) EXPECT_EQ(confirm(told, {"Ada"}, other), 200);
+  const json fourth = post("/v1/statistics", oneWin(told), ada).body;
+  EXPECT_EQ(fourth["result"], "not credited") << "three others credited it before";
+  EXPECT_EQ(fourth["reason"], "this match's win is credited already");
+}
+
 TEST_P(Wins, AWinCountsOnlyWhenThreeOfTheFourNameItsHolder) {
   for (const char* n : {"Ada", "Bob", "Cyd", "Dee"}) player(n);
   const auto victories = [&] {

@@ -186,6 +186,28 @@ TEST_P(DirectoryRules, RandomJoinsOnlyWherePlayersMaySit) {
   EXPECT_EQ(joining.value->ticket.room, "Closed");
 }
 
+// Every room that has a seat is as likely as another, rooms full of promises among them or not.
+TEST_P(DirectoryRules, ARandomJoinPicksEveryRoomWithASeatAlike) {
+  constexpr int kRooms = 6, kJoins = 600;
+  for (int r = 0; r < kRooms; ++r) opened("Even" + std::to_string(r));
+  opened("Promised", {true, true, 2});
+  ASSERT_TRUE(d_->placeNamed("Promised", now_, 60000).value) << "its last seat is promised for a minute";
+  std::map<std::string, int> picked;
+  for (int k = 0; k < kJoins; ++k) {
+    const auto p = random();
+    ASSERT_TRUE(p.value) << p.reason;
+    ++picked[p.value->ticket.room];
+    // The seat goes back before the next join: the joiner enters and leaves.
+    const int shard = p.value->address == "127.0.0.1:7401" ? shards_[1] : shards_[0];
+    ASSERT_TRUE(redeem(*d_, p.value->ticket.id, shard).value);
+    publish(*d_, p.value->ticket.room, shard, {}, 1);
+  }
+  EXPECT_EQ(picked.count("Promised"), 0u);
+  ASSERT_EQ(picked.size(), static_cast<std::size_t>(kRooms));
+  // 100 expected each; 5 standard deviations (about 45) either way.
+  for (const auto& [room, n] : picked) EXPECT_NEAR(n, kJoins / kRooms, 45) << room;
+}
+
 // A player whose handshake outlasted its reservation still sits where nobody took the seat; only
 // a ticket never issued reads as a guess.
 TEST_P(DirectoryRules, ALapsedTicketSeatsItsPlayerWhereTheSeatIsStillFree) {
@@ -269,6 +291,27 @@ TEST_F(SharedDirectory, RacingMastersNeverPromiseAFifthSeatOrOneNameTwice) {
   EXPECT_EQ(promised.size(), 5u);
   for (const auto& [room, seats] : promised) EXPECT_EQ(seats, 3) << room << " holds its creator and three more";
   EXPECT_EQ(sameName, 1);
+}
+
+// A key of another kind where a room should be (left by a process of an older layout, or by
+// hand) is no room: it fails no random join, named join or create, and leaves the candidates.
+TEST_F(SharedDirectory, AStrayKeyWhereARoomShouldBeFailsNoJoinOfAnyone) {
+  opened(0, "Good");
+  redisContext* c = redisConnect("127.0.0.1", redis_.port());
+  ASSERT_TRUE(c && !c->err);
+  for (const char* command : {"SET party:room:Junk x", "SADD party:open Junk", "SADD party:open Lost"})
+    freeReplyObject(redisCommand(c, command));
+  redisFree(c);
+  for (int k = 0; k < 20; ++k) {
+    const auto p = d_[1]->placeRandom(0, 100);
+    ASSERT_TRUE(p.value) << p.reason;
+    EXPECT_EQ(p.value->ticket.room, "Good");
+    std::this_thread::sleep_for(120ms);  // the promise lapses, so Good keeps a seat
+  }
+  EXPECT_FALSE(redis_.member("party:open", "Junk"));
+  EXPECT_FALSE(redis_.member("party:open", "Lost")) << "an entry whose room is gone";
+  EXPECT_EQ(d_[1]->placeNamed("Junk", 0, 100).code, ErrorCode::RoomGone);
+  EXPECT_TRUE(d_[1]->placeCreate("Junk", {}, 0, 100).value) << "the stray key gives way to a room";
 }
 
 TEST_F(SharedDirectory, RedisAwayRefusesNewRoomsThenTakesBackTheRoomsHeld) {

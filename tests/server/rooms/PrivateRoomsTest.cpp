@@ -52,7 +52,7 @@ void friendsFillAPrivateRoom(NetHarness& h) {
   ASSERT_EQ(code.size(), kRoomCodeLength);
   EXPECT_EQ(code.find_first_not_of(kRoomCodeLetters), std::string::npos) << code;
 
-  EXPECT_EQ(joinByCode(h, h[4], "QQQQQ" == code ? "WWWWW" : "QQQQQ"), failed("joinFailed", ErrorCode::RoomGone))
+  EXPECT_EQ(joinByCode(h, h[4], "QQQQQQQ" == code ? "WWWWWWW" : "QQQQQQQ"), failed("joinFailed", ErrorCode::RoomGone))
       << "a wrong code";
   ASSERT_TRUE(ready(h, h[4]));
   ASSERT_EQ(h[4].net->joinRandomRoom(), NetStatus::Sent);
@@ -137,8 +137,9 @@ TEST(RoomCodes, TypedCodesAreReadInAnyCaseAndLookAlikesAreNotCodes) {
   struct Case {
     const char* typed;
     const char* code;
-  } cases[] = {{"acdef", "ACDEF"}, {" Xy  Wvu ", "XYWVU"}, {"ACDE", ""},  {"ACDEFG", ""},
-               {"ACD0F", ""},      {"ACDOF", ""},          {"acdif", ""}, {"", ""}};
+  } cases[] = {{"acdefgh", "ACDEFGH"}, {" Xy  Wvu AC ", "XYWVUAC"}, {"ACD EFGH", "ACDEFGH"},
+               {"ACDEFG", ""},         {"ACDEFGHJ", ""},           {"ACD0FGH", ""},
+               {"ACDOFGH", ""},        {"acdifgh", ""},            {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(normalizeRoomCode(c.typed).value_or(""), c.code) << '"' << c.typed << '"';
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
+#include <random>
 
+#include "platform/net/RoomCode.h"
 #include "platform/net/wire/TickCodec.h"
 #include "server/rooms/MemoryDirectory.h"
 #include "tests/platform/net/NetHarness.h"
@@ -171,6 +174,46 @@ TEST_F(ServerChecks, ASeatSquatterHoldsFewReservationsAndThoseLapseSoon) {
   h.step();
   honest.poll();
   EXPECT_TRUE(honest.last<GoToRoom>()) << "the squatter's reservations lapsed";
+}
+
+// Room codes were swept by reconnecting after every tenth wrong name, and from many addresses.
+TEST_F(ServerChecks, WrongRoomNamesAreCountedPerAddressAndForTheWholeMaster) {
+  const rooms::Limits limits;
+  std::mt19937_64 rng(5);
+  std::map<std::string, int> answers;  // "gone", "busy" (the master's budget is spent), "dropped"
+  const auto guess = [&](const std::string& from) {
+    RawPeer p = raw("rooms", from);
+    p.send(JoinRoom{drawRoomCode(rng)});
+    h.step();
+    p.poll();
+    const auto f = p.last<OperationFailed>();
+    if (p.ended() == DisconnectCause::RateLimited)
+      ++answers["dropped"];
+    else if (f && f->code == static_cast<std::int32_t>(ErrorCode::RoomGone))
+      ++answers["gone"];
+    else if (f && f->code == static_cast<std::int32_t>(ErrorCode::NotAllowed))
+      ++answers["busy"];
+  };
+  // One address, a new connection for each name: its tenth is its last.
+  for (int k = 0; k < 12; ++k) guess("10.0.0.1");
+  EXPECT_EQ(answers["gone"], static_cast<int>(limits.wrongNamesPerMinute));
+  EXPECT_EQ(answers["dropped"], 12 - static_cast<int>(limits.wrongNamesPerMinute)) << "reconnecting starts no fresh share";
+
+  // Sixteen more addresses: together they reach the master's budget long before their own.
+  answers.clear();
+  for (int round = 0; round < 6; ++round)
+    for (int a = 0; a < 16; ++a) guess("10.0.1." + std::to_string(a));
+  const int left = static_cast<int>(limits.wrongNamesPerMinuteInAll - limits.wrongNamesPerMinute);
+  EXPECT_GE(answers["gone"], left);
+  EXPECT_LE(answers["gone"], left + 4) << "a few refilled in the 3.6 s the guesses took";
+  EXPECT_EQ(answers["busy"], 96 - answers["gone"]);
+  EXPECT_EQ(answers["dropped"], 0);
+
+  // The master's budget comes back within a minute, for everyone.
+  h.step(61 * 60);
+  const int before = answers["gone"];
+  guess("10.0.1.0");
+  EXPECT_EQ(answers["gone"], before + 1);
 }
 
 TEST_F(ServerChecks, OneAddressHoldsFewReservationsHoweverManyConnectionsItOpens) {

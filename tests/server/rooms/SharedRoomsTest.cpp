@@ -110,6 +110,27 @@ TEST_F(SharedRooms, FourPlayersWhoReachDifferentMastersMeetInOneRoom) {
   EXPECT_TRUE(crowd_[4].recorder.saw("randomFailed:1")) << "the room of four is full";
 }
 
+// Rooms named after another room's keys once took those keys over, and every join to the room,
+// and every random join on the shared Redis, failed as if Redis were away.
+TEST_F(SharedRooms, RoomsNamedLikeAnotherRoomsKeysLeaveItsJoinsAlone) {
+  startProcesses(1);
+  for (int k = 0; k < 5; ++k) crowd_.add(master(0));
+  NetTestClient& attacker = crowd_[4];
+  ASSERT_TRUE(crowd_.create(crowd_[0], "Vic"));
+  ASSERT_TRUE(published("Vic", 1));
+  // Hidden, so that no honest join lands there; it stays in it.
+  ASSERT_TRUE(crowd_.ready(attacker));
+  ASSERT_EQ(attacker.net->createRoom("Vic:seats", RoomOptions{false, true, 4}), NetStatus::Sent);
+  ASSERT_TRUE(crowd_.stepUntil([&] { return attacker.net->inRoom(); }));
+  ASSERT_TRUE(crowd_.stepUntil([&] { return redis_.field("party:room:Vic:seats", "players") == "1"; }));
+  for (int k = 1; k < 4; ++k) {
+    ASSERT_TRUE(published("Vic", k));
+    ASSERT_TRUE(crowd_.joinRandom(crowd_[k])) << "player " << k + 1 << ": " << crowd_[k].recorder.events.back();
+    EXPECT_EQ(crowd_[k].net->roomName(), "Vic");
+  }
+  EXPECT_TRUE(crowd_.stepUntil([&] { return crowd_[0].net->playerCount() == 4; }));
+}
+
 // The refusal of a join by name ("joinFailed:N"), or "joined".
 std::string joinNamed(Crowd& crowd, NetTestClient& c, const std::string& name) {
   if (!crowd.ready(c) || c.net->joinRoom(name) != NetStatus::Sent) return "not sent";
@@ -134,7 +155,7 @@ TEST_F(SharedRooms, APrivateRoomIsJoinedByItsCodeThroughAnotherMasterAndNeverAtR
   ASSERT_TRUE(crowd_.stepUntil([&] { return redis_.field(key, "players") == "1"; }));
   EXPECT_FALSE(redis_.member("party:open", code));
   EXPECT_FALSE(crowd_.joinRandom(crowd_[1])) << "a private room takes no random join";
-  EXPECT_EQ(joinNamed(crowd_, crowd_[1], code == "AAAAA" ? "CCCCC" : "AAAAA"), "joinFailed:5");
+  EXPECT_EQ(joinNamed(crowd_, crowd_[1], code == "AAAAAAA" ? "CCCCCCC" : "AAAAAAA"), "joinFailed:5");
   EXPECT_EQ(joinNamed(crowd_, crowd_[1], code), "joined");
   EXPECT_EQ(crowd_[1].net->roomName(), code);
   ASSERT_EQ(crowd_[0].net->closeRoom(), NetStatus::Sent);

@@ -1,7 +1,9 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "tests/platform/net/NetHarness.h"
 #include "tests/platform/net/NetProbe.h"
@@ -178,6 +180,50 @@ TEST(OverUdp, PastItsCapsTheServerSaysItIsFull) {
     while (enet_host_service(raw, &e, 10) > 0) refused |= e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == again;
   EXPECT_FALSE(refused);
   enet_host_destroy(raw);
+}
+
+// Reconnect churn from one address once kept others from connecting at all.
+TEST(OverUdp, AFloodOfConnectsFromOneAddressLeavesAnotherAddressItsConnect) {
+  rooms::RoomService service;
+  rooms::RoomServiceOptions o;
+  o.port = 0;
+  ASSERT_TRUE(service.start(o));
+  ENetAddress server{};
+  enet_address_set_host_ip(&server, "127.0.0.1");
+  server.port = service.port();
+  ENetAddress elsewhere{};
+  enet_address_set_host_ip(&elsewhere, "127.0.0.2");
+  constexpr int kFlood = 600;
+  ENetHost* flood = enet_host_create(&elsewhere, kFlood, 2, 0, 0);
+  ENetHost* honest = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_TRUE(flood && honest);
+  for (int k = 0; k < kFlood; ++k) enet_host_connect(flood, &server, 2, 0);
+  ENetEvent e;
+  int turnedAway = 0, otherwise = 0;
+  const auto serviceFlood = [&] {
+    while (enet_host_service(flood, &e, 0) > 0)
+      if (e.type == ENET_EVENT_TYPE_DISCONNECT)
+        (e.data == static_cast<enet_uint32>(wire::DisconnectCause::RateLimited) ? turnedAway : otherwise)++;
+  };
+  for (int i = 0; i < 5; ++i) {
+    serviceFlood();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ENetPeer* mine = enet_host_connect(honest, &server, 2, 0);
+  bool in = false, refused = false;
+  for (int i = 0; i < 1000 && !(in && turnedAway + otherwise >= kFlood - 48); ++i) {
+    serviceFlood();
+    while (enet_host_service(honest, &e, 1) > 0) {
+      in |= e.type == ENET_EVENT_TYPE_CONNECT && e.peer == mine;
+      refused |= e.type == ENET_EVENT_TYPE_DISCONNECT;
+    }
+  }
+  EXPECT_TRUE(in) << "the other address connects while the flood is turned away";
+  EXPECT_FALSE(refused);
+  EXPECT_GE(turnedAway, kFlood - 48) << "at most two seconds' worth of its connects, and its 32, stay; "
+                                     << otherwise << " went for another reason";
+  enet_host_destroy(flood);
+  enet_host_destroy(honest);
 }
 
 }  // namespace
