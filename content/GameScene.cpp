@@ -113,8 +113,10 @@ Multiplayer& buildGameScene(App& app) {
   auto& m = manager.add<Multiplayer>();
   m.levelRules = makeLevelRules();
   m.avatarControls = makeAvatarControls();
-  m.TempoSelLivello = kTempoSelLivelloStart;
-  m.TempoLivello = kTempoLivelloStart;
+  MatchState start;
+  start.TempoSelLivello = kTempoSelLivelloStart;
+  start.TempoLivello = kTempoLivelloStart;
+  m.adopt(start);
   buildCameraRig(m);  // the menu's panels open on the rig's controller
   buildMenuUi(m);
   addCrownTemplates(m);

@@ -49,9 +49,9 @@ std::string statusLine(Multiplayer& m, int client) {
                                     {"bots", {m.Bot2, m.Bot3, m.Bot4}},
                                     {"avatars", avatars},
                                     {"owner", m.VistaRete && m.VistaRete->isMine()},
-                                    {"TempoSelLivello", m.TempoSelLivello},
+                                    {"TempoSelLivello", m.state().TempoSelLivello},
                                     {"names", names},
-                                    {"LvRound", {m.LvRound1, m.LvRound2, m.LvRound3}},
+                                    {"LvRound", {m.state().LvRound1, m.state().LvRound2, m.state().LvRound3}},
                                     {"matches", matchesJson(m)}};
   return line.dump();
 }

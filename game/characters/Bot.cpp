@@ -25,15 +25,7 @@ int hexagonBand(float y) {
   return -1;
 }
 
-bool fallen(const Multiplayer& m, int slot) {
-  switch (slot) {
-    case 1: return m.Caduto1;
-    case 2: return m.Caduto2;
-    case 3: return m.Caduto3;
-    case 4: return m.Caduto4;
-    default: return false;
-  }
-}
+bool fallen(const Multiplayer& m, int slot) { return slot >= 1 && slot <= 4 && m.isOut(slot); }
 
 }  // namespace
 
@@ -131,7 +123,7 @@ void Bot::OnContactBegin(const Contact& contact) {
     RoundInCorso = true;
     if (AgenteNav) AgenteNav->setEnabled(true);
     TempoAttuale = 0.0f;
-    if (ManagerScript) bindLevelTarget(ManagerScript->LivelloSel);
+    if (ManagerScript) bindLevelTarget(ManagerScript->state().LivelloSel);
   }
 }
 
@@ -143,10 +135,10 @@ void Bot::OnContactEnd(const Contact& contact) {
 
 void Bot::OnAfterFrame() {
   if (!ManagerScript || !ManagerScript->RoundInCorso || !RoundInCorso) return;
-  switch (ManagerScript->LivelloSel) {
+  switch (ManagerScript->state().LivelloSel) {
     case 0: return crownLevel();
     case 1: {
-      const int lab = ManagerScript->Livello1.LabRandom;
+      const int lab = ManagerScript->state().Livello1.LabRandom;
       return lab >= 0 && lab <= 3 ? crossingLevel(5 * lab, 5 * lab + 4) : crossingLevel(RandomPos, RandomPos);
     }
     case 2: return crossingLevel(0, 8);

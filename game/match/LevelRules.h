@@ -3,6 +3,7 @@
 namespace party {
 
 class Multiplayer;
+struct MatchState;
 
 // What one level adds to the shared round frame: its start actions, its frame rule and its end
 // test, plus the few moments where a level has work of its own. One implementation per level,
@@ -28,6 +29,10 @@ class LevelRules {
   virtual void roundEnd(Multiplayer&) {}
   // On the return to the menu: the level's objects back to their start state.
   virtual void reset(Multiplayer&) {}
+
+ protected:
+  // The part of the match state a level's rules keep (its timer, its streamed draws).
+  static MatchState& state(Multiplayer& m);
 };
 
 }  // namespace party

@@ -6,6 +6,7 @@
 
 #include "game/match/AvatarControls.h"
 #include "game/match/LevelRules.h"
+#include "game/match/MatchState.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -50,9 +51,6 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
     Ref<SceneObject> FxMenu;
   };
   struct UI2 {
-    std::array<int, 4> PuntTotali{};
-    std::array<int, 4> PuntRound{};
-    std::array<float, 4> PuntTotaliAnim{};
     std::array<Ref<UIText>, 4> PuntRoundT;
     std::array<Ref<UIText>, 4> PuntT;
     std::array<Ref<UIText>, 4> PosPgPartitaTerminata;
@@ -69,7 +67,6 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
     Ref<party::Corona> CoronaScript;
   };
   struct Lv1 {
-    int LabRandom = 0;
     std::vector<Ref<SceneObject>> TipiLabirinti;
     std::vector<Ref<SceneObject>> Camera;
   };
@@ -88,7 +85,6 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   };
   struct Lv4 {
     Ref<SceneObject> Camera;
-    int PgBomba = 0;
     Ref<SceneObject> Bomba;
     Ref<party::Bomba> BombaScript;
   };
@@ -111,9 +107,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
     TemplateRef FxCaduta;
     Ref<SceneObject> PosSpawnMuro;
     std::vector<std::string> Muro;
-    float TempoSpawnOggetto = 0.0f;
     float TempoSpawn = 0.0f;
-    int MuroRandom = 0;
   };
   struct Suoni {
     Ref<SceneObject> GestioneMusica;
@@ -181,15 +175,10 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   std::string NomePg;
   std::array<Ref<UIText>, 4> NomiPgT;
   int LivelloSelRandom = 0;
-  int LivelloSel = 0;
 
  private:
   int LivelloSelPrec = 0;
 
- public:
-  int LvRound1 = -1, LvRound2 = -1, LvRound3 = -1;
-
- private:
   bool Timer3 = false, Timer2 = false, Timer1 = false, TImerStart = false;
   bool Sel1 = false, Sel2 = false, Sel3 = false, Sel4 = false, Sel5 = false, Sel6 = false;
   bool SelLiv = false;
@@ -201,9 +190,6 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
 
   Ref<UIText> Punt1T, Punt2T, Punt3T, Punt4T;
   float TempoAttuale = 0.0f;
-  float TempoSelLivello = 0.0f;
-  float TempoLivello = 0.0f;
-  bool Caduto1 = false, Caduto2 = false, Caduto3 = false, Caduto4 = false;
   bool Bot2 = false, Bot3 = false, Bot4 = false;
 
   bool Discon1 = false, Discon2 = false, Discon3 = false, Discon4 = false;
@@ -212,7 +198,6 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   std::vector<std::string> GuidaLivello;
   UI GraficaMenu;
   UI2 Round;
-  std::array<int, 4> PuntAttualiRound{};
   Lv0 Livello0;
   Lv1 Livello1;
   Lv2 Livello2;
@@ -318,6 +303,11 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void OnAfterFrame() override;
   void VibrazioneCam();
 
+  // The rules' state, the 30 values of the stream; it changes only through the operations here.
+  const MatchState& state() const { return state_; }
+  // A whole state taken from elsewhere: the scene's start values, a screen's preview.
+  void adopt(const MatchState& state) { state_ = state; }
+
   // Read-only views for tests and the simulator's report.
   const Ref<SceneObject>& avatarOf(int slot) const;
   const Ref<SceneObject>& carrierOf(int slot) const;
@@ -336,9 +326,19 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool isOut(int slot) const;
   void setOut(int slot);
   void allOut();
+  // The changes other components ask of the match (MultiplayerSlotEvents.cpp); each one tests
+  // inside it whether this client may make it.
   // An avatar went into a fall volume: the owner sets it out. Every client keeps what it saw, for
   // the moment it becomes the owner of a round nobody was judging (see onMasterSwitched).
   void fellOff(int slot);
+  // An explosion caught the slot: the owner sets it out.
+  void slotFalls(int slot);
+  // The owner adds the points (negative ones take away) to the slot's round score.
+  void slotScores(int slot, int points);
+  // A drop taken: every client counts the drops it sees, until the owner's next tick.
+  void slotTakesDrop(int slot, int price);
+  // The slot reached the finish: the owner sets it out with the whole seconds left as its points.
+  void slotArrives(int slot);
   void onMasterSwitched(int newMasterNumber) override;
   // Every slot still in scores one point.
   void survivorTick();
@@ -409,6 +409,11 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool ownerLeftDraw() const;
   void clearFallFlags();
   void judgeSeenFalls();
+  // The level rules keep their part of the state themselves; tests set states up directly.
+  friend class LevelRules;
+  friend struct MatchStateEditor;
+
+  MatchState state_;
   std::string typedCode_;
   std::array<bool, 4> fallsSeen_{};  // by slot - 1, this round, whoever owned the match
   float seenFallsDue_ = 0.0f;        // seconds of play until a new owner judges them

@@ -17,8 +17,8 @@ constexpr float kFuseSeconds = 15.0f;
 // "5" down to "1" with a cue at each change to 3, 2 and 1, then "START"; one cue per frame, so
 // a frame that jumps two cue points gives the second in the next frame.
 void Multiplayer::countdownBranch() {
-  if (matchOwner()) TempoSelLivello -= app().time().deltaTime();
-  const float s = TempoSelLivello;
+  if (matchOwner()) state_.TempoSelLivello -= app().time().deltaTime();
+  const float s = state_.TempoSelLivello;
   if (s > 1.0f) {
     if (s < 3.5f && !Timer3) {
       playEffect(0);
@@ -36,9 +36,9 @@ void Multiplayer::countdownBranch() {
     playEffect(0);
     GraficaMenu.TempoColldownStart->text = "START";
     TImerStart = true;
-    if (LivelloSel == 3) removeFallingItems();
+    if (state_.LivelloSel == 3) removeFallingItems();
   }
-  if (TempoSelLivello <= 0.0f) startPlay();
+  if (state_.TempoSelLivello <= 0.0f) startPlay();
 }
 
 // The first found of each falling item's copy.
@@ -61,8 +61,8 @@ void Multiplayer::startPlay() {
     // stream, and moving it here too would drag it away from where its owner has it.
     if (avatar->get<NetworkView>()->isMine()) avatarControls->release(*this, slot, *avatar);
   }
-  if (LivelloSel < 0 || LivelloSel > 8) return;
-  if (LivelloSel != 1 && LivelloSel != 2 && LivelloSel != 6) {
+  if (state_.LivelloSel < 0 || state_.LivelloSel > 8) return;
+  if (state_.LivelloSel != 1 && state_.LivelloSel != 2 && state_.LivelloSel != 6) {
     match::enableImage(scene(), "SkillPugno", true);
     match::enableImage(scene(), "Anello", true);
   }
@@ -71,8 +71,8 @@ void Multiplayer::startPlay() {
 }
 
 void Multiplayer::playingInterface() {
-  const bool timed = LivelloSel != 5 && LivelloSel != 6;
-  if (timed) TempoLivello = LivelloSel == 4 ? kFuseSeconds : kRoundSeconds;
+  const bool timed = state_.LivelloSel != 5 && state_.LivelloSel != 6;
+  if (timed) state_.TempoLivello = state_.LivelloSel == 4 ? kFuseSeconds : kRoundSeconds;
   match::enableImage(scene(), "Joystick", true);
   scoreBoxes();
   if (!timed) return;

@@ -46,7 +46,7 @@ void Multiplayer::markDisconnected() {
     }
     if (matchOwner()) setOut(slot);
   }
-  if (others == 0) LvRound1 = LvRound2 = LvRound3 = kRoundsCancelled;
+  if (others == 0) state_.LvRound1 = state_.LvRound2 = state_.LvRound3 = kRoundsCancelled;
 }
 
 }  // namespace party

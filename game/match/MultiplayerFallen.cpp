@@ -12,7 +12,7 @@ bool dropOutLevel(int level) { return level == 1 || level == 4 || level == 5 || 
 }  // namespace
 
 void Multiplayer::OnPhysicsStep() {
-  if (RoundInCorso && dropOutLevel(LivelloSel)) holdFallen();
+  if (RoundInCorso && dropOutLevel(state_.LivelloSel)) holdFallen();
   if (!(IniziaRound || RoundInCorso || CalcoloPunti || PartitaFinita)) return;
   markDisconnected();
   if (!RoundInCorso) return;
@@ -38,8 +38,8 @@ void Multiplayer::holdFallen() {
 // The local player who fell loses the controls and watches through the level's camera.
 void Multiplayer::spectate() {
   for (const char* control : {"Joystick", "SkillPugno", "Anello"}) match::enableImage(scene(), control, false);
-  switch (LivelloSel) {
-    case 1: return match::setActive(match::at(Livello1.Camera, Livello1.LabRandom), true);
+  switch (state_.LivelloSel) {
+    case 1: return match::setActive(match::at(Livello1.Camera, state_.Livello1.LabRandom), true);
     case 4: return match::setActive(Livello4.Camera, true);
     case 5: return match::setActive(Livello5.Camera, true);
     case 6: return match::setActive(Livello6.Camera, true);

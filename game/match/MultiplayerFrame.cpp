@@ -75,9 +75,9 @@ bool Multiplayer::matchOwner() const { return VistaRete && VistaRete->isMine(); 
 
 // None for a level number outside 0..8 (one from the stream names nothing).
 LevelRules* Multiplayer::rules() const {
-  if (LivelloSel < 0 || LivelloSel > 8) return nullptr;
+  if (state_.LivelloSel < 0 || state_.LivelloSel > 8) return nullptr;
   check(levelRules.size() == 9, "the scene gives the rules of the nine levels");
-  return levelRules[static_cast<std::size_t>(LivelloSel)].get();
+  return levelRules[static_cast<std::size_t>(state_.LivelloSel)].get();
 }
 
 void Multiplayer::playEffect(std::size_t index) {

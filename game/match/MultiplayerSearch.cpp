@@ -73,7 +73,7 @@ void Multiplayer::FermaRicercaGiocatori() {
   NumGiocatoriStanza = NumGiocatore = 0;
   Pg1 = Pg2 = Pg3 = Pg4 = 0;
   TempoAttuale = 0.0f;
-  TempoSelLivello = 7.0f;
+  state_.TempoSelLivello = 7.0f;
   setText(GraficaMenu.TempoRicercaGiocatori, "Waiting for other players... (0)");
   for (const auto* indicator :
        {&GraficaMenu.Pg1Loggato, &GraficaMenu.Pg2Trovato, &GraficaMenu.Pg3Trovato, &GraficaMenu.Pg4Trovato}) {

@@ -11,7 +11,7 @@ class Level1Rules final : public LevelRules {
  public:
   void frame(Multiplayer& m) override {
     m.timerRoutine();
-    if (m.TempoLivello <= 0.0f) m.allOut();
+    if (state(m).TempoLivello <= 0.0f) m.allOut();
   }
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
 };

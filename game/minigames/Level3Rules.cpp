@@ -23,9 +23,9 @@ class Level3Rules final : public LevelRules {
   }
 
   void frame(Multiplayer& m) override {
-    if (m.TempoLivello <= 0.0f) return;
+    if (state(m).TempoLivello <= 0.0f) return;
     if (m.matchOwner()) drop(m);
-    m.TestoTempoLivello->text = format0(m.TempoLivello);
+    m.TestoTempoLivello->text = format0(state(m).TempoLivello);
     m.scoreTexts();
   }
 
@@ -36,7 +36,7 @@ class Level3Rules final : public LevelRules {
     auto& lv = m.Livello3;
     Random& random = m.app().random();
     const float dt = m.app().time().deltaTime();
-    m.TempoLivello -= dt;
+    state(m).TempoLivello -= dt;
     lv.TempoSpawnOggetto += dt;
     if (lv.TempoSpawnOggetto >= kDrawFrom && !lv.OggettiDroppabili.empty()) {
       lv.OggettoRandom = random.range(0, static_cast<int>(lv.OggettiDroppabili.size()) - 1);

@@ -21,8 +21,8 @@ class Level5Rules final : public LevelRules {
   }
 
   void frame(Multiplayer& m) override {
-    if (m.matchOwner()) m.TempoLivello += m.app().time().deltaTime();
-    if (m.TempoLivello >= kTick) tick(m);
+    if (m.matchOwner()) state(m).TempoLivello += m.app().time().deltaTime();
+    if (state(m).TempoLivello >= kTick) tick(m);
     m.scoreTexts();
     m.lastOutRule();
   }
@@ -35,13 +35,13 @@ class Level5Rules final : public LevelRules {
     for (int slot = 1; slot <= 4; ++slot)
       if (!m.isOut(slot))
         m.Livello5.BombeAttivabili =
-            std::max(m.Livello5.BombeAttivabili, m.PuntAttualiRound[static_cast<std::size_t>(slot - 1)]);
+            std::max(m.Livello5.BombeAttivabili, state(m).PuntAttualiRound[Slot(slot)]);
   }
 
  private:
   static void tick(Multiplayer& m) {
     auto& lv = m.Livello5;
-    m.TempoLivello = 0.0f;
+    state(m).TempoLivello = 0.0f;
     lv.BombeAttivabili += 1;
     m.survivorTick();
     if (!m.matchOwner() || lv.Mattonelle.empty()) return;

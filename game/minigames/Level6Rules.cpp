@@ -14,9 +14,9 @@ constexpr Vec3 kFloorsAt{0.0f, 0.0f, 0.5f};
 class Level6Rules final : public LevelRules {
  public:
   void frame(Multiplayer& m) override {
-    if (m.matchOwner()) m.TempoLivello += m.app().time().deltaTime();
-    if (m.TempoLivello > kTick) {
-      m.TempoLivello = 0.0f;
+    if (m.matchOwner()) state(m).TempoLivello += m.app().time().deltaTime();
+    if (state(m).TempoLivello > kTick) {
+      state(m).TempoLivello = 0.0f;
       m.survivorTick();
     }
     m.scoreTexts();

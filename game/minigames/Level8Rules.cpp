@@ -24,22 +24,22 @@ class Level8Rules final : public LevelRules {
 
   void frame(Multiplayer& m) override {
     auto& lv = m.Livello8;
-    if (m.TempoLivello > 0.0f) {
+    if (state(m).TempoLivello > 0.0f) {
       if (m.matchOwner()) {
         const float dt = m.app().time().deltaTime();
-        m.TempoLivello -= dt;
-        lv.TempoSpawnOggetto += dt;
+        state(m).TempoLivello -= dt;
+        state(m).Livello8.TempoSpawnOggetto += dt;
       }
       // Strictly: a tick exactly at the interval does not spawn.
-      if (lv.TempoSpawn < lv.TempoSpawnOggetto) {
-        lv.TempoSpawnOggetto = 0.0f;
+      if (lv.TempoSpawn < state(m).Livello8.TempoSpawnOggetto) {
+        state(m).Livello8.TempoSpawnOggetto = 0.0f;
         m.survivorTick();
         if (m.matchOwner()) spawnWall(m);
       }
-      m.TestoTempoLivello->text = format0(m.TempoLivello);
+      m.TestoTempoLivello->text = format0(state(m).TempoLivello);
       m.scoreTexts();
     }
-    if (m.TempoLivello <= 0.0f)
+    if (state(m).TempoLivello <= 0.0f)
       m.allOut();
     else
       m.lastOutRule();
@@ -51,8 +51,8 @@ class Level8Rules final : public LevelRules {
   static void spawnWall(Multiplayer& m) {
     auto& lv = m.Livello8;
     if (lv.Muro.empty()) return;
-    lv.MuroRandom = m.app().random().range(0, static_cast<int>(lv.Muro.size()) - 1);
-    m.spawnShared(lv.Muro[static_cast<std::size_t>(lv.MuroRandom)], lv.PosSpawnMuro->transform().position(),
+    state(m).Livello8.MuroRandom = m.app().random().range(0, static_cast<int>(lv.Muro.size()) - 1);
+    m.spawnShared(lv.Muro[static_cast<std::size_t>(state(m).Livello8.MuroRandom)], lv.PosSpawnMuro->transform().position(),
                   Quat(1, 0, 0, 0));
   }
 };

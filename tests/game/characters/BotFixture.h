@@ -15,6 +15,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchStateEditor.h"
 
 namespace party::test {
 
@@ -63,7 +64,7 @@ class BotFixture : public AppFixture {
     body->setUseGravity(!floating);
     body->setPosition(feet);
     match->RoundInCorso = true;
-    match->LivelloSel = level;
+    editState(*match).LivelloSel = level;
     Bot& b = *avatar.get<Bot>();
     // Spawned without a room the copy is nobody's: its presence switched the brain off, and its
     // stream would steer it as a remote copy.

@@ -13,6 +13,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/ui/UIImage.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using content::Simulation;
 
 std::array<bool, 4> fallFlags(const Multiplayer& m) {
-  return {m.Caduto1, m.Caduto2, m.Caduto3, m.Caduto4};
+  return {m.state().Caduto[Slot(1)], m.state().Caduto[Slot(2)], m.state().Caduto[Slot(3)], m.state().Caduto[Slot(4)]};
 }
 
 // Four clients seated in one room: every avatar has a copy on every client, one client owns the
@@ -99,13 +100,13 @@ TEST_F(PgContacts, PaintingMovesPointsOnTheOwnerOnlyAndColoursTheTileEverywhere)
     for (int client : {owner, other}) {
       SCOPED_TRACE(testing::Message() << "before " << k.before << (client == owner ? " on the owner" : " elsewhere"));
       Pg& painter = rules(client, 1);
-      m(client).PuntAttualiRound = {};
+      editState(m(client)).PuntAttualiRound = {};
       const MaterialPtr neutral = makeMaterial("Neutro", colors::grey);
       const std::array<MaterialPtr, 5> looks{neutral, painter.MinigiocoCol.Col1, painter.MinigiocoCol.Col2,
                                              painter.MinigiocoCol.Col3, painter.MinigiocoCol.Col4};
       SceneObject& t = tile(client, looks[static_cast<std::size_t>(k.before)]);
       painter.OnTriggerEnter(*t.get<BoxCollider>());
-      EXPECT_EQ(m(client).PuntAttualiRound, (client == owner ? k.ownerScores : std::array<int, 4>{}));
+      EXPECT_EQ(m(client).state().PuntAttualiRound, (client == owner ? k.ownerScores : std::array<int, 4>{}));
       EXPECT_EQ(shown(t), painter.MinigiocoCol.Col1);
       SceneObject* splash = scene(client).find("FxColore1(Clone)");
       ASSERT_NE(splash, nullptr);
@@ -127,7 +128,7 @@ TEST_F(PgContacts, ATileOfTheOwnColourOrAnAvatarWithoutASlotChangesNothing) {
   untagged.object().setTag("Untagged");
   untagged.OnTriggerEnter(*plain.get<BoxCollider>());
   sim.step();
-  EXPECT_EQ(m(owner).PuntAttualiRound, (std::array<int, 4>{}));
+  EXPECT_EQ(m(owner).state().PuntAttualiRound, (std::array<int, 4>{}));
   EXPECT_EQ(shown(plain), neutral);
   EXPECT_EQ(scene(owner).find("FxColore2(Clone)"), nullptr);
   EXPECT_EQ(scene(owner).find("FxColore3(Clone)"), nullptr);
@@ -141,15 +142,15 @@ TEST_F(PgContacts, EachDropPaysItsPriceAndAnUnknownOneRepeatsTheLast) {
   const int slot = remoteSlot(other);
   Pg& taker = rules(other, slot);
   for (const auto& [name, price] : prices) {
-    m(other).PuntAttualiRound = {};
+    editState(m(other)).PuntAttualiRound = {};
     SceneObject* item = scene(other).spawn(name, {50, 20, 50});
     ASSERT_NE(item, nullptr) << name;
     taker.OnContactBegin(touch(*item));
-    EXPECT_EQ(m(other).PuntAttualiRound[static_cast<std::size_t>(slot - 1)], price) << name;
+    EXPECT_EQ(m(other).state().PuntAttualiRound[Slot(slot)], price) << name;
     EXPECT_EQ(scene(other).find(std::string(name) + "(Clone)"), nullptr) << "taken off the field";
   }
   taker.OnContactBegin(touch(*scene(other).spawn("Sasso")));
-  EXPECT_EQ(m(other).PuntAttualiRound[static_cast<std::size_t>(slot - 1)], 20 + 20);
+  EXPECT_EQ(m(other).state().PuntAttualiRound[Slot(slot)], 20 + 20);
   EXPECT_EQ(scene(other).find("NumeroPositivo(Clone)"), nullptr) << "a remote avatar shows no price";
 }
 
@@ -177,7 +178,7 @@ TEST_F(PgContacts, ASkullShowsMinusFifteenOnlyToItsTakerAndIsGoneEverywhere) {
     }
   }
   sim.run(0.5);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(m(i).PuntAttualiRound[static_cast<std::size_t>(slot - 1)], -15) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(m(i).state().PuntAttualiRound[Slot(slot)], -15) << i;
   sim.run(1.0);
   EXPECT_EQ(scene(taker).find("NumeroNegativo(Clone)"), nullptr) << "the text goes after about a second";
 }
@@ -190,13 +191,13 @@ TEST_F(PgContacts, ReachingTheFinishScoresTheRemainingSecondsOnTheOwner) {
   for (const Case& k : {Case{12.5f, 12}, Case{13.5f, 14}, Case{12.51f, 13}, Case{0.4f, 0}}) {
     for (int client : {owner, other}) {
       SCOPED_TRACE(testing::Message() << k.left << (client == owner ? " on the owner" : " elsewhere"));
-      m(client).PuntAttualiRound = {3, 3, 3, 3};
-      m(client).Caduto2 = false;
-      m(client).TempoLivello = k.left;
+      editState(m(client)).PuntAttualiRound = {3, 3, 3, 3};
+      editState(m(client)).Caduto[Slot(2)] = false;
+      editState(m(client)).TempoLivello = k.left;
       rules(client, 2).OnTriggerEnter(*volume(client, "Arrivo", {0, -50, 0}).get<BoxCollider>());
       const bool applies = client == owner;
-      EXPECT_EQ(m(client).PuntAttualiRound, (std::array<int, 4>{3, applies ? k.score : 3, 3, 3}));
-      EXPECT_EQ(m(client).Caduto2, applies);
+      EXPECT_EQ(m(client).state().PuntAttualiRound, (std::array<int, 4>{3, applies ? k.score : 3, 3, 3}));
+      EXPECT_EQ(m(client).state().Caduto[Slot(2)], applies);
     }
   }
 }
@@ -218,8 +219,8 @@ TEST_F(PgContacts, AFallShowsItsEffectToAllAndTheSpectatorViewOnlyToTheFaller) {
     const int faller = localSlot(other);
     for (int i = 0; i < 4; ++i) {
       Multiplayer& mi = m(i);
-      mi.LivelloSel = k.level;
-      mi.Caduto1 = mi.Caduto2 = mi.Caduto3 = mi.Caduto4 = false;
+      editState(mi).LivelloSel = k.level;
+      editState(mi).Caduto = {};
       SceneObject& camera = scene(i).create("Spettatore");
       camera.setActive(false);
       (k.level == 6 ? mi.Livello6.Camera : mi.Livello8.Camera) = &camera;
@@ -294,10 +295,10 @@ TEST_F(PgContacts, NameTextsShowTheSeatOwnersNicknameAndBotSeatsKeepTheirs) {
     text->text = "Bot";
     Pg& pg = rules(owner, k.slot);
     pg.NomiAssegnati = false;
-    mm.TempoSelLivello = 8.0f;
+    editState(mm).TempoSelLivello = 8.0f;
     pg.OnAfterFrame();
     EXPECT_EQ(text->text, "Bot") << "not before the draw countdown falls below 8";
-    mm.TempoSelLivello = 7.9f;
+    editState(mm).TempoSelLivello = 7.9f;
     pg.OnAfterFrame();
     EXPECT_TRUE(pg.NomiAssegnati);
     EXPECT_EQ(text->text != "Bot", k.written);

@@ -128,7 +128,7 @@ TEST(Search, LosingTheInternetShowsTheNoticeAndStopsTheSearch) {
   EXPECT_TRUE(m.GraficaMenu.ErroreConnessione->activeSelf());
   EXPECT_FALSE(m.RicercaGiocatori);
   EXPECT_FALSE(m.InStanza);
-  EXPECT_EQ(m.TempoSelLivello, 7.0f);
+  EXPECT_EQ(m.state().TempoSelLivello, 7.0f);
   EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text, "Waiting for other players... (0)");
   sim.run(0.5);
   EXPECT_FALSE(sim.client(0).app->get<NetClient>().inRoom());

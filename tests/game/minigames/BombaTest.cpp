@@ -9,6 +9,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
 #include "tests/game/minigames/SeatedRoom.h"
+#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -30,7 +31,7 @@ class BombRoom : public test::SeatedRoom {
   }
   void fallen(std::array<bool, 4> out) {
     Multiplayer& m = match(owner());
-    m.Caduto1 = out[0], m.Caduto2 = out[1], m.Caduto3 = out[2], m.Caduto4 = out[3];
+    editState(m).Caduto[Slot(1)] = out[0], editState(m).Caduto[Slot(2)] = out[1], editState(m).Caduto[Slot(3)] = out[2], editState(m).Caduto[Slot(4)] = out[3];
   }
 };
 

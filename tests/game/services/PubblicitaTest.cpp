@@ -10,6 +10,7 @@
 #include "platform/ads/AdService.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchStateEditor.h"
 
 namespace party::test {
 namespace {
@@ -24,9 +25,9 @@ class PubblicitaTest : public ::testing::Test {
     client_ = content::makeGameClient(std::move(o));
     frames(1);
     Multiplayer& m = *client_.match;
-    m.LvRound1 = 2;
-    m.LvRound2 = 3;
-    m.LvRound3 = 7;  // a match was played: the final results stay up
+    editState(m).LvRound1 = 2;
+    editState(m).LvRound2 = 3;
+    editState(m).LvRound3 = 7;  // a match was played: the final results stay up
     m.Round.SoldiPartita = 50;
     m.Shop.SoldiTotali = 150;
     m.Shop.GemmeTotali = 7;
@@ -169,7 +170,7 @@ TEST_F(PubblicitaTest, FailuresShowTheirNotices) {
 
 TEST_F(PubblicitaTest, TheInterstitialComesOnlyOnceTheCoinBalanceHasCountedUp) {
   m().PartitaFinita = true;
-  m().TempoLivello = 5.0f;
+  editState(m()).TempoLivello = 5.0f;
   m().Round.SoldiTotAnim = 100.0f;  // 50 coins to count: 84 frames at 0.6 a frame
   int countingFrames = 0;
   while (m().PartitaFinita && countingFrames < 400) {
