@@ -15,6 +15,7 @@
 #include "content/Simulation.h"
 #include "game/characters/Bot.h"
 #include "game/match/Multiplayer.h"
+#include "game/minigames/LevelRulesTable.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/app/App.h"
 #include "platform/navigation/Navigation.h"
@@ -41,6 +42,7 @@ struct BotArena {
     Scene& s = app.scene();
     Multiplayer& match = s.create("Manager2").add<Multiplayer>();
     match.setEnabled(false);
+    match.levelRules = makeLevelRules();
     match.RoundInCorso = true;
     MatchState tiles;
     tiles.LivelloSel = 5;

@@ -144,16 +144,12 @@ void Pg::showPrice() {
 
 void Pg::fall(const SceneObject& volume) {
   play(SuonoCaduta);
-  const Vec3 at = volume.transform().position();
-  const Quat tilted = eulerDegrees(-90, 0, 0);
-  const int level = ManagerScript->state().LivelloSel;
-  if (level == 6) ManagerScript->Livello6.FxCaduta.spawn({at.x, -8.0f, at.z}, tilted);
-  if (level == 8) ManagerScript->Livello8.FxCaduta.spawn({at.x, -1.5f, 234.0f}, tilted);
+  LevelRules* level = ManagerScript->rules();
+  if (level) level->fallSeen(*ManagerScript, volume.transform().position());
   if (slot() == 0) return;
   ManagerScript->fellOff(slot());
   if (!isLocal()) return;
-  if (level == 6 && ManagerScript->Livello6.Camera) ManagerScript->Livello6.Camera->setActive(true);
-  if (level == 8 && ManagerScript->Livello8.Camera) ManagerScript->Livello8.Camera->setActive(true);
+  if (level) level->localFall(*ManagerScript);
   if (SceneObject* stick = scene().find("Joystick"))
     if (auto* image = stick->get<UIImage>()) image->setEnabled(false);
 }

@@ -349,6 +349,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void scoreTexts();
   bool timeIsOut() const;
   bool everyoneOut() const;
+  // The rules of the level in play; none while no level is drawn.
+  LevelRules* rules() const { return rulesOf(state_.LivelloSel); }
   // A shared object spawned through the networking service (the owner's levels).
   SceneObject* spawnShared(const std::string& templateName, const Vec3& position, const Quat& rotation);
 
@@ -371,18 +373,17 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void greyIcons();
   void startCountdown();
   void startPlay();
-  void playingInterface();
+  void playingInterface(const LevelRules& level);
   void scoreBoxes();
   void leaveResults();
   void cheer(int slot, bool won);
   void parkOnSeat(int slot);
   void moveToSpawn(int slot);
-  void removeFallingItems();
   void hideRoundInterface();
   void stopAvatars();
   void resetMatchValues();
   void restoreLevels();
-  LevelRules* rules() const;
+  LevelRules* rulesOf(int level) const;
   void playEffect(std::size_t index);
   void lookUpAvatars();
   void seatTable(int count);

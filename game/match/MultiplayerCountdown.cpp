@@ -6,14 +6,6 @@
 
 namespace party {
 
-namespace {
-constexpr std::array<const char*, 8> kFallingItems{"Teschio(Clone)", "Dinamite(Clone)", "Caramella(Clone)",
-                                                   "Moneta(Clone)",  "Orologio(Clone)", "SaccaSoldi(Clone)",
-                                                   "Trofeo(Clone)",  "Gemma(Clone)"};
-constexpr float kRoundSeconds = 45.0f;
-constexpr float kFuseSeconds = 15.0f;
-}  // namespace
-
 // "5" down to "1" with a cue at each change to 3, 2 and 1, then "START"; one cue per frame, so
 // a frame that jumps two cue points gives the second in the next frame.
 void Multiplayer::countdownBranch() {
@@ -36,15 +28,9 @@ void Multiplayer::countdownBranch() {
     playEffect(0);
     GraficaMenu.TempoColldownStart->text = "START";
     TImerStart = true;
-    if (state_.LivelloSel == 3) removeFallingItems();
+    if (LevelRules* level = rules()) level->countdownEnd(*this);
   }
   if (state_.TempoSelLivello <= 0.0f) startPlay();
-}
-
-// The first found of each falling item's copy.
-void Multiplayer::removeFallingItems() {
-  for (const char* name : kFallingItems)
-    if (SceneObject* item = scene().find(name)) scene().remove(*item);
 }
 
 void Multiplayer::startPlay() {
@@ -61,24 +47,25 @@ void Multiplayer::startPlay() {
     // stream, and moving it here too would drag it away from where its owner has it.
     if (avatar->get<NetworkView>()->isMine()) avatarControls->release(*this, slot, *avatar);
   }
-  if (state_.LivelloSel < 0 || state_.LivelloSel > 8) return;
-  if (state_.LivelloSel != 1 && state_.LivelloSel != 2 && state_.LivelloSel != 6) {
+  LevelRules* level = rules();
+  if (!level) return;
+  if (level->punches()) {
     match::enableImage(scene(), "SkillPugno", true);
     match::enableImage(scene(), "Anello", true);
   }
-  playingInterface();
-  rules()->start(*this);
+  playingInterface(*level);
+  level->start(*this);
 }
 
-void Multiplayer::playingInterface() {
-  const bool timed = state_.LivelloSel != 5 && state_.LivelloSel != 6;
-  if (timed) state_.TempoLivello = state_.LivelloSel == 4 ? kFuseSeconds : kRoundSeconds;
+void Multiplayer::playingInterface(const LevelRules& level) {
+  const std::optional<float> seconds = level.roundSeconds();
+  if (seconds) state_.TempoLivello = *seconds;
   match::enableImage(scene(), "Joystick", true);
   scoreBoxes();
-  if (!timed) return;
+  if (!seconds) return;
   match::enableText(scene(), "Tempo", true);
   match::enableText(scene(), "TempoSecondi", true);
-  if (UIText* seconds = match::part<UIText>(match::named(scene(), "TempoSecondi"))) TestoTempoLivello = seconds;
+  if (UIText* text = match::part<UIText>(match::named(scene(), "TempoSecondi"))) TestoTempoLivello = text;
 }
 
 void Multiplayer::scoreBoxes() {

@@ -16,7 +16,7 @@ constexpr float kCountdownStart = 5.49f;
 void Multiplayer::drawBranch() {
   TempoAttuale += app().time().deltaTime();
   if (matchOwner() && !SelLiv) drawLevel();
-  if (state_.LivelloSel == 1) match::setActive(match::at(Livello1.TipiLabirinti, state_.Livello1.LabRandom), true);
+  if (LevelRules* level = rules()) level->drawFrame(*this);
   iconAnimation();
 }
 
@@ -34,10 +34,7 @@ void Multiplayer::drawLevel() {
     s = state_.LivelloSel = drawnLevel();
     if (s != state_.LvRound1 && s != state_.LvRound2) state_.LvRound3 = s, SelLiv = true;
   }
-  if (s == 1) {
-    const int variants = static_cast<int>(Livello1.TipiLabirinti.size());
-    state_.Livello1.LabRandom = app().random().range(0, std::max(variants, 1) - 1);
-  }
+  if (LevelRules* level = rulesOf(s)) level->drawn(*this);
 }
 
 // The level of the round being drawn: the next forced one when practising, else any icon.

@@ -74,10 +74,10 @@ const char* Multiplayer::phaseName() const {
 bool Multiplayer::matchOwner() const { return VistaRete && VistaRete->isMine(); }
 
 // None for a level number outside 0..8 (one from the stream names nothing).
-LevelRules* Multiplayer::rules() const {
-  if (state_.LivelloSel < 0 || state_.LivelloSel > 8) return nullptr;
+LevelRules* Multiplayer::rulesOf(int level) const {
+  if (level < 0 || level > 8) return nullptr;
   check(levelRules.size() == 9, "the scene gives the rules of the nine levels");
-  return levelRules[static_cast<std::size_t>(state_.LivelloSel)].get();
+  return levelRules[static_cast<std::size_t>(level)].get();
 }
 
 void Multiplayer::playEffect(std::size_t index) {

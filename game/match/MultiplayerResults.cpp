@@ -14,7 +14,8 @@ constexpr float kResultsSeconds = 5.0f;
 // then the next round's seats or the match's end.
 void Multiplayer::resultsBranch() {
   for (std::size_t k = 0; k < 4; ++k) Round.PuntRoundT[k]->text = "+" + std::to_string(state_.PuntRound.values[k]);
-  if (state_.LvRound1 == 3 || state_.LvRound2 == 3 || state_.LvRound3 == 3) removeFallingItems();
+  for (int played : {state_.LvRound1, state_.LvRound2, state_.LvRound3})
+    if (LevelRules* level = rulesOf(played)) level->results(*this);
   TempoAttuale += app().time().deltaTime();
   if (matchOwner()) {
     for (std::size_t k = 0; k < 4; ++k)

@@ -39,11 +39,9 @@ void Multiplayer::RoundFinito() {
   Livello0.Corona.reset();
   if (Livello4.Bomba) scene().remove(*Livello4.Bomba);
   Livello4.Bomba.reset();
-  if (state_.LivelloSel == 7)
-    if (SceneObject* ball = scene().find("Palla(Clone)")) scene().remove(*ball);
+  if (LevelRules* level = rules()) level->roundEnd(*this);
   hideRoundInterface();
   stopAvatars();
-  if (LevelRules* level = rules()) level->roundEnd(*this);
   match::setActive(match::at(Livelli, state_.LivelloSel), false);
   Audio.GestioneMusica->get<AttenuazioneMusica>()->AttenuazioneVolume();
   match::setActive(GraficaMenu.LuceMenu, true);

@@ -42,6 +42,12 @@ class Level4Rules final : public LevelRules {
   }
 
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool fallDropsOut() const override { return true; }
+  std::optional<float> roundSeconds() const override { return kFuse; }
+  BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Bomb, .target = "Bomba(Clone)"}; }
+  void spectate(Multiplayer& m) override {
+    if (m.Livello4.Camera) m.Livello4.Camera->setActive(true);
+  }
   void physicsStep(Multiplayer& m) override { replaceMissingBomb(m, state(m)); }
 
  private:

@@ -11,6 +11,7 @@ namespace {
 
 constexpr float kTick = 2.5f;
 constexpr float kBlastHeight = 0.4f;
+constexpr float kBotWait = 1.0f;
 
 // Exploding tiles: every 2.5 s one explosion more than the time before, on tiles picked at
 // random (a tile may be picked twice); each tick scores everyone still in.
@@ -28,6 +29,14 @@ class Level5Rules final : public LevelRules {
   }
 
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool fallDropsOut() const override { return true; }
+  std::optional<float> roundSeconds() const override { return std::nullopt; }
+  BotPlan botPlan(const Multiplayer&) const override {
+    return {.kind = BotPlan::Kind::Waiting, .hi = 8, .wait = kBotWait};
+  }
+  void spectate(Multiplayer& m) override {
+    if (m.Livello5.Camera) m.Livello5.Camera->setActive(true);
+  }
 
   // The number of explosions is not in the stream, but each tick gave a point to every slot still
   // in, and nothing else gives points here: a slot still in holds the number of ticks.

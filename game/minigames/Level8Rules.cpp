@@ -8,6 +8,8 @@ namespace party {
 
 namespace {
 
+constexpr float kBotWait = 3.0f;
+
 // Walls sweeping the floor: each new wall scores everyone still in; when the 45 s run out,
 // everyone is out.
 class Level8Rules final : public LevelRules {
@@ -46,6 +48,15 @@ class Level8Rules final : public LevelRules {
   }
 
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool fallDropsOut() const override { return true; }
+  BotPlan botPlan(const Multiplayer&) const override {
+    return {.kind = BotPlan::Kind::Waiting, .hi = 7, .wait = kBotWait, .stopsAtWall = true};
+  }
+  void fallSeen(Multiplayer& m, const Vec3& at) override { m.Livello8.FxCaduta.spawn({at.x, -1.5f, 234.0f}, tilted()); }
+  // Its view comes with the fall itself.
+  void localFall(Multiplayer& m) override {
+    if (m.Livello8.Camera) m.Livello8.Camera->setActive(true);
+  }
 
  private:
   static void spawnWall(Multiplayer& m) {

@@ -7,6 +7,7 @@
 #include "game/characters/HeldObject.h"
 #include "game/characters/TransformViewFix.h"
 #include "game/match/Multiplayer.h"
+#include "game/minigames/LevelRulesTable.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/BoxCollider.h"
@@ -35,6 +36,7 @@ class BotFixture : public AppFixture {
     app().add<Navigation>(app());
     match = &scene().create("Manager2").add<Multiplayer>();
     match->setEnabled(false);
+    match->levelRules = makeLevelRules();
     content::addAvatarTemplates(scene());
   }
 
