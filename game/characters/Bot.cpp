@@ -25,7 +25,9 @@ int hexagonBand(float y) {
   return -1;
 }
 
-bool fallen(const Multiplayer& m, int slot) { return slot >= 1 && slot <= 4 && m.isOut(slot); }
+bool fallen(const Multiplayer& m, int slot) {
+  return slot >= 1 && slot <= 4 && m.isOut(slot);
+}
 
 }  // namespace
 
@@ -140,16 +142,23 @@ void Bot::OnAfterFrame() {
   const BotPlan plan = level->botPlan(*ManagerScript);
   using Kind = BotPlan::Kind;
   switch (plan.kind) {
-    case Kind::Crown: return crownLevel(plan);
-    case Kind::Crossing: return plan.keepWaypoint ? crossingLevel(RandomPos, RandomPos) : crossingLevel(plan.lo, plan.hi);
-    case Kind::Drops: return dropsLevel();
-    case Kind::Bomb: return bombLevel(plan);
+    case Kind::Crown:
+      return crownLevel(plan);
+    case Kind::Crossing:
+      return plan.keepWaypoint ? crossingLevel(RandomPos, RandomPos) : crossingLevel(plan.lo, plan.hi);
+    case Kind::Drops:
+      return dropsLevel();
+    case Kind::Bomb:
+      return bombLevel(plan);
     case Kind::Waiting:
       if (!(plan.stopsAtWall && MuroToccato)) waitingLevel(plan.hi, plan.wait);
       return;
-    case Kind::Hexagon: return hexagonLevel();
-    case Kind::Ball: return ballLevel(plan);
-    case Kind::Idle: return;
+    case Kind::Hexagon:
+      return hexagonLevel();
+    case Kind::Ball:
+      return ballLevel(plan);
+    case Kind::Idle:
+      return;
   }
 }
 

@@ -78,8 +78,7 @@ const MaterialPtr& Pg::colour(int s) const {
 void Pg::OnAfterFrame() {
   if (NomiAssegnati || !ManagerScript || ManagerScript->state().TempoSelLivello >= 8.0f) return;
   const int s = slot();
-  const std::array<bool, 4> bots{false, ManagerScript->Bot2, ManagerScript->Bot3, ManagerScript->Bot4};
-  if (s != 0 && !bots[static_cast<std::size_t>(s - 1)])
+  if (s != 0 && !ManagerScript->Bot[Slot(s)])
     if (const auto& text = ManagerScript->NomiPgT[static_cast<std::size_t>(s - 1)])
       if (auto* nome = text->object().get<NomePg>()) nome->VisNome();
   NomiAssegnati = true;

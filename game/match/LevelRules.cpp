@@ -4,6 +4,8 @@
 
 namespace party {
 
-MatchState& LevelRules::state(Multiplayer& m) { return m.state_; }
+MatchState& LevelRules::state(Multiplayer& m) {
+  return m.state_;
+}
 
 }  // namespace party

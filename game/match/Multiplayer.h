@@ -5,29 +5,21 @@
 #include <vector>
 
 #include "game/match/AvatarControls.h"
+#include "game/match/LevelParts.h"
 #include "game/match/LevelRules.h"
+#include "game/match/MatchInterface.h"
 #include "game/match/MatchState.h"
-#include "platform/animation/AnimationController.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/net/NetListener.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/StateStream.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateRef.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 
 namespace party {
 
-class Corona;
-class Bomba;
 class Pubblicita;
 class NetClient;
 
@@ -36,126 +28,23 @@ class NetClient;
 // Its methods are spread over several files by duty.
 class Multiplayer : public Component, public NetListener, public StreamObserver {
  public:
-  struct UI {
-    std::vector<Ref<UIImage>> Lv;
-    std::vector<Ref<SceneObject>> LvFatti;
-    Ref<UIText> TempoRicercaGiocatori;
-    Ref<UIText> TempoCooldownLivelli;
-    Ref<UIText> TempoColldownStart;
-    Ref<UIText> GuidaLivello;
-    Ref<SceneObject> ErroreConnessione;
-    Ref<AnimationController> Pg1Loggato;
-    Ref<AnimationController> Pg2Trovato, Pg3Trovato, Pg4Trovato;
-    Ref<SceneObject> CameraUI;
-    Ref<SceneObject> LuceMenu;
-    Ref<SceneObject> FxMenu;
-  };
-  struct UI2 {
-    std::array<Ref<UIText>, 4> PuntRoundT;
-    std::array<Ref<UIText>, 4> PuntT;
-    std::array<Ref<UIText>, 4> PosPgPartitaTerminata;
-    Ref<UIText> Posizione;
-    int SoldiPartita = 0;
-    float SoldiTotAnim = 0.0f;
-    Ref<UIText> SoldiRoundFinito;
-    Ref<UIText> SoldiTotRoundFinito;
-    float GemmeTotAnim = 0.0f;
-    Ref<UIText> GemmeTotRoundFinito;
-  };
-  struct Lv0 {
-    Ref<SceneObject> Corona;
-    Ref<party::Corona> CoronaScript;
-  };
-  struct Lv1 {
-    std::vector<Ref<SceneObject>> TipiLabirinti;
-    std::vector<Ref<SceneObject>> Camera;
-  };
-  struct Lv2 {
-    std::vector<Ref<SceneObject>> Caselle;
-    MaterialPtr CasellaNeutraMat;
-  };
-  struct Lv3 {
-    std::vector<std::string> OggettiDroppabili;
-    float TempoSpawnOggetto = 0.0f;
-    float Xmin = 0.0f, Xmax = 0.0f, Zmin = 0.0f, Zmax = 0.0f;
-    int OggettoRandom = 0;
-    float Xrandom = 0.0f, Zrandom = 0.0f;
-    Vec3 PosizioneRandom{0.0f};
-    TemplateRef NumeroPositivo, NumeroNegativo;
-  };
-  struct Lv4 {
-    Ref<SceneObject> Camera;
-    Ref<SceneObject> Bomba;
-    Ref<party::Bomba> BombaScript;
-  };
-  struct Lv5 {
-    std::vector<Ref<SceneObject>> Mattonelle;
-    int BombeAttivabili = 0;
-    Ref<SceneObject> Camera;
-  };
-  struct Lv6 {
-    Ref<SceneObject> Camera;
-    TemplateRef FxCaduta;
-    TemplateRef PianiDiGioco;
-    Ref<SceneObject> PianiDiGiocoCreato;
-  };
-  struct Lv7 {
-    Ref<SceneObject> PosizionePalla;
-  };
-  struct Lv8 {
-    Ref<SceneObject> Camera;
-    TemplateRef FxCaduta;
-    Ref<SceneObject> PosSpawnMuro;
-    std::vector<std::string> Muro;
-    float TempoSpawn = 0.0f;
-  };
-  struct Suoni {
-    Ref<SceneObject> GestioneMusica;
-    std::vector<ClipPtr> Canzoni;
-    std::vector<Ref<AudioSource>> EffettiSonori;
-  };
-  struct Imp {
-    Ref<Slider> SliderMusica, SliderSuoni, SliderGrafica, SliderPing, SliderFPS;
-    Ref<SceneObject> TestoPing;
-  };
-  struct Shopping {
-    Ref<SceneObject> PgSkin;
-    int SoldiTotali = 0;
-    int GemmeTotali = 0;
-    Ref<UIText> SoldiTotT, GemmeTotT;
-    Ref<Button> BottoneCompraOro, BottoneCompraGemme;
-    int SkinSbloccata = 0;
-    std::vector<Ref<SceneObject>> FxForziere;
-    std::vector<bool> SkinSbloccate = std::vector<bool>(27, false);
-    std::vector<Ref<SceneObject>> Skin;
-    std::vector<std::string> NomiSkin;
-    Ref<UIText> NomeSkinSbloccata;
-    Ref<SceneObject> AvvisoOro, AvvisoGemme;
-    bool SkinOroGiaPresa = false;
-    bool SkinGemmeGiaPresa = false;
-  };
-  struct Skins {
-    std::vector<Ref<SceneObject>> PgSkin;
-    std::vector<Ref<SceneObject>> PgMenuPrincipale;
-    std::vector<Ref<MeshRenderer>> PgSkinMat;
-    int SkinSel = 0;
-    int NumSkin = 0;
-    Ref<UIText> NomeSkin, SkinSbloccateTesto;
-    int SkinSbloccateTot = 0;
-    Ref<Button> SkinSinistra, SkinDestra, SelezionaSkin;
-    MaterialPtr MateSkinSbloccata;
-  };
-  struct VibrCam {
-    bool Vibra = false;
-    float TempoRitardoVibraCam = 0.0f;
-    float Forza = 0.0f;
-    float Durata = 0.0f;
-    float Riduzione = 0.0f;
-    float TempoAttuale = 0.0f;
-    float DurataIniziale = 0.0f;
-    Ref<SceneObject> Cam;
-    Vec3 PosCam1{0.0f};
-  };
+  // The groups keep the names the game gives them.
+  using UI = MatchMenuUi;
+  using UI2 = MatchRoundUi;
+  using Lv0 = Level0Parts;
+  using Lv1 = Level1Parts;
+  using Lv2 = Level2Parts;
+  using Lv3 = Level3Parts;
+  using Lv4 = Level4Parts;
+  using Lv5 = Level5Parts;
+  using Lv6 = Level6Parts;
+  using Lv7 = Level7Parts;
+  using Lv8 = Level8Parts;
+  using Suoni = MatchAudio;
+  using Imp = MatchSettingsUi;
+  using Shopping = MatchShop;
+  using Skins = MatchSkins;
+  using VibrCam = CameraShake;
 
   bool InConnessione = false;
   bool LogIn = false;
@@ -186,13 +75,13 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
  public:
   int NumGiocatoriStanza = 0;
   int NumGiocatore = 0;
-  int Pg1 = 0, Pg2 = 0, Pg3 = 0, Pg4 = 0;
+  PerSlot<int> Pg;  // Pg1..Pg4: the player number seated in each slot, 0 for none
 
-  Ref<UIText> Punt1T, Punt2T, Punt3T, Punt4T;
+  PerSlot<Ref<UIText>> PuntT;  // Punt1T..Punt4T: the score boxes of play
   float TempoAttuale = 0.0f;
-  bool Bot2 = false, Bot3 = false, Bot4 = false;
+  PerSlot<bool> Bot;  // Bot2..Bot4; slot 1 is never a bot
 
-  bool Discon1 = false, Discon2 = false, Discon3 = false, Discon4 = false;
+  PerSlot<bool> Discon;
   Ref<UIText> TestoTempoLivello;
   std::vector<Ref<SceneObject>> Livelli;
   std::vector<std::string> GuidaLivello;
@@ -213,9 +102,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   Skins Skin;
   VibrCam VibraCam;
   Ref<NetworkView> VistaRete;
-  Ref<SceneObject> Pos1, Pos2, Pos3, Pos4;
-  Ref<SceneObject> Pg1a, Pg2a, Pg3a, Pg4a;
-  Ref<SceneObject> Pg1b, Pg2b, Pg3b, Pg4b;
+  PerSlot<Ref<SceneObject>> Pos;
+  PerSlot<Ref<SceneObject>> Pga;  // Pg1a..Pg4a: the avatars
+  PerSlot<Ref<SceneObject>> Pgb;  // Pg1b..Pg4b: the avatars' camera carriers
 
  private:
   bool IndietroAndroid = false;
@@ -339,6 +228,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void slotTakesDrop(int slot, int price);
   // The slot reached the finish: the owner sets it out with the whole seconds left as its points.
   void slotArrives(int slot);
+  // The slot's player left the room: the owner sets it out, in every round from then on.
+  void slotLeaves(int slot);
   void onMasterSwitched(int newMasterNumber) override;
   // Every slot still in scores one point.
   void survivorTick();
@@ -365,6 +256,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void resultsBranch();
   void matchEndBranch();
   void rewardCountUps();
+  void payAdRewards();
   void drawLevel();
   int drawnLevel();
   void iconAnimation();
@@ -392,8 +284,6 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void botFill();
   void pingDisplay();
   bool spawnOwnAvatar();
-  static Ref<SceneObject> Multiplayer::*avatarMember(int slot);
-  Ref<SceneObject>& avatarField(int slot);
   int seatOf(int slot) const;
   const Ref<SceneObject>& seatObject(int slot) const;
   void CompraSkin(int& saldo, const Ref<UIText>& testoSaldo, int prezzo, bool& giaPresa, const Ref<SceneObject>& avviso);

@@ -69,14 +69,13 @@ void Multiplayer::playingInterface(const LevelRules& level) {
 }
 
 void Multiplayer::scoreBoxes() {
-  const std::array<Ref<UIText>*, 4> texts{&Punt1T, &Punt2T, &Punt3T, &Punt4T};
   for (int slot = 1; slot <= 4; ++slot) {
     const std::string box = match::slotName("Punt", slot);
     match::enableImage(scene(), box, true);
     UIText* t = match::part<UIText>(match::named(scene(), box));
     if (!t) continue;
     t->setEnabled(true);
-    *texts[static_cast<std::size_t>(slot - 1)] = t;
+    PuntT[Slot(slot)] = t;
   }
 }
 

@@ -19,13 +19,15 @@ void Multiplayer::resultsBranch() {
   TempoAttuale += app().time().deltaTime();
   if (matchOwner()) {
     for (std::size_t k = 0; k < 4; ++k)
-      if (state_.PuntTotaliAnim.values[k] < static_cast<float>(state_.PuntTotali.values[k])) state_.PuntTotaliAnim.values[k] += kTotalsPerFrame;
+      if (state_.PuntTotaliAnim.values[k] < static_cast<float>(state_.PuntTotali.values[k]))
+        state_.PuntTotaliAnim.values[k] += kTotalsPerFrame;
     for (std::size_t k = 0; k < 4; ++k)
       if (state_.PuntTotaliAnim.values[k] > static_cast<float>(state_.PuntTotali.values[k]))
         state_.PuntTotaliAnim.values[k] = static_cast<float>(state_.PuntTotali.values[k]);
   }
   bool counted = true;
-  for (std::size_t k = 0; k < 4; ++k) counted = counted && state_.PuntTotaliAnim.values[k] == static_cast<float>(state_.PuntTotali.values[k]);
+  for (std::size_t k = 0; k < 4; ++k)
+    counted = counted && state_.PuntTotaliAnim.values[k] == static_cast<float>(state_.PuntTotali.values[k]);
   if (counted && TempoAttuale > kResultsSeconds) leaveResults();
   for (std::size_t k = 0; k < 4; ++k) Round.PuntT[k]->text = format0(state_.PuntTotaliAnim.values[k]);
 }

@@ -56,14 +56,14 @@ void Multiplayer::RicaricaGioco() {
 void Multiplayer::resetMatchValues() {
   AdsGemmeVista = PartitaFinita = AdsOroVista = false;
   LivelloSelRandom = state_.LivelloSel = 0;
-  Pg1 = Pg2 = Pg3 = Pg4 = 0;
+  Pg = {};
   NumGiocatoriStanza = NumGiocatore = 0;
-  Discon1 = Discon2 = Discon3 = Discon4 = false;
+  Discon = {};
   TempoAttuale = 0.0f;
   state_.TempoSelLivello = kSeatedSeconds;
   state_.TempoLivello = kRoundSeconds;
   clearFallFlags();
-  Bot2 = Bot3 = Bot4 = false;
+  Bot = {};
   state_.LvRound1 = state_.LvRound2 = state_.LvRound3 = -1;
   state_.PuntTotali = {};
   state_.PuntRound = {};

@@ -58,10 +58,9 @@ void Multiplayer::hideRoundInterface() {
   Scene& s = scene();
   if (UIImage* ring = match::part<UIImage>(match::named(s, "SkillPugno"))) ring->setFillAmount(1.0f);
   match::enableImage(s, "Joystick", false);
-  const std::array<const Ref<UIText>*, 4> texts{&Punt1T, &Punt2T, &Punt3T, &Punt4T};
   for (int slot = 1; slot <= 4; ++slot) {
     match::enableImage(s, match::slotName("Punt", slot), false);
-    if (const Ref<UIText>& t = *texts[static_cast<std::size_t>(slot - 1)]) t->setEnabled(false);
+    if (const Ref<UIText>& t = PuntT[Slot(slot)]) t->setEnabled(false);
   }
   match::enableText(s, "Tempo", false);
   match::enableText(s, "TempoSecondi", false);

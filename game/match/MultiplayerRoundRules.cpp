@@ -13,9 +13,13 @@ constexpr float kPlaySeenSeconds = 2.0f;
 
 }  // namespace
 
-bool Multiplayer::isOut(int slot) const { return state_.Caduto[Slot(slot)]; }
+bool Multiplayer::isOut(int slot) const {
+  return state_.Caduto[Slot(slot)];
+}
 
-void Multiplayer::setOut(int slot) { state_.Caduto[Slot(slot)] = true; }
+void Multiplayer::setOut(int slot) {
+  state_.Caduto[Slot(slot)] = true;
+}
 
 void Multiplayer::allOut() {
   for (int slot = 1; slot <= 4; ++slot) setOut(slot);
@@ -70,11 +74,12 @@ void Multiplayer::timerRoutine() {
 }
 
 void Multiplayer::scoreTexts() {
-  const std::array<const Ref<UIText>*, 4> texts{&Punt1T, &Punt2T, &Punt3T, &Punt4T};
-  for (std::size_t k = 0; k < 4; ++k) (*texts[k])->text = format0(state_.PuntAttualiRound.values[k]);
+  for (const Slot s : kSlots) PuntT[s]->text = format0(state_.PuntAttualiRound[s]);
 }
 
-bool Multiplayer::timeIsOut() const { return state_.TempoLivello <= 0.0f; }
+bool Multiplayer::timeIsOut() const {
+  return state_.TempoLivello <= 0.0f;
+}
 
 bool Multiplayer::everyoneOut() const {
   return std::all_of(state_.Caduto.begin(), state_.Caduto.end(), [](bool out) { return out; });

@@ -22,10 +22,9 @@ void Multiplayer::seatedBranch() {
 }
 
 void Multiplayer::lookUpAvatars() {
-  const std::array<Ref<SceneObject>*, 4> carriers{&Pg1b, &Pg2b, &Pg3b, &Pg4b};
   for (int slot = 1; slot <= 4; ++slot) {
-    avatarField(slot) = scene().findWithTag(match::slotName("Pg", slot));
-    *carriers[static_cast<std::size_t>(slot - 1)] = scene().findWithTag(match::slotName("Pg", slot) + "'");
+    Pga[Slot(slot)] = scene().findWithTag(match::slotName("Pg", slot));
+    Pgb[Slot(slot)] = scene().findWithTag(match::slotName("Pg", slot) + "'");
   }
 }
 

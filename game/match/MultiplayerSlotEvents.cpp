@@ -16,12 +16,18 @@ void Multiplayer::slotScores(int slot, int points) {
   if (matchOwner()) state_.PuntAttualiRound[Slot(slot)] += points;
 }
 
-void Multiplayer::slotTakesDrop(int slot, int price) { state_.PuntAttualiRound[Slot(slot)] += price; }
+void Multiplayer::slotTakesDrop(int slot, int price) {
+  state_.PuntAttualiRound[Slot(slot)] += price;
+}
 
 void Multiplayer::slotArrives(int slot) {
   if (!matchOwner()) return;
   setOut(slot);
   state_.PuntAttualiRound[Slot(slot)] = roundHalfEven(state_.TempoLivello);
+}
+
+void Multiplayer::slotLeaves(int slot) {
+  if (matchOwner()) setOut(slot);
 }
 
 }  // namespace party

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/match/Multiplayer.h"
 #include "game/match/NumberFormat.h"
 #include "game/match/Standings.h"
@@ -35,7 +37,8 @@ void Multiplayer::CalcoloPosizionePartitaFinita() {
       if (mine == kPlaces[p]) Round.Posizione->text = kSentences[p];
   }
   // Against bots nothing is reported; otherwise the winner claims, the others confirm.
-  if (auto* board = object().get<ClassificaOnline>(); board && !Bot2 && !Bot3 && !Bot4) {
+  if (auto* board = object().get<ClassificaOnline>();
+      board && std::none_of(Bot.begin(), Bot.end(), [](bool bot) { return bot; })) {
     if (Round.Posizione->text == kSentences[0]) {
       board->InviaAClassifica();
     } else {

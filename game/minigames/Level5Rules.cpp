@@ -43,8 +43,7 @@ class Level5Rules final : public LevelRules {
   void takeOver(Multiplayer& m) override {
     for (int slot = 1; slot <= 4; ++slot)
       if (!m.isOut(slot))
-        m.Livello5.BombeAttivabili =
-            std::max(m.Livello5.BombeAttivabili, state(m).PuntAttualiRound[Slot(slot)]);
+        m.Livello5.BombeAttivabili = std::max(m.Livello5.BombeAttivabili, state(m).PuntAttualiRound[Slot(slot)]);
   }
 
  private:

@@ -63,8 +63,8 @@ class Level8Rules final : public LevelRules {
     auto& lv = m.Livello8;
     if (lv.Muro.empty()) return;
     state(m).Livello8.MuroRandom = m.app().random().range(0, static_cast<int>(lv.Muro.size()) - 1);
-    m.spawnShared(lv.Muro[static_cast<std::size_t>(state(m).Livello8.MuroRandom)], lv.PosSpawnMuro->transform().position(),
-                  Quat(1, 0, 0, 0));
+    m.spawnShared(lv.Muro[static_cast<std::size_t>(state(m).Livello8.MuroRandom)],
+                  lv.PosSpawnMuro->transform().position(), Quat(1, 0, 0, 0));
   }
 };
 

@@ -8,6 +8,8 @@ struct MatchStateEditor {
   static MatchState& of(Multiplayer& m) { return m.state_; }
 };
 
-inline MatchState& editState(Multiplayer& m) { return MatchStateEditor::of(m); }
+inline MatchState& editState(Multiplayer& m) {
+  return MatchStateEditor::of(m);
+}
 
 }  // namespace party

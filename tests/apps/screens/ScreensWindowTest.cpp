@@ -44,7 +44,7 @@ class ScreensWindow : public ::testing::Test {
     m().setEnabled(false);
     // Offline, the connection would fail in the middle of the faked match and put up its notice.
     client_.app->get<NetClient>().disconnect();
-    m().Bot2 = m().Bot3 = m().Bot4 = true;
+    m().Bot[Slot(2)] = m().Bot[Slot(3)] = m().Bot[Slot(4)] = true;
     seatAvatars();
     frames(1);  // the avatars have written their names; these stand for the room's nicknames
     const std::array<const char*, 4> names{"Ada", "Bot2", "Bot3", "Bot4"};
@@ -83,7 +83,7 @@ class ScreensWindow : public ::testing::Test {
 
   // Four figures on the podium, as after the spawn of the seated phase.
   void seatAvatars() {
-    const std::array<Ref<SceneObject>, 4> seats{m().Pos1, m().Pos2, m().Pos3, m().Pos4};
+    const std::array<Ref<SceneObject>, 4> seats{m().Pos[Slot(1)], m().Pos[Slot(2)], m().Pos[Slot(3)], m().Pos[Slot(4)]};
     for (int slot = 1; slot <= 4; ++slot) {
       const std::string name = slot == 1 ? "Pg10" : "Bot" + std::to_string(slot);
       scene().spawn(name, seats[static_cast<std::size_t>(slot - 1)]->transform().position());

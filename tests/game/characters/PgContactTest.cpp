@@ -290,7 +290,7 @@ TEST_F(PgContacts, NameTextsShowTheSeatOwnersNicknameAndBotSeatsKeepTheirs) {
   for (const Case& k : {Case{1, true, true}, Case{3, true, false}, Case{3, false, true}}) {
     SCOPED_TRACE(k.slot);
     Multiplayer& mm = m(owner);
-    mm.Bot2 = mm.Bot3 = mm.Bot4 = k.bot;
+    mm.Bot[Slot(2)] = mm.Bot[Slot(3)] = mm.Bot[Slot(4)] = k.bot;
     const auto& text = mm.NomiPgT[static_cast<std::size_t>(k.slot - 1)];
     text->text = "Bot";
     Pg& pg = rules(owner, k.slot);

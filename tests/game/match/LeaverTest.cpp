@@ -231,7 +231,8 @@ TEST_F(Leavers, TheLastPlayerLeftAloneInRoundOneEndsTheMatchThere) {
   sim.run(1.0);
   Multiplayer& alone = sim.match(stays);
   EXPECT_TRUE(alone.matchOwner()) << "the room's last player holds the controller";
-  EXPECT_EQ((std::array<int, 3>{alone.state().LvRound1, alone.state().LvRound2, alone.state().LvRound3}), (std::array<int, 3>{10, 10, 10}));
+  EXPECT_EQ((std::array<int, 3>{alone.state().LvRound1, alone.state().LvRound2, alone.state().LvRound3}),
+            (std::array<int, 3>{10, 10, 10}));
   ASSERT_TRUE(sim.runUntil([&] { return !record(stays).finished().empty(); }, 120.0));
   const MatchRecord::MatchResult& r = record(stays).finished()[0];
   EXPECT_EQ(r.rounds.size(), 1u);

@@ -15,7 +15,8 @@ using Falls = std::array<bool, 4>;
 class LevelRules : public test::MatchClient {
  protected:
   LevelRules() {
-    const std::array<Ref<UIText>*, 4> boxes{&m().Punt1T, &m().Punt2T, &m().Punt3T, &m().Punt4T};
+    const std::array<Ref<UIText>*, 4> boxes{&m().PuntT[Slot(1)], &m().PuntT[Slot(2)], &m().PuntT[Slot(3)],
+                                            &m().PuntT[Slot(4)]};
     for (int slot = 1; slot <= 4; ++slot)
       *boxes[static_cast<std::size_t>(slot - 1)] =
           scene().find("Punt" + std::to_string(slot))->getInChildren<UIText>();
@@ -23,9 +24,13 @@ class LevelRules : public test::MatchClient {
   }
   party::LevelRules& level(int k) { return *m().levelRules[static_cast<std::size_t>(k)]; }
   void falls(Falls f) {
-    editState(m()).Caduto[Slot(1)] = f[0], editState(m()).Caduto[Slot(2)] = f[1], editState(m()).Caduto[Slot(3)] = f[2], editState(m()).Caduto[Slot(4)] = f[3];
+    editState(m()).Caduto[Slot(1)] = f[0], editState(m()).Caduto[Slot(2)] = f[1], editState(m()).Caduto[Slot(3)] = f[2],
+    editState(m()).Caduto[Slot(4)] = f[3];
   }
-  Falls falls() { return {m().state().Caduto[Slot(1)], m().state().Caduto[Slot(2)], m().state().Caduto[Slot(3)], m().state().Caduto[Slot(4)]}; }
+  Falls falls() {
+    return {m().state().Caduto[Slot(1)], m().state().Caduto[Slot(2)], m().state().Caduto[Slot(3)],
+            m().state().Caduto[Slot(4)]};
+  }
   // One frame of the level's rule, as the play branch runs it.
   bool frame(int k) {
     app().frame();

@@ -163,15 +163,17 @@ int hexagons(const SceneObject& o) {
 void expectMenuState(Multiplayer& m, std::size_t objects, int floorTiles, const std::string& when) {
   SCOPED_TRACE(when);
   EXPECT_EQ(m.scene().objectCount(), objects) << "nothing of the match is left in the scene";
-  EXPECT_EQ((std::array<int, 3>{m.state().LvRound1, m.state().LvRound2, m.state().LvRound3}), (std::array<int, 3>{-1, -1, -1}));
+  EXPECT_EQ((std::array<int, 3>{m.state().LvRound1, m.state().LvRound2, m.state().LvRound3}),
+            (std::array<int, 3>{-1, -1, -1}));
   EXPECT_EQ(m.state().PuntTotali, (std::array<int, 4>{}));
   EXPECT_EQ(m.state().PuntRound, (std::array<int, 4>{}));
   EXPECT_EQ(m.state().PuntTotaliAnim, (std::array<float, 4>{}));
   EXPECT_EQ(m.state().PuntAttualiRound, (std::array<int, 4>{}));
   EXPECT_EQ(m.state().TempoSelLivello, 7.0f);
   EXPECT_EQ(m.state().TempoLivello, 45.0f);
-  EXPECT_FALSE(m.state().Caduto[Slot(1)] || m.state().Caduto[Slot(2)] || m.state().Caduto[Slot(3)] || m.state().Caduto[Slot(4)]);
-  EXPECT_FALSE(m.Bot2 || m.Bot3 || m.Bot4);
+  EXPECT_FALSE(m.state().Caduto[Slot(1)] || m.state().Caduto[Slot(2)] || m.state().Caduto[Slot(3)] ||
+               m.state().Caduto[Slot(4)]);
+  EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]);
   EXPECT_EQ(m.NumGiocatore, 0);
   EXPECT_EQ(m.Round.SoldiPartita, 0);
   for (const Ref<SceneObject>& level : m.Livelli) EXPECT_FALSE(level->activeSelf());

@@ -59,14 +59,15 @@ TEST_F(Phases, WithEveryRoundDrawnTheRoundPlaysTheLevelAlreadyChosen) {
   m().TempoAttuale = 10.0f;
   for (int f = 0; m().SelezioneLivello && f < 100; ++f) frames(1);
   EXPECT_EQ(m().state().LivelloSel, 6);
-  EXPECT_EQ((std::array<int, 3>{m().state().LvRound1, m().state().LvRound2, m().state().LvRound3}), (std::array<int, 3>{1, 3, 8}));
+  EXPECT_EQ((std::array<int, 3>{m().state().LvRound1, m().state().LvRound2, m().state().LvRound3}),
+            (std::array<int, 3>{1, 3, 8}));
   EXPECT_TRUE(m().Livelli[6]->activeSelf()) << "the level chosen before is switched on";
   EXPECT_EQ(m().GraficaMenu.GuidaLivello->text, m().GuidaLivello[6]);
 }
 
 TEST_F(Phases, TheCountdownShowsFiveToOneThenStartWithOneCuePerFrame) {
   // The player's avatar with its joystick, as its owner has it.
-  SceneObject* avatar = scene().spawn("Pg10", m().Pos1->transform().position());
+  SceneObject* avatar = scene().spawn("Pg10", m().Pos[Slot(1)]->transform().position());
   ASSERT_NE(avatar, nullptr);
   frames(1);
   avatar->findChild("CanvasPg")->setActive(true);

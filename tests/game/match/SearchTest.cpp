@@ -35,8 +35,9 @@ TEST(Search, FourClientsSeatInPlayerNumberOrderAndEachSpawnsItsOwnAvatar) {
   std::set<int> slots;
   for (int i = 0; i < 4; ++i) {
     Multiplayer& m = sim.match(i);
-    EXPECT_EQ((std::array<int, 4>{m.Pg1, m.Pg2, m.Pg3, m.Pg4}), (std::array<int, 4>{1, 2, 3, 4}));
-    EXPECT_FALSE(m.Bot2 || m.Bot3 || m.Bot4);
+    EXPECT_EQ((std::array<int, 4>{m.Pg[Slot(1)], m.Pg[Slot(2)], m.Pg[Slot(3)], m.Pg[Slot(4)]}),
+              (std::array<int, 4>{1, 2, 3, 4}));
+    EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]);
     slots.insert(m.NumGiocatore);
     const Ref<SceneObject>& own = m.avatarOf(m.NumGiocatore);
     ASSERT_TRUE(own) << "client " << i;
@@ -78,7 +79,7 @@ TEST(Search, TwoOrThreePlayersWaitWithoutBots) {
     for (int i = 0; i < players; ++i) {
       Multiplayer& m = sim.match(i);
       EXPECT_TRUE(m.RicercaGiocatori) << players << " players, client " << i;
-      EXPECT_FALSE(m.Bot2 || m.Bot3 || m.Bot4);
+      EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]);
       EXPECT_EQ(m.NumGiocatoriStanza, players);
       EXPECT_GT(m.TempoAttuale, 60.0f);
       EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text.rfind("Waiting for other players... (", 0), 0u);
@@ -92,9 +93,9 @@ TEST(Search, APlayerAloneGetsThreeBotsAtThirtySeconds) {
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).GiocatoriTrovati; }, 40.0));
   Multiplayer& m = sim.match(0);
   EXPECT_GE(sim.seconds(), 30.0);
-  EXPECT_TRUE(m.Bot2 && m.Bot3 && m.Bot4);
-  EXPECT_EQ((std::array<int, 3>{m.Pg2, m.Pg3, m.Pg4}), (std::array<int, 3>{0, 0, 0}));
-  EXPECT_EQ(m.NumGiocatore, m.Pg1);
+  EXPECT_TRUE(m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]);
+  EXPECT_EQ((std::array<int, 3>{m.Pg[Slot(2)], m.Pg[Slot(3)], m.Pg[Slot(4)]}), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(m.NumGiocatore, m.Pg[Slot(1)]);
   EXPECT_EQ(m.GraficaMenu.TempoCooldownLivelli->text, "loading bots...");
   ASSERT_TRUE(sim.runUntil([&] { return m.PartitaIniziata; }, 3.0));
   EXPECT_EQ(m.NumGiocatore, 1);
@@ -114,7 +115,7 @@ TEST(Search, ASecondPlayerJustBeforeThirtySecondsPreventsTheBots) {
   ASSERT_TRUE(sim.runUntil([&] { return first.NumGiocatoriStanza == 2; }, 0.9));
   EXPECT_LT(first.TempoAttuale, 30.0f);
   sim.run(10.0);
-  EXPECT_FALSE(first.Bot2 || first.Bot3 || first.Bot4);
+  EXPECT_FALSE(first.Bot[Slot(2)] || first.Bot[Slot(3)] || first.Bot[Slot(4)]);
   EXPECT_TRUE(first.RicercaGiocatori);
 }
 

@@ -51,7 +51,7 @@ TEST_F(Placement, PlacesSentenceAndCoinsFollowTheTieTable) {
   for (const Case& c : cases) {
     editState(m()).PuntTotali.values = c.totals;
     m().NumGiocatore = c.slot;
-    m().Bot2 = m().Bot3 = m().Bot4 = c.bots;
+    m().Bot[Slot(2)] = m().Bot[Slot(3)] = m().Bot[Slot(4)] = c.bots;
     m().Shop.SoldiTotali = 100;
     m().Round.Posizione->text.clear();
     m().CalcoloPosizionePartitaFinita();

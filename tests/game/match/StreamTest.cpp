@@ -47,8 +47,10 @@ TEST(MatchStream, ThirtyValuesTravelInOrder) {
   EXPECT_EQ(r.state().PuntTotali, o.state().PuntTotali);
   EXPECT_EQ(r.state().PuntTotaliAnim, o.state().PuntTotaliAnim);
   EXPECT_EQ(r.state().PuntRound, o.state().PuntRound);
-  EXPECT_EQ((std::array<int, 3>{r.state().LvRound1, r.state().LvRound2, r.state().LvRound3}), (std::array<int, 3>{4, 10, -1}));
-  EXPECT_EQ((std::array<bool, 4>{r.state().Caduto[Slot(1)], r.state().Caduto[Slot(2)], r.state().Caduto[Slot(3)], r.state().Caduto[Slot(4)]}),
+  EXPECT_EQ((std::array<int, 3>{r.state().LvRound1, r.state().LvRound2, r.state().LvRound3}),
+            (std::array<int, 3>{4, 10, -1}));
+  EXPECT_EQ((std::array<bool, 4>{r.state().Caduto[Slot(1)], r.state().Caduto[Slot(2)], r.state().Caduto[Slot(3)],
+                                 r.state().Caduto[Slot(4)]}),
             (std::array<bool, 4>{false, true, false, true}));
   EXPECT_EQ(r.state().Livello1.LabRandom, 3);
   EXPECT_EQ(r.state().Livello4.PgBomba, 2);

@@ -15,17 +15,15 @@ struct SlotEvent {
   MatchState (*after)(MatchState, int slot);  // the owner's state once it has made the change
 };
 
+MatchState setOut(MatchState st, int slot) {
+  st.Caduto[Slot(slot)] = true;
+  return st;
+}
+
 const SlotEvent kEvents[] = {
-    {"an explosion catches the slot", [](Multiplayer& m, int s) { m.slotFalls(s); },
-     [](MatchState st, int s) {
-       st.Caduto[Slot(s)] = true;
-       return st;
-     }},
-    {"an avatar goes into a fall volume", [](Multiplayer& m, int s) { m.fellOff(s); },
-     [](MatchState st, int s) {
-       st.Caduto[Slot(s)] = true;
-       return st;
-     }},
+    {"an explosion catches the slot", [](Multiplayer& m, int s) { m.slotFalls(s); }, setOut},
+    {"an avatar goes into a fall volume", [](Multiplayer& m, int s) { m.fellOff(s); }, setOut},
+    {"the slot's player leaves", [](Multiplayer& m, int s) { m.slotLeaves(s); }, setOut},
     {"the slot scores", [](Multiplayer& m, int s) { m.slotScores(s, -2); },
      [](MatchState st, int s) {
        st.PuntAttualiRound[Slot(s)] -= 2;
@@ -33,7 +31,7 @@ const SlotEvent kEvents[] = {
      }},
     {"the slot reaches the finish with 12.5 s left", [](Multiplayer& m, int s) { m.slotArrives(s); },
      [](MatchState st, int s) {
-       st.Caduto[Slot(s)] = true;
+       st = setOut(st, s);
        st.PuntAttualiRound[Slot(s)] = 12;  // halves to the even neighbour
        return st;
      }},

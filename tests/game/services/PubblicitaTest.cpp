@@ -144,6 +144,7 @@ TEST_F(PubblicitaTest, PressedBeforeAnAdHasLoadedShowsNothingAndTheNextLoadedOne
 
 TEST_F(PubblicitaTest, ARewardWithNeitherFlagTurnsTheButtonsOffAndSavesUnchangedBalances) {
   ads().AdVista();
+  frames(1);  // the match controller pays in its frame
   EXPECT_FALSE(ads().TastoAdsOro->interactable);
   EXPECT_EQ(m().Shop.SoldiTotali, 150);
   EXPECT_EQ(m().Shop.GemmeTotali, 7);
