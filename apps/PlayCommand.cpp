@@ -54,7 +54,7 @@ class RoundProgress : public Component {
     const Multiplayer::Phase now = m->phase();
     if (now == Multiplayer::Phase::Menu || now == Multiplayer::Phase::Search) round_ = 0;
     if (now == Multiplayer::Phase::Play && last_ != now)
-      std::fprintf(stderr, "play: round %d started: level %d\n", ++round_, m->LivelloSel);
+      std::fprintf(stderr, "play: round %d started: level %d\n", ++round_, m->state().LivelloSel);
     last_ = now;
   }
 

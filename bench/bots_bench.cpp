@@ -15,6 +15,7 @@
 #include "content/sim/Simulation.h"
 #include "game/characters/Bot.h"
 #include "game/match/Multiplayer.h"
+#include "game/minigames/LevelRulesTable.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/app/App.h"
 #include "platform/navigation/Navigation.h"
@@ -41,8 +42,11 @@ struct BotArena {
     Scene& s = app.scene();
     Multiplayer& match = s.create("Manager2").add<Multiplayer>();
     match.setEnabled(false);
+    match.levelRules = makeLevelRules();
     match.RoundInCorso = true;
-    match.LivelloSel = 5;
+    MatchState tiles;
+    tiles.LivelloSel = 5;
+    match.adopt(tiles);
     SceneObject& level = s.create("Livello5");
     block(level, {0, -0.25f, 0}, {25, 0.5f, 25});
     for (int i = 0; i < 6; ++i) block(level, {-8.0f + 3.2f * static_cast<float>(i), 0.75f, i % 2 ? 3.0f : -3.0f}, {1.5f, 1.5f, 1.5f});

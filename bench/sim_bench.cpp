@@ -99,7 +99,7 @@ class MatchLab {
     const double from = sim.seconds();
     const auto timed = [&](content::GameClient& c) {
       const bool play = m.RoundInCorso;
-      const int level = m.LivelloSel;
+      const int level = m.state().LivelloSel;
       const double cpu = cpuSeconds();
       c.app->frame();
       if (play) frameUs[level].push_back((cpuSeconds() - cpu) * 1e6);

@@ -41,7 +41,6 @@ void buildPodium(Multiplayer& m) {
   podium.transform().localPosition = kPodium;
   solidBox(podium, "Pavimento", {0, -kPodiumDepth / 2, 0}, {30, kPodiumDepth, 30}, makeMaterial("Prato", {0.35f, 0.7f, 0.35f, 1}));
   const MaterialPtr stone = makeMaterial("Podio", {0.92f, 0.9f, 0.85f, 1});
-  std::array<Ref<SceneObject>*, 4> seats{&m.Pos1, &m.Pos2, &m.Pos3, &m.Pos4};
   for (int k = 0; k < 4; ++k) {
     const float h = kSeatHeight[k];
     solidBox(podium, "Gradino" + std::to_string(k + 1), {kSeatX[k], (h - kPodiumDepth) / 2, 0}, {2.2f, h + kPodiumDepth, 2.2f},
@@ -52,7 +51,7 @@ void buildPodium(Multiplayer& m) {
                   {kSeatX[k], std::min(h * 0.5f, 0.45f), 1.12f}, 0.55f, 0.04f, {-90, 0, 0});
     SceneObject& seat = s.create("Pos" + std::to_string(k + 1), &podium);
     seat.transform().localPosition = {kSeatX[k], h, 0};
-    *seats[static_cast<std::size_t>(k)] = &seat;
+    m.Pos[Slot(slot)] = &seat;
   }
 }
 
@@ -60,7 +59,7 @@ void buildPodium(Multiplayer& m) {
 // catches what falls there until it removes itself.
 void buildSpawnPad(Multiplayer& m) {
   SceneObject& pad = m.scene().create("ZonaSpawn");
-  pad.transform().localPosition = m.Pos1->transform().position() + Vec3(0, -1.2f, 50);
+  pad.transform().localPosition = m.Pos[Slot(1)]->transform().position() + Vec3(0, -1.2f, 50);
   const MaterialPtr grey = makeMaterial("ZonaSpawn", {0.5f, 0.5f, 0.5f, 1});
   solidBox(pad, "Pavimento", {0, -0.25f, 0}, {40, 0.5f, 40}, grey);
   for (float side : {-1.0f, 1.0f}) {
@@ -113,8 +112,10 @@ Multiplayer& buildGameScene(App& app) {
   auto& m = manager.add<Multiplayer>();
   m.levelRules = makeLevelRules();
   m.avatarControls = makeAvatarControls();
-  m.TempoSelLivello = kTempoSelLivelloStart;
-  m.TempoLivello = kTempoLivelloStart;
+  MatchState start;
+  start.TempoSelLivello = kTempoSelLivelloStart;
+  start.TempoLivello = kTempoLivelloStart;
+  m.adopt(start);
   buildCameraRig(m);  // the menu's panels open on the rig's controller
   buildMenuUi(m);
   addCrownTemplates(m);

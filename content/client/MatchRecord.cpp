@@ -22,10 +22,10 @@ void MatchRecord::OnAfterFrame() {
   const Phase now = m->phase();
   if (now == last_) return;
   if (last_ == Phase::Play && now == Phase::Results)
-    current_.rounds.push_back({m->LivelloSel, m->PuntAttualiRound, m->Round.PuntRound});
-  if (last_ == Phase::Results && !current_.rounds.empty()) current_.rounds.back().points = m->Round.PuntRound;
+    current_.rounds.push_back({m->state().LivelloSel, m->state().PuntAttualiRound.values, m->state().PuntRound.values});
+  if (last_ == Phase::Results && !current_.rounds.empty()) current_.rounds.back().points = m->state().PuntRound.values;
   if (last_ == Phase::MatchEnd) {
-    current_.totals = m->Round.PuntTotali;
+    current_.totals = m->state().PuntTotali.values;
     for (std::size_t k = 0; k < 4; ++k) current_.placements[k] = m->Round.PosPgPartitaTerminata[k]->text;
     current_.Posizione = m->Round.Posizione->text;
     current_.SoldiPartita = m->Round.SoldiPartita;

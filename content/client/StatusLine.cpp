@@ -45,13 +45,13 @@ std::string statusLine(Multiplayer& m, int client) {
   const nlohmann::ordered_json line{{"client", client},
                                     {"phase", m.phaseName()},
                                     {"NumGiocatore", m.NumGiocatore},
-                                    {"seats", {m.Pg1, m.Pg2, m.Pg3, m.Pg4}},
-                                    {"bots", {m.Bot2, m.Bot3, m.Bot4}},
+                                    {"seats", m.Pg.values},
+                                    {"bots", {m.Bot[Slot(2)], m.Bot[Slot(3)], m.Bot[Slot(4)]}},
                                     {"avatars", avatars},
                                     {"owner", m.VistaRete && m.VistaRete->isMine()},
-                                    {"TempoSelLivello", m.TempoSelLivello},
+                                    {"TempoSelLivello", m.state().TempoSelLivello},
                                     {"names", names},
-                                    {"LvRound", {m.LvRound1, m.LvRound2, m.LvRound3}},
+                                    {"LvRound", {m.state().LvRound1, m.state().LvRound2, m.state().LvRound3}},
                                     {"matches", matchesJson(m)}};
   return line.dump();
 }

@@ -40,7 +40,8 @@ constexpr const char* kControls =
 // Rounds drawn so far in the match under way.
 int roundOf(const Multiplayer& m) {
   int drawn = 0;
-  for (int level : {m.LvRound1, m.LvRound2, m.LvRound3}) drawn += (level >= 0 && level <= 8) ? 1 : 0;
+  for (int level : {m.state().LvRound1, m.state().LvRound2, m.state().LvRound3})
+    drawn += (level >= 0 && level <= 8) ? 1 : 0;
   return drawn;
 }
 

@@ -31,13 +31,13 @@ void MenuScreens::OnFrame() {
   searching_ = m.RicercaGiocatori;
   makeWayUnderPanels();
   // The final results stay after the match until the return to the menu clears its levels.
-  const bool finalResults = m.PartitaFinita || (menu && m.LvRound1 != -1);
+  const bool finalResults = m.PartitaFinita || (menu && m.state().LvRound1 != -1);
   screens->setBool("Menu", menu && !finalResults);
   screens->setBool("Stato", m.RicercaGiocatori || m.PartitaIniziata || m.SelezioneLivello);
   screens->setBool("Partita", !m.RicercaGiocatori && !menu);
   screens->setBool("Sorteggio", m.PartitaIniziata || m.SelezioneLivello);
   // "START" stays a moment into play, as the run-on of the countdown passes zero.
-  screens->setBool("Conteggio", m.IniziaRound || (m.RoundInCorso && m.TempoSelLivello > kStartShownUntil));
+  screens->setBool("Conteggio", m.IniziaRound || (m.RoundInCorso && m.state().TempoSelLivello > kStartShownUntil));
   screens->setBool("Risultati", m.CalcoloPunti);
   if (menuFigure) menuFigure->setActive(menu && !finalResults && !panelOpen());
   if (backHint) backHint->text = m.backKeyArmed() ? kBackHint : "";

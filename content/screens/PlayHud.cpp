@@ -88,7 +88,8 @@ void buildPlayHud(SceneObject& canvas) {
 
 void LevelTitle::OnFrame() {
   auto* t = object().get<UIText>();
-  if (t && match && match->LivelloSel >= 0 && match->LivelloSel < kLevels) t->text = levelName(match->LivelloSel);
+  if (t && match && match->state().LivelloSel >= 0 && match->state().LivelloSel < kLevels)
+    t->text = levelName(match->state().LivelloSel);
 }
 
 }  // namespace party::content

@@ -74,9 +74,9 @@ void buildResultsScreen(Multiplayer& m, SceneObject& canvas, AnimationController
 void ScoreBar::OnFrame() {
   if (!match || !before || !gain) return;
   const auto i = static_cast<std::size_t>(slot - 1);
-  const float shown = std::clamp(match->Round.PuntTotaliAnim[i], 0.0f, kMatchPointsMax);
-  const float earlier =
-      std::clamp(static_cast<float>(match->Round.PuntTotali[i] - match->Round.PuntRound[i]), 0.0f, shown);
+  const float shown = std::clamp(match->state().PuntTotaliAnim.values[i], 0.0f, kMatchPointsMax);
+  const float earlier = std::clamp(
+      static_cast<float>(match->state().PuntTotali.values[i] - match->state().PuntRound.values[i]), 0.0f, shown);
   before->size.x = width * earlier / kMatchPointsMax;
   gain->size.x = width * shown / kMatchPointsMax;
 }

@@ -31,21 +31,25 @@ void sampleStandings(Multiplayer& m) {
   static constexpr std::array<int, 4> kRound{80, 40, 60, 20};
   static constexpr std::array<int, 4> kTotals{220, 140, 200, 80};
   static constexpr std::array<const char*, 4> kPlaces{"1°", "3°", "2°", "4°"};
+  MatchState sample = m.state();
   for (std::size_t i = 0; i < 4; ++i) {
     if (m.NomiPgT[i]) m.NomiPgT[i]->text = kNames[i];
-    m.Round.PuntRound[i] = kRound[i];
-    m.Round.PuntTotali[i] = kTotals[i];
-    m.Round.PuntTotaliAnim[i] = static_cast<float>(kTotals[i]);
+    sample.PuntRound.values[i] = kRound[i];
+    sample.PuntTotali.values[i] = kTotals[i];
+    sample.PuntTotaliAnim.values[i] = static_cast<float>(kTotals[i]);
     if (m.Round.PuntRoundT[i]) m.Round.PuntRoundT[i]->text = "+" + std::to_string(kRound[i]);
     if (m.Round.PuntT[i]) m.Round.PuntT[i]->text = std::to_string(kTotals[i]);
     if (m.Round.PosPgPartitaTerminata[i]) m.Round.PosPgPartitaTerminata[i]->text = kPlaces[i];
   }
+  m.adopt(sample);
 }
 
 void samplePlay(Multiplayer& m) {
   m.RoundInCorso = true;
-  m.TempoSelLivello = -2.0f;
-  m.LivelloSel = 0;
+  MatchState play = m.state();
+  play.TempoSelLivello = -2.0f;
+  play.LivelloSel = 0;
+  m.adopt(play);
   Scene& s = m.scene();
   for (const char* image : {"Punt1", "Punt2", "Punt3", "Punt4", "SkillPugno", "Anello"}) match::enableImage(s, image, true);
   for (const char* text : {"Tempo", "TempoSecondi"}) match::enableText(s, text, true);

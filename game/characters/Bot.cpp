@@ -26,13 +26,7 @@ int hexagonBand(float y) {
 }
 
 bool fallen(const Multiplayer& m, int slot) {
-  switch (slot) {
-    case 1: return m.Caduto1;
-    case 2: return m.Caduto2;
-    case 3: return m.Caduto3;
-    case 4: return m.Caduto4;
-    default: return false;
-  }
+  return slot >= 1 && slot <= 4 && m.isOut(slot);
 }
 
 }  // namespace
@@ -104,17 +98,16 @@ void Bot::resetForRound() {
   MuroToccato = false;
 }
 
-void Bot::bindLevelTarget(int level) {
-  const char* name = level == 0 ? "Corona(Clone)" : level == 4 ? "Bomba(Clone)" : level == 7 ? "Palla(Clone)" : nullptr;
-  if (!name) return;
-  SceneObject* o = scene().find(name);
+void Bot::bindLevelTarget(const BotPlan& plan) {
+  if (!plan.target) return;
+  SceneObject* o = scene().find(plan.target);
   OggettoDaSeguire = o;
   Ref<Component> script;
   if (o)
     for (const auto& c : o->components())
       if (dynamic_cast<const HeldObject*>(c.get())) script = c.get();
-  if (level == 0) CoronaScript = script;
-  if (level == 4) BombaScript = script;
+  if (plan.kind == BotPlan::Kind::Crown) CoronaScript = script;
+  if (plan.kind == BotPlan::Kind::Bomb) BombaScript = script;
 }
 
 void Bot::OnContactBegin(const Contact& contact) {
@@ -131,7 +124,8 @@ void Bot::OnContactBegin(const Contact& contact) {
     RoundInCorso = true;
     if (AgenteNav) AgenteNav->setEnabled(true);
     TempoAttuale = 0.0f;
-    if (ManagerScript) bindLevelTarget(ManagerScript->LivelloSel);
+    if (const LevelRules* level = ManagerScript ? ManagerScript->rules() : nullptr)
+      bindLevelTarget(level->botPlan(*ManagerScript));
   }
 }
 
@@ -143,34 +137,40 @@ void Bot::OnContactEnd(const Contact& contact) {
 
 void Bot::OnAfterFrame() {
   if (!ManagerScript || !ManagerScript->RoundInCorso || !RoundInCorso) return;
-  switch (ManagerScript->LivelloSel) {
-    case 0: return crownLevel();
-    case 1: {
-      const int lab = ManagerScript->Livello1.LabRandom;
-      return lab >= 0 && lab <= 3 ? crossingLevel(5 * lab, 5 * lab + 4) : crossingLevel(RandomPos, RandomPos);
-    }
-    case 2: return crossingLevel(0, 8);
-    case 3: return dropsLevel();
-    case 4: return bombLevel();
-    case 5: return waitingLevel(8, kAttesaLivello5);
-    case 6: return hexagonLevel();
-    case 7: return ballLevel();
-    case 8:
-      if (!MuroToccato) waitingLevel(7, kAttesaLivello8);
+  const LevelRules* level = ManagerScript->rules();
+  if (!level) return;
+  const BotPlan plan = level->botPlan(*ManagerScript);
+  using Kind = BotPlan::Kind;
+  switch (plan.kind) {
+    case Kind::Crown:
+      return crownLevel(plan);
+    case Kind::Crossing:
+      return plan.keepWaypoint ? crossingLevel(RandomPos, RandomPos) : crossingLevel(plan.lo, plan.hi);
+    case Kind::Drops:
+      return dropsLevel();
+    case Kind::Bomb:
+      return bombLevel(plan);
+    case Kind::Waiting:
+      if (!(plan.stopsAtWall && MuroToccato)) waitingLevel(plan.hi, plan.wait);
       return;
-    default: return;
+    case Kind::Hexagon:
+      return hexagonLevel();
+    case Kind::Ball:
+      return ballLevel(plan);
+    case Kind::Idle:
+      return;
   }
 }
 
-void Bot::crownLevel() {
+void Bot::crownLevel(const BotPlan& plan) {
   // A crown spawned again after the last one went has to be found anew.
-  if (!CoronaScript) bindLevelTarget(0);
+  if (!CoronaScript) bindLevelTarget(plan);
   if (!ownEntry(CoronaScript)) {
     if (!Corona) {
       Corona = true;
       setRunning(true);
       PosRandom = false;
-      bindLevelTarget(0);
+      bindLevelTarget(plan);
     }
     return followTarget();
   }
@@ -205,10 +205,10 @@ void Bot::dropsLevel() {
   followTarget();
 }
 
-void Bot::bombLevel() {
+void Bot::bombLevel(const BotPlan& plan) {
   if (fallen(*ManagerScript, slot())) return;
   // A bomb spawned again after the last one went has to be found anew.
-  if (!BombaScript) bindLevelTarget(4);
+  if (!BombaScript) bindLevelTarget(plan);
   return ownEntry(BombaScript) ? bombHolder() : bombRunner();
 }
 
@@ -288,8 +288,8 @@ void Bot::hexagonLevel() {
   if (belowTarget) PosRandom = false;
 }
 
-void Bot::ballLevel() {
-  if (!OggettoDaSeguire) bindLevelTarget(7);
+void Bot::ballLevel(const BotPlan& plan) {
+  if (!OggettoDaSeguire) bindLevelTarget(plan);
   if (!OggettoDaSeguire) return;
   if (distanceToTarget() > kDistanzaPalla) {
     setRunning(true);

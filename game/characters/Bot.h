@@ -11,10 +11,11 @@ namespace party {
 
 class Multiplayer;
 class HeldObject;
+struct BotPlan;
 struct Contact;
 
-// A bot's brain: after every frame's updates it picks, by the level in play, where its agent
-// goes and whether it shows running. Its first contact of a round switches it on; hexagon tiles
+// A bot's brain: after every frame's updates it plays the way the level in play asks (its plan):
+// where its agent goes and whether it shows running. Its first contact of a round switches it on; hexagon tiles
 // and walls change its mind.
 class Bot : public Component {
  public:
@@ -35,8 +36,6 @@ class Bot : public Component {
 
   static constexpr float kEsitazioneBomba = 1.0f;
   static constexpr float kRaggioFuga = 10.0f;
-  static constexpr float kAttesaLivello5 = 1.0f;
-  static constexpr float kAttesaLivello8 = 3.0f;
   static constexpr float kAttesaLivello6 = 0.3f;
   static constexpr float kFuoriEsagoni = 0.2f;
   static constexpr float kDistanzaPalla = 2.5f;
@@ -64,17 +63,17 @@ class Bot : public Component {
   // Target <- the waypoint numbered RandomPos of the active level (none when it is missing).
   void targetWaypoint();
   void chooseWaypoint(int lo, int hi);
-  void bindLevelTarget(int level);
+  void bindLevelTarget(const BotPlan& plan);
 
-  void crownLevel();
+  void crownLevel(const BotPlan& plan);
   void crossingLevel(int lo, int hi);
   void dropsLevel();
-  void bombLevel();
+  void bombLevel(const BotPlan& plan);
   void bombHolder();
   void bombRunner();
   void waitingLevel(int hi, float wait);
   void hexagonLevel();
-  void ballLevel();
+  void ballLevel(const BotPlan& plan);
 };
 
 }  // namespace party

@@ -46,15 +46,6 @@ void play(const Ref<AudioSource>& sound) {
   if (sound) sound->play();
 }
 
-// The nearest whole number, halves to the even neighbour (12.5 gives 12, 13.5 gives 14).
-int roundHalfEven(float value) {
-  const float down = std::floor(value);
-  const float rest = value - down;
-  int n = static_cast<int>(down);
-  if (rest > 0.5f || (rest == 0.5f && n % 2 != 0)) ++n;
-  return n;
-}
-
 }  // namespace
 
 void Pg::OnCreate() {
@@ -76,10 +67,6 @@ bool Pg::isLocal() const {
   return ManagerScript && slot() != 0 && slot() == ManagerScript->NumGiocatore;
 }
 
-bool Pg::ownsMatch() const {
-  return ManagerScript && ManagerScript->VistaRete && ManagerScript->VistaRete->isMine();
-}
-
 const MaterialPtr& Pg::colour(int s) const {
   check(s >= 1 && s <= 4, "slot out of 1..4");
   const std::array<const MaterialPtr*, 4> cols{&MinigiocoCol.Col1, &MinigiocoCol.Col2, &MinigiocoCol.Col3,
@@ -89,10 +76,9 @@ const MaterialPtr& Pg::colour(int s) const {
 
 // The slot's name text, once the draw countdown falls below 8 s.
 void Pg::OnAfterFrame() {
-  if (NomiAssegnati || !ManagerScript || ManagerScript->TempoSelLivello >= 8.0f) return;
+  if (NomiAssegnati || !ManagerScript || ManagerScript->state().TempoSelLivello >= 8.0f) return;
   const int s = slot();
-  const std::array<bool, 4> bots{false, ManagerScript->Bot2, ManagerScript->Bot3, ManagerScript->Bot4};
-  if (s != 0 && !bots[static_cast<std::size_t>(s - 1)])
+  if (s != 0 && !ManagerScript->Bot[Slot(s)])
     if (const auto& text = ManagerScript->NomiPgT[static_cast<std::size_t>(s - 1)])
       if (auto* nome = text->object().get<NomePg>()) nome->VisNome();
   NomiAssegnati = true;
@@ -119,9 +105,9 @@ void Pg::OnTriggerEnter(Collider& other) {
     // A fall volume may be built solid or as a trigger; either way the avatar fell.
     fall(o);
   } else if (tag == "Esplosione") {
-    if (ownsMatch()) setFallen();
+    if (const int s = slot()) ManagerScript->slotFalls(s);
   } else if (tag == "Arrivo") {
-    if (ownsMatch()) arrive();
+    if (const int s = slot()) ManagerScript->slotArrives(s);
   }
 }
 
@@ -140,7 +126,7 @@ void Pg::hexagon(SceneObject& tile) {
 
 void Pg::drop(SceneObject& item) {
   if (auto it = dropPrices().find(item.name()); it != dropPrices().end()) PrezzoOggetto = it->second;
-  if (const int s = slot()) ManagerScript->PuntAttualiRound[static_cast<std::size_t>(s - 1)] += PrezzoOggetto;
+  if (const int s = slot()) ManagerScript->slotTakesDrop(s, PrezzoOggetto);
   if (isLocal() && PrezzoOggetto != 0) showPrice();
   scene().remove(item);
 }
@@ -157,31 +143,14 @@ void Pg::showPrice() {
 
 void Pg::fall(const SceneObject& volume) {
   play(SuonoCaduta);
-  const Vec3 at = volume.transform().position();
-  const Quat tilted = eulerDegrees(-90, 0, 0);
-  const int level = ManagerScript->LivelloSel;
-  if (level == 6) ManagerScript->Livello6.FxCaduta.spawn({at.x, -8.0f, at.z}, tilted);
-  if (level == 8) ManagerScript->Livello8.FxCaduta.spawn({at.x, -1.5f, 234.0f}, tilted);
+  LevelRules* level = ManagerScript->rules();
+  if (level) level->fallSeen(*ManagerScript, volume.transform().position());
   if (slot() == 0) return;
   ManagerScript->fellOff(slot());
   if (!isLocal()) return;
-  if (level == 6 && ManagerScript->Livello6.Camera) ManagerScript->Livello6.Camera->setActive(true);
-  if (level == 8 && ManagerScript->Livello8.Camera) ManagerScript->Livello8.Camera->setActive(true);
+  if (level) level->localFall(*ManagerScript);
   if (SceneObject* stick = scene().find("Joystick"))
     if (auto* image = stick->get<UIImage>()) image->setEnabled(false);
-}
-
-void Pg::setFallen() {
-  const std::array<bool*, 4> flags{&ManagerScript->Caduto1, &ManagerScript->Caduto2, &ManagerScript->Caduto3,
-                                   &ManagerScript->Caduto4};
-  if (const int s = slot()) *flags[static_cast<std::size_t>(s - 1)] = true;
-}
-
-void Pg::arrive() {
-  const int s = slot();
-  if (s == 0) return;
-  setFallen();
-  ManagerScript->PuntAttualiRound[static_cast<std::size_t>(s - 1)] = roundHalfEven(ManagerScript->TempoLivello);
 }
 
 // A tile takes the slot's colour; the match owner moves the points from its previous colour.
@@ -189,12 +158,9 @@ void Pg::paint(SceneObject& tile) {
   const int n = slot();
   MeshRenderer* look = tile.getInChildren<MeshRenderer>();
   if (n == 0 || !look || look->material == colour(n)) return;
-  if (ownsMatch()) {
-    ManagerScript->PuntAttualiRound[static_cast<std::size_t>(n - 1)] += 1;
-    for (int m = 1; m <= 4; ++m)
-      if (m != n && colour(m) && look->material == colour(m))
-        ManagerScript->PuntAttualiRound[static_cast<std::size_t>(m - 1)] -= 1;
-  }
+  ManagerScript->slotScores(n, 1);
+  for (int m = 1; m <= 4; ++m)
+    if (m != n && colour(m) && look->material == colour(m)) ManagerScript->slotScores(m, -1);
   Fx[static_cast<std::size_t>(n - 1)].spawn(tile.transform().position() + Vec3(0, 0.1f, 0),
                                             tile.transform().rotation());
   if (isLocal()) play(SuonoColorazioneCasella);

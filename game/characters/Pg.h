@@ -41,14 +41,11 @@ class Pg : public Component {
 
  private:
   bool isLocal() const;
-  bool ownsMatch() const;
   const MaterialPtr& colour(int slot) const;
   void hexagon(SceneObject& tile);
   void drop(SceneObject& item);
   void fall(const SceneObject& volume);
   void paint(SceneObject& tile);
-  void arrive();
-  void setFallen();
   void showPrice();
 };
 

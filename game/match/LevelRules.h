@@ -1,15 +1,55 @@
 #pragma once
+#include <optional>
+
+#include "platform/scene/Transform.h"
 
 namespace party {
 
 class Multiplayer;
+struct MatchState;
+
+// What a bot does in a level's play; its brain has one way of playing for each kind.
+struct BotPlan {
+  enum class Kind { Idle, Crown, Crossing, Drops, Bomb, Waiting, Hexagon, Ball };
+  Kind kind = Kind::Idle;
+  int lo = 0, hi = 0;            // the waypoints it draws from (Waiting: 0..hi)
+  bool keepWaypoint = false;     // Crossing with no waypoints of its own: the one it has
+  float wait = 0.0f;             // Waiting: seconds at each waypoint
+  bool stopsAtWall = false;      // Waiting: a wall touched ends its play
+  const char* target = nullptr;  // the shared object it goes for, found at its first contact
+};
 
 // What one level adds to the shared round frame: its start actions, its frame rule and its end
 // test, plus the few moments where a level has work of its own. One implementation per level,
 // listed in one table that the scene gives to the match controller.
 class LevelRules {
  public:
+  static constexpr float kRoundSeconds = 45.0f;
+
   virtual ~LevelRules() = default;
+  // Whether a fall flag takes the slot out of play, its avatar held on its seat; elsewhere the
+  // avatar plays on.
+  virtual bool fallDropsOut() const { return false; }
+  // The round timer's start; none where the round has no timer.
+  virtual std::optional<float> roundSeconds() const { return kRoundSeconds; }
+  // Whether play shows the punch and its ring.
+  virtual bool punches() const { return true; }
+  // What a bot does in play.
+  virtual BotPlan botPlan(const Multiplayer&) const { return {}; }
+  // On the owner, as it draws this level for the round.
+  virtual void drawn(Multiplayer&) {}
+  // Every frame of the draw once the level is drawn, on every client.
+  virtual void drawFrame(Multiplayer&) {}
+  // At "START" of the countdown, on every client.
+  virtual void countdownEnd(Multiplayer&) {}
+  // Every frame of the results of a match that played this level.
+  virtual void results(Multiplayer&) {}
+  // An avatar went into a fall volume standing at `at`, on every client.
+  virtual void fallSeen(Multiplayer&, const Vec3& at) { (void)at; }
+  // The local player's avatar fell: the view it watches from, at once.
+  virtual void localFall(Multiplayer&) {}
+  // The local player is out on a level where that drops it: the view it watches from, every step.
+  virtual void spectate(Multiplayer&) {}
   // At the end of the draw, on every client, once the level is switched on (opening spawns run
   // only on the match owner inside).
   virtual void drawEnd(Multiplayer&) {}
@@ -24,10 +64,14 @@ class LevelRules {
   virtual void takeOver(Multiplayer&) {}
   // Every physics step of play (missing objects, parked avatars).
   virtual void physicsStep(Multiplayer&) {}
-  // When the round ends, before the level is switched off.
+  // When the round ends, before the avatars go back to their seats.
   virtual void roundEnd(Multiplayer&) {}
   // On the return to the menu: the level's objects back to their start state.
   virtual void reset(Multiplayer&) {}
+
+ protected:
+  // The part of the match state a level's rules keep (its timer, its streamed draws).
+  static MatchState& state(Multiplayer& m);
 };
 
 }  // namespace party

@@ -5,28 +5,21 @@
 #include <vector>
 
 #include "game/match/AvatarControls.h"
+#include "game/match/LevelParts.h"
 #include "game/match/LevelRules.h"
-#include "platform/animation/AnimationController.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
+#include "game/match/MatchInterface.h"
+#include "game/match/MatchState.h"
 #include "platform/net/NetListener.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/StateStream.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateRef.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 
 namespace party {
 
-class Corona;
-class Bomba;
 class Pubblicita;
 class NetClient;
 
@@ -35,133 +28,23 @@ class NetClient;
 // Its methods are spread over several files by duty.
 class Multiplayer : public Component, public NetListener, public StreamObserver {
  public:
-  struct UI {
-    std::vector<Ref<UIImage>> Lv;
-    std::vector<Ref<SceneObject>> LvFatti;
-    Ref<UIText> TempoRicercaGiocatori;
-    Ref<UIText> TempoCooldownLivelli;
-    Ref<UIText> TempoColldownStart;
-    Ref<UIText> GuidaLivello;
-    Ref<SceneObject> ErroreConnessione;
-    Ref<AnimationController> Pg1Loggato;
-    Ref<AnimationController> Pg2Trovato, Pg3Trovato, Pg4Trovato;
-    Ref<SceneObject> CameraUI;
-    Ref<SceneObject> LuceMenu;
-    Ref<SceneObject> FxMenu;
-  };
-  struct UI2 {
-    std::array<int, 4> PuntTotali{};
-    std::array<int, 4> PuntRound{};
-    std::array<float, 4> PuntTotaliAnim{};
-    std::array<Ref<UIText>, 4> PuntRoundT;
-    std::array<Ref<UIText>, 4> PuntT;
-    std::array<Ref<UIText>, 4> PosPgPartitaTerminata;
-    Ref<UIText> Posizione;
-    int SoldiPartita = 0;
-    float SoldiTotAnim = 0.0f;
-    Ref<UIText> SoldiRoundFinito;
-    Ref<UIText> SoldiTotRoundFinito;
-    float GemmeTotAnim = 0.0f;
-    Ref<UIText> GemmeTotRoundFinito;
-  };
-  struct Lv0 {
-    Ref<SceneObject> Corona;
-    Ref<party::Corona> CoronaScript;
-  };
-  struct Lv1 {
-    int LabRandom = 0;
-    std::vector<Ref<SceneObject>> TipiLabirinti;
-    std::vector<Ref<SceneObject>> Camera;
-  };
-  struct Lv2 {
-    std::vector<Ref<SceneObject>> Caselle;
-    MaterialPtr CasellaNeutraMat;
-  };
-  struct Lv3 {
-    std::vector<std::string> OggettiDroppabili;
-    float TempoSpawnOggetto = 0.0f;
-    float Xmin = 0.0f, Xmax = 0.0f, Zmin = 0.0f, Zmax = 0.0f;
-    int OggettoRandom = 0;
-    float Xrandom = 0.0f, Zrandom = 0.0f;
-    Vec3 PosizioneRandom{0.0f};
-    TemplateRef NumeroPositivo, NumeroNegativo;
-  };
-  struct Lv4 {
-    Ref<SceneObject> Camera;
-    int PgBomba = 0;
-    Ref<SceneObject> Bomba;
-    Ref<party::Bomba> BombaScript;
-  };
-  struct Lv5 {
-    std::vector<Ref<SceneObject>> Mattonelle;
-    int BombeAttivabili = 0;
-    Ref<SceneObject> Camera;
-  };
-  struct Lv6 {
-    Ref<SceneObject> Camera;
-    TemplateRef FxCaduta;
-    TemplateRef PianiDiGioco;
-    Ref<SceneObject> PianiDiGiocoCreato;
-  };
-  struct Lv7 {
-    Ref<SceneObject> PosizionePalla;
-  };
-  struct Lv8 {
-    Ref<SceneObject> Camera;
-    TemplateRef FxCaduta;
-    Ref<SceneObject> PosSpawnMuro;
-    std::vector<std::string> Muro;
-    float TempoSpawnOggetto = 0.0f;
-    float TempoSpawn = 0.0f;
-    int MuroRandom = 0;
-  };
-  struct Suoni {
-    Ref<SceneObject> GestioneMusica;
-    std::vector<ClipPtr> Canzoni;
-    std::vector<Ref<AudioSource>> EffettiSonori;
-  };
-  struct Imp {
-    Ref<Slider> SliderMusica, SliderSuoni, SliderGrafica, SliderPing, SliderFPS;
-    Ref<SceneObject> TestoPing;
-  };
-  struct Shopping {
-    Ref<SceneObject> PgSkin;
-    int SoldiTotali = 0;
-    int GemmeTotali = 0;
-    Ref<UIText> SoldiTotT, GemmeTotT;
-    Ref<Button> BottoneCompraOro, BottoneCompraGemme;
-    int SkinSbloccata = 0;
-    std::vector<Ref<SceneObject>> FxForziere;
-    std::vector<bool> SkinSbloccate = std::vector<bool>(27, false);
-    std::vector<Ref<SceneObject>> Skin;
-    std::vector<std::string> NomiSkin;
-    Ref<UIText> NomeSkinSbloccata;
-    Ref<SceneObject> AvvisoOro, AvvisoGemme;
-    bool SkinOroGiaPresa = false;
-    bool SkinGemmeGiaPresa = false;
-  };
-  struct Skins {
-    std::vector<Ref<SceneObject>> PgSkin;
-    std::vector<Ref<SceneObject>> PgMenuPrincipale;
-    std::vector<Ref<MeshRenderer>> PgSkinMat;
-    int SkinSel = 0;
-    int NumSkin = 0;
-    Ref<UIText> NomeSkin, SkinSbloccateTesto;
-    int SkinSbloccateTot = 0;
-    Ref<Button> SkinSinistra, SkinDestra, SelezionaSkin;
-    MaterialPtr MateSkinSbloccata;
-  };
-  struct VibrCam {
-    bool Vibra = false;
-    float TempoRitardoVibraCam = 0.0f;
-    float Forza = 0.0f;
-    float Durata = 0.0f;
-    float Riduzione = 0.0f;
-    float TempoAttuale = 0.0f;
-    float DurataIniziale = 0.0f;
-    Ref<SceneObject> Cam;
-    Vec3 PosCam1{0.0f};
-  };
+  // The groups keep the names the game gives them.
+  using UI = MatchMenuUi;
+  using UI2 = MatchRoundUi;
+  using Lv0 = Level0Parts;
+  using Lv1 = Level1Parts;
+  using Lv2 = Level2Parts;
+  using Lv3 = Level3Parts;
+  using Lv4 = Level4Parts;
+  using Lv5 = Level5Parts;
+  using Lv6 = Level6Parts;
+  using Lv7 = Level7Parts;
+  using Lv8 = Level8Parts;
+  using Suoni = MatchAudio;
+  using Imp = MatchSettingsUi;
+  using Shopping = MatchShop;
+  using Skins = MatchSkins;
+  using VibrCam = CameraShake;
 
   bool InConnessione = false;
   bool LogIn = false;
@@ -181,15 +64,10 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   std::string NomePg;
   std::array<Ref<UIText>, 4> NomiPgT;
   int LivelloSelRandom = 0;
-  int LivelloSel = 0;
 
  private:
   int LivelloSelPrec = 0;
 
- public:
-  int LvRound1 = -1, LvRound2 = -1, LvRound3 = -1;
-
- private:
   bool Timer3 = false, Timer2 = false, Timer1 = false, TImerStart = false;
   bool Sel1 = false, Sel2 = false, Sel3 = false, Sel4 = false, Sel5 = false, Sel6 = false;
   bool SelLiv = false;
@@ -197,22 +75,18 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
  public:
   int NumGiocatoriStanza = 0;
   int NumGiocatore = 0;
-  int Pg1 = 0, Pg2 = 0, Pg3 = 0, Pg4 = 0;
+  PerSlot<int> Pg;  // Pg1..Pg4: the player number seated in each slot, 0 for none
 
-  Ref<UIText> Punt1T, Punt2T, Punt3T, Punt4T;
+  PerSlot<Ref<UIText>> PuntT;  // Punt1T..Punt4T: the score boxes of play
   float TempoAttuale = 0.0f;
-  float TempoSelLivello = 0.0f;
-  float TempoLivello = 0.0f;
-  bool Caduto1 = false, Caduto2 = false, Caduto3 = false, Caduto4 = false;
-  bool Bot2 = false, Bot3 = false, Bot4 = false;
+  PerSlot<bool> Bot;  // Bot2..Bot4; slot 1 is never a bot
 
-  bool Discon1 = false, Discon2 = false, Discon3 = false, Discon4 = false;
+  PerSlot<bool> Discon;
   Ref<UIText> TestoTempoLivello;
   std::vector<Ref<SceneObject>> Livelli;
   std::vector<std::string> GuidaLivello;
   UI GraficaMenu;
   UI2 Round;
-  std::array<int, 4> PuntAttualiRound{};
   Lv0 Livello0;
   Lv1 Livello1;
   Lv2 Livello2;
@@ -228,9 +102,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   Skins Skin;
   VibrCam VibraCam;
   Ref<NetworkView> VistaRete;
-  Ref<SceneObject> Pos1, Pos2, Pos3, Pos4;
-  Ref<SceneObject> Pg1a, Pg2a, Pg3a, Pg4a;
-  Ref<SceneObject> Pg1b, Pg2b, Pg3b, Pg4b;
+  PerSlot<Ref<SceneObject>> Pos;
+  PerSlot<Ref<SceneObject>> Pga;  // Pg1a..Pg4a: the avatars
+  PerSlot<Ref<SceneObject>> Pgb;  // Pg1b..Pg4b: the avatars' camera carriers
 
  private:
   bool IndietroAndroid = false;
@@ -318,6 +192,11 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void OnAfterFrame() override;
   void VibrazioneCam();
 
+  // The rules' state, the 30 values of the stream; it changes only through the operations here.
+  const MatchState& state() const { return state_; }
+  // A whole state taken from elsewhere: the scene's start values, a screen's preview.
+  void adopt(const MatchState& state) { state_ = state; }
+
   // Read-only views for tests and the simulator's report.
   const Ref<SceneObject>& avatarOf(int slot) const;
   const Ref<SceneObject>& carrierOf(int slot) const;
@@ -336,9 +215,21 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool isOut(int slot) const;
   void setOut(int slot);
   void allOut();
+  // The changes other components ask of the match (MultiplayerSlotEvents.cpp); each one tests
+  // inside it whether this client may make it.
   // An avatar went into a fall volume: the owner sets it out. Every client keeps what it saw, for
   // the moment it becomes the owner of a round nobody was judging (see onMasterSwitched).
   void fellOff(int slot);
+  // An explosion caught the slot: the owner sets it out.
+  void slotFalls(int slot);
+  // The owner adds the points (negative ones take away) to the slot's round score.
+  void slotScores(int slot, int points);
+  // A drop taken: every client counts the drops it sees, until the owner's next tick.
+  void slotTakesDrop(int slot, int price);
+  // The slot reached the finish: the owner sets it out with the whole seconds left as its points.
+  void slotArrives(int slot);
+  // The slot's player left the room: the owner sets it out, in every round from then on.
+  void slotLeaves(int slot);
   void onMasterSwitched(int newMasterNumber) override;
   // Every slot still in scores one point.
   void survivorTick();
@@ -349,6 +240,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void scoreTexts();
   bool timeIsOut() const;
   bool everyoneOut() const;
+  // The rules of the level in play; none while no level is drawn.
+  LevelRules* rules() const { return rulesOf(state_.LivelloSel); }
   // A shared object spawned through the networking service (the owner's levels).
   SceneObject* spawnShared(const std::string& templateName, const Vec3& position, const Quat& rotation);
 
@@ -363,6 +256,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void resultsBranch();
   void matchEndBranch();
   void rewardCountUps();
+  void payAdRewards();
   void drawLevel();
   int drawnLevel();
   void iconAnimation();
@@ -371,18 +265,17 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void greyIcons();
   void startCountdown();
   void startPlay();
-  void playingInterface();
+  void playingInterface(const LevelRules& level);
   void scoreBoxes();
   void leaveResults();
   void cheer(int slot, bool won);
   void parkOnSeat(int slot);
   void moveToSpawn(int slot);
-  void removeFallingItems();
   void hideRoundInterface();
   void stopAvatars();
   void resetMatchValues();
   void restoreLevels();
-  LevelRules* rules() const;
+  LevelRules* rulesOf(int level) const;
   void playEffect(std::size_t index);
   void lookUpAvatars();
   void seatTable(int count);
@@ -391,8 +284,6 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void botFill();
   void pingDisplay();
   bool spawnOwnAvatar();
-  static Ref<SceneObject> Multiplayer::*avatarMember(int slot);
-  Ref<SceneObject>& avatarField(int slot);
   int seatOf(int slot) const;
   const Ref<SceneObject>& seatObject(int slot) const;
   void CompraSkin(int& saldo, const Ref<UIText>& testoSaldo, int prezzo, bool& giaPresa, const Ref<SceneObject>& avviso);
@@ -409,6 +300,11 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool ownerLeftDraw() const;
   void clearFallFlags();
   void judgeSeenFalls();
+  // The level rules keep their part of the state themselves; tests set states up directly.
+  friend class LevelRules;
+  friend struct MatchStateEditor;
+
+  MatchState state_;
   std::string typedCode_;
   std::array<bool, 4> fallsSeen_{};  // by slot - 1, this round, whoever owned the match
   float seenFallsDue_ = 0.0f;        // seconds of play until a new owner judges them

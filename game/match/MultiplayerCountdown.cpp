@@ -6,19 +6,11 @@
 
 namespace party {
 
-namespace {
-constexpr std::array<const char*, 8> kFallingItems{"Teschio(Clone)", "Dinamite(Clone)", "Caramella(Clone)",
-                                                   "Moneta(Clone)",  "Orologio(Clone)", "SaccaSoldi(Clone)",
-                                                   "Trofeo(Clone)",  "Gemma(Clone)"};
-constexpr float kRoundSeconds = 45.0f;
-constexpr float kFuseSeconds = 15.0f;
-}  // namespace
-
 // "5" down to "1" with a cue at each change to 3, 2 and 1, then "START"; one cue per frame, so
 // a frame that jumps two cue points gives the second in the next frame.
 void Multiplayer::countdownBranch() {
-  if (matchOwner()) TempoSelLivello -= app().time().deltaTime();
-  const float s = TempoSelLivello;
+  if (matchOwner()) state_.TempoSelLivello -= app().time().deltaTime();
+  const float s = state_.TempoSelLivello;
   if (s > 1.0f) {
     if (s < 3.5f && !Timer3) {
       playEffect(0);
@@ -36,15 +28,9 @@ void Multiplayer::countdownBranch() {
     playEffect(0);
     GraficaMenu.TempoColldownStart->text = "START";
     TImerStart = true;
-    if (LivelloSel == 3) removeFallingItems();
+    if (LevelRules* level = rules()) level->countdownEnd(*this);
   }
-  if (TempoSelLivello <= 0.0f) startPlay();
-}
-
-// The first found of each falling item's copy.
-void Multiplayer::removeFallingItems() {
-  for (const char* name : kFallingItems)
-    if (SceneObject* item = scene().find(name)) scene().remove(*item);
+  if (state_.TempoSelLivello <= 0.0f) startPlay();
 }
 
 void Multiplayer::startPlay() {
@@ -61,35 +47,35 @@ void Multiplayer::startPlay() {
     // stream, and moving it here too would drag it away from where its owner has it.
     if (avatar->get<NetworkView>()->isMine()) avatarControls->release(*this, slot, *avatar);
   }
-  if (LivelloSel < 0 || LivelloSel > 8) return;
-  if (LivelloSel != 1 && LivelloSel != 2 && LivelloSel != 6) {
+  LevelRules* level = rules();
+  if (!level) return;
+  if (level->punches()) {
     match::enableImage(scene(), "SkillPugno", true);
     match::enableImage(scene(), "Anello", true);
   }
-  playingInterface();
-  rules()->start(*this);
+  playingInterface(*level);
+  level->start(*this);
 }
 
-void Multiplayer::playingInterface() {
-  const bool timed = LivelloSel != 5 && LivelloSel != 6;
-  if (timed) TempoLivello = LivelloSel == 4 ? kFuseSeconds : kRoundSeconds;
+void Multiplayer::playingInterface(const LevelRules& level) {
+  const std::optional<float> seconds = level.roundSeconds();
+  if (seconds) state_.TempoLivello = *seconds;
   match::enableImage(scene(), "Joystick", true);
   scoreBoxes();
-  if (!timed) return;
+  if (!seconds) return;
   match::enableText(scene(), "Tempo", true);
   match::enableText(scene(), "TempoSecondi", true);
-  if (UIText* seconds = match::part<UIText>(match::named(scene(), "TempoSecondi"))) TestoTempoLivello = seconds;
+  if (UIText* text = match::part<UIText>(match::named(scene(), "TempoSecondi"))) TestoTempoLivello = text;
 }
 
 void Multiplayer::scoreBoxes() {
-  const std::array<Ref<UIText>*, 4> texts{&Punt1T, &Punt2T, &Punt3T, &Punt4T};
   for (int slot = 1; slot <= 4; ++slot) {
     const std::string box = match::slotName("Punt", slot);
     match::enableImage(scene(), box, true);
     UIText* t = match::part<UIText>(match::named(scene(), box));
     if (!t) continue;
     t->setEnabled(true);
-    *texts[static_cast<std::size_t>(slot - 1)] = t;
+    PuntT[Slot(slot)] = t;
   }
 }
 

@@ -29,14 +29,13 @@ bool Multiplayer::seatLeft(int slot) const {
 void Multiplayer::markDisconnected() {
   // Our own avatar goes only when the match-end screen clears the seats: nobody has left then.
   if (NumGiocatore < 1 || NumGiocatore > 4 || !avatarOf(NumGiocatore)) return;
-  const std::array<bool*, 4> marked{&Discon1, &Discon2, &Discon3, &Discon4};
   int others = 0;
   for (int slot = 1; slot <= 4; ++slot) {
     if (!seatLeft(slot)) {
       if (slot != NumGiocatore) ++others;
       continue;
     }
-    bool& discon = *marked[static_cast<std::size_t>(slot - 1)];
+    bool& discon = Discon[Slot(slot)];
     if (!discon) {
       if (const Ref<UIText>& name = NomiPgT[static_cast<std::size_t>(slot - 1)]) {
         name->text = name->text.empty() ? "Disconnected" : name->text + " Disconnected";
@@ -44,9 +43,9 @@ void Multiplayer::markDisconnected() {
       }
       discon = true;
     }
-    if (matchOwner()) setOut(slot);
+    slotLeaves(slot);
   }
-  if (others == 0) LvRound1 = LvRound2 = LvRound3 = kRoundsCancelled;
+  if (others == 0) state_.LvRound1 = state_.LvRound2 = state_.LvRound3 = kRoundsCancelled;
 }
 
 }  // namespace party

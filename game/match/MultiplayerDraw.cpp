@@ -16,33 +16,30 @@ constexpr float kCountdownStart = 5.49f;
 void Multiplayer::drawBranch() {
   TempoAttuale += app().time().deltaTime();
   if (matchOwner() && !SelLiv) drawLevel();
-  if (LivelloSel == 1) match::setActive(match::at(Livello1.TipiLabirinti, Livello1.LabRandom), true);
+  if (LevelRules* level = rules()) level->drawFrame(*this);
   iconAnimation();
 }
 
 // A level already played this match is refused; the draw is tried again next frame, and until
 // then the refused level stands in LivelloSel.
 void Multiplayer::drawLevel() {
-  int s = LivelloSel;
-  if (LvRound1 == -1) {
-    s = LivelloSel = LvRound1 = drawnLevel();
+  int s = state_.LivelloSel;
+  if (state_.LvRound1 == -1) {
+    s = state_.LivelloSel = state_.LvRound1 = drawnLevel();
     SelLiv = true;
-  } else if (LvRound2 == -1) {
-    s = LivelloSel = drawnLevel();
-    if (s != LvRound1) LvRound2 = s, SelLiv = true;
-  } else if (LvRound3 == -1) {
-    s = LivelloSel = drawnLevel();
-    if (s != LvRound1 && s != LvRound2) LvRound3 = s, SelLiv = true;
+  } else if (state_.LvRound2 == -1) {
+    s = state_.LivelloSel = drawnLevel();
+    if (s != state_.LvRound1) state_.LvRound2 = s, SelLiv = true;
+  } else if (state_.LvRound3 == -1) {
+    s = state_.LivelloSel = drawnLevel();
+    if (s != state_.LvRound1 && s != state_.LvRound2) state_.LvRound3 = s, SelLiv = true;
   }
-  if (s == 1) {
-    const int variants = static_cast<int>(Livello1.TipiLabirinti.size());
-    Livello1.LabRandom = app().random().range(0, std::max(variants, 1) - 1);
-  }
+  if (LevelRules* level = rulesOf(s)) level->drawn(*this);
 }
 
 // The level of the round being drawn: the next forced one when practising, else any icon.
 int Multiplayer::drawnLevel() {
-  const std::size_t round = LvRound1 == -1 ? 0 : LvRound2 == -1 ? 1 : 2;
+  const std::size_t round = state_.LvRound1 == -1 ? 0 : state_.LvRound2 == -1 ? 1 : 2;
   if (round < forcedLevels.size()) return forcedLevels[round];
   check(!GraficaMenu.Lv.empty(), "the draw screen holds the level icons");
   return app().random().range(0, static_cast<int>(GraficaMenu.Lv.size()) - 1);
@@ -60,7 +57,7 @@ void Multiplayer::iconAnimation() {
   if (iconStep(Sel2, 1.0f) || iconStep(Sel3, 1.5f) || iconStep(Sel4, 2.0f) || iconStep(Sel5, 2.5f)) return;
   if (TempoAttuale > 3.0f && !Sel6) {
     greyIcons();
-    if (Ref<UIImage> icon = match::at(GraficaMenu.Lv, LivelloSel)) icon->color = kIconOn;
+    if (Ref<UIImage> icon = match::at(GraficaMenu.Lv, state_.LivelloSel)) icon->color = kIconOn;
     playEffect(0);
     Sel6 = true;
     return;
@@ -73,7 +70,7 @@ void Multiplayer::iconAnimation() {
 // round timer, overwritten by the owner's older values and end the round at once. The owner's
 // timer rests during its draw, so any change means the owner has moved on.
 bool Multiplayer::ownerLeftDraw() const {
-  return matchOwner() || TempoSelLivello != drawTimer_;
+  return matchOwner() || state_.TempoSelLivello != drawTimer_;
 }
 
 bool Multiplayer::iconStep(bool& done, float after) {
@@ -107,13 +104,13 @@ void Multiplayer::startCountdown() {
   // everyone on their spawn points; it stays the main camera through play.
   if (NumGiocatore >= 1 && NumGiocatore <= 4 && carrierOf(NumGiocatore))
     if (auto* camera = carrierOf(NumGiocatore)->getInChildren<Camera>()) camera->setEnabled(true);
-  GraficaMenu.GuidaLivello->text = match::at(GuidaLivello, LivelloSel);
-  match::setActive(match::at(Livelli, LivelloSel), true);
+  GraficaMenu.GuidaLivello->text = match::at(GuidaLivello, state_.LivelloSel);
+  match::setActive(match::at(Livelli, state_.LivelloSel), true);
   AudioSource& music = *Audio.GestioneMusica->get<AudioSource>();
-  music.setClip(match::at(Audio.Canzoni, LivelloSel));
+  music.setClip(match::at(Audio.Canzoni, state_.LivelloSel));
   music.setVolume(1.0f);
   music.play();
-  TempoSelLivello = kCountdownStart;
+  state_.TempoSelLivello = kCountdownStart;
   for (int slot = 1; slot <= 4; ++slot) {
     if (!avatarOf(slot)) continue;
     moveToSpawn(slot);

@@ -4,15 +4,9 @@
 
 namespace party {
 
-namespace {
-
-// The levels where players drop out; in the others a fall flag leaves the avatar playing.
-bool dropOutLevel(int level) { return level == 1 || level == 4 || level == 5 || level == 6 || level == 8; }
-
-}  // namespace
-
 void Multiplayer::OnPhysicsStep() {
-  if (RoundInCorso && dropOutLevel(LivelloSel)) holdFallen();
+  if (RoundInCorso)
+    if (const LevelRules* playing = rules(); playing && playing->fallDropsOut()) holdFallen();
   if (!(IniziaRound || RoundInCorso || CalcoloPunti || PartitaFinita)) return;
   markDisconnected();
   if (!RoundInCorso) return;
@@ -38,13 +32,7 @@ void Multiplayer::holdFallen() {
 // The local player who fell loses the controls and watches through the level's camera.
 void Multiplayer::spectate() {
   for (const char* control : {"Joystick", "SkillPugno", "Anello"}) match::enableImage(scene(), control, false);
-  switch (LivelloSel) {
-    case 1: return match::setActive(match::at(Livello1.Camera, Livello1.LabRandom), true);
-    case 4: return match::setActive(Livello4.Camera, true);
-    case 5: return match::setActive(Livello5.Camera, true);
-    case 6: return match::setActive(Livello6.Camera, true);
-    default: return;  // level 8's view comes with the fall itself
-  }
+  if (LevelRules* level = rules()) level->spectate(*this);
 }
 
 }  // namespace party

@@ -20,10 +20,6 @@ void Multiplayer::OnCreate() {
   if (Shop.SoldiTotT) Shop.SoldiTotT->text = format0(Shop.SoldiTotali);
   if (Shop.GemmeTotT) Shop.GemmeTotT->text = format0(Shop.GemmeTotali);
   AdsScript = object().get<Pubblicita>();
-  if (AdsScript)
-    AdsScript->ManagerScript = {&Shop.SoldiTotali,  &Shop.GemmeTotali,     &Round.SoldiPartita,
-                                &Round.SoldiTotAnim, &Round.GemmeTotAnim,   &Round.SoldiRoundFinito,
-                                &AdsOroVista,        &AdsGemmeVista,        [this] { Salva(); }};
 }
 
 void Multiplayer::OnRemove() {
@@ -45,6 +41,7 @@ Multiplayer::Phase Multiplayer::phase() const {
 // One branch per frame: the first phase whose flag is set. A branch that changes the phase
 // takes effect from the next frame.
 void Multiplayer::OnFrame() {
+  payAdRewards();
   switch (phase()) {
     case Phase::Search: return searchBranch();
     case Phase::Seated: return seatedBranch();
@@ -74,10 +71,10 @@ const char* Multiplayer::phaseName() const {
 bool Multiplayer::matchOwner() const { return VistaRete && VistaRete->isMine(); }
 
 // None for a level number outside 0..8 (one from the stream names nothing).
-LevelRules* Multiplayer::rules() const {
-  if (LivelloSel < 0 || LivelloSel > 8) return nullptr;
+LevelRules* Multiplayer::rulesOf(int level) const {
+  if (level < 0 || level > 8) return nullptr;
   check(levelRules.size() == 9, "the scene gives the rules of the nine levels");
-  return levelRules[static_cast<std::size_t>(LivelloSel)].get();
+  return levelRules[static_cast<std::size_t>(level)].get();
 }
 
 void Multiplayer::playEffect(std::size_t index) {
@@ -85,33 +82,20 @@ void Multiplayer::playEffect(std::size_t index) {
   Audio.EffettiSonori[index]->play();
 }
 
-Ref<SceneObject> Multiplayer::*Multiplayer::avatarMember(int slot) {
-  check(slot >= 1 && slot <= 4, "slot out of 1..4");
-  static constexpr std::array<Ref<SceneObject> Multiplayer::*, 4> kAvatars{&Multiplayer::Pg1a, &Multiplayer::Pg2a,
-                                                                          &Multiplayer::Pg3a, &Multiplayer::Pg4a};
-  return kAvatars[static_cast<std::size_t>(slot - 1)];
+const Ref<SceneObject>& Multiplayer::avatarOf(int slot) const {
+  return Pga[Slot(slot)];
 }
 
-Ref<SceneObject>& Multiplayer::avatarField(int slot) { return this->*avatarMember(slot); }
-
-const Ref<SceneObject>& Multiplayer::avatarOf(int slot) const { return this->*avatarMember(slot); }
-
 const Ref<SceneObject>& Multiplayer::carrierOf(int slot) const {
-  check(slot >= 1 && slot <= 4, "slot out of 1..4");
-  const std::array<const Ref<SceneObject>*, 4> carriers{&Pg1b, &Pg2b, &Pg3b, &Pg4b};
-  return *carriers[static_cast<std::size_t>(slot - 1)];
+  return Pgb[Slot(slot)];
 }
 
 int Multiplayer::seatOf(int slot) const {
-  check(slot >= 1 && slot <= 4, "slot out of 1..4");
-  const std::array<int, 4> seats{Pg1, Pg2, Pg3, Pg4};
-  return seats[static_cast<std::size_t>(slot - 1)];
+  return Pg[Slot(slot)];
 }
 
 const Ref<SceneObject>& Multiplayer::seatObject(int slot) const {
-  check(slot >= 1 && slot <= 4, "slot out of 1..4");
-  const std::array<const Ref<SceneObject>*, 4> seats{&Pos1, &Pos2, &Pos3, &Pos4};
-  return *seats[static_cast<std::size_t>(slot - 1)];
+  return Pos[Slot(slot)];
 }
 
 }  // namespace party

@@ -13,8 +13,8 @@ constexpr float kMatchEndSeconds = 4.0f;
 // The placements stand while the coin balance counts up to its new total; then the avatars are
 // gone, the interstitial shows and the results screen stays until the return control.
 void Multiplayer::matchEndBranch() {
-  if (matchOwner()) TempoLivello += app().time().deltaTime();
-  if (TempoLivello <= kMatchEndSeconds) return;
+  if (matchOwner()) state_.TempoLivello += app().time().deltaTime();
+  if (state_.TempoLivello <= kMatchEndSeconds) return;
   for (int slot = 1; slot <= 4; ++slot)
     if (avatarOf(slot)) scene().remove(*carrierOf(slot));
   if (Round.SoldiTotAnim < static_cast<float>(Shop.SoldiTotali)) {

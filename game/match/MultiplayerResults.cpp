@@ -13,27 +13,30 @@ constexpr float kResultsSeconds = 5.0f;
 // The round's points and the totals counting up (the owner counts, the others show its count),
 // then the next round's seats or the match's end.
 void Multiplayer::resultsBranch() {
-  for (std::size_t k = 0; k < 4; ++k) Round.PuntRoundT[k]->text = "+" + std::to_string(Round.PuntRound[k]);
-  if (LvRound1 == 3 || LvRound2 == 3 || LvRound3 == 3) removeFallingItems();
+  for (std::size_t k = 0; k < 4; ++k) Round.PuntRoundT[k]->text = "+" + std::to_string(state_.PuntRound.values[k]);
+  for (int played : {state_.LvRound1, state_.LvRound2, state_.LvRound3})
+    if (LevelRules* level = rulesOf(played)) level->results(*this);
   TempoAttuale += app().time().deltaTime();
   if (matchOwner()) {
     for (std::size_t k = 0; k < 4; ++k)
-      if (Round.PuntTotaliAnim[k] < static_cast<float>(Round.PuntTotali[k])) Round.PuntTotaliAnim[k] += kTotalsPerFrame;
+      if (state_.PuntTotaliAnim.values[k] < static_cast<float>(state_.PuntTotali.values[k]))
+        state_.PuntTotaliAnim.values[k] += kTotalsPerFrame;
     for (std::size_t k = 0; k < 4; ++k)
-      if (Round.PuntTotaliAnim[k] > static_cast<float>(Round.PuntTotali[k]))
-        Round.PuntTotaliAnim[k] = static_cast<float>(Round.PuntTotali[k]);
+      if (state_.PuntTotaliAnim.values[k] > static_cast<float>(state_.PuntTotali.values[k]))
+        state_.PuntTotaliAnim.values[k] = static_cast<float>(state_.PuntTotali.values[k]);
   }
   bool counted = true;
-  for (std::size_t k = 0; k < 4; ++k) counted = counted && Round.PuntTotaliAnim[k] == static_cast<float>(Round.PuntTotali[k]);
+  for (std::size_t k = 0; k < 4; ++k)
+    counted = counted && state_.PuntTotaliAnim.values[k] == static_cast<float>(state_.PuntTotali.values[k]);
   if (counted && TempoAttuale > kResultsSeconds) leaveResults();
-  for (std::size_t k = 0; k < 4; ++k) Round.PuntT[k]->text = format0(Round.PuntTotaliAnim[k]);
+  for (std::size_t k = 0; k < 4; ++k) Round.PuntT[k]->text = format0(state_.PuntTotaliAnim.values[k]);
 }
 
 void Multiplayer::leaveResults() {
   TempoAttuale = 0.0f;
   CalcoloPunti = false;
-  if (LvRound1 == -1 || LvRound2 == -1 || LvRound3 == -1) {
-    for (int slot = 1; slot <= 4; ++slot) cheer(slot, Round.PuntRound[static_cast<std::size_t>(slot - 1)] == 80);
+  if (state_.LvRound1 == -1 || state_.LvRound2 == -1 || state_.LvRound3 == -1) {
+    for (int slot = 1; slot <= 4; ++slot) cheer(slot, state_.PuntRound[Slot(slot)] == 80);
     PartitaIniziata = true;
   } else {
     PartitaFinita = true;
@@ -42,9 +45,9 @@ void Multiplayer::leaveResults() {
     for (int slot = 1; slot <= 4; ++slot)
       cheer(slot, Round.PosPgPartitaTerminata[static_cast<std::size_t>(slot - 1)]->text == "1°");
   }
-  match::setActive(match::at(GraficaMenu.LvFatti, LivelloSel), true);
+  match::setActive(match::at(GraficaMenu.LvFatti, state_.LivelloSel), true);
   GraficaMenu.CameraUI->get<AnimationController>()->setBool("RoundTerminato", false);
-  PuntAttualiRound = {};
+  state_.PuntAttualiRound = {};
 }
 
 // A slot whose player has left gets no trigger.

@@ -55,28 +55,28 @@ void Multiplayer::RicaricaGioco() {
 
 void Multiplayer::resetMatchValues() {
   AdsGemmeVista = PartitaFinita = AdsOroVista = false;
-  LivelloSelRandom = LivelloSel = 0;
-  Pg1 = Pg2 = Pg3 = Pg4 = 0;
+  LivelloSelRandom = state_.LivelloSel = 0;
+  Pg = {};
   NumGiocatoriStanza = NumGiocatore = 0;
-  Discon1 = Discon2 = Discon3 = Discon4 = false;
+  Discon = {};
   TempoAttuale = 0.0f;
-  TempoSelLivello = kSeatedSeconds;
-  TempoLivello = kRoundSeconds;
+  state_.TempoSelLivello = kSeatedSeconds;
+  state_.TempoLivello = kRoundSeconds;
   clearFallFlags();
-  Bot2 = Bot3 = Bot4 = false;
-  LvRound1 = LvRound2 = LvRound3 = -1;
-  Round.PuntTotali = {};
-  Round.PuntRound = {};
-  Round.PuntTotaliAnim = {};
+  Bot = {};
+  state_.LvRound1 = state_.LvRound2 = state_.LvRound3 = -1;
+  state_.PuntTotali = {};
+  state_.PuntRound = {};
+  state_.PuntTotaliAnim = {};
   Round.SoldiPartita = 0;
   Round.SoldiTotAnim = Round.GemmeTotAnim = 0.0f;
-  PuntAttualiRound = {};
-  Livello1.LabRandom = 0;
+  state_.PuntAttualiRound = {};
+  state_.Livello1.LabRandom = 0;
   Livello3.OggettoRandom = 0;
-  Livello4.PgBomba = 0;
+  state_.Livello4.PgBomba = 0;
   Livello4.BombaScript.reset();
   Livello5.BombeAttivabili = 0;
-  Livello8.MuroRandom = 0;
+  state_.Livello8.MuroRandom = 0;
   VibraCam.Vibra = false;
 }
 

@@ -17,8 +17,8 @@ constexpr float kSeatedSeconds = 7.0f;
 void Multiplayer::RoundFinito() {
   RoundInCorso = false;
   CalcoloPunti = true;
-  TempoSelLivello = kSeatedSeconds;
-  TempoLivello = 0.0f;
+  state_.TempoSelLivello = kSeatedSeconds;
+  state_.TempoLivello = 0.0f;
   playEffect(1);
   if (NumGiocatore >= 1 && NumGiocatore <= 4 && carrierOf(NumGiocatore))
     if (auto* follow = carrierOf(NumGiocatore)->getInChildren<Camera>()) follow->setEnabled(false);
@@ -28,7 +28,7 @@ void Multiplayer::RoundFinito() {
   auto* rigAnimation = rig.get<AnimationController>();
   rigAnimation->play("RoundTerminato");
   rigAnimation->setBool("RoundTerminato", true);
-  match::setActive(match::at(Livello1.Camera, Livello1.LabRandom), false);
+  match::setActive(match::at(Livello1.Camera, state_.Livello1.LabRandom), false);
   match::setActive(Livello4.Camera, false);
   Livello5.BombeAttivabili = 0;
   match::setActive(Livello5.Camera, false);
@@ -39,15 +39,13 @@ void Multiplayer::RoundFinito() {
   Livello0.Corona.reset();
   if (Livello4.Bomba) scene().remove(*Livello4.Bomba);
   Livello4.Bomba.reset();
-  if (LivelloSel == 7)
-    if (SceneObject* ball = scene().find("Palla(Clone)")) scene().remove(*ball);
+  if (LevelRules* level = rules()) level->roundEnd(*this);
   hideRoundInterface();
   stopAvatars();
-  if (LevelRules* level = rules()) level->roundEnd(*this);
-  match::setActive(match::at(Livelli, LivelloSel), false);
+  match::setActive(match::at(Livelli, state_.LivelloSel), false);
   Audio.GestioneMusica->get<AttenuazioneMusica>()->AttenuazioneVolume();
   match::setActive(GraficaMenu.LuceMenu, true);
-  if (LvRound1 == -1 || LvRound2 == -1 || LvRound3 == -1) {
+  if (state_.LvRound1 == -1 || state_.LvRound2 == -1 || state_.LvRound3 == -1) {
     GraficaMenu.TempoCooldownLivelli->text = "Random level in 7...";
     return;
   }
@@ -60,10 +58,9 @@ void Multiplayer::hideRoundInterface() {
   Scene& s = scene();
   if (UIImage* ring = match::part<UIImage>(match::named(s, "SkillPugno"))) ring->setFillAmount(1.0f);
   match::enableImage(s, "Joystick", false);
-  const std::array<const Ref<UIText>*, 4> texts{&Punt1T, &Punt2T, &Punt3T, &Punt4T};
   for (int slot = 1; slot <= 4; ++slot) {
     match::enableImage(s, match::slotName("Punt", slot), false);
-    if (const Ref<UIText>& t = *texts[static_cast<std::size_t>(slot - 1)]) t->setEnabled(false);
+    if (const Ref<UIText>& t = PuntT[Slot(slot)]) t->setEnabled(false);
   }
   match::enableText(s, "Tempo", false);
   match::enableText(s, "TempoSecondi", false);

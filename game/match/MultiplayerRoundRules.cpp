@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/match/Multiplayer.h"
 #include "game/match/NumberFormat.h"
 #include "platform/app/App.h"
@@ -9,25 +11,18 @@ namespace {
 // Over a slow, lossy line: some twenty of the owner's ticks, and a resent message or two.
 constexpr float kPlaySeenSeconds = 2.0f;
 
-bool Multiplayer::*fallFlag(int slot) {
-  check(slot >= 1 && slot <= 4, "slot out of 1..4");
-  static constexpr std::array<bool Multiplayer::*, 4> kFlags{&Multiplayer::Caduto1, &Multiplayer::Caduto2,
-                                                             &Multiplayer::Caduto3, &Multiplayer::Caduto4};
-  return kFlags[static_cast<std::size_t>(slot - 1)];
-}
 }  // namespace
 
-bool Multiplayer::isOut(int slot) const { return this->*fallFlag(slot); }
+bool Multiplayer::isOut(int slot) const {
+  return state_.Caduto[Slot(slot)];
+}
 
-void Multiplayer::setOut(int slot) { this->*fallFlag(slot) = true; }
+void Multiplayer::setOut(int slot) {
+  state_.Caduto[Slot(slot)] = true;
+}
 
 void Multiplayer::allOut() {
   for (int slot = 1; slot <= 4; ++slot) setOut(slot);
-}
-
-void Multiplayer::fellOff(int slot) {
-  fallsSeen_[static_cast<std::size_t>(slot - 1)] = true;
-  if (matchOwner()) setOut(slot);
 }
 
 // An owner whose game died stays the room's master until the server drops it, about ten seconds:
@@ -52,14 +47,14 @@ void Multiplayer::judgeSeenFalls() {
 }
 
 void Multiplayer::clearFallFlags() {
-  Caduto1 = Caduto2 = Caduto3 = Caduto4 = false;
+  state_.Caduto = {};
   fallsSeen_ = {};
   seenFallsDue_ = 0.0f;
 }
 
 void Multiplayer::survivorTick() {
   for (int slot = 1; slot <= 4; ++slot)
-    if (!isOut(slot)) ++PuntAttualiRound[static_cast<std::size_t>(slot - 1)];
+    if (!isOut(slot)) ++state_.PuntAttualiRound[Slot(slot)];
 }
 
 void Multiplayer::lastOutRule() {
@@ -68,24 +63,27 @@ void Multiplayer::lastOutRule() {
     if (!isOut(slot)) ++in, last = slot;
   if (in != 1) return;
   setOut(last);
-  PuntAttualiRound[static_cast<std::size_t>(last - 1)] += 2;
+  state_.PuntAttualiRound[Slot(last)] += 2;
 }
 
 void Multiplayer::timerRoutine() {
-  if (TempoLivello <= 0.0f) return;
-  if (matchOwner()) TempoLivello -= app().time().deltaTime();
-  TestoTempoLivello->text = format0(TempoLivello);
+  if (state_.TempoLivello <= 0.0f) return;
+  if (matchOwner()) state_.TempoLivello -= app().time().deltaTime();
+  TestoTempoLivello->text = format0(state_.TempoLivello);
   scoreTexts();
 }
 
 void Multiplayer::scoreTexts() {
-  const std::array<const Ref<UIText>*, 4> texts{&Punt1T, &Punt2T, &Punt3T, &Punt4T};
-  for (std::size_t k = 0; k < 4; ++k) (*texts[k])->text = format0(PuntAttualiRound[k]);
+  for (const Slot s : kSlots) PuntT[s]->text = format0(state_.PuntAttualiRound[s]);
 }
 
-bool Multiplayer::timeIsOut() const { return TempoLivello <= 0.0f; }
+bool Multiplayer::timeIsOut() const {
+  return state_.TempoLivello <= 0.0f;
+}
 
-bool Multiplayer::everyoneOut() const { return Caduto1 && Caduto2 && Caduto3 && Caduto4; }
+bool Multiplayer::everyoneOut() const {
+  return std::all_of(state_.Caduto.begin(), state_.Caduto.end(), [](bool out) { return out; });
+}
 
 SceneObject* Multiplayer::spawnShared(const std::string& templateName, const Vec3& position, const Quat& rotation) {
   return net()->spawn(templateName, position, rotation);

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <string>
 
 #include "game/match/ConnectionNotice.h"
+#include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "game/match/NumberFormat.h"
 #include "platform/app/App.h"
@@ -71,9 +73,9 @@ void Multiplayer::FermaRicercaGiocatori() {
   InConnessione = RicercaGiocatori = CreaCercaStanza = InStanza = GiocatoriTrovati = false;
   friendsWay = Friends::None;
   NumGiocatoriStanza = NumGiocatore = 0;
-  Pg1 = Pg2 = Pg3 = Pg4 = 0;
+  Pg = {};
   TempoAttuale = 0.0f;
-  TempoSelLivello = 7.0f;
+  state_.TempoSelLivello = 7.0f;
   setText(GraficaMenu.TempoRicercaGiocatori, "Waiting for other players... (0)");
   for (const auto* indicator :
        {&GraficaMenu.Pg1Loggato, &GraficaMenu.Pg2Trovato, &GraficaMenu.Pg3Trovato, &GraficaMenu.Pg4Trovato}) {
@@ -111,7 +113,7 @@ void Multiplayer::onJoinedRoom() {
 
 // Said only when it cuts short what the player asked for: a search, or a match in a room.
 void Multiplayer::onDisconnected(wire::DisconnectCause cause) {
-  const bool seated = Pg1 != 0 || Pg2 != 0 || Pg3 != 0 || Pg4 != 0;
+  const bool seated = std::any_of(Pg.begin(), Pg.end(), [](int number) { return number != 0; });
   const bool noticed = RicercaGiocatori || (seated && phase() != Phase::Menu);
   InConnessione = false;
   LogIn = false;
@@ -154,18 +156,16 @@ void Multiplayer::searchBranch() {
   friendsWay = Friends::None;
   PartitaIniziata = true;
   TempoAttuale = 0.0f;
-  if (Bot2) setText(NomiPgT[1], "Bot2");
-  if (Bot3) setText(NomiPgT[2], "Bot3");
-  if (Bot4) setText(NomiPgT[3], "Bot4");
+  for (int slot = 2; slot <= 4; ++slot)
+    if (Bot[Slot(slot)]) setText(NomiPgT[Slot(slot).index()], match::slotName("Bot", slot));
 }
 
 // Slot k takes list entry k-1; a count outside 1..4 leaves the table as it is.
 void Multiplayer::seatTable(int count) {
   if (count < 1 || count > 4) return;
   const auto& players = net()->players();
-  std::array<int*, 4> seats{&Pg1, &Pg2, &Pg3, &Pg4};
-  for (int k = 0; k < 4; ++k)
-    *seats[static_cast<std::size_t>(k)] = k < count ? static_cast<int>(players[static_cast<std::size_t>(k)].number) : 0;
+  for (std::size_t k = 0; k < 4; ++k)
+    Pg.values[k] = k < static_cast<std::size_t>(count) ? static_cast<int>(players[k].number) : 0;
 }
 
 void Multiplayer::seatIndicators(int count) {
@@ -220,17 +220,17 @@ void Multiplayer::playersFound(const char* status) {
 void Multiplayer::botFill() {
   NumGiocatoriStanza = 4;
   playersFound("loading bots...");
-  NumGiocatore = Pg1;
+  NumGiocatore = Pg[Slot(1)];
   const Quat rotation = object().transform().rotation();
   for (int slot = 2; slot <= 4; ++slot) {
     const Ref<SceneObject>& seat = seatObject(slot);
     const Vec3 at = (seat ? seat->transform().position() : Vec3(0.0f)) + Vec3(0, 50, 0);
     net()->spawn("Bot" + std::to_string(slot), at, rotation);
   }
-  Bot2 = Bot3 = Bot4 = true;
-  setText(NomiPgT[1], "Bot2");
-  setText(NomiPgT[2], "Bot3");
-  setText(NomiPgT[3], "Bot4");
+  for (int slot = 2; slot <= 4; ++slot) {
+    Bot[Slot(slot)] = true;
+    setText(NomiPgT[Slot(slot).index()], match::slotName("Bot", slot));
+  }
   pingDisplay();
 }
 
@@ -246,14 +246,14 @@ void Multiplayer::pingDisplay() {
 // The first slot seated with the local player's number and no avatar yet gets its avatar.
 bool Multiplayer::spawnOwnAvatar() {
   for (int slot = 1; slot <= 4; ++slot) {
-    if (NumGiocatore != seatOf(slot) || avatarField(slot)) continue;
+    if (NumGiocatore != seatOf(slot) || Pga[Slot(slot)]) continue;
     if (SceneObject* events = scene().find("EventSystem(Clone)")) scene().remove(*events);
     NumGiocatore = slot;
     const Ref<SceneObject>& seat = seatObject(slot);
     const Vec3 at = (seat ? seat->transform().position() : Vec3(0.0f)) + Vec3(0, 50, 0);
     net()->spawn("Pg" + std::to_string(slot) + std::to_string(Skin.SkinSel), at, object().transform().rotation());
-    avatarField(slot) = scene().findWithTag("Pg" + std::to_string(slot));
-    if (avatarField(slot) && seat) avatarField(slot)->transform().setRotation(seat->transform().rotation());
+    Pga[Slot(slot)] = scene().findWithTag("Pg" + std::to_string(slot));
+    if (Pga[Slot(slot)] && seat) Pga[Slot(slot)]->transform().setRotation(seat->transform().rotation());
     return true;
   }
   return false;

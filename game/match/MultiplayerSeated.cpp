@@ -8,24 +8,23 @@ namespace party {
 
 // Avatars wait on their seats while the owner's clock runs down to the draw.
 void Multiplayer::seatedBranch() {
-  if (matchOwner()) TempoSelLivello -= app().time().deltaTime();
-  if (TempoSelLivello <= 5.0f)
-    GraficaMenu.TempoCooldownLivelli->text = "Random level in " + format0(TempoSelLivello) + "...";
+  if (matchOwner()) state_.TempoSelLivello -= app().time().deltaTime();
+  if (state_.TempoSelLivello <= 5.0f)
+    GraficaMenu.TempoCooldownLivelli->text = "Random level in " + format0(state_.TempoSelLivello) + "...";
   lookUpAvatars();
   for (int slot = 1; slot <= 4; ++slot)
     if (avatarOf(slot)) parkOnSeat(slot);
-  if (TempoSelLivello > 0.0f) return;
-  drawTimer_ = TempoSelLivello;
+  if (state_.TempoSelLivello > 0.0f) return;
+  drawTimer_ = state_.TempoSelLivello;
   PartitaIniziata = false;
   SelezioneLivello = true;
   GraficaMenu.CameraUI->get<AnimationController>()->setBool("SelezioneLivello", true);
 }
 
 void Multiplayer::lookUpAvatars() {
-  const std::array<Ref<SceneObject>*, 4> carriers{&Pg1b, &Pg2b, &Pg3b, &Pg4b};
   for (int slot = 1; slot <= 4; ++slot) {
-    avatarField(slot) = scene().findWithTag(match::slotName("Pg", slot));
-    *carriers[static_cast<std::size_t>(slot - 1)] = scene().findWithTag(match::slotName("Pg", slot) + "'");
+    Pga[Slot(slot)] = scene().findWithTag(match::slotName("Pg", slot));
+    Pgb[Slot(slot)] = scene().findWithTag(match::slotName("Pg", slot) + "'");
   }
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/match/Multiplayer.h"
 #include "game/match/NumberFormat.h"
 #include "game/match/Standings.h"
@@ -16,17 +18,17 @@ constexpr std::array<int, 4> kCoins{50, 40, 30, 20};
 // The owner ranks and awards; the others take its points from the stream and end the round.
 void Multiplayer::CalcoloPosizioneClassifica() {
   if (matchOwner()) {
-    const std::array<int, 4> points = roundPoints(PuntAttualiRound);
+    const std::array<int, 4> points = roundPoints(state_.PuntAttualiRound.values);
     for (std::size_t k = 0; k < 4; ++k) {
-      Round.PuntRound[k] = points[k];
-      Round.PuntTotali[k] += points[k];
+      state_.PuntRound.values[k] = points[k];
+      state_.PuntTotali.values[k] += points[k];
     }
   }
   RoundFinito();
 }
 
 void Multiplayer::CalcoloPosizionePartitaFinita() {
-  const std::array<int, 4> places = standing(Round.PuntTotali);
+  const std::array<int, 4> places = standing(state_.PuntTotali.values);
   for (std::size_t k = 0; k < 4; ++k)
     Round.PosPgPartitaTerminata[k]->text = kPlaces[static_cast<std::size_t>(places[k] - 1)];
   if (NumGiocatore >= 1 && NumGiocatore <= 4) {
@@ -35,7 +37,8 @@ void Multiplayer::CalcoloPosizionePartitaFinita() {
       if (mine == kPlaces[p]) Round.Posizione->text = kSentences[p];
   }
   // Against bots nothing is reported; otherwise the winner claims, the others confirm.
-  if (auto* board = object().get<ClassificaOnline>(); board && !Bot2 && !Bot3 && !Bot4) {
+  if (auto* board = object().get<ClassificaOnline>();
+      board && std::none_of(Bot.begin(), Bot.end(), [](bool bot) { return bot; })) {
     if (Round.Posizione->text == kSentences[0]) {
       board->InviaAClassifica();
     } else {

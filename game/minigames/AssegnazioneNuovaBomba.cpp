@@ -6,7 +6,7 @@ namespace party {
 
 void Multiplayer::AssegnazioneNuovaBomba() {
   std::vector<int> in;
-  const std::array<bool, 4> out{Caduto1, Caduto2, Caduto3, Caduto4};
+  const std::array<bool, 4> out = state_.Caduto.values;
   for (int slot = 1; slot <= 4; ++slot)
     if (!out[static_cast<std::size_t>(slot - 1)]) in.push_back(slot);
   // Four still in: the round's start places the first holder; one: the round logic ends it.

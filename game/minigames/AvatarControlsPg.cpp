@@ -10,7 +10,7 @@ namespace party {
 namespace {
 
 bool botSeat(const Multiplayer& m, int slot) {
-  return (slot == 2 && m.Bot2) || (slot == 3 && m.Bot3) || (slot == 4 && m.Bot4);
+  return slot >= 1 && slot <= 4 && m.Bot[Slot(slot)];
 }
 
 class PgControls final : public AvatarControls {

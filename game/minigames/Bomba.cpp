@@ -59,11 +59,10 @@ void Bomba::Spostamento() {
 // Written on every client; only the owner's own avatar moves by them.
 void Bomba::runningFactors(int holder) {
   if (!ManagerScript) return;
-  const std::array<bool, 4> bot{false, ManagerScript->Bot2, ManagerScript->Bot3, ManagerScript->Bot4};
   for (int slot = 1; slot <= 4; ++slot) {
     SceneObject* avatar = avatars().of(slot).get();
     MovimentoPg* move = avatar ? avatar->get<MovimentoPg>() : nullptr;
-    if (!move || bot[static_cast<std::size_t>(slot - 1)]) continue;
+    if (!move || ManagerScript->Bot[Slot(slot)]) continue;
     const float factor = slot == holder ? kHolderRunFactor : kOthersRunFactor;
     move->VelMovimento = factor;
     move->VelAnimazione = factor;

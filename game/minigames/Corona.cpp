@@ -59,7 +59,7 @@ void Corona::OnFrame() {
   if (!ownedHere()) return;
   ConteggioPunti += dt;
   if (ConteggioPunti > kPointSeconds) {
-    if (ManagerScript) ManagerScript->PuntAttualiRound[static_cast<std::size_t>(holder - 1)] += 1;
+    if (ManagerScript) ManagerScript->slotScores(holder, 1);
     ConteggioPunti = 0.0f;
   }
 }

@@ -33,6 +33,9 @@ class Level0Rules final : public LevelRules {
   void frame(Multiplayer& m) override { m.timerRoutine(); }
   void physicsStep(Multiplayer& m) override { replaceMissingCrown(m); }
   bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
+  BotPlan botPlan(const Multiplayer&) const override {
+    return {.kind = BotPlan::Kind::Crown, .target = "Corona(Clone)"};
+  }
 };
 
 }  // namespace

@@ -1,5 +1,9 @@
+#include <algorithm>
+
+#include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Levels.h"
+#include "platform/app/App.h"
 #include "platform/scene/Scene.h"
 
 namespace party {
@@ -11,9 +15,29 @@ class Level1Rules final : public LevelRules {
  public:
   void frame(Multiplayer& m) override {
     m.timerRoutine();
-    if (m.TempoLivello <= 0.0f) m.allOut();
+    if (state(m).TempoLivello <= 0.0f) m.allOut();
   }
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool fallDropsOut() const override { return true; }
+  bool punches() const override { return false; }
+
+  // Each labyrinth has five waypoints of its own; without one drawn, a bot keeps the one it has.
+  BotPlan botPlan(const Multiplayer& m) const override {
+    const int lab = m.state().Livello1.LabRandom;
+    if (lab < 0 || lab > 3) return {.kind = BotPlan::Kind::Crossing, .keepWaypoint = true};
+    return {.kind = BotPlan::Kind::Crossing, .lo = 5 * lab, .hi = 5 * lab + 4};
+  }
+
+  void drawn(Multiplayer& m) override {
+    const int variants = static_cast<int>(m.Livello1.TipiLabirinti.size());
+    state(m).Livello1.LabRandom = m.app().random().range(0, std::max(variants, 1) - 1);
+  }
+  void drawFrame(Multiplayer& m) override {
+    match::setActive(match::at(m.Livello1.TipiLabirinti, m.state().Livello1.LabRandom), true);
+  }
+  void spectate(Multiplayer& m) override {
+    match::setActive(match::at(m.Livello1.Camera, m.state().Livello1.LabRandom), true);
+  }
 };
 
 }  // namespace

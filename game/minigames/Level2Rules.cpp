@@ -12,6 +12,8 @@ class Level2Rules final : public LevelRules {
  public:
   void frame(Multiplayer& m) override { m.timerRoutine(); }
   bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
+  bool punches() const override { return false; }
+  BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Crossing, .lo = 0, .hi = 8}; }
 
   // Every tile unpainted again. Tiles are found only while the level is on.
   void reset(Multiplayer& m) override {

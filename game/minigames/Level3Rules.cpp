@@ -11,6 +11,9 @@ namespace {
 constexpr float kDrawFrom = 0.5f;
 constexpr float kDropEvery = 1.25f;
 constexpr float kDropHeight = 5.5f;
+constexpr std::array<const char*, 8> kFallingItems{"Teschio(Clone)", "Dinamite(Clone)", "Caramella(Clone)",
+                                                   "Moneta(Clone)",  "Orologio(Clone)", "SaccaSoldi(Clone)",
+                                                   "Trofeo(Clone)",  "Gemma(Clone)"};
 
 // Falling items that add or take away points: one every 1.25 s, its kind and place drawn anew
 // every frame from 0.5 s on, the last draw counting.
@@ -23,20 +26,29 @@ class Level3Rules final : public LevelRules {
   }
 
   void frame(Multiplayer& m) override {
-    if (m.TempoLivello <= 0.0f) return;
+    if (state(m).TempoLivello <= 0.0f) return;
     if (m.matchOwner()) drop(m);
-    m.TestoTempoLivello->text = format0(m.TempoLivello);
+    m.TestoTempoLivello->text = format0(state(m).TempoLivello);
     m.scoreTexts();
   }
 
   bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
+  BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Drops}; }
+  void countdownEnd(Multiplayer& m) override { removeFallingItems(m); }
+  void results(Multiplayer& m) override { removeFallingItems(m); }
 
  private:
+  // The first found of each falling item's copy.
+  static void removeFallingItems(Multiplayer& m) {
+    for (const char* name : kFallingItems)
+      if (SceneObject* item = m.scene().find(name)) m.scene().remove(*item);
+  }
+
   static void drop(Multiplayer& m) {
     auto& lv = m.Livello3;
     Random& random = m.app().random();
     const float dt = m.app().time().deltaTime();
-    m.TempoLivello -= dt;
+    state(m).TempoLivello -= dt;
     lv.TempoSpawnOggetto += dt;
     if (lv.TempoSpawnOggetto >= kDrawFrom && !lv.OggettiDroppabili.empty()) {
       lv.OggettoRandom = random.range(0, static_cast<int>(lv.OggettiDroppabili.size()) - 1);

@@ -24,7 +24,7 @@ class Level4Rules final : public LevelRules {
   void start(Multiplayer& m) override {
     auto& lv = m.Livello4;
     if (m.matchOwner()) {
-      lv.PgBomba = m.app().random().range(0, 3);
+      state(m).Livello4.PgBomba = m.app().random().range(0, 3);
       m.spawnShared("Bomba", m.object().transform().position(), m.object().transform().rotation());
     }
     lv.Bomba = m.scene().find("Bomba(Clone)");
@@ -33,22 +33,28 @@ class Level4Rules final : public LevelRules {
   }
 
   void frame(Multiplayer& m) override {
-    m.TestoTempoLivello->text = format0(m.TempoLivello);
+    m.TestoTempoLivello->text = format0(state(m).TempoLivello);
     m.scoreTexts();
-    if (m.TempoLivello > 0.0f && m.matchOwner()) m.TempoLivello -= m.app().time().deltaTime();
-    if (m.TempoLivello > 0.0f) return;
-    m.TempoLivello = kFuse;
+    if (state(m).TempoLivello > 0.0f && m.matchOwner()) state(m).TempoLivello -= m.app().time().deltaTime();
+    if (state(m).TempoLivello > 0.0f) return;
+    state(m).TempoLivello = kFuse;
     if (m.matchOwner()) explode(m);
   }
 
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
-  void physicsStep(Multiplayer& m) override { replaceMissingBomb(m); }
+  bool fallDropsOut() const override { return true; }
+  std::optional<float> roundSeconds() const override { return kFuse; }
+  BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Bomb, .target = "Bomba(Clone)"}; }
+  void spectate(Multiplayer& m) override {
+    if (m.Livello4.Camera) m.Livello4.Camera->setActive(true);
+  }
+  void physicsStep(Multiplayer& m) override { replaceMissingBomb(m, state(m)); }
 
  private:
   // The first holder drawn by the owner (on the others, the value it sent last).
   static void seatOnFirstHolder(Multiplayer& m) {
     auto& lv = m.Livello4;
-    const int k = lv.PgBomba;
+    const int k = state(m).Livello4.PgBomba;
     if (k < 0 || k > 3 || !lv.Bomba || !m.avatarOf(k + 1)) return;
     lv.Bomba->setParent(m.avatarOf(k + 1).get(), true);
     lv.Bomba->transform().localPosition = kOnHead;

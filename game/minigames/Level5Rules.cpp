@@ -11,6 +11,7 @@ namespace {
 
 constexpr float kTick = 2.5f;
 constexpr float kBlastHeight = 0.4f;
+constexpr float kBotWait = 1.0f;
 
 // Exploding tiles: every 2.5 s one explosion more than the time before, on tiles picked at
 // random (a tile may be picked twice); each tick scores everyone still in.
@@ -21,27 +22,34 @@ class Level5Rules final : public LevelRules {
   }
 
   void frame(Multiplayer& m) override {
-    if (m.matchOwner()) m.TempoLivello += m.app().time().deltaTime();
-    if (m.TempoLivello >= kTick) tick(m);
+    if (m.matchOwner()) state(m).TempoLivello += m.app().time().deltaTime();
+    if (state(m).TempoLivello >= kTick) tick(m);
     m.scoreTexts();
     m.lastOutRule();
   }
 
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool fallDropsOut() const override { return true; }
+  std::optional<float> roundSeconds() const override { return std::nullopt; }
+  BotPlan botPlan(const Multiplayer&) const override {
+    return {.kind = BotPlan::Kind::Waiting, .hi = 8, .wait = kBotWait};
+  }
+  void spectate(Multiplayer& m) override {
+    if (m.Livello5.Camera) m.Livello5.Camera->setActive(true);
+  }
 
   // The number of explosions is not in the stream, but each tick gave a point to every slot still
   // in, and nothing else gives points here: a slot still in holds the number of ticks.
   void takeOver(Multiplayer& m) override {
     for (int slot = 1; slot <= 4; ++slot)
       if (!m.isOut(slot))
-        m.Livello5.BombeAttivabili =
-            std::max(m.Livello5.BombeAttivabili, m.PuntAttualiRound[static_cast<std::size_t>(slot - 1)]);
+        m.Livello5.BombeAttivabili = std::max(m.Livello5.BombeAttivabili, state(m).PuntAttualiRound[Slot(slot)]);
   }
 
  private:
   static void tick(Multiplayer& m) {
     auto& lv = m.Livello5;
-    m.TempoLivello = 0.0f;
+    state(m).TempoLivello = 0.0f;
     lv.BombeAttivabili += 1;
     m.survivorTick();
     if (!m.matchOwner() || lv.Mattonelle.empty()) return;

@@ -14,9 +14,9 @@ constexpr Vec3 kFloorsAt{0.0f, 0.0f, 0.5f};
 class Level6Rules final : public LevelRules {
  public:
   void frame(Multiplayer& m) override {
-    if (m.matchOwner()) m.TempoLivello += m.app().time().deltaTime();
-    if (m.TempoLivello > kTick) {
-      m.TempoLivello = 0.0f;
+    if (m.matchOwner()) state(m).TempoLivello += m.app().time().deltaTime();
+    if (state(m).TempoLivello > kTick) {
+      state(m).TempoLivello = 0.0f;
       m.survivorTick();
     }
     m.scoreTexts();
@@ -24,6 +24,15 @@ class Level6Rules final : public LevelRules {
   }
 
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool fallDropsOut() const override { return true; }
+  std::optional<float> roundSeconds() const override { return std::nullopt; }
+  bool punches() const override { return false; }
+  BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Hexagon}; }
+  void fallSeen(Multiplayer& m, const Vec3& at) override { m.Livello6.FxCaduta.spawn({at.x, -8.0f, at.z}, tilted()); }
+  void localFall(Multiplayer& m) override { spectate(m); }
+  void spectate(Multiplayer& m) override {
+    if (m.Livello6.Camera) m.Livello6.Camera->setActive(true);
+  }
 
   // The floors of the last match lost their touched tiles: a whole new copy stands in the level.
   void reset(Multiplayer& m) override {

@@ -15,6 +15,10 @@ class Level7Rules final : public LevelRules {
   }
   void frame(Multiplayer& m) override { m.timerRoutine(); }
   bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
+  BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Ball, .target = "Palla(Clone)"}; }
+  void roundEnd(Multiplayer& m) override {
+    if (SceneObject* ball = m.scene().find("Palla(Clone)")) m.scene().remove(*ball);
+  }
 };
 
 }  // namespace

@@ -8,6 +8,8 @@ namespace party {
 
 namespace {
 
+constexpr float kBotWait = 3.0f;
+
 // Walls sweeping the floor: each new wall scores everyone still in; when the 45 s run out,
 // everyone is out.
 class Level8Rules final : public LevelRules {
@@ -24,36 +26,45 @@ class Level8Rules final : public LevelRules {
 
   void frame(Multiplayer& m) override {
     auto& lv = m.Livello8;
-    if (m.TempoLivello > 0.0f) {
+    if (state(m).TempoLivello > 0.0f) {
       if (m.matchOwner()) {
         const float dt = m.app().time().deltaTime();
-        m.TempoLivello -= dt;
-        lv.TempoSpawnOggetto += dt;
+        state(m).TempoLivello -= dt;
+        state(m).Livello8.TempoSpawnOggetto += dt;
       }
       // Strictly: a tick exactly at the interval does not spawn.
-      if (lv.TempoSpawn < lv.TempoSpawnOggetto) {
-        lv.TempoSpawnOggetto = 0.0f;
+      if (lv.TempoSpawn < state(m).Livello8.TempoSpawnOggetto) {
+        state(m).Livello8.TempoSpawnOggetto = 0.0f;
         m.survivorTick();
         if (m.matchOwner()) spawnWall(m);
       }
-      m.TestoTempoLivello->text = format0(m.TempoLivello);
+      m.TestoTempoLivello->text = format0(state(m).TempoLivello);
       m.scoreTexts();
     }
-    if (m.TempoLivello <= 0.0f)
+    if (state(m).TempoLivello <= 0.0f)
       m.allOut();
     else
       m.lastOutRule();
   }
 
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool fallDropsOut() const override { return true; }
+  BotPlan botPlan(const Multiplayer&) const override {
+    return {.kind = BotPlan::Kind::Waiting, .hi = 7, .wait = kBotWait, .stopsAtWall = true};
+  }
+  void fallSeen(Multiplayer& m, const Vec3& at) override { m.Livello8.FxCaduta.spawn({at.x, -1.5f, 234.0f}, tilted()); }
+  // Its view comes with the fall itself.
+  void localFall(Multiplayer& m) override {
+    if (m.Livello8.Camera) m.Livello8.Camera->setActive(true);
+  }
 
  private:
   static void spawnWall(Multiplayer& m) {
     auto& lv = m.Livello8;
     if (lv.Muro.empty()) return;
-    lv.MuroRandom = m.app().random().range(0, static_cast<int>(lv.Muro.size()) - 1);
-    m.spawnShared(lv.Muro[static_cast<std::size_t>(lv.MuroRandom)], lv.PosSpawnMuro->transform().position(),
-                  Quat(1, 0, 0, 0));
+    state(m).Livello8.MuroRandom = m.app().random().range(0, static_cast<int>(lv.Muro.size()) - 1);
+    m.spawnShared(lv.Muro[static_cast<std::size_t>(state(m).Livello8.MuroRandom)],
+                  lv.PosSpawnMuro->transform().position(), Quat(1, 0, 0, 0));
   }
 };
 

@@ -13,7 +13,9 @@ std::vector<std::unique_ptr<LevelRules>> makeLevelRules() {
   return table;
 }
 
-Vec3 openingSpot(const Multiplayer& m) { return m.Pos1->transform().position() + Vec3(0.0f, 0.0f, 50.0f); }
+Vec3 openingSpot(const Multiplayer& m) {
+  return m.Pos[Slot(1)]->transform().position() + Vec3(0.0f, 0.0f, 50.0f);
+}
 
 Quat tilted() { return eulerDegrees(-90.0f, 0.0f, 0.0f); }
 

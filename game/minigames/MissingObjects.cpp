@@ -29,16 +29,16 @@ void replaceMissingCrown(Multiplayer& m) {
   lv.Corona->transform().localPosition = kCrownSpot;
 }
 
-void replaceMissingBomb(Multiplayer& m) {
+void replaceMissingBomb(Multiplayer& m, MatchState& state) {
   auto& lv = m.Livello4;
   if (lv.Bomba) return;
   if (m.matchOwner()) m.spawnShared("Bomba", m.object().transform().position(), m.object().transform().rotation());
-  m.TempoLivello = kFuse;
+  state.TempoLivello = kFuse;
   lv.Bomba = m.scene().find("Bomba(Clone)");
   lv.BombaScript = lv.Bomba ? lv.Bomba->get<Bomba>() : nullptr;
   if (!lv.BombaScript) return;
   m.AssegnazioneNuovaBomba();
-  const int k = lv.PgBomba;
+  const int k = state.Livello4.PgBomba;
   if (k < 0 || k > 3 || !m.avatarOf(k + 1)) return;
   lv.Bomba->setParent(m.avatarOf(k + 1).get(), true);
   lv.Bomba->transform().localPosition = kOnHead;

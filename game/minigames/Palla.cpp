@@ -61,7 +61,7 @@ void Palla::OnFrame() {
   if (slot == 0) return;
   ConteggioPunti += app().time().deltaTime();
   if (ConteggioPunti > kPointSeconds) {
-    if (ManagerScript) ManagerScript->PuntAttualiRound[static_cast<std::size_t>(slot - 1)] += 1;
+    if (ManagerScript) ManagerScript->slotScores(slot, 1);
     ConteggioPunti = 0.0f;
   }
 }

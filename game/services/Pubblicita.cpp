@@ -1,9 +1,9 @@
 #include "game/services/Pubblicita.h"
 
-#include "game/progress/Balance.h"
+#include <utility>
+
 #include "platform/ads/AdService.h"
 #include "platform/app/App.h"
-#include "platform/base/Check.h"
 
 namespace party {
 namespace {
@@ -91,32 +91,31 @@ void Pubblicita::AdVista() {
     rewardCoins();
   else if (Gemme)
     rewardGems();
-  check(static_cast<bool>(ManagerScript.Salva), "the match controller gives the ads its account at creation");
-  ManagerScript.Salva();
+  else
+    rewards_.push_back(AdReward::None);
 }
 
 void Pubblicita::AdChiusa() { log("ad chiuso completata"); }
 
 void Pubblicita::rewardCoins() {
-  AdRewardAccount& m = ManagerScript;
-  *m.SoldiTotAnim = static_cast<float>(*m.SoldiTotali);
-  *m.SoldiTotali = addToBalance(*m.SoldiTotali, *m.SoldiPartita);
-  if (*m.SoldiRoundFinito) (*m.SoldiRoundFinito)->text = "+" + std::to_string(2 * static_cast<long long>(*m.SoldiPartita));
-  setActive(AdvVista, true);
-  setActive(AdvErrore, false);
-  setActive(AdvStop, false);
-  *m.AdsOroVista = true;
+  showReward();
+  rewards_.push_back(AdReward::Coins);
 }
 
 void Pubblicita::rewardGems() {
-  AdRewardAccount& m = ManagerScript;
-  *m.GemmeTotAnim = static_cast<float>(*m.GemmeTotali);
-  *m.GemmeTotali = addToBalance(*m.GemmeTotali, kGemmePremio);
   setActive(GemmePiu10, true);
+  showReward();
+  rewards_.push_back(AdReward::Gems);
+}
+
+void Pubblicita::showReward() {
   setActive(AdvVista, true);
   setActive(AdvErrore, false);
   setActive(AdvStop, false);
-  *m.AdsGemmeVista = true;
+}
+
+std::vector<AdReward> Pubblicita::takeRewards() {
+  return std::exchange(rewards_, {});
 }
 
 void Pubblicita::log(const char* line) { app().log().write(line); }

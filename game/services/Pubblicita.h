@@ -1,7 +1,7 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
@@ -13,19 +13,9 @@
 
 namespace party {
 
-// What a reward changes on the match controller, which sits above this module: the controller
-// points these at its own fields when it is created.
-struct AdRewardAccount {
-  int* SoldiTotali = nullptr;
-  int* GemmeTotali = nullptr;
-  const int* SoldiPartita = nullptr;
-  float* SoldiTotAnim = nullptr;
-  float* GemmeTotAnim = nullptr;
-  const Ref<UIText>* SoldiRoundFinito = nullptr;
-  bool* AdsOroVista = nullptr;
-  bool* AdsGemmeVista = nullptr;
-  std::function<void()> Salva;
-};
+// What a rewarded ad watched to its end earned (nothing when no reward was chosen). The match
+// controller, which keeps the balances, takes these in its frame, pays them and saves.
+enum class AdReward { None, Coins, Gems };
 
 // The ads of the results screen: the interstitial once the match-end count-up is over, and the
 // rewarded ad the player may watch for the match's coins once more or for 5 gems, one reward per
@@ -46,7 +36,6 @@ class Pubblicita : public Component {
   std::string VideoPremioID;
   bool Oro = false;
   bool Gemme = false;
-  AdRewardAccount ManagerScript;
 
   void OnCreate() override;
 
@@ -63,12 +52,17 @@ class Pubblicita : public Component {
   void AdVista();
   void AdChiusa();
 
+  // The rewards earned since the last call, oldest first.
+  std::vector<AdReward> takeRewards();
+
  private:
   // Shows the rewarded ad if it is loaded; the flag says which reward it is for.
   void showRewarded(bool forCoins);
   void rewardCoins();
   void rewardGems();
   void log(const char* line);
+  void showReward();
+  std::vector<AdReward> rewards_;
 };
 
 }  // namespace party

@@ -17,6 +17,7 @@
 #include "platform/ui/UIRect.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/MatchClient.h"
+#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -64,13 +65,13 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
       {"START into play",
        [](Multiplayer& m) {
          m.RoundInCorso = true;
-         m.TempoSelLivello = -0.3f;
+         editState(m).TempoSelLivello = -0.3f;
        },
        {"Partita", "Conteggio"}},
       {"play",
        [](Multiplayer& m) {
          m.RoundInCorso = true;
-         m.TempoSelLivello = -2.0f;
+         editState(m).TempoSelLivello = -2.0f;
        },
        {"Partita"}},
       {"results", [](Multiplayer& m) { m.CalcoloPunti = true; }, {"Partita", "Risultati"}},
@@ -82,7 +83,7 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
        {"Partita", "PartitaFinita"}},
       {"after the match",
        [](Multiplayer& m) {
-         m.LvRound1 = 3;
+         editState(m).LvRound1 = 3;
          finalResults(m, true);
        },
        {"PartitaFinita"}},
@@ -91,7 +92,7 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
     SCOPED_TRACE(c.phase);
     m().RicercaGiocatori = m().PartitaIniziata = m().SelezioneLivello = m().IniziaRound = m().RoundInCorso =
         m().CalcoloPunti = m().PartitaFinita = false;
-    m().LvRound1 = -1;
+    editState(m()).LvRound1 = -1;
     finalResults(m(), false);
     c.set(m());
     frames(1);
@@ -104,7 +105,7 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
 TEST_F(MatchScreens, TheReturnControlClosesTheFinalResultsAndTheMenuComesBack) {
   m().setEnabled(true);
   rig().setBool("PartitaFinita", true);
-  m().LvRound1 = 4, m().LvRound2 = 0, m().LvRound3 = 7;
+  editState(m()).LvRound1 = 4, editState(m()).LvRound2 = 0, editState(m()).LvRound3 = 7;
   frames(1);
   EXPECT_EQ(shown(), std::set<std::string>{"PartitaFinita"});
   object("RicaricaGioco").get<Button>()->click();
@@ -154,8 +155,8 @@ TEST_F(MatchScreens, EveryElementTheMatchWritesOrSwitchesIsThereAndThePlayingInt
 
 TEST_F(MatchScreens, TheBarShowsTheEarlierTotalAndGrowsWithTheCountUp) {
   m().CalcoloPunti = true;
-  m().Round.PuntTotali[0] = 140;
-  m().Round.PuntRound[0] = 80;
+  editState(m()).PuntTotali[Slot(1)] = 140;
+  editState(m()).PuntRound[Slot(1)] = 80;
   const float full = object("Riga1").findChild("Barra")->get<content::ScoreBar>()->width;
   struct Case {
     float counted;
@@ -164,7 +165,7 @@ TEST_F(MatchScreens, TheBarShowsTheEarlierTotalAndGrowsWithTheCountUp) {
   for (const Case c : {Case{60, 0.25f, 0.25f}, Case{100, 0.25f, 100 / 240.0f}, Case{140, 0.25f, 140 / 240.0f},
                        Case{300, 0.25f, 1.0f}, Case{10, 10 / 240.0f, 10 / 240.0f}}) {
     SCOPED_TRACE(c.counted);
-    m().Round.PuntTotaliAnim[0] = c.counted;
+    editState(m()).PuntTotaliAnim[Slot(1)] = c.counted;
     frames(1);
     EXPECT_NEAR(width("Barra/Prima"), full * c.before, 0.01f);
     EXPECT_NEAR(width("Barra/Guadagno"), full * c.gain, 0.01f);

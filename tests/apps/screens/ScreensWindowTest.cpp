@@ -15,6 +15,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UiService.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchStateEditor.h"
 
 // This binary opens a real GL context, whose driver keeps allocations past exit.
 extern "C" const char* __asan_default_options() {
@@ -43,7 +44,7 @@ class ScreensWindow : public ::testing::Test {
     m().setEnabled(false);
     // Offline, the connection would fail in the middle of the faked match and put up its notice.
     client_.app->get<NetClient>().disconnect();
-    m().Bot2 = m().Bot3 = m().Bot4 = true;
+    m().Bot[Slot(2)] = m().Bot[Slot(3)] = m().Bot[Slot(4)] = true;
     seatAvatars();
     frames(1);  // the avatars have written their names; these stand for the room's nicknames
     const std::array<const char*, 4> names{"Ada", "Bot2", "Bot3", "Bot4"};
@@ -82,7 +83,7 @@ class ScreensWindow : public ::testing::Test {
 
   // Four figures on the podium, as after the spawn of the seated phase.
   void seatAvatars() {
-    const std::array<Ref<SceneObject>, 4> seats{m().Pos1, m().Pos2, m().Pos3, m().Pos4};
+    const std::array<Ref<SceneObject>, 4> seats{m().Pos[Slot(1)], m().Pos[Slot(2)], m().Pos[Slot(3)], m().Pos[Slot(4)]};
     for (int slot = 1; slot <= 4; ++slot) {
       const std::string name = slot == 1 ? "Pg10" : "Bot" + std::to_string(slot);
       scene().spawn(name, seats[static_cast<std::size_t>(slot - 1)]->transform().position());
@@ -106,13 +107,13 @@ class ScreensWindow : public ::testing::Test {
     m().SelezioneLivello = false;
     m().IniziaRound = true;
     m().GraficaMenu.TempoColldownStart->text = shown;
-    m().GraficaMenu.GuidaLivello->text = m().GuidaLivello[static_cast<std::size_t>(m().LivelloSel)];
+    m().GraficaMenu.GuidaLivello->text = m().GuidaLivello[static_cast<std::size_t>(m().state().LivelloSel)];
   }
   // What the start of play switches on, with scores as the round would show them.
   void play(const std::array<const char*, 4>& scores, const char* seconds) {
     m().IniziaRound = false;
     m().RoundInCorso = true;
-    m().TempoSelLivello = -3.0f;
+    editState(m()).TempoSelLivello = -3.0f;
     for (int slot = 1; slot <= 4; ++slot) {
       SceneObject& box = object(("Punt" + std::to_string(slot)).c_str());
       box.get<UIImage>()->setEnabled(true);
@@ -140,11 +141,11 @@ class ScreensWindow : public ::testing::Test {
     object("Tempo").get<UIText>()->setEnabled(false);
     object("TempoSecondi").getInChildren<UIText>()->setEnabled(false);
     for (std::size_t i = 0; i < 4; ++i) {
-      m().Round.PuntRound[i] = points[i];
-      m().Round.PuntTotali[i] = before[i] + points[i];
-      m().Round.PuntTotaliAnim[i] = static_cast<float>(before[i]) + counted * static_cast<float>(points[i]);
+      editState(m()).PuntRound.values[i] = points[i];
+      editState(m()).PuntTotali.values[i] = before[i] + points[i];
+      editState(m()).PuntTotaliAnim.values[i] = static_cast<float>(before[i]) + counted * static_cast<float>(points[i]);
       m().Round.PuntRoundT[i]->text = "+" + std::to_string(points[i]);
-      m().Round.PuntT[i]->text = std::to_string(static_cast<int>(m().Round.PuntTotaliAnim[i]));
+      m().Round.PuntT[i]->text = std::to_string(static_cast<int>(m().state().PuntTotaliAnim.values[i]));
     }
     for (int slot = 1; slot <= 4; ++slot)
       avatarAnimation(slot).setTrigger(points[static_cast<std::size_t>(slot - 1)] == 80 ? "Vittoria" : "Sconfitta");
@@ -201,7 +202,7 @@ int detail(const Image& shot) {
 TEST_F(ScreensWindow, DrawCountdownPlayResultsAndMatchEndEachShowTheirOwnScreen) {
   std::map<std::string, Image> shots;
 
-  m().LivelloSel = 0;
+  editState(m()).LivelloSel = 0;
   draw(0, 2);
   frames(30);
   shots["draw"] = shoot("draw");
@@ -216,7 +217,7 @@ TEST_F(ScreensWindow, DrawCountdownPlayResultsAndMatchEndEachShowTheirOwnScreen)
   }
 
   // The ball's guide is the longest, on two lines.
-  m().LivelloSel = 7;
+  editState(m()).LivelloSel = 7;
   countdown("3");
   frames(30);
   shots["countdown"] = shoot("countdown");

@@ -7,6 +7,7 @@
 #include "game/characters/HeldObject.h"
 #include "game/characters/TransformViewFix.h"
 #include "game/match/Multiplayer.h"
+#include "game/minigames/LevelRulesTable.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/BoxCollider.h"
@@ -15,6 +16,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchStateEditor.h"
 
 namespace party::test {
 
@@ -34,6 +36,7 @@ class BotFixture : public AppFixture {
     app().add<Navigation>(app());
     match = &scene().create("Manager2").add<Multiplayer>();
     match->setEnabled(false);
+    match->levelRules = makeLevelRules();
     content::addAvatarTemplates(scene());
   }
 
@@ -63,7 +66,7 @@ class BotFixture : public AppFixture {
     body->setUseGravity(!floating);
     body->setPosition(feet);
     match->RoundInCorso = true;
-    match->LivelloSel = level;
+    editState(*match).LivelloSel = level;
     Bot& b = *avatar.get<Bot>();
     // Spawned without a room the copy is nobody's: its presence switched the brain off, and its
     // stream would steer it as a remote copy.

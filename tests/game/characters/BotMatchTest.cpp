@@ -28,7 +28,9 @@ std::map<int, std::array<int, 3>> botScores(const test::TempDir& dir, std::uint6
   bool playing = false;
   sim.runUntil(
       [&] {
-        if (playing && !m.RoundInCorso) scores[m.LivelloSel] = {m.PuntAttualiRound[1], m.PuntAttualiRound[2], m.PuntAttualiRound[3]};
+        if (playing && !m.RoundInCorso)
+          scores[m.state().LivelloSel] = {m.state().PuntAttualiRound[Slot(2)], m.state().PuntAttualiRound[Slot(3)],
+                                          m.state().PuntAttualiRound[Slot(4)]};
         playing = m.RoundInCorso;
         return scores.size() == levels.size();
       },

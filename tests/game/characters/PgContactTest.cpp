@@ -10,13 +10,14 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/UIImage.h"
+#include "tests/support/MatchStateEditor.h"
 #include "tests/support/SeatedRoom.h"
 
 namespace party {
 namespace {
 
 std::array<bool, 4> fallFlags(const Multiplayer& m) {
-  return {m.Caduto1, m.Caduto2, m.Caduto3, m.Caduto4};
+  return {m.state().Caduto[Slot(1)], m.state().Caduto[Slot(2)], m.state().Caduto[Slot(3)], m.state().Caduto[Slot(4)]};
 }
 
 // Four clients seated in one room with their match controllers running: each client's own avatar
@@ -63,13 +64,13 @@ TEST_F(PgContacts, PaintingMovesPointsOnTheOwnerOnlyAndColoursTheTileEverywhere)
     for (int client : {owner(), other()}) {
       SCOPED_TRACE(testing::Message() << "before " << k.before << (client == owner() ? " on the owner" : " elsewhere"));
       Pg& painter = rules(client, 1);
-      match(client).PuntAttualiRound = {};
+      editState(match(client)).PuntAttualiRound = {};
       const MaterialPtr neutral = makeMaterial("Neutro", colors::grey);
       const std::array<MaterialPtr, 5> looks{neutral, painter.MinigiocoCol.Col1, painter.MinigiocoCol.Col2,
                                              painter.MinigiocoCol.Col3, painter.MinigiocoCol.Col4};
       SceneObject& t = tile(client, looks[static_cast<std::size_t>(k.before)]);
       painter.OnTriggerEnter(*t.get<BoxCollider>());
-      EXPECT_EQ(match(client).PuntAttualiRound, (client == owner() ? k.ownerScores : std::array<int, 4>{}));
+      EXPECT_EQ(match(client).state().PuntAttualiRound, (client == owner() ? k.ownerScores : std::array<int, 4>{}));
       EXPECT_EQ(shown(t), painter.MinigiocoCol.Col1);
       SceneObject* splash = sceneOf(client).find("FxColore1(Clone)");
       ASSERT_NE(splash, nullptr);
@@ -91,7 +92,7 @@ TEST_F(PgContacts, ATileOfTheOwnColourOrAnAvatarWithoutASlotChangesNothing) {
   untagged.object().setTag("Untagged");
   untagged.OnTriggerEnter(*plain.get<BoxCollider>());
   sim().step();
-  EXPECT_EQ(match(owner()).PuntAttualiRound, (std::array<int, 4>{}));
+  EXPECT_EQ(match(owner()).state().PuntAttualiRound, (std::array<int, 4>{}));
   EXPECT_EQ(shown(plain), neutral);
   EXPECT_EQ(sceneOf(owner()).find("FxColore2(Clone)"), nullptr);
   EXPECT_EQ(sceneOf(owner()).find("FxColore3(Clone)"), nullptr);
@@ -105,15 +106,15 @@ TEST_F(PgContacts, EachDropPaysItsPriceAndAnUnknownOneRepeatsTheLast) {
   const int slot = remoteSlot(other());
   Pg& taker = rules(other(), slot);
   for (const auto& [name, price] : prices) {
-    match(other()).PuntAttualiRound = {};
+    editState(match(other())).PuntAttualiRound = {};
     SceneObject* item = sceneOf(other()).spawn(name, {50, 20, 50});
     ASSERT_NE(item, nullptr) << name;
     taker.OnContactBegin(touch(*item));
-    EXPECT_EQ(match(other()).PuntAttualiRound[static_cast<std::size_t>(slot - 1)], price) << name;
+    EXPECT_EQ(match(other()).state().PuntAttualiRound[Slot(slot)], price) << name;
     EXPECT_EQ(sceneOf(other()).find(std::string(name) + "(Clone)"), nullptr) << "taken off the field";
   }
   taker.OnContactBegin(touch(*sceneOf(other()).spawn("Sasso")));
-  EXPECT_EQ(match(other()).PuntAttualiRound[static_cast<std::size_t>(slot - 1)], 20 + 20);
+  EXPECT_EQ(match(other()).state().PuntAttualiRound[Slot(slot)], 20 + 20);
   EXPECT_EQ(sceneOf(other()).find("NumeroPositivo(Clone)"), nullptr) << "a remote avatar shows no price";
 }
 
@@ -141,7 +142,7 @@ TEST_F(PgContacts, ASkullShowsMinusFifteenOnlyToItsTakerAndIsGoneEverywhere) {
     }
   }
   sim().run(0.5);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(match(i).PuntAttualiRound[static_cast<std::size_t>(slot - 1)], -15) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(match(i).state().PuntAttualiRound[Slot(slot)], -15) << i;
   sim().run(1.0);
   EXPECT_EQ(sceneOf(taker).find("NumeroNegativo(Clone)"), nullptr) << "the text goes after about a second";
 }
@@ -153,14 +154,14 @@ TEST_F(PgContacts, ReachingTheFinishScoresTheRemainingSecondsOnTheOwner) {
   };
   for (const Case& k : {Case{12.5f, 12}, Case{13.5f, 14}, Case{12.51f, 13}, Case{0.4f, 0}}) {
     for (int client : {owner(), other()}) {
-      SCOPED_TRACE(testing::Message() << k.left << (client == owner() ? " on the owner" : " elsewhere"));
-      match(client).PuntAttualiRound = {3, 3, 3, 3};
-      match(client).Caduto2 = false;
-      match(client).TempoLivello = k.left;
+      SCOPED_TRACE(testing::Message() << k.left << (client == owner() ? " on the owner()" : " elsewhere"));
+      editState(match(client)).PuntAttualiRound = {3, 3, 3, 3};
+      editState(match(client)).Caduto[Slot(2)] = false;
+      editState(match(client)).TempoLivello = k.left;
       rules(client, 2).OnTriggerEnter(*volume(client, "Arrivo", {0, -50, 0}).get<BoxCollider>());
       const bool applies = client == owner();
-      EXPECT_EQ(match(client).PuntAttualiRound, (std::array<int, 4>{3, applies ? k.score : 3, 3, 3}));
-      EXPECT_EQ(match(client).Caduto2, applies);
+      EXPECT_EQ(match(client).state().PuntAttualiRound, (std::array<int, 4>{3, applies ? k.score : 3, 3, 3}));
+      EXPECT_EQ(match(client).state().Caduto[Slot(2)], applies);
     }
   }
 }
@@ -182,8 +183,8 @@ TEST_F(PgContacts, AFallShowsItsEffectToAllAndTheSpectatorViewOnlyToTheFaller) {
     const int faller = localSlot(other());
     for (int i = 0; i < 4; ++i) {
       Multiplayer& mi = match(i);
-      mi.LivelloSel = k.level;
-      mi.Caduto1 = mi.Caduto2 = mi.Caduto3 = mi.Caduto4 = false;
+      editState(mi).LivelloSel = k.level;
+      editState(mi).Caduto = {};
       SceneObject& camera = sceneOf(i).create("Spettatore");
       camera.setActive(false);
       (k.level == 6 ? mi.Livello6.Camera : mi.Livello8.Camera) = &camera;
@@ -253,15 +254,15 @@ TEST_F(PgContacts, NameTextsShowTheSeatOwnersNicknameAndBotSeatsKeepTheirs) {
   for (const Case& k : {Case{1, true, true}, Case{3, true, false}, Case{3, false, true}}) {
     SCOPED_TRACE(k.slot);
     Multiplayer& mm = match(owner());
-    mm.Bot2 = mm.Bot3 = mm.Bot4 = k.bot;
+    mm.Bot[Slot(2)] = mm.Bot[Slot(3)] = mm.Bot[Slot(4)] = k.bot;
     const auto& text = mm.NomiPgT[static_cast<std::size_t>(k.slot - 1)];
     text->text = "Bot";
     Pg& pg = rules(owner(), k.slot);
     pg.NomiAssegnati = false;
-    mm.TempoSelLivello = 8.0f;
+    editState(mm).TempoSelLivello = 8.0f;
     pg.OnAfterFrame();
     EXPECT_EQ(text->text, "Bot") << "not before the draw countdown falls below 8";
-    mm.TempoSelLivello = 7.9f;
+    editState(mm).TempoSelLivello = 7.9f;
     pg.OnAfterFrame();
     EXPECT_TRUE(pg.NomiAssegnati);
     EXPECT_EQ(text->text != "Bot", k.written);

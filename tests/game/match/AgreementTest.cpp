@@ -94,7 +94,7 @@ TEST_P(PoorLineKills, TheOthersFinishAlikeAndShowTheKilledOneAsDisconnected) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(sim.match(i).NumGiocatore, i + 1) << "each sits in the order it came in";
   const int watcher = 3;  // never killed
   Multiplayer& timed = sim.match(killed >= 0 ? killed : watcher);
-  ASSERT_TRUE(sim.runUntil([&] { return timed.LvRound2 != -1 && timed.phase() == Multiplayer::Phase::Play; }, 300.0))
+  ASSERT_TRUE(sim.runUntil([&] { return timed.state().LvRound2 != -1 && timed.phase() == Multiplayer::Phase::Play; }, 300.0))
       << "round 2 started";
   std::array<std::string, 4> shown;
   for (std::size_t k = 0; k < 4; ++k) shown[k] = sim.match(watcher).NomiPgT[k]->text;

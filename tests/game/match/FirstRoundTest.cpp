@@ -28,7 +28,8 @@ TEST(FirstRound, AvatarsWaitOnTheBreakingFloorsUntilTheStart) {
     ASSERT_TRUE(m.avatarOf(slot)) << "slot " << slot;
     EXPECT_GT(m.avatarOf(slot)->transform().position().y, 3.0f) << "slot " << slot << " is on the top floor";
   }
-  EXPECT_FALSE(m.Caduto1 || m.Caduto2 || m.Caduto3 || m.Caduto4);
+  EXPECT_FALSE(m.state().Caduto[Slot(1)] || m.state().Caduto[Slot(2)] || m.state().Caduto[Slot(3)] ||
+               m.state().Caduto[Slot(4)]);
 }
 
 }  // namespace

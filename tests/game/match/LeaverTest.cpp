@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/net/NetClient.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -55,7 +56,7 @@ class Leavers : public ::testing::Test {
     return sim.runUntil(
         [&] {
           return everyone([&](Multiplayer& m) {
-            const int drawn = (m.LvRound1 != -1) + (m.LvRound2 != -1) + (m.LvRound3 != -1);
+            const int drawn = (m.state().LvRound1 != -1) + (m.state().LvRound2 != -1) + (m.state().LvRound3 != -1);
             return m.phase() == phase && drawn == round;
           });
         },
@@ -68,8 +69,8 @@ class Leavers : public ::testing::Test {
       const int o = owner();
       if (o >= 0 && sim.match(o).phase() == Phase::Play) {
         Multiplayer& m = sim.match(o);
-        const int round = (m.LvRound1 != -1) + (m.LvRound2 != -1) + (m.LvRound3 != -1);
-        for (int s = 0; s < 4; ++s) m.PuntAttualiRound[static_cast<std::size_t>(s)] = (s + round) % 4 * 3;
+        const int round = (m.state().LvRound1 != -1) + (m.state().LvRound2 != -1) + (m.state().LvRound3 != -1);
+        for (int s = 0; s < 4; ++s) editState(m).PuntAttualiRound[Slot(s + 1)] = (s + round) % 4 * 3;
       }
       sim.step();
     }
@@ -115,7 +116,7 @@ TEST_F(Leavers, ALeaverInRoundTwoIsMarkedOnceOnEveryClientAndStaysOut) {
     EXPECT_EQ(sim.match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name + " Disconnected")
         << "marked once, through a new round";
     EXPECT_TRUE(sim.match(i).isOut(slot)) << "still out after the countdown cleared the flags";
-    EXPECT_EQ(sim.match(i).LvRound3, 3) << "three players left play on";
+    EXPECT_EQ(sim.match(i).state().LvRound3, 3) << "three players left play on";
   }
 }
 
@@ -206,14 +207,14 @@ TEST_F(OwnerGoneOnTheTiles, AClientStillInTheCountdownPlaysTheRoundTheNewOwnerJu
   Multiplayer& l = sim.match(late);
   l.RoundInCorso = false;
   l.IniziaRound = true;
-  l.TempoSelLivello = 0.3f;
+  editState(l).TempoSelLivello = 0.3f;
   for (int i : others)
     if (i != late) walk(i, {0.0f, 1.0f});
   sim.run(6.0);
   for (int i : others) walk(i, {0.0f, 0.0f});
   ASSERT_EQ(l.phase(), Phase::Countdown);
   ASSERT_TRUE(roundEndsFor(others)) << "client " << late + 1 << " is in " << l.phaseName();
-  for (int i : others) EXPECT_EQ(sim.match(i).LivelloSel, 5) << "client " << i + 1 << " ended this round";
+  for (int i : others) EXPECT_EQ(sim.match(i).state().LivelloSel, 5) << "client " << i + 1 << " ended this round";
 }
 
 // Round one's end is the last: the placement and the coins come with it.
@@ -222,7 +223,7 @@ TEST_F(Leavers, TheLastPlayerLeftAloneInRoundOneEndsTheMatchThere) {
   const int first = (owner() + 1) % 4;
   sim.leave(first);
   sim.run(3.0);
-  EXPECT_TRUE(everyone([](Multiplayer& m) { return m.LvRound2 == -1; })) << "three left: nothing cut short";
+  EXPECT_TRUE(everyone([](Multiplayer& m) { return m.state().LvRound2 == -1; })) << "three left: nothing cut short";
   const int stays = (owner() + 2) % 4;
   for (int i : remaining())
     if (i != stays) sim.leave(i);  // the owner among them
@@ -230,7 +231,8 @@ TEST_F(Leavers, TheLastPlayerLeftAloneInRoundOneEndsTheMatchThere) {
   sim.run(1.0);
   Multiplayer& alone = sim.match(stays);
   EXPECT_TRUE(alone.matchOwner()) << "the room's last player holds the controller";
-  EXPECT_EQ((std::array<int, 3>{alone.LvRound1, alone.LvRound2, alone.LvRound3}), (std::array<int, 3>{10, 10, 10}));
+  EXPECT_EQ((std::array<int, 3>{alone.state().LvRound1, alone.state().LvRound2, alone.state().LvRound3}),
+            (std::array<int, 3>{10, 10, 10}));
   ASSERT_TRUE(sim.runUntil([&] { return !record(stays).finished().empty(); }, 120.0));
   const MatchRecord::MatchResult& r = record(stays).finished()[0];
   EXPECT_EQ(r.rounds.size(), 1u);
@@ -246,7 +248,7 @@ TEST_F(Leavers, TheLastPlayerLeftAloneInRoundOneEndsTheMatchThere) {
 struct OwnerLeaves {
   Phase phase;
   int round;
-  float Multiplayer::*timer;  // what the owner alone counts in that phase, if anything
+  float MatchState::*timer;  // what the owner alone counts in that phase, if anything
 };
 
 class OwnerLeaving : public Leavers, public ::testing::WithParamInterface<OwnerLeaves> {};
@@ -259,7 +261,7 @@ TEST_P(OwnerLeaving, TheNewOwnerCarriesOnAndEveryoneEndsWithTheSameResults) {
   }
   const int old = owner();
   ASSERT_GE(old, 0);
-  const float before = c.timer ? sim.match(old).*c.timer : 0.0f;
+  const float before = c.timer ? sim.match(old).state().*c.timer : 0.0f;
   const int oldSlot = sim.match(old).NumGiocatore;
   sim.leave(old);
   sim.run(2.0);
@@ -268,7 +270,7 @@ TEST_P(OwnerLeaving, TheNewOwnerCarriesOnAndEveryoneEndsWithTheSameResults) {
   const std::vector<int> left = remaining();
   EXPECT_EQ(std::count_if(left.begin(), left.end(), [&](int i) { return sim.match(i).matchOwner(); }), 1);
   if (c.timer) {
-    EXPECT_LT(sim.match(next).*c.timer, before - 1.0f) << "its timers run on";
+    EXPECT_LT(sim.match(next).state().*c.timer, before - 1.0f) << "its timers run on";
   }
   scoreRounds(400.0 - sim.seconds(), [&] {
     for (int i : remaining())
@@ -293,8 +295,8 @@ std::string phaseOf(const ::testing::TestParamInfo<OwnerLeaves>& param) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, OwnerLeaving,
-                         ::testing::Values(OwnerLeaves{Phase::Countdown, 1, &Multiplayer::TempoSelLivello},
-                                           OwnerLeaves{Phase::Play, 2, &Multiplayer::TempoLivello},
+                         ::testing::Values(OwnerLeaves{Phase::Countdown, 1, &MatchState::TempoSelLivello},
+                                           OwnerLeaves{Phase::Play, 2, &MatchState::TempoLivello},
                                            OwnerLeaves{Phase::Results, 2, nullptr}),
                          phaseOf);
 

@@ -2,6 +2,7 @@
 
 #include "game/minigames/Bomba.h"
 #include "tests/support/MatchClient.h"
+#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -14,7 +15,8 @@ using Falls = std::array<bool, 4>;
 class LevelRules : public test::MatchClient {
  protected:
   LevelRules() {
-    const std::array<Ref<UIText>*, 4> boxes{&m().Punt1T, &m().Punt2T, &m().Punt3T, &m().Punt4T};
+    const std::array<Ref<UIText>*, 4> boxes{&m().PuntT[Slot(1)], &m().PuntT[Slot(2)], &m().PuntT[Slot(3)],
+                                            &m().PuntT[Slot(4)]};
     for (int slot = 1; slot <= 4; ++slot)
       *boxes[static_cast<std::size_t>(slot - 1)] =
           scene().find("Punt" + std::to_string(slot))->getInChildren<UIText>();
@@ -22,9 +24,13 @@ class LevelRules : public test::MatchClient {
   }
   party::LevelRules& level(int k) { return *m().levelRules[static_cast<std::size_t>(k)]; }
   void falls(Falls f) {
-    m().Caduto1 = f[0], m().Caduto2 = f[1], m().Caduto3 = f[2], m().Caduto4 = f[3];
+    editState(m()).Caduto[Slot(1)] = f[0], editState(m()).Caduto[Slot(2)] = f[1], editState(m()).Caduto[Slot(3)] = f[2],
+    editState(m()).Caduto[Slot(4)] = f[3];
   }
-  Falls falls() { return {m().Caduto1, m().Caduto2, m().Caduto3, m().Caduto4}; }
+  Falls falls() {
+    return {m().state().Caduto[Slot(1)], m().state().Caduto[Slot(2)], m().state().Caduto[Slot(3)],
+            m().state().Caduto[Slot(4)]};
+  }
   // One frame of the level's rule, as the play branch runs it.
   bool frame(int k) {
     app().frame();
@@ -50,12 +56,12 @@ TEST_F(LevelRules, TheLastOneInIsSetOutWithTwoPointsMore) {
   m().Livello8.TempoSpawn = 100.0f;  // no wall tick either
   for (int k : {5, 6, 8})
     for (const Case& c : cases) {
-      m().PuntAttualiRound = {};
-      m().TempoLivello = k == 8 ? 30.0f : 0.0f;  // time left on the walls; no tile or hexagon tick
+      editState(m()).PuntAttualiRound = {};
+      editState(m()).TempoLivello = k == 8 ? 30.0f : 0.0f;  // time left on the walls; no tile or hexagon tick
       falls(c.before);
       const bool ended = frame(k);
       EXPECT_EQ(falls(), c.after) << "level " << k;
-      EXPECT_EQ(m().PuntAttualiRound, c.scores) << "level " << k;
+      EXPECT_EQ(m().state().PuntAttualiRound, c.scores) << "level " << k;
       EXPECT_EQ(ended, c.after == (Falls{true, true, true, true})) << "level " << k << ": ends in the same frame";
     }
 }
@@ -63,9 +69,9 @@ TEST_F(LevelRules, TheLastOneInIsSetOutWithTwoPointsMore) {
 TEST_F(LevelRules, TimedLevelsLastTheirTimeWhateverTheFalls) {
   for (int k : {0, 2, 3, 7}) {
     falls({true, true, true, true});
-    m().TempoLivello = 10.0f;
+    editState(m()).TempoLivello = 10.0f;
     EXPECT_FALSE(frame(k)) << "level " << k;
-    m().TempoLivello = dt() / 2;
+    editState(m()).TempoLivello = dt() / 2;
     if (k == 3) m().Livello3.OggettiDroppabili.clear();  // nothing falls on a bare timer
     EXPECT_TRUE(frame(k)) << "level " << k;
   }
@@ -74,41 +80,41 @@ TEST_F(LevelRules, TimedLevelsLastTheirTimeWhateverTheFalls) {
 TEST_F(LevelRules, LabyrinthAndWallsPutEveryoneOutWhenTheTimeRunsOut) {
   for (int k : {1, 8}) {
     falls({true, false, false, false});
-    m().TempoLivello = 5.0f;
+    editState(m()).TempoLivello = 5.0f;
     EXPECT_FALSE(frame(k)) << "level " << k;
-    m().TempoLivello = dt() / 2;
+    editState(m()).TempoLivello = dt() / 2;
     EXPECT_TRUE(frame(k)) << "level " << k;
     EXPECT_EQ(falls(), (Falls{true, true, true, true}));
   }
   falls({true, true, true, true});
-  m().TempoLivello = 20.0f;
+  editState(m()).TempoLivello = 20.0f;
   EXPECT_TRUE(frame(1)) << "all four at the finish end the labyrinth at once";
 }
 
 TEST_F(LevelRules, SurvivorTicksOfHexagonsTilesAndWalls) {
   falls({false, true, false, false});
-  m().PuntAttualiRound = {};
-  m().TempoLivello = 0.5f - dt() / 2;
+  editState(m()).PuntAttualiRound = {};
+  editState(m()).TempoLivello = 0.5f - dt() / 2;
   frame(6);
-  EXPECT_EQ(m().PuntAttualiRound, (Four{1, 0, 1, 1})) << "hexagons: past half a second";
+  EXPECT_EQ(m().state().PuntAttualiRound, (Four{1, 0, 1, 1})) << "hexagons: past half a second";
 
   m().Livello5.BombeAttivabili = 0;
-  m().TempoLivello = 2.5f - dt() / 2;
+  editState(m()).TempoLivello = 2.5f - dt() / 2;
   frame(5);
-  EXPECT_EQ(m().PuntAttualiRound, (Four{2, 0, 2, 2}));
+  EXPECT_EQ(m().state().PuntAttualiRound, (Four{2, 0, 2, 2}));
   EXPECT_EQ(m().Livello5.BombeAttivabili, 1) << "one explosion more each tick";
-  EXPECT_EQ(m().TempoLivello, 0.0f);
+  EXPECT_EQ(m().state().TempoLivello, 0.0f);
 
   // Walls: a tick exactly at the interval does not count; the next one does.
-  m().TempoLivello = 30.0f;
+  editState(m()).TempoLivello = 30.0f;
   m().Livello8.Muro.clear();
-  m().Livello8.TempoSpawnOggetto = 1.0f;
+  editState(m()).Livello8.TempoSpawnOggetto = 1.0f;
   m().Livello8.TempoSpawn = 1.0f + dt();
   frame(8);
-  EXPECT_EQ(m().PuntAttualiRound, (Four{2, 0, 2, 2}));
+  EXPECT_EQ(m().state().PuntAttualiRound, (Four{2, 0, 2, 2}));
   frame(8);
-  EXPECT_EQ(m().PuntAttualiRound, (Four{3, 0, 3, 3}));
-  EXPECT_EQ(m().Livello8.TempoSpawnOggetto, 0.0f);
+  EXPECT_EQ(m().state().PuntAttualiRound, (Four{3, 0, 3, 3}));
+  EXPECT_EQ(m().state().Livello8.TempoSpawnOggetto, 0.0f);
 }
 
 TEST_F(LevelRules, EachBombBlastsItsHolderAndTheLastOneLeftEndsTheRound) {
@@ -118,30 +124,30 @@ TEST_F(LevelRules, EachBombBlastsItsHolderAndTheLastOneLeftEndsTheRound) {
   lv.Bomba = bomb;
   lv.BombaScript = bomb->get<Bomba>();
   falls({true, false, false, false});
-  m().PuntAttualiRound = {};
+  editState(m()).PuntAttualiRound = {};
   lv.BombaScript->BombaPg = {false, true, false, false};
-  m().TempoLivello = dt() / 2;
+  editState(m()).TempoLivello = dt() / 2;
   EXPECT_FALSE(frame(4));
   EXPECT_EQ(falls(), (Falls{true, true, false, false})) << "the holder is out";
-  EXPECT_EQ(m().PuntAttualiRound, (Four{0, 0, 1, 1})) << "the two still in score";
-  EXPECT_EQ(m().TempoLivello, 15.0f) << "a new fuse";
+  EXPECT_EQ(m().state().PuntAttualiRound, (Four{0, 0, 1, 1})) << "the two still in score";
+  EXPECT_EQ(m().state().TempoLivello, 15.0f) << "a new fuse";
   const auto& holders = lv.BombaScript->BombaPg;
   ASSERT_EQ(std::count(holders.begin(), holders.end(), true), 1) << "a new holder among those still in";
   EXPECT_FALSE(holders[0] || holders[1]);
 
   const std::size_t survivor = holders[2] ? 3 : 2;
-  m().TempoLivello = dt() / 2;
+  editState(m()).TempoLivello = dt() / 2;
   EXPECT_TRUE(frame(4)) << "the blast leaves one in: out with two more, in the same frame";
   Four expected{0, 0, 1, 1};
   expected[survivor] += 1 + 2;
-  EXPECT_EQ(m().PuntAttualiRound, expected);
+  EXPECT_EQ(m().state().PuntAttualiRound, expected);
 
   // A fall between two blasts that leaves one in waits for the next blast.
   falls({true, true, true, false});
-  m().PuntAttualiRound = {};
-  m().TempoLivello = 10.0f;
+  editState(m()).PuntAttualiRound = {};
+  editState(m()).TempoLivello = 10.0f;
   EXPECT_FALSE(frame(4));
-  EXPECT_EQ(m().PuntAttualiRound, (Four{0, 0, 0, 0}));
+  EXPECT_EQ(m().state().PuntAttualiRound, (Four{0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST(MatchFlow, TheCountdownShowsTheLevelThroughTheOwnAvatarsCamera) {
   test::TempDir dir;
   Simulation sim(options(1, dir, {0, 5, 7}), wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound && m.TempoSelLivello < 1.0f; }, 100.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound && m.state().TempoSelLivello < 1.0f; }, 100.0));
   Camera* follow = m.carrierOf(m.NumGiocatore)->getInChildren<Camera>();
   EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(), follow) << "the level is on screen during the countdown";
 }
@@ -163,15 +163,17 @@ int hexagons(const SceneObject& o) {
 void expectMenuState(Multiplayer& m, std::size_t objects, int floorTiles, const std::string& when) {
   SCOPED_TRACE(when);
   EXPECT_EQ(m.scene().objectCount(), objects) << "nothing of the match is left in the scene";
-  EXPECT_EQ((std::array<int, 3>{m.LvRound1, m.LvRound2, m.LvRound3}), (std::array<int, 3>{-1, -1, -1}));
-  EXPECT_EQ(m.Round.PuntTotali, (std::array<int, 4>{}));
-  EXPECT_EQ(m.Round.PuntRound, (std::array<int, 4>{}));
-  EXPECT_EQ(m.Round.PuntTotaliAnim, (std::array<float, 4>{}));
-  EXPECT_EQ(m.PuntAttualiRound, (std::array<int, 4>{}));
-  EXPECT_EQ(m.TempoSelLivello, 7.0f);
-  EXPECT_EQ(m.TempoLivello, 45.0f);
-  EXPECT_FALSE(m.Caduto1 || m.Caduto2 || m.Caduto3 || m.Caduto4);
-  EXPECT_FALSE(m.Bot2 || m.Bot3 || m.Bot4);
+  EXPECT_EQ((std::array<int, 3>{m.state().LvRound1, m.state().LvRound2, m.state().LvRound3}),
+            (std::array<int, 3>{-1, -1, -1}));
+  EXPECT_EQ(m.state().PuntTotali, (std::array<int, 4>{}));
+  EXPECT_EQ(m.state().PuntRound, (std::array<int, 4>{}));
+  EXPECT_EQ(m.state().PuntTotaliAnim, (std::array<float, 4>{}));
+  EXPECT_EQ(m.state().PuntAttualiRound, (std::array<int, 4>{}));
+  EXPECT_EQ(m.state().TempoSelLivello, 7.0f);
+  EXPECT_EQ(m.state().TempoLivello, 45.0f);
+  EXPECT_FALSE(m.state().Caduto[Slot(1)] || m.state().Caduto[Slot(2)] || m.state().Caduto[Slot(3)] ||
+               m.state().Caduto[Slot(4)]);
+  EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]);
   EXPECT_EQ(m.NumGiocatore, 0);
   EXPECT_EQ(m.Round.SoldiPartita, 0);
   for (const Ref<SceneObject>& level : m.Livelli) EXPECT_FALSE(level->activeSelf());

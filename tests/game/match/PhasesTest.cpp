@@ -3,6 +3,7 @@
 #include <map>
 
 #include "tests/support/MatchClient.h"
+#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -11,10 +12,10 @@ class Phases : public test::MatchClient {
  protected:
   // One whole draw of the round after r1 and r2 (-1: not drawn), on the owner; returns the level.
   int draw(int r1, int r2) {
-    m().LvRound1 = r1, m().LvRound2 = r2, m().LvRound3 = -1;
+    editState(m()).LvRound1 = r1, editState(m()).LvRound2 = r2, editState(m()).LvRound3 = -1;
     m().SelezioneLivello = true;
     m().TempoAttuale = 0.0f;
-    int& drawn = r1 == -1 ? m().LvRound1 : r2 == -1 ? m().LvRound2 : m().LvRound3;
+    int& drawn = r1 == -1 ? editState(m()).LvRound1 : r2 == -1 ? editState(m()).LvRound2 : editState(m()).LvRound3;
     for (int f = 0; drawn == -1 && f < 100; ++f) frames(1);
     const int level = drawn;
     // The icons take one step a frame, then the countdown starts; back to no phase after it.
@@ -52,49 +53,50 @@ TEST_F(Phases, TheDrawNeverRepeatsALevelAndGivesEveryAllowedOneEqualChances) {
 }
 
 TEST_F(Phases, WithEveryRoundDrawnTheRoundPlaysTheLevelAlreadyChosen) {
-  m().LvRound1 = 1, m().LvRound2 = 3, m().LvRound3 = 8;
-  m().LivelloSel = 6;
+  editState(m()).LvRound1 = 1, editState(m()).LvRound2 = 3, editState(m()).LvRound3 = 8;
+  editState(m()).LivelloSel = 6;
   m().SelezioneLivello = true;
   m().TempoAttuale = 10.0f;
   for (int f = 0; m().SelezioneLivello && f < 100; ++f) frames(1);
-  EXPECT_EQ(m().LivelloSel, 6);
-  EXPECT_EQ((std::array<int, 3>{m().LvRound1, m().LvRound2, m().LvRound3}), (std::array<int, 3>{1, 3, 8}));
+  EXPECT_EQ(m().state().LivelloSel, 6);
+  EXPECT_EQ((std::array<int, 3>{m().state().LvRound1, m().state().LvRound2, m().state().LvRound3}),
+            (std::array<int, 3>{1, 3, 8}));
   EXPECT_TRUE(m().Livelli[6]->activeSelf()) << "the level chosen before is switched on";
   EXPECT_EQ(m().GraficaMenu.GuidaLivello->text, m().GuidaLivello[6]);
 }
 
 TEST_F(Phases, TheCountdownShowsFiveToOneThenStartWithOneCuePerFrame) {
   // The player's avatar with its joystick, as its owner has it.
-  SceneObject* avatar = scene().spawn("Pg10", m().Pos1->transform().position());
+  SceneObject* avatar = scene().spawn("Pg10", m().Pos[Slot(1)]->transform().position());
   ASSERT_NE(avatar, nullptr);
   frames(1);
   avatar->findChild("CanvasPg")->setActive(true);
-  m().LivelloSel = 2;
+  editState(m()).LivelloSel = 2;
   m().Livelli[2]->setActive(true);
   m().IniziaRound = true;
-  m().TempoSelLivello = 5.49f;
+  editState(m()).TempoSelLivello = 5.49f;
   const UIText& shown = *m().GraficaMenu.TempoColldownStart;
   frames(1);
   EXPECT_EQ(shown.text, "5");
-  m().Caduto1 = true;
+  editState(m()).Caduto[Slot(1)] = true;
   // One frame jumps over the cue points at 3.5 and 2.5: one cue now, the other (which clears
   // the fall flags) in the next frame.
-  m().TempoSelLivello = 2.4f;
+  editState(m()).TempoSelLivello = 2.4f;
   frames(1);
   EXPECT_EQ(shown.text, "2");
-  EXPECT_TRUE(m().Caduto1) << "the 2.5 cue waits a frame";
+  EXPECT_TRUE(m().state().Caduto[Slot(1)]) << "the 2.5 cue waits a frame";
   frames(1);
-  EXPECT_FALSE(m().Caduto1);
-  m().TempoSelLivello = 1.2f;
+  EXPECT_FALSE(m().state().Caduto[Slot(1)]);
+  editState(m()).TempoSelLivello = 1.2f;
   frames(1);
   EXPECT_EQ(shown.text, "1");
-  m().TempoSelLivello = 0.5f;
+  editState(m()).TempoSelLivello = 0.5f;
   frames(1);
   EXPECT_EQ(shown.text, "START");
   EXPECT_TRUE(m().IniziaRound);
   for (int f = 0; m().IniziaRound && f < 60; ++f) frames(1);
   EXPECT_TRUE(m().RoundInCorso);
-  EXPECT_EQ(m().TempoLivello, 45.0f);
+  EXPECT_EQ(m().state().TempoLivello, 45.0f);
   EXPECT_EQ(m().TestoTempoLivello.get(), scene().find("TempoSecondi")->getInChildren<UIText>());
 }
 

@@ -3,6 +3,7 @@
 #include "game/services/Pubblicita.h"
 #include "platform/input/Input.h"
 #include "tests/support/MatchClient.h"
+#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -13,16 +14,17 @@ TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
   Multiplayer& c = m();
   c.NomiPgT[1]->text = "anna Disconnected";
   c.NomiPgT[1]->color = Color{1, 0, 0, 1};
-  c.Discon2 = c.Bot3 = c.Caduto4 = c.AdsOroVista = true;
-  c.LvRound1 = 4, c.LvRound2 = 10, c.LvRound3 = 10;
-  c.LivelloSel = 8, c.NumGiocatore = 3, c.Pg2 = 5;
-  c.TempoSelLivello = -4.0f, c.TempoLivello = 0.0f;
-  c.Round.PuntTotali = {200, 140, 80, 60};
-  c.Round.PuntRound = {80, 60, 40, 20};
-  c.Round.PuntTotaliAnim = {200, 140, 80, 60};
+  c.Discon[Slot(2)] = c.Bot[Slot(3)] = editState(c).Caduto[Slot(4)] = c.AdsOroVista = true;
+  editState(c).LvRound1 = 4, editState(c).LvRound2 = 10, editState(c).LvRound3 = 10;
+  editState(c).LivelloSel = 8, c.NumGiocatore = 3, c.Pg[Slot(2)] = 5;
+  editState(c).TempoSelLivello = -4.0f, editState(c).TempoLivello = 0.0f;
+  editState(c).PuntTotali = {200, 140, 80, 60};
+  editState(c).PuntRound = {80, 60, 40, 20};
+  editState(c).PuntTotaliAnim = {200, 140, 80, 60};
   c.Round.SoldiPartita = 40;
   c.Shop.SoldiTotali = 140;
-  c.Livello4.PgBomba = 2, c.Livello5.BombeAttivabili = 6, c.Livello8.MuroRandom = 3, c.Livello1.LabRandom = 2;
+  editState(c).Livello4.PgBomba = 2, c.Livello5.BombeAttivabili = 6, editState(c).Livello8.MuroRandom = 3,
+  editState(c).Livello1.LabRandom = 2;
   c.Livelli[5]->setActive(true);
   c.GraficaMenu.LvFatti[5]->setActive(true);
   c.AdsScript->Oro = true;
@@ -32,17 +34,18 @@ TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
   c.RicaricaGioco();
   EXPECT_EQ(c.NomiPgT[1]->text, "");
   EXPECT_EQ(c.NomiPgT[1]->color, colors::white);
-  EXPECT_FALSE(c.Discon2 || c.Bot3 || c.Caduto4 || c.AdsOroVista);
-  EXPECT_EQ((std::array<int, 3>{c.LvRound1, c.LvRound2, c.LvRound3}), (std::array<int, 3>{-1, -1, -1}));
-  EXPECT_EQ((std::array<int, 3>{c.LivelloSel, c.NumGiocatore, c.Pg2}), (std::array<int, 3>{0, 0, 0}));
-  EXPECT_EQ(c.TempoSelLivello, 7.0f);
-  EXPECT_EQ(c.TempoLivello, 45.0f);
-  EXPECT_EQ(c.Round.PuntTotali, (std::array<int, 4>{}));
-  EXPECT_EQ(c.Round.PuntRound, (std::array<int, 4>{}));
-  EXPECT_EQ(c.Round.PuntTotaliAnim, (std::array<float, 4>{}));
+  EXPECT_FALSE(c.Discon[Slot(2)] || c.Bot[Slot(3)] || c.state().Caduto[Slot(4)] || c.AdsOroVista);
+  EXPECT_EQ((std::array<int, 3>{c.state().LvRound1, c.state().LvRound2, c.state().LvRound3}),
+            (std::array<int, 3>{-1, -1, -1}));
+  EXPECT_EQ((std::array<int, 3>{c.state().LivelloSel, c.NumGiocatore, c.Pg[Slot(2)]}), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(c.state().TempoSelLivello, 7.0f);
+  EXPECT_EQ(c.state().TempoLivello, 45.0f);
+  EXPECT_EQ(c.state().PuntTotali, (std::array<int, 4>{}));
+  EXPECT_EQ(c.state().PuntRound, (std::array<int, 4>{}));
+  EXPECT_EQ(c.state().PuntTotaliAnim, (std::array<float, 4>{}));
   EXPECT_EQ(c.Round.SoldiPartita, 0);
-  EXPECT_EQ((std::array<int, 4>{c.Livello4.PgBomba, c.Livello5.BombeAttivabili, c.Livello8.MuroRandom,
-                                c.Livello1.LabRandom}),
+  EXPECT_EQ((std::array<int, 4>{c.state().Livello4.PgBomba, c.Livello5.BombeAttivabili, c.state().Livello8.MuroRandom,
+                                c.state().Livello1.LabRandom}),
             (std::array<int, 4>{}));
   EXPECT_FALSE(c.Livelli[5]->activeSelf());
   EXPECT_FALSE(c.GraficaMenu.LvFatti[5]->activeSelf());

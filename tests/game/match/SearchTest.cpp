@@ -30,8 +30,9 @@ TEST(Search, FourClientsSeatInPlayerNumberOrderAndEachSpawnsItsOwnAvatar) {
   std::set<int> slots;
   for (int i = 0; i < 4; ++i) {
     Multiplayer& m = sim.match(i);
-    EXPECT_EQ((std::array<int, 4>{m.Pg1, m.Pg2, m.Pg3, m.Pg4}), (std::array<int, 4>{1, 2, 3, 4}));
-    EXPECT_FALSE(m.Bot2 || m.Bot3 || m.Bot4);
+    EXPECT_EQ((std::array<int, 4>{m.Pg[Slot(1)], m.Pg[Slot(2)], m.Pg[Slot(3)], m.Pg[Slot(4)]}),
+              (std::array<int, 4>{1, 2, 3, 4}));
+    EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]);
     slots.insert(m.NumGiocatore);
     const Ref<SceneObject>& own = m.avatarOf(m.NumGiocatore);
     ASSERT_TRUE(own) << "client " << i;
@@ -73,7 +74,7 @@ TEST(Search, TwoOrThreePlayersWaitWithoutBots) {
     for (int i = 0; i < players; ++i) {
       Multiplayer& m = sim.match(i);
       EXPECT_TRUE(m.RicercaGiocatori) << players << " players, client " << i;
-      EXPECT_FALSE(m.Bot2 || m.Bot3 || m.Bot4);
+      EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]);
       EXPECT_EQ(m.NumGiocatoriStanza, players);
       EXPECT_GT(m.TempoAttuale, 60.0f);
       EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text.rfind("Waiting for other players... (", 0), 0u);
@@ -87,9 +88,9 @@ TEST(Search, APlayerAloneGetsThreeBotsAtThirtySeconds) {
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).GiocatoriTrovati; }, 40.0));
   Multiplayer& m = sim.match(0);
   EXPECT_GE(sim.seconds(), 30.0);
-  EXPECT_TRUE(m.Bot2 && m.Bot3 && m.Bot4);
-  EXPECT_EQ((std::array<int, 3>{m.Pg2, m.Pg3, m.Pg4}), (std::array<int, 3>{0, 0, 0}));
-  EXPECT_EQ(m.NumGiocatore, m.Pg1);
+  EXPECT_TRUE(m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]);
+  EXPECT_EQ((std::array<int, 3>{m.Pg[Slot(2)], m.Pg[Slot(3)], m.Pg[Slot(4)]}), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(m.NumGiocatore, m.Pg[Slot(1)]);
   EXPECT_EQ(m.GraficaMenu.TempoCooldownLivelli->text, "loading bots...");
   ASSERT_TRUE(sim.runUntil([&] { return m.PartitaIniziata; }, 3.0));
   EXPECT_EQ(m.NumGiocatore, 1);
@@ -109,7 +110,7 @@ TEST(Search, ASecondPlayerJustBeforeThirtySecondsPreventsTheBots) {
   ASSERT_TRUE(sim.runUntil([&] { return first.NumGiocatoriStanza == 2; }, 0.9));
   EXPECT_LT(first.TempoAttuale, 30.0f);
   sim.run(10.0);
-  EXPECT_FALSE(first.Bot2 || first.Bot3 || first.Bot4);
+  EXPECT_FALSE(first.Bot[Slot(2)] || first.Bot[Slot(3)] || first.Bot[Slot(4)]);
   EXPECT_TRUE(first.RicercaGiocatori);
 }
 
@@ -123,7 +124,7 @@ TEST(Search, LosingTheInternetShowsTheNoticeAndStopsTheSearch) {
   EXPECT_TRUE(m.GraficaMenu.ErroreConnessione->activeSelf());
   EXPECT_FALSE(m.RicercaGiocatori);
   EXPECT_FALSE(m.InStanza);
-  EXPECT_EQ(m.TempoSelLivello, 7.0f);
+  EXPECT_EQ(m.state().TempoSelLivello, 7.0f);
   EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text, "Waiting for other players... (0)");
   sim.run(0.5);
   EXPECT_FALSE(sim.client(0).app->get<NetClient>().inRoom());

@@ -2,6 +2,7 @@
 
 #include "game/match/Standings.h"
 #include "tests/support/MatchClient.h"
+#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -48,9 +49,9 @@ TEST_F(Placement, PlacesSentenceAndCoinsFollowTheTieTable) {
       {{200, 140, 140, 120}, 4, false, {"1°", "2°", "2°", "3°"}, "you finished third", 30},
   };
   for (const Case& c : cases) {
-    m().Round.PuntTotali = c.totals;
+    editState(m()).PuntTotali.values = c.totals;
     m().NumGiocatore = c.slot;
-    m().Bot2 = m().Bot3 = m().Bot4 = c.bots;
+    m().Bot[Slot(2)] = m().Bot[Slot(3)] = m().Bot[Slot(4)] = c.bots;
     m().Shop.SoldiTotali = 100;
     m().Round.Posizione->text.clear();
     m().CalcoloPosizionePartitaFinita();
@@ -64,7 +65,7 @@ TEST_F(Placement, PlacesSentenceAndCoinsFollowTheTieTable) {
 }
 
 TEST_F(Placement, ASlotOutsideOneToFourLeavesTheSentenceAndTheCoins) {
-  m().Round.PuntTotali = {240, 200, 180, 120};
+  editState(m()).PuntTotali = {240, 200, 180, 120};
   m().Round.Posizione->text = "earlier";
   m().Round.SoldiPartita = 7;
   m().NumGiocatore = 0;

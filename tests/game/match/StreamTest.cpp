@@ -4,6 +4,7 @@
 
 #include "game/match/Multiplayer.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -18,19 +19,19 @@ struct Pair {
 TEST(MatchStream, ThirtyValuesTravelInOrder) {
   Pair p;
   Multiplayer& o = p.owner;
-  o.TempoSelLivello = -2.5f;
-  o.LivelloSel = 6;
-  o.TempoLivello = 31.25f;
-  o.PuntAttualiRound = {-3, 12, 0, 7};
-  o.Round.PuntTotali = {140, 80, 60, 200};
-  o.Round.PuntTotaliAnim = {139.5f, 80, 60, 199};
-  o.Round.PuntRound = {80, 60, 40, 20};
-  o.LvRound1 = 4, o.LvRound2 = 10, o.LvRound3 = -1;
-  o.Caduto2 = o.Caduto4 = true;
-  o.Livello1.LabRandom = 3;
-  o.Livello4.PgBomba = 2;
-  o.Livello8.TempoSpawnOggetto = 1.75f;
-  o.Livello8.MuroRandom = 5;
+  editState(o).TempoSelLivello = -2.5f;
+  editState(o).LivelloSel = 6;
+  editState(o).TempoLivello = 31.25f;
+  editState(o).PuntAttualiRound = {-3, 12, 0, 7};
+  editState(o).PuntTotali = {140, 80, 60, 200};
+  editState(o).PuntTotaliAnim = {139.5f, 80, 60, 199};
+  editState(o).PuntRound = {80, 60, 40, 20};
+  editState(o).LvRound1 = 4, editState(o).LvRound2 = 10, editState(o).LvRound3 = -1;
+  editState(o).Caduto[Slot(2)] = editState(o).Caduto[Slot(4)] = true;
+  editState(o).Livello1.LabRandom = 3;
+  editState(o).Livello4.PgBomba = 2;
+  editState(o).Livello8.TempoSpawnOggetto = 1.75f;
+  editState(o).Livello8.MuroRandom = 5;
   StateStream out = StateStream::forWriting();
   o.OnStreamTick(out, {});
   ASSERT_EQ(out.written().size(), 30u);
@@ -39,44 +40,46 @@ TEST(MatchStream, ThirtyValuesTravelInOrder) {
   StateStream in = StateStream::forReading(out.written());
   Multiplayer& r = p.reader;
   r.OnStreamTick(in, {});
-  EXPECT_EQ(r.TempoSelLivello, -2.5f);
-  EXPECT_EQ(r.LivelloSel, 6);
-  EXPECT_EQ(r.TempoLivello, 31.25f);
-  EXPECT_EQ(r.PuntAttualiRound, o.PuntAttualiRound) << "negative scores travel as negative";
-  EXPECT_EQ(r.Round.PuntTotali, o.Round.PuntTotali);
-  EXPECT_EQ(r.Round.PuntTotaliAnim, o.Round.PuntTotaliAnim);
-  EXPECT_EQ(r.Round.PuntRound, o.Round.PuntRound);
-  EXPECT_EQ((std::array<int, 3>{r.LvRound1, r.LvRound2, r.LvRound3}), (std::array<int, 3>{4, 10, -1}));
-  EXPECT_EQ((std::array<bool, 4>{r.Caduto1, r.Caduto2, r.Caduto3, r.Caduto4}),
+  EXPECT_EQ(r.state().TempoSelLivello, -2.5f);
+  EXPECT_EQ(r.state().LivelloSel, 6);
+  EXPECT_EQ(r.state().TempoLivello, 31.25f);
+  EXPECT_EQ(r.state().PuntAttualiRound, o.state().PuntAttualiRound) << "negative scores travel as negative";
+  EXPECT_EQ(r.state().PuntTotali, o.state().PuntTotali);
+  EXPECT_EQ(r.state().PuntTotaliAnim, o.state().PuntTotaliAnim);
+  EXPECT_EQ(r.state().PuntRound, o.state().PuntRound);
+  EXPECT_EQ((std::array<int, 3>{r.state().LvRound1, r.state().LvRound2, r.state().LvRound3}),
+            (std::array<int, 3>{4, 10, -1}));
+  EXPECT_EQ((std::array<bool, 4>{r.state().Caduto[Slot(1)], r.state().Caduto[Slot(2)], r.state().Caduto[Slot(3)],
+                                 r.state().Caduto[Slot(4)]}),
             (std::array<bool, 4>{false, true, false, true}));
-  EXPECT_EQ(r.Livello1.LabRandom, 3);
-  EXPECT_EQ(r.Livello4.PgBomba, 2);
-  EXPECT_EQ(r.Livello8.TempoSpawnOggetto, 1.75f);
-  EXPECT_EQ(r.Livello8.MuroRandom, 5);
+  EXPECT_EQ(r.state().Livello1.LabRandom, 3);
+  EXPECT_EQ(r.state().Livello4.PgBomba, 2);
+  EXPECT_EQ(r.state().Livello8.TempoSpawnOggetto, 1.75f);
+  EXPECT_EQ(r.state().Livello8.MuroRandom, 5);
 }
 
 TEST(MatchStream, AValueOfTheWrongTypeStopsTheReadThere) {
   Pair p;
-  p.owner.TempoSelLivello = 3.0f;
-  p.owner.LivelloSel = 2;
-  p.owner.TempoLivello = 9.0f;
-  p.owner.PuntAttualiRound = {1, 2, 3, 4};
-  p.owner.Caduto1 = true;
+  editState(p.owner).TempoSelLivello = 3.0f;
+  editState(p.owner).LivelloSel = 2;
+  editState(p.owner).TempoLivello = 9.0f;
+  editState(p.owner).PuntAttualiRound = {1, 2, 3, 4};
+  editState(p.owner).Caduto[Slot(1)] = true;
   StateStream out = StateStream::forWriting();
   p.owner.OnStreamTick(out, {});
   auto values = out.written();
   values[4] = wire::Value::ofFloat(2.0f);  // place 5 should be an int32
 
-  p.reader.Caduto1 = false;
-  p.reader.PuntAttualiRound = {9, 9, 9, 9};
+  editState(p.reader).Caduto[Slot(1)] = false;
+  editState(p.reader).PuntAttualiRound = {9, 9, 9, 9};
   StateStream in = StateStream::forReading(values);
   p.reader.OnStreamTick(in, {});
-  EXPECT_EQ(p.reader.TempoSelLivello, 3.0f);
-  EXPECT_EQ(p.reader.LivelloSel, 2);
-  EXPECT_EQ(p.reader.TempoLivello, 9.0f);
-  EXPECT_EQ(p.reader.PuntAttualiRound[0], 1) << "values before the bad one stay";
-  EXPECT_EQ(p.reader.PuntAttualiRound[1], 9) << "the bad one and every later value are dropped";
-  EXPECT_FALSE(p.reader.Caduto1);
+  EXPECT_EQ(p.reader.state().TempoSelLivello, 3.0f);
+  EXPECT_EQ(p.reader.state().LivelloSel, 2);
+  EXPECT_EQ(p.reader.state().TempoLivello, 9.0f);
+  EXPECT_EQ(p.reader.state().PuntAttualiRound[Slot(1)], 1) << "values before the bad one stay";
+  EXPECT_EQ(p.reader.state().PuntAttualiRound[Slot(2)], 9) << "the bad one and every later value are dropped";
+  EXPECT_FALSE(p.reader.state().Caduto[Slot(1)]);
   EXPECT_TRUE(in.ended());
 }
 
@@ -96,12 +99,12 @@ TEST(MatchStream, ValuesOutsideWhatTheyCanMeanKeepTheLastGoodOne) {
   };
   for (const Case& c : cases) {
     Pair p;
-    p.owner.TempoSelLivello = 3.0f;
-    p.owner.LivelloSel = 2;
-    p.owner.TempoLivello = 9.0f;
-    p.owner.LvRound1 = p.owner.LvRound2 = 2;
-    p.owner.Livello4.PgBomba = 1;
-    p.owner.Livello8.MuroRandom = 4;
+    editState(p.owner).TempoSelLivello = 3.0f;
+    editState(p.owner).LivelloSel = 2;
+    editState(p.owner).TempoLivello = 9.0f;
+    editState(p.owner).LvRound1 = editState(p.owner).LvRound2 = 2;
+    editState(p.owner).Livello4.PgBomba = 1;
+    editState(p.owner).Livello8.MuroRandom = 4;
     StateStream good = StateStream::forWriting();
     p.owner.OnStreamTick(good, {});
     StateStream first = StateStream::forReading(good.written());
@@ -115,7 +118,7 @@ TEST(MatchStream, ValuesOutsideWhatTheyCanMeanKeepTheLastGoodOne) {
     StateStream back = StateStream::forWriting();
     p.reader.OnStreamTick(back, {});
     EXPECT_EQ(back.written()[c.place], good.written()[c.place]) << "place " << c.place;
-    EXPECT_EQ(p.reader.Livello8.MuroRandom, 5) << "place " << c.place;
+    EXPECT_EQ(p.reader.state().Livello8.MuroRandom, 5) << "place " << c.place;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "game/minigames/EsplosioneBomba.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/MatchStateEditor.h"
 #include "tests/support/SeatedRoom.h"
 
 namespace party {
@@ -30,7 +31,8 @@ class BombRoom : public test::SeatedRoom {
   }
   void fallen(std::array<bool, 4> out) {
     Multiplayer& m = match(owner());
-    m.Caduto1 = out[0], m.Caduto2 = out[1], m.Caduto3 = out[2], m.Caduto4 = out[3];
+    editState(m).Caduto[Slot(1)] = out[0], editState(m).Caduto[Slot(2)] = out[1], editState(m).Caduto[Slot(3)] = out[2],
+    editState(m).Caduto[Slot(4)] = out[3];
   }
 };
 
@@ -95,7 +97,7 @@ TEST_F(BombRoom, TheHolderRunsFasterAndBotSeatsAreNeverTouched) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.holder);
     for (int i = 0; i < 4; ++i) {
-      match(i).Bot2 = c.bot2;
+      match(i).Bot[Slot(2)] = c.bot2;
       for (int slot = 1; slot <= 4; ++slot) {
         auto* move = avatar(i, slot).get<MovimentoPg>();
         move->VelMovimento = move->VelAnimazione = 1.0f;

@@ -5,6 +5,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/MatchStateEditor.h"
 #include "tests/support/SeatedRoom.h"
 
 namespace party {
@@ -97,12 +98,12 @@ TEST_F(CrownRoom, TheHolderScoresEachTimeMoreThanHalfASecondHasPassedOnTheOwnerO
   const Case cases[] = {{29, 0}, {31, 1}, {89, 2}, {119, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
-    for (int i = 0; i < 4; ++i) match(i).PuntAttualiRound = {};
+    for (int i = 0; i < 4; ++i) editState(match(i)).PuntAttualiRound = {};
     owned().CoronaPresaPg = {false, false, false, true};
     owned().ConteggioPunti = 0.0f;
     frames(c.frames);
-    EXPECT_EQ(match(owner()).PuntAttualiRound, (std::array<int, 4>{0, 0, 0, c.points}));
-    EXPECT_EQ(match(other()).PuntAttualiRound, (std::array<int, 4>{})) << "a copy never scores";
+    EXPECT_EQ(match(owner()).state().PuntAttualiRound, (std::array<int, 4>{0, 0, 0, c.points}));
+    EXPECT_EQ(match(other()).state().PuntAttualiRound, (std::array<int, 4>{})) << "a copy never scores";
     EXPECT_EQ(crown(other()).ConteggioPunti, 0.0f);
   }
 }
@@ -111,13 +112,13 @@ TEST_F(CrownRoom, WithSeveralFlagsTheLowestSlotWearsTheCrownAndScores) {
   owned().CoronaPresaPg = {false, false, true, true};
   owned().ConteggioPunti = 0.0f;
   frames(31);
-  EXPECT_EQ(match(owner()).PuntAttualiRound, (std::array<int, 4>{0, 0, 1, 0}));
+  EXPECT_EQ(match(owner()).state().PuntAttualiRound, (std::array<int, 4>{0, 0, 1, 0}));
   for (int i : {owner(), other()}) EXPECT_EQ(copyOn(i, "Corona")->parent(), &avatar(i, 3)) << i;
 }
 
 TEST_F(CrownRoom, AnUntouchedCrownScoresForNobody) {
   frames(120);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(match(i).PuntAttualiRound, (std::array<int, 4>{}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(match(i).state().PuntAttualiRound, (std::array<int, 4>{}));
 }
 
 TEST_F(CrownRoom, AnAvatarThatStaysInsideAfterTheProtectionDoesNotTakeTheCrown) {

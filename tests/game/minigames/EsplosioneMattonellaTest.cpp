@@ -54,12 +54,12 @@ TEST_F(TileExplosions, AnAvatarInsideIsHarmlessUntilTheVolumeSwitchesOn) {
   scene().spawn(std::string(content::kTileExplosion), {60, 0.4f, 60}, eulerDegrees(-90, 0, 0));
   ASSERT_NE(scene().find("EsplosioneFx(Clone)"), nullptr);
   run(content::kExplosionWarningSeconds - 0.1);
-  EXPECT_FALSE(m().Caduto2) << "only a warning so far";
+  EXPECT_FALSE(m().state().Caduto[Slot(2)]) << "only a warning so far";
   EXPECT_TRUE(scene().find("EsplosioneFx(Clone)")->findChild("Contenuto/Avviso")->activeSelf());
   auto* bang = scene().find("SuonoEsplosione")->get<AudioSource>();
   EXPECT_FALSE(bang->isPlaying());
   run(0.2);
-  EXPECT_TRUE(m().Caduto2) << "the live volume counts as a fall";
+  EXPECT_TRUE(m().state().Caduto[Slot(2)]) << "the live volume counts as a fall";
   EXPECT_TRUE(bang->isPlaying()) << "it bangs as it goes live";
   EXPECT_TRUE(m().VibraCam.Vibra);
   EXPECT_FALSE(scene().find("EsplosioneFx(Clone)")->findChild("Contenuto/Avviso")->activeSelf());

@@ -86,16 +86,16 @@ TEST_F(MissingObjects, ACrownGoneWithItsHolderComesBackUnheldInItsPlace) {
 
 TEST_F(MissingObjects, ABombGoneWithItsHolderIsSpawnedAgainWithAFreshFuseAndANewHolder) {
   play(4);
-  const int k = sim->match(owner()).Livello4.PgBomba;
+  const int k = sim->match(owner()).state().Livello4.PgBomba;
   const int holder = clientOfSlot(k + 1);
   ASSERT_GE(holder, 0);
   sim->run(3.0);  // the fuse burns a while first
-  ASSERT_LT(sim->match(owner()).TempoLivello, 13.0f);
+  ASSERT_LT(sim->match(owner()).state().TempoLivello, 13.0f);
   sim->leave(holder);  // the owner itself, when it drew its own slot
   sim->run(0.5);
   const int now = owner();
   ASSERT_GE(now, 0);
-  EXPECT_GT(sim->match(now).TempoLivello, 14.0f) << "the fuse starts again";
+  EXPECT_GT(sim->match(now).state().TempoLivello, 14.0f) << "the fuse starts again";
   sim->run(0.5);
   const int newHolder = holderSlot(sim->match(now).Livello4.BombaScript->BombaPg);
   ASSERT_NE(newHolder, 0) << "one of the three left holds it";

@@ -7,6 +7,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/MatchStateEditor.h"
 #include "tests/support/SeatedRoom.h"
 
 namespace party {
@@ -55,7 +56,7 @@ TEST_F(BallRoom, TheBallIsNeutralUntilItMeetsABaseAndItsHeightIsFrozenByItsFirst
     for (const MaterialPtr& slotLook : ball(i).Colore) EXPECT_NE(look(i), slotLook);
   }
   frames(60);
-  EXPECT_EQ(match(owner()).PuntAttualiRound, (std::array<int, 4>{}));
+  EXPECT_EQ(match(owner()).state().PuntAttualiRound, (std::array<int, 4>{}));
 }
 
 TEST_F(BallRoom, RolledIntoABaseTheBallBecomesThatSlotsOnEveryClient) {
@@ -129,7 +130,7 @@ TEST_F(BallRoom, TwoTrueFlagsGiveTheLowerSlotTheColourAndThePoints) {
   b.OnContactStay(with(owner(), "Base3"));
   EXPECT_EQ(look(owner()), b.Colore[1]);
   frames(31);
-  EXPECT_EQ(match(owner()).PuntAttualiRound, (std::array<int, 4>{0, 1, 0, 0}));
+  EXPECT_EQ(match(owner()).state().PuntAttualiRound, (std::array<int, 4>{0, 1, 0, 0}));
 }
 
 TEST_F(BallRoom, TheOwnersSlotScoresEveryHalfSecondAndTheCountGoesOnThroughAChange) {
@@ -140,19 +141,19 @@ TEST_F(BallRoom, TheOwnersSlotScoresEveryHalfSecondAndTheCountGoesOnThroughAChan
   const Case cases[] = {{29, 0}, {31, 1}, {119, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
-    for (int i = 0; i < 4; ++i) match(i).PuntAttualiRound = {};
+    for (int i = 0; i < 4; ++i) editState(match(i)).PuntAttualiRound = {};
     ball(owner()).PuntoPg = {false, false, true, false};
     ball(owner()).ConteggioPunti = 0.0f;
     frames(c.frames);
-    EXPECT_EQ(match(owner()).PuntAttualiRound, (std::array<int, 4>{0, 0, c.points, 0}));
-    EXPECT_EQ(match(other()).PuntAttualiRound, (std::array<int, 4>{})) << "a copy never scores";
+    EXPECT_EQ(match(owner()).state().PuntAttualiRound, (std::array<int, 4>{0, 0, c.points, 0}));
+    EXPECT_EQ(match(other()).state().PuntAttualiRound, (std::array<int, 4>{})) << "a copy never scores";
   }
   // Not restarted by a change of slot: the first point of the new slot can come early.
-  match(owner()).PuntAttualiRound = {};
+  editState(match(owner())).PuntAttualiRound = {};
   ball(owner()).ConteggioPunti = 0.45f;
   ball(owner()).OnContactBegin(with(owner(), "Base1"));
   frames(4);
-  EXPECT_EQ(match(owner()).PuntAttualiRound, (std::array<int, 4>{1, 0, 0, 0}));
+  EXPECT_EQ(match(owner()).state().PuntAttualiRound, (std::array<int, 4>{1, 0, 0, 0}));
 }
 
 }  // namespace

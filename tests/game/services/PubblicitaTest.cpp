@@ -11,6 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/MatchClient.h"
+#include "tests/support/MatchStateEditor.h"
 
 namespace party::test {
 namespace {
@@ -22,9 +23,9 @@ class PubblicitaTest : public ::testing::Test {
   PubblicitaTest() {
     client_ = startedClient(dir_.path());
     Multiplayer& m = *client_.match;
-    m.LvRound1 = 2;
-    m.LvRound2 = 3;
-    m.LvRound3 = 7;  // a match was played: the final results stay up
+    editState(m).LvRound1 = 2;
+    editState(m).LvRound2 = 3;
+    editState(m).LvRound3 = 7;  // a match was played: the final results stay up
     m.Round.SoldiPartita = 50;
     m.Shop.SoldiTotali = 150;
     m.Shop.GemmeTotali = 7;
@@ -141,6 +142,7 @@ TEST_F(PubblicitaTest, PressedBeforeAnAdHasLoadedShowsNothingAndTheNextLoadedOne
 
 TEST_F(PubblicitaTest, ARewardWithNeitherFlagTurnsTheButtonsOffAndSavesUnchangedBalances) {
   ads().AdVista();
+  frames(1);  // the match controller pays in its frame
   EXPECT_FALSE(ads().TastoAdsOro->interactable);
   EXPECT_EQ(m().Shop.SoldiTotali, 150);
   EXPECT_EQ(m().Shop.GemmeTotali, 7);
@@ -167,7 +169,7 @@ TEST_F(PubblicitaTest, FailuresShowTheirNotices) {
 
 TEST_F(PubblicitaTest, TheInterstitialComesOnlyOnceTheCoinBalanceHasCountedUp) {
   m().PartitaFinita = true;
-  m().TempoLivello = 5.0f;
+  editState(m()).TempoLivello = 5.0f;
   m().Round.SoldiTotAnim = 100.0f;  // 50 coins to count: 84 frames at 0.6 a frame
   int countingFrames = 0;
   while (m().PartitaFinita && countingFrames < 400) {
