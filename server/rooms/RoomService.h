@@ -12,6 +12,7 @@
 #include "platform/base/Result.h"
 #include "server/rooms/Endpoint.h"
 #include "server/rooms/MatchTickets.h"
+#include "server/metrics/Registry.h"
 
 namespace party::rooms {
 
@@ -28,6 +29,7 @@ struct RoomServiceOptions {
   Limits limits;
   LogSink log;  // called from the server threads
   TicketKeys keys;  // shared with the accounts server (its keys file)
+  metrics::Registry* metrics = nullptr;  // empty: nothing counted
 };
 
 class RoomService {
@@ -45,6 +47,10 @@ class RoomService {
   std::uint16_t port() const { return port_; }
   // The game servers' ports, which the master sends players on to.
   const std::vector<std::uint16_t>& gameServerPorts() const { return gameServerPorts_; }
+  // Stops offering this process's rooms to newcomers and making rooms here; running matches go on.
+  void drain();
+  // Rooms with players in them.
+  std::size_t roomsInUse() const;
 
  private:
   struct Parts;

@@ -1,0 +1,57 @@
+#include "apps/ServiceLog.h"
+
+#include <cstdio>
+#include <regex>
+
+#include <fmt/format.h>
+
+namespace party::cli {
+
+namespace {
+bool plain(std::string_view value) {
+  if (value.empty()) return false;
+  for (const char c : value)
+    if (c <= ' ' || c == '"' || c == '=' || c == '\\' || static_cast<unsigned char>(c) >= 0x7f) return false;
+  return true;
+}
+
+// The servers' own lines name failures in words; those are warnings.
+std::string_view levelOf(std::string_view text) {
+  for (const char* word : {"dropped", "unreachable", "unavailable", "failure", "cannot", "error"})
+    if (text.find(word) != std::string_view::npos) return "warn";
+  return "info";
+}
+}  // namespace
+
+std::string fieldValue(std::string_view value) {
+  static const std::regex kSecretInUrl(R"(://([^/:@\s]*):[^@\s]*@)");
+  const std::string text = std::regex_replace(std::string(value), kSecretInUrl, "://$1:***@");
+  if (plain(text)) return text;
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string ServiceLog::line(std::string_view level, std::string_view event, const LogFields& fields) const {
+  std::string out = fmt::format("level={} service={} event={}", level, service_, fieldValue(event));
+  for (const auto& [key, value] : fields) out += fmt::format(" {}={}", key, fieldValue(value));
+  return out;
+}
+
+void ServiceLog::write(std::string_view level, std::string_view event, const LogFields& fields) const {
+  const std::string text = line(level, event, fields) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);  // one write, so threads' lines never interleave
+}
+
+std::function<void(std::string_view)> ServiceLog::sink() const {
+  return [this](std::string_view text) { write(levelOf(text), "server", {{"msg", std::string(text)}}); };
+}
+
+}  // namespace party::cli
