@@ -40,13 +40,13 @@ int runAccounts(const AccountsOptions& o, const std::string& dataDir) {
     log.error("start", {{"msg", started.error()}});
     return 1;
   }
+  std::printf("accounts: %s/ is the leaderboard page; Ctrl-C stops\n", server->url().c_str());
+  std::fflush(stdout);
   auto metricsServer = serveMetrics(o.metrics, registry, "accounts");
   if (!metricsServer) {
     log.error("start", {{"msg", metricsServer.error()}});
     return 1;
   }
-  std::printf("accounts: %s/ is the leaderboard page; Ctrl-C stops\n", server->url().c_str());
-  std::fflush(stdout);
   notifyServiceManager("READY=1");
   const int signal = signals.wait();
   notifyServiceManager("STOPPING=1");

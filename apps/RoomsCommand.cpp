@@ -66,11 +66,6 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
     log.error("start", {{"msg", started.error()}});
     return 1;
   }
-  auto metricsServer = serveMetrics(o.metrics, registry, "rooms");
-  if (!metricsServer) {
-    log.error("start", {{"msg", metricsServer.error()}});
-    return 1;
-  }
   std::string gamePorts;
   for (const std::uint16_t port : service.gameServerPorts())
     gamePorts += (gamePorts.empty() ? "" : " ") + std::to_string(port);
@@ -80,6 +75,11 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
               o.directory.empty() ? "in memory" : ("shared on " + o.directory).c_str());
   std::printf("rooms: game server ports %s\n", gamePorts.c_str());
   std::fflush(stdout);
+  auto metricsServer = serveMetrics(o.metrics, registry, "rooms");
+  if (!metricsServer) {
+    log.error("start", {{"msg", metricsServer.error()}});
+    return 1;
+  }
   log.info("serving", {{"master", o.bind + ":" + std::to_string(service.port())}, {"game_ports", gamePorts}});
   notifyServiceManager("READY=1");
   drainAndStop(service, signals, signals.wait(), o.drainSeconds, log);
