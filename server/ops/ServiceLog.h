@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace party::cli {
+namespace party::ops {
 
 using LogFields = std::vector<std::pair<std::string, std::string>>;
 
@@ -33,4 +33,4 @@ class ServiceLog {
 // a URL (scheme://user:password@host) is blotted out.
 std::string fieldValue(std::string_view value);
 
-}  // namespace party::cli
+}  // namespace party::ops

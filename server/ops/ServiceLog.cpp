@@ -1,11 +1,11 @@
-#include "apps/ServiceLog.h"
+#include "server/ops/ServiceLog.h"
 
 #include <cstdio>
 #include <regex>
 
 #include <fmt/format.h>
 
-namespace party::cli {
+namespace party::ops {
 
 namespace {
 bool plain(std::string_view value) {
@@ -54,4 +54,4 @@ std::function<void(std::string_view)> ServiceLog::sink() const {
   return [this](std::string_view text) { write(levelOf(text), "server", {{"msg", std::string(text)}}); };
 }
 
-}  // namespace party::cli
+}  // namespace party::ops

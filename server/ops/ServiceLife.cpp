@@ -1,4 +1,4 @@
-#include "apps/ServiceLife.h"
+#include "server/ops/ServiceLife.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-namespace party::cli {
+namespace party::ops {
 
 StopSignals::StopSignals() {
   sigemptyset(&set_);
@@ -62,4 +62,4 @@ Result<std::unique_ptr<metrics::MetricsServer>> serveMetrics(const std::string& 
   return server;
 }
 
-}  // namespace party::cli
+}  // namespace party::ops

@@ -11,7 +11,7 @@
 #include "platform/base/Result.h"
 #include "server/metrics/MetricsServer.h"
 
-namespace party::cli {
+namespace party::ops {
 
 // Blocks SIGINT and SIGTERM for the whole process; make it before any server thread starts, so
 // that only wait() sees them.
@@ -37,4 +37,4 @@ Result<std::unique_ptr<metrics::MetricsServer>> serveMetrics(const std::string& 
                                                              const metrics::Registry& registry,
                                                              std::string_view service);
 
-}  // namespace party::cli
+}  // namespace party::ops
