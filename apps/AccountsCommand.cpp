@@ -4,17 +4,17 @@
 #include <string>
 
 #include "apps/Commands.h"
-#include "server/ops/ServiceLife.h"
-#include "server/ops/ServiceLog.h"
 #include "platform/app/Device.h"
 #include "server/accounts/AccountsServer.h"
+#include "server/ops/ServiceLife.h"
+#include "server/ops/ServiceLog.h"
 
 namespace party::cli {
 
-using ops::ServiceLog;
-using ops::StopSignals;
 using ops::notifyServiceManager;
 using ops::serveMetrics;
+using ops::ServiceLog;
+using ops::StopSignals;
 
 namespace {
 constexpr int kDefaultPort = 8380;

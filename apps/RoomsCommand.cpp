@@ -5,18 +5,18 @@
 #include <string>
 
 #include "apps/Commands.h"
-#include "server/ops/ServiceLife.h"
-#include "server/ops/ServiceLog.h"
 #include "apps/TicketKeys.h"
 #include "platform/app/Device.h"
+#include "server/ops/ServiceLife.h"
+#include "server/ops/ServiceLog.h"
 #include "server/rooms/RoomService.h"
 
 namespace party::cli {
 
-using ops::ServiceLog;
-using ops::StopSignals;
 using ops::notifyServiceManager;
 using ops::serveMetrics;
+using ops::ServiceLog;
+using ops::StopSignals;
 
 namespace {
 struct RoomsOptions {

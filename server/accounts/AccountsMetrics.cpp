@@ -17,8 +17,9 @@ void AccountsMetrics::request(std::string_view method, std::string_view route, i
   metrics::Labels counted = labels;
   counted.emplace_back("status", std::to_string(status));
   registry_->counter("party_accounts_requests_total", "HTTP requests answered, by route and status.", counted).add();
-  registry_->histogram("party_accounts_request_duration_seconds", "Time from a whole request to its answer.",
-                       metrics::latencyBuckets(), labels)
+  registry_
+      ->histogram("party_accounts_request_duration_seconds", "Time from a whole request to its answer.",
+                  metrics::latencyBuckets(), labels)
       .observe(seconds);
 }
 

@@ -25,7 +25,8 @@ std::string escaped(const std::string& value) {
 // The inside of {...}, empty for no labels; extra is appended (a histogram's le).
 std::string rendered(const Labels& labels, const std::string& extra = {}) {
   std::string out;
-  for (const auto& [key, value] : labels) out += fmt::format("{}{}=\"{}\"", out.empty() ? "" : ",", key, escaped(value));
+  for (const auto& [key, value] : labels)
+    out += fmt::format("{}{}=\"{}\"", out.empty() ? "" : ",", key, escaped(value));
   if (!extra.empty()) out += (out.empty() ? "" : ",") + extra;
   return out;
 }
@@ -109,7 +110,8 @@ std::string Registry::text() const {
   std::string out;
   for (const auto& [name, f] : families_) {
     out += fmt::format("# HELP {} {}\n# TYPE {} {}\n", name, f.help, name, typeName(static_cast<int>(f.type)));
-    for (const auto& [labels, c] : f.counters) out += fmt::format("{}{} {}\n", name, braced(labels), number(c->value()));
+    for (const auto& [labels, c] : f.counters)
+      out += fmt::format("{}{} {}\n", name, braced(labels), number(c->value()));
     for (const auto& [labels, g] : f.gauges) out += fmt::format("{}{} {}\n", name, braced(labels), number(g->value()));
     for (const auto& [labels, h] : f.histograms) {
       const auto counts = h->counts();

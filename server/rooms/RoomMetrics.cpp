@@ -51,11 +51,12 @@ RoomMetrics::RoomMetrics(metrics::Registry& registry, int shards)
       relay_(registry.histogram("party_rooms_tick_relay_seconds",
                                 "Time a state-stream tick spent in the server, from arrival to sending on.",
                                 metrics::latencyBuckets())) {
-  for (int k = 0; k < shards; ++k) shards_.emplace_back();
+  for (int k = 0; k < shards; ++k) shards_->emplace_back();
   registry.gauge("party_rooms_hosted_matches", "Matches whose owner is a game this server runs.");
   for (const char* cause : {"server_full", "address_full"})
     registry.counter(kRefusals, kRefusalsHelp, {{"cause", cause}});
-  registry.onRead([this] { refresh(); });
+  registry.onRead(
+      [&registry, shards = std::shared_ptr<const std::deque<Shard>>(shards_)] { refresh(registry, *shards); });
 }
 
 void RoomMetrics::connected() {
@@ -80,27 +81,27 @@ void RoomMetrics::dropped(DisconnectCause cause) {
 }
 
 bool RoomMetrics::censusDue(int shard, std::uint64_t nowMs) {
-  auto& last = shards_[static_cast<std::size_t>(shard)].lastMs;
+  auto& last = (*shards_)[static_cast<std::size_t>(shard)].lastMs;
   if (nowMs < last.load(std::memory_order_relaxed) + 500) return false;
   last.store(nowMs, std::memory_order_relaxed);
   return true;
 }
 
 void RoomMetrics::census(int shard, const RoomCensus& c) {
-  Shard& s = shards_[static_cast<std::size_t>(shard)];
+  Shard& s = (*shards_)[static_cast<std::size_t>(shard)];
   s.open = c.open, s.closed = c.closed, s.players = c.players, s.bots = c.bots;
 }
 
-void RoomMetrics::refresh() {
+void RoomMetrics::refresh(metrics::Registry& registry, const std::deque<Shard>& shards) {
   RoomCensus sum;
-  for (const Shard& s : shards_) {
+  for (const Shard& s : shards) {
     sum.open += s.open, sum.closed += s.closed;
     sum.players += s.players, sum.bots += s.bots;
   }
-  registry_.gauge("party_rooms_rooms", "Rooms by state.", {{"state", "open"}}).set(sum.open);
-  registry_.gauge("party_rooms_rooms", "Rooms by state.", {{"state", "closed"}}).set(sum.closed);
-  registry_.gauge("party_rooms_players", "Players seated in rooms.").set(sum.players);
-  registry_.gauge("party_rooms_bots", "Bots playing in rooms.").set(sum.bots);
+  registry.gauge("party_rooms_rooms", "Rooms by state.", {{"state", "open"}}).set(sum.open);
+  registry.gauge("party_rooms_rooms", "Rooms by state.", {{"state", "closed"}}).set(sum.closed);
+  registry.gauge("party_rooms_players", "Players seated in rooms.").set(sum.players);
+  registry.gauge("party_rooms_bots", "Bots playing in rooms.").set(sum.bots);
 }
 
 }  // namespace party::rooms

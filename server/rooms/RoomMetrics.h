@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string_view>
 
 #include "platform/net/wire/Wire.h"
@@ -40,13 +41,15 @@ class RoomMetrics {
     std::atomic<std::uint64_t> lastMs{0};
     std::atomic<std::uint32_t> open{0}, closed{0}, players{0}, bots{0};
   };
-  void refresh();
+  static void refresh(metrics::Registry& registry, const std::deque<Shard>& shards);
 
   metrics::Registry& registry_;
   metrics::Counter& connections_;
   metrics::Gauge& peers_;
   metrics::Histogram& relay_;
-  std::deque<Shard> shards_;  // a deque: atomics stay in place
+  // A deque keeps the atomics in place; shared with the registry's read-out, which may outlive
+  // this service.
+  std::shared_ptr<std::deque<Shard>> shards_ = std::make_shared<std::deque<Shard>>();
 };
 
 }  // namespace party::rooms

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/base/Result.h"
+#include "server/metrics/Registry.h"
 #include "server/rooms/Endpoint.h"
 #include "server/rooms/MatchTickets.h"
-#include "server/metrics/Registry.h"
 
 namespace party::rooms {
 

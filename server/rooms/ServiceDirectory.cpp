@@ -44,7 +44,8 @@ Outcome<Placement> ServiceDirectory::placeNamed(const std::string& name, std::ui
 
 void ServiceDirectory::redeem(const std::string& ticket, int shard, Redeemed done) {
   if (!registry_) return inner_->redeem(ticket, shard, std::move(done));
-  auto& trips = registry_->histogram(kRoundTrips, kRoundTripsHelp, metrics::latencyBuckets(), {{"operation", "redeem"}});
+  auto& trips =
+      registry_->histogram(kRoundTrips, kRoundTripsHelp, metrics::latencyBuckets(), {{"operation", "redeem"}});
   inner_->redeem(ticket, shard, [&trips, start = std::chrono::steady_clock::now(), done = std::move(done)](auto r) {
     trips.observe(secondsSince(start));
     done(std::move(r));

@@ -77,9 +77,10 @@ TEST(Servers, TheAccountsServerCountsASimulatedMatchsRequestsInMetricsPromtoolAc
   const std::string metrics = printedUrl(accounts, "accounts: metrics on ");
   ASSERT_FALSE(page.empty() || metrics.empty()) << accounts.output();
 
-  const Ran sim = run("ASAN_OPTIONS=detect_leaks=0 " + std::string(PARTY_BIN) + " sim --clients 4 --seed 5 --seconds 400 --accounts " +
-                      page.substr(0, page.size() - 1) + " --keys " + (dir.path() / "accounts" / "accounts-keys.json").string() +
-                      " --data-dir " + (dir.path() / "sim").string());
+  const Ran sim =
+      run("ASAN_OPTIONS=detect_leaks=0 " + std::string(PARTY_BIN) +
+          " sim --clients 4 --seed 5 --seconds 400 --accounts " + page.substr(0, page.size() - 1) + " --keys " +
+          (dir.path() / "accounts" / "accounts-keys.json").string() + " --data-dir " + (dir.path() / "sim").string());
   ASSERT_NE(sim.output.find("agreement 1.000: 4 of 4"), std::string::npos) << sim.output;
 
   const std::string text = get(metrics);
@@ -94,8 +95,8 @@ TEST(Servers, TheAccountsServerCountsASimulatedMatchsRequestsInMetricsPromtoolAc
 
 TEST(Servers, TheRoomServerCountsAPlayedMatchInMetricsPromtoolAccepts) {
   test::TempDir dir;
-  test::ChildProcess rooms({PARTY_BIN, "rooms", "--port", "0", "--metrics", "127.0.0.1:0", "--data-dir",
-                            (dir.path() / "rooms").string()});
+  test::ChildProcess rooms(
+      {PARTY_BIN, "rooms", "--port", "0", "--metrics", "127.0.0.1:0", "--data-dir", (dir.path() / "rooms").string()});
   std::string master = printedUrl(rooms, "rooms: master on ");
   master = master.substr(0, master.find(','));
   const std::string metrics = printedUrl(rooms, "rooms: metrics on ");
@@ -131,8 +132,8 @@ TEST(Servers, SettingsComeFromTheConfigFileAndTheCommandLineWins) {
   test::TempDir dir;
   const auto config = dir.path() / "rooms.conf";
   std::ofstream(config) << "# a room server\nbind = \"127.0.0.1\"\nport = 1\nshards = 2\n";
-  test::ChildProcess rooms({PARTY_BIN, "rooms", "--config", config.string(), "--port", "0", "--data-dir",
-                            dir.path().string()});
+  test::ChildProcess rooms(
+      {PARTY_BIN, "rooms", "--config", config.string(), "--port", "0", "--data-dir", dir.path().string()});
   const std::string ready = rooms.waitFor("rooms: master on ", seconds(60));
   EXPECT_NE(ready.find("127.0.0.1:"), std::string::npos) << ready;
   EXPECT_EQ(ready.find("127.0.0.1:1,"), std::string::npos) << "the flag's port wins: " << ready;

@@ -54,7 +54,8 @@ TEST(DeviceFolders, SettingsAnOlderVersionKeptWithTheSaveMoveToTheSettingsFolder
     EXPECT_FALSE(fs::exists(data / name)) << name;
   }
   EXPECT_EQ(read(data / "salvataggio"), "old salvataggio") << "the save stays with the data";
-  EXPECT_EQ(fs::status(config / "signin.json").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+  EXPECT_EQ(fs::status(config / "signin.json").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write)
       << "the device key stays its owner's alone";
   EXPECT_EQ(fs::status(config).permissions() & fs::perms::all, fs::perms::owner_all);
 

@@ -17,7 +17,8 @@ TEST(ServiceLog, OneLineHoldsTheLevelTheServiceTheEventAndQuotedFieldsWhereNeede
   const ServiceLog log("rooms");
   EXPECT_EQ(log.line("warn", "drain_cut", {{"rooms", "2"}, {"msg", "a \"b\"\nc"}}),
             R"(level=warn service=rooms event=drain_cut rooms=2 msg="a \"b\"\nc")");
-  EXPECT_EQ(log.line("info", "x", {{"empty", ""}, {"eq", "a=b"}}), R"(level=info service=rooms event=x empty="" eq="a=b")");
+  EXPECT_EQ(log.line("info", "x", {{"empty", ""}, {"eq", "a=b"}}),
+            R"(level=info service=rooms event=x empty="" eq="a=b")");
 }
 
 TEST(ServiceLog, APasswordInAUrlNeverReachesALine) {
