@@ -1,6 +1,7 @@
 // The servers as an operator runs them: metrics a monitoring system reads after real traffic,
 // and settings from a file.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/support/AppFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -93,10 +95,20 @@ TEST(Servers, TheAccountsServerCountsASimulatedMatchsRequestsInMetricsPromtoolAc
       << "a stranger's path is counted under one label";
 }
 
-TEST(Servers, TheRoomServerCountsAPlayedMatchInMetricsPromtoolAccepts) {
+// The state a game printed as it left (its last line of JSON), with its finished matches.
+nlohmann::json finalState(FILE* player) {
+  std::string last;
+  std::array<char, 1 << 16> buf{};
+  while (std::fgets(buf.data(), buf.size(), player))
+    if (buf[0] == '{') last = buf.data();
+  pclose(player);
+  return nlohmann::json::parse(last, nullptr, false);
+}
+
+TEST(Servers, AMatchOnTheRoomServerShowsInItsMetricsAndFinishesThroughItsDrain) {
   test::TempDir dir;
-  test::ChildProcess rooms(
-      {PARTY_BIN, "rooms", "--port", "0", "--metrics", "127.0.0.1:0", "--data-dir", (dir.path() / "rooms").string()});
+  test::ChildProcess rooms({PARTY_BIN, "rooms", "--port", "0", "--metrics", "127.0.0.1:0", "--drain-seconds", "600",
+                            "--data-dir", (dir.path() / "rooms").string()});
   std::string master = printedUrl(rooms, "rooms: master on ");
   master = master.substr(0, master.find(','));
   const std::string metrics = printedUrl(rooms, "rooms: metrics on ");
@@ -105,19 +117,18 @@ TEST(Servers, TheRoomServerCountsAPlayedMatchInMetricsPromtoolAccepts) {
   std::vector<FILE*> players;
   for (int i = 0; i < 4; ++i) {
     const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + std::string(PARTY_BIN) +
-                            " play --headless --autoplay --frames 2400 --server " + master + " --data-dir " +
-                            (dir.path() / ("p" + std::to_string(i))).string() + " >/dev/null 2>&1";
+                            " play --headless --autoplay --server " + master + " --data-dir " +
+                            (dir.path() / ("p" + std::to_string(i))).string() + " 2>/dev/null";
     players.push_back(popen(cmd.c_str(), "r"));
     ASSERT_FALSE(rooms.waitFor("player " + std::to_string(i + 1) + " entered", seconds(60)).empty());
   }
   // Once the avatars are in play their ticks pass through; read while the match is on.
   std::string text;
-  const auto until = std::chrono::steady_clock::now() + seconds(60);
+  const auto until = std::chrono::steady_clock::now() + seconds(90);
   do {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     text = get(metrics);
   } while (sample(text, "party_rooms_tick_relay_seconds_count") < 100 && std::chrono::steady_clock::now() < until);
-  for (FILE* p : players) pclose(p);
 
   EXPECT_EQ(promtoolProblems(dir, text), "");
   EXPECT_GE(sample(text, "party_rooms_tick_relay_seconds_count"), 100) << text;
@@ -126,6 +137,17 @@ TEST(Servers, TheRoomServerCountsAPlayedMatchInMetricsPromtoolAccepts) {
   EXPECT_GE(sample(text, "party_rooms_connections_total"), 8) << "four on the master, four on a game server";
   EXPECT_GE(sample(text, R"(party_rooms_directory_round_trip_seconds_count{operation="redeem"})"), 4);
   EXPECT_EQ(sample(text, "party_rooms_hosted_matches"), 0);
+
+  // A restart during the match: the match plays to its end, then the server exits by itself.
+  rooms.kill(SIGTERM);
+  for (FILE* p : players) {
+    const nlohmann::json state = finalState(p);
+    ASSERT_TRUE(state.is_object()) << "a game printed no state";
+    EXPECT_EQ(state.value("matches", nlohmann::json::array()).size(), 1u) << state.dump();
+  }
+  EXPECT_EQ(rooms.finish(seconds(60)), 0);
+  EXPECT_NE(rooms.output().find("event=draining rooms=1"), std::string::npos) << rooms.output();
+  EXPECT_EQ(rooms.output().find("drain_cut"), std::string::npos);
 }
 
 TEST(Servers, SettingsComeFromTheConfigFileAndTheCommandLineWins) {
