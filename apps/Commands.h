@@ -10,6 +10,8 @@ struct Common {
 };
 
 void addDataDir(CLI::App& sub, Common& common);
+// --config FILE: `name = value` lines named as the long options are; options on the command line win.
+void addConfig(CLI::App& sub);
 
 void addPlay(CLI::App& app, Common& common);
 void addRooms(CLI::App& app, Common& common);

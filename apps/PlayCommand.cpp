@@ -153,6 +153,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
   setup.friends = {o.create, o.join, !o.join.empty() && o.autoplay};
   content::ClientPlace place;
   place.dataDir = dataDir;
+  place.configDir = defaultConfigDir(common.dataDir);
   place.headless = o.headless;
   place.realClock = true;
   place.accountsUrl = accountsUrl;

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -7,9 +8,16 @@
 #include "apps/TicketKeys.h"
 #include "apps/wiring/AvatarSpawns.h"
 #include "platform/app/Device.h"
+#include "server/ops/ServiceLife.h"
+#include "server/ops/ServiceLog.h"
 #include "server/rooms/RoomService.h"
 
 namespace party::cli {
+
+using ops::notifyServiceManager;
+using ops::serveMetrics;
+using ops::ServiceLog;
+using ops::StopSignals;
 
 namespace {
 struct RoomsOptions {
@@ -19,17 +27,32 @@ struct RoomsOptions {
   std::string directory;
   std::string advertise;
   std::string keys;
+  std::string metrics;
+  int drainSeconds = 300;
 };
+
+// SIGTERM drains: no new rooms here, the running matches finish (up to the limit), then the
+// process ends. SIGINT, or a second signal while draining, stops at once.
+void drainAndStop(rooms::RoomService& service, StopSignals& signals, int signal, int drainSeconds,
+                  const ServiceLog& log) {
+  if (signal == SIGTERM) {
+    service.drain();
+    notifyServiceManager("STOPPING=1");
+    log.info("draining", {{"rooms", std::to_string(service.roomsInUse())}, {"limit_s", std::to_string(drainSeconds)}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(drainSeconds);
+    while (service.roomsInUse() > 0 && std::chrono::steady_clock::now() < deadline)
+      if (signals.waitFor(std::chrono::milliseconds(200))) break;
+    if (service.roomsInUse() > 0) log.warn("drain_cut", {{"rooms", std::to_string(service.roomsInUse())}});
+  }
+  service.stop();
+  log.info("stopped");
+}
 
 // Serves until SIGINT or SIGTERM.
 int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
-  // Blocked before the server threads start, so only sigwait below sees them.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-
+  StopSignals signals;
+  const ServiceLog log("rooms");
+  metrics::Registry registry;
   rooms::RoomService service;
   rooms::RoomServiceOptions options;
   options.bind = o.bind;
@@ -37,16 +60,17 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
   options.shards = o.shards;
   options.directory = o.directory;
   options.advertise = o.advertise;
+  options.metrics = &registry;
   const auto keys = ticketKeys(o.keys.empty() ? dataDir / "accounts-keys.json" : std::filesystem::path(o.keys));
   if (!keys) {
-    std::fprintf(stderr, "rooms: %s\n", keys.error().c_str());
+    log.error("keys", {{"msg", keys.error()}});
     return 1;
   }
   options.keys = keys.value();
   options.spawnPolicy = wiring::avatarSpawns();
-  options.log = [](std::string_view line) { std::fprintf(stderr, "rooms: %.*s\n", int(line.size()), line.data()); };
+  options.log = log.sink();
   if (const Status started = service.start(options); !started) {
-    std::fprintf(stderr, "rooms: %s\n", started.error().c_str());
+    log.error("start", {{"msg", started.error()}});
     return 1;
   }
   std::string gamePorts;
@@ -58,9 +82,14 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
               o.directory.empty() ? "in memory" : ("shared on " + o.directory).c_str());
   std::printf("rooms: game server ports %s\n", gamePorts.c_str());
   std::fflush(stdout);
-  int signal = 0;
-  sigwait(&stopSignals, &signal);
-  service.stop();
+  auto metricsServer = serveMetrics(o.metrics, registry, "rooms");
+  if (!metricsServer) {
+    log.error("start", {{"msg", metricsServer.error()}});
+    return 1;
+  }
+  log.info("serving", {{"master", o.bind + ":" + std::to_string(service.port())}, {"game_ports", gamePorts}});
+  notifyServiceManager("READY=1");
+  drainAndStop(service, signals, signals.wait(), o.drainSeconds, log);
   std::printf("rooms: stopped\n");
   return 0;
 }
@@ -82,6 +111,11 @@ void addRooms(CLI::App& app, Common& common) {
   sub->add_option("--keys", opts->keys,
                   "The accounts server's keys file, to verify players and sign match tickets (default: "
                   "accounts-keys.json in the data folder)");
+  sub->add_option("--metrics", opts->metrics, "Serve Prometheus metrics at /metrics on ADDR:PORT (default: none)");
+  sub->add_option("--drain-seconds", opts->drainSeconds,
+                  "On SIGTERM, how long running matches may go on before the server stops")
+      ->check(CLI::Range(0, 86400));
+  addConfig(*sub);
   sub->callback([&common, opts] { common.exitCode = runRooms(*opts, defaultDataDir(common.dataDir)); });
 }
 

@@ -64,6 +64,7 @@ GameClient buildClient(const ClientSetup& setup, ClientPlace place) {
   o.app.realClock = place.realClock;
   o.app.clock = std::move(place.clock);
   o.app.dataDir = place.dataDir;
+  o.app.configDir = place.configDir;
   o.app.printLog = place.printLog;
   o.net.server = setup.server;
   o.net.nickname = setup.nickname;

@@ -46,6 +46,7 @@ struct ClientSetup {
 struct ClientPlace {
   std::shared_ptr<ClientTransport> transport;
   std::filesystem::path dataDir;
+  std::filesystem::path configDir;  // empty: the data folder
   bool headless = true;
   bool printLog = true;
   bool realClock = false;

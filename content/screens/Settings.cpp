@@ -60,7 +60,7 @@ void keyRow(SceneObject& panel, int index, Component& wayBack) {
   Scene& s = panel.scene();
   App& app = s.app();
   Input& input = app.get<Input>();
-  input.bindings() = loadKeyBindings(keyBindingsPath(app.device().dataDir()), app.log());
+  input.bindings() = loadKeyBindings(keyBindingsPath(app.device().configDir()), app.log());
   UIText& notice = text(panel, "AvvisoTasti", {0.5f, 0.0f}, {0, rowY(index) + 44}, {860, 30}, "", 22.0f);
   notice.color = Color{1.0f, 0.8f, 0.4f, 1};
   constexpr std::array kDirectionsShown{Key::Up, Key::Down, Key::Left, Key::Right};
@@ -82,7 +82,7 @@ void keyRow(SceneObject& panel, int index, Component& wayBack) {
 void interfaceRow(SceneObject& panel, int index) {
   App& app = panel.scene().app();
   UiService* ui = app.find<UiService>();
-  const auto file = interfaceScalePath(app.device().dataDir());
+  const auto file = interfaceScalePath(app.device().configDir());
   const float kept = loadInterfaceScale(file, app.log());
   if (ui) ui->setInterfaceScale(kept);
   const auto words = [](float steps) { return "Interface " + std::to_string(static_cast<int>(steps) * 5) + " %"; };

@@ -67,7 +67,7 @@ void KeyChoice::take(const std::string& name) {
     if (notice) notice->text = name + " keeps its own job: choose another key";
     return;
   }
-  if (const Status saved = saveKeyBindings(keyBindingsPath(app().device().dataDir()), input.bindings()); !saved)
+  if (const Status saved = saveKeyBindings(keyBindingsPath(app().device().configDir()), input.bindings()); !saved)
     app().log().info("key bindings not saved: {}", saved.error());
 }
 

@@ -6,7 +6,10 @@ App::App(AppOptions options)
     : options_(std::move(options)),
       log_(options_.name, options_.printLog),
       random_(options_.seed),
-      device_(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir) {
+      device_(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir,
+              !options_.configDir.empty() ? options_.configDir
+              : options_.dataDir.empty()  ? defaultConfigDir()
+                                          : options_.dataDir) {
   if (options_.clock)
     clock_ = options_.clock;
   else if (options_.realClock)

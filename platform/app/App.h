@@ -27,6 +27,8 @@ struct AppOptions {
   float physicsStep = 1.0f / 50.0f;
   int maxPhysicsStepsPerFrame = 8;
   std::filesystem::path dataDir;  // empty: the default data folder
+  // Empty: the data folder when one is named, else the default settings folder.
+  std::filesystem::path configDir;
   bool printLog = true;
   std::shared_ptr<Clock> clock;  // set: the frame times come from it instead (a replay's)
 };

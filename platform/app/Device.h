@@ -10,10 +10,14 @@ namespace party {
 // What the game asks of the machine it runs on.
 class Device {
  public:
-  explicit Device(std::filesystem::path dataDir);
+  // configDir empty: the settings live in the data folder too. Settings an older version left in
+  // the data folder are moved to configDir.
+  explicit Device(std::filesystem::path dataDir, std::filesystem::path configDir = {});
 
-  // The persistent data folder; created on first use.
+  // The persistent data folder (the save, recordings, the embedded servers' data); created on first use.
   const std::filesystem::path& dataDir() const { return dataDir_; }
+  // The settings folder (keys, interface scale, connection settings, the sign-in device key).
+  const std::filesystem::path& configDir() const { return configDir_; }
 
   // Reachability: a switch tests can set, otherwise the probe (a real check by default).
   bool internetReachable() const;
@@ -47,6 +51,7 @@ class Device {
 
  private:
   std::filesystem::path dataDir_;
+  std::filesystem::path configDir_;
   std::optional<bool> reachableOverride_;
   std::function<bool()> probe_;
   bool screenAwake_ = false;
@@ -59,6 +64,8 @@ class Device {
 
 // --data-dir when given, else $XDG_DATA_HOME/party, else ~/.local/share/party.
 std::filesystem::path defaultDataDir(const std::string& fromFlag = {});
+// --data-dir when given (everything in one folder), else $XDG_CONFIG_HOME/party, else ~/.config/party.
+std::filesystem::path defaultConfigDir(const std::string& fromFlag = {});
 // True when a network interface other than loopback is up with an address.
 bool hasNetworkInterface();
 

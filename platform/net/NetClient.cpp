@@ -37,7 +37,7 @@ NetClient::NetClient(App& app, NetClientOptions options)
       options_(std::move(options)),
       codeRng_(options_.codeSeed ? options_.codeSeed : std::random_device{}()) {
   transport_ = options_.transport ? options_.transport : makeEnetTransport();
-  Result<NetSettings> loaded = NetSettings::load(app_.device().dataDir());
+  Result<NetSettings> loaded = NetSettings::load(app_.device().configDir());
   if (!loaded) app_.log().write(loaded.error() + "; using the defaults");
   const NetSettings settings = loaded ? loaded.value() : NetSettings{};
   address_ = options_.server.empty() ? settings.server : options_.server;

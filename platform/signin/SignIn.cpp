@@ -9,7 +9,7 @@ namespace party {
 
 namespace {
 SignInStore storeOf(App& app) {
-  return SignInStore(app.device().dataDir() / "signin.json");
+  return SignInStore(app.device().configDir() / "signin.json");
 }
 
 std::string failureText(int status) {

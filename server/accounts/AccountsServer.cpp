@@ -1,11 +1,13 @@
 #include "server/accounts/AccountsServer.h"
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 
 #include <fmt/format.h>
 
 #include "server/accounts/AccountsApi.h"
+#include "server/accounts/AccountsMetrics.h"
 #include "server/accounts/HttpFront.h"
 #include "server/accounts/OpenStore.h"
 #include "server/accounts/Page.h"
@@ -51,6 +53,25 @@ std::optional<HttpResponse> refusedBody(const HttpRequest& req) {
   return std::nullopt;
 }
 
+using Post = Reply (AccountsApi::*)(const Caller&, const json&);
+const std::pair<const char*, Post> kPosts[] = {
+    {"/v1/signin", &AccountsApi::signIn},
+    {"/v1/login", &AccountsApi::login},
+    {"/v1/display-name", &AccountsApi::setDisplayName},
+    {"/v1/statistics", &AccountsApi::updateStatistics},
+    {"/v1/matches/first", &AccountsApi::confirmFirst},
+};
+const char* const kGets[] = {"/", "/healthz", "/v1/leaderboard", "/v1/leaderboard/me"};
+
+// The path when a route serves it, else "other".
+std::string routeOf(const std::string& path) {
+  for (const char* get : kGets)
+    if (path == get) return path;
+  for (const auto& [post, handler] : kPosts)
+    if (path == post) return path;
+  return "other";
+}
+
 // What the log may say about the database: never a connection string, which can hold a password.
 std::string storeKind(const std::string& db) {
   return db.starts_with("postgres") ? "postgresql" : "sqlite";
@@ -61,7 +82,8 @@ struct AccountsServer::Impl {
   // Throws StoreError when the store cannot be opened.
   Impl(AccountsSettings s, const Keys& keys)
       : settings(std::move(s)),
-        store(openStore(settings.db, settings.dataDir, settings.threads)),
+        meters(settings.metrics),
+        store(openStore(settings.db, settings.dataDir, settings.threads, meters.poolWaits())),
         api(*store, keys, settings),
         requests(settings.limits.requestsPerSecond, settings.limits.requestBurst),
         http(settings.connections, kMaxBody, settings.threads,
@@ -74,8 +96,16 @@ struct AccountsServer::Impl {
       std::fprintf(stderr, "%s\n", line.c_str());
   }
 
-  // Runs on a worker: the address throttle, then the route; store failures are 503.
   HttpResponse answer(const HttpRequest& req) {
+    const auto began = std::chrono::steady_clock::now();
+    HttpResponse res = throttledRoute(req);
+    meters.request(req.method, routeOf(req.path), res.status,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    return res;
+  }
+
+  // Runs on a worker: the address throttle, then the route; store failures are 503.
+  HttpResponse throttledRoute(const HttpRequest& req) {
     if (const auto wait = requests.take("addr:" + req.remoteAddress, api.nowMs()))
       return send(errorReply(429, "too many requests", wait));
     try {
@@ -97,14 +127,6 @@ struct AccountsServer::Impl {
     if (get && req.path == "/v1/leaderboard")
       return send(api.leaderboard(caller, req.param("statistic"), req.param("start"), req.param("max")));
     if (get && req.path == "/v1/leaderboard/me") return send(api.ownRow(caller, req.param("statistic")));
-    using Post = Reply (AccountsApi::*)(const Caller&, const json&);
-    static const std::pair<const char*, Post> kPosts[] = {
-        {"/v1/signin", &AccountsApi::signIn},
-        {"/v1/login", &AccountsApi::login},
-        {"/v1/display-name", &AccountsApi::setDisplayName},
-        {"/v1/statistics", &AccountsApi::updateStatistics},
-        {"/v1/matches/first", &AccountsApi::confirmFirst},
-    };
     for (const auto& [path, handler] : kPosts) {
       if (req.method != "POST" || req.path != path) continue;
       const json body = json::parse(req.body, nullptr, false);
@@ -136,6 +158,7 @@ struct AccountsServer::Impl {
   }
 
   AccountsSettings settings;
+  AccountsMetrics meters;
   std::unique_ptr<Store> store;
   AccountsApi api;
   Throttle requests;

@@ -11,9 +11,12 @@ namespace party::accounts {
 
 // A fixed set of connections, one lent to each thread that needs one, so the server's worker
 // threads read at the same time.
+// Told how long each lease waited for a free connection, in seconds: 0 when one was free.
+using PoolWaits = std::function<void(double)>;
+
 class ConnectionPool {
  public:
-  ConnectionPool(int size, const std::function<std::unique_ptr<Connection>()>& open);
+  ConnectionPool(int size, const std::function<std::unique_ptr<Connection>()>& open, PoolWaits waits = {});
 
   class Lease {
    public:
@@ -37,6 +40,7 @@ class ConnectionPool {
   std::mutex mutex_;
   std::condition_variable freed_;
   std::vector<std::unique_ptr<Connection>> idle_;
+  PoolWaits waits_;
 };
 
 }  // namespace party::accounts

@@ -23,9 +23,10 @@ void requirePrivate(const std::filesystem::path& file) {
 }
 }  // namespace
 
-std::unique_ptr<Store> openStore(const std::string& db, const std::filesystem::path& dataDir, int connections) {
+std::unique_ptr<Store> openStore(const std::string& db, const std::filesystem::path& dataDir, int connections,
+                                 PoolWaits waits) {
   if (db.starts_with("postgresql://") || db.starts_with("postgres://"))
-    return std::make_unique<SqlStore>(connections, [&db] { return openPostgres(db); });
+    return std::make_unique<SqlStore>(connections, [&db] { return openPostgres(db); }, std::move(waits));
   std::filesystem::path file = dataDir / "accounts.sqlite";
   if (db.starts_with("sqlite:"))
     file = db.substr(7);
@@ -35,7 +36,7 @@ std::unique_ptr<Store> openStore(const std::string& db, const std::filesystem::p
   // Readable by its owner only; SQLite gives its journal files the database's mode.
   if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
   requirePrivate(file);
-  return std::make_unique<SqlStore>(connections, [&file] { return openSqlite(file); });
+  return std::make_unique<SqlStore>(connections, [&file] { return openSqlite(file); }, std::move(waits));
 }
 
 }  // namespace party::accounts

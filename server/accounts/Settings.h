@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "server/accounts/Keys.h"
+#include "server/metrics/Registry.h"
 
 namespace party::accounts {
 
@@ -54,6 +55,7 @@ struct AccountsSettings {
   Limits limits;
   std::function<std::int64_t()> nowMs;        // Unix milliseconds; empty: the system clock
   std::function<void(std::string_view)> log;  // empty: standard error
+  metrics::Registry* metrics = nullptr;       // empty: nothing counted
 };
 
 }  // namespace party::accounts

@@ -89,8 +89,8 @@ std::optional<Entry> rankedEntry(const std::vector<Row>& rows) {
 }
 }  // namespace
 
-SqlStore::SqlStore(int connections, const std::function<std::unique_ptr<Connection>()>& open)
-    : pool_(connections, open) {
+SqlStore::SqlStore(int connections, const std::function<std::unique_ptr<Connection>()>& open, PoolWaits waits)
+    : pool_(connections, open, std::move(waits)) {
   giveDisplayNamesTodaysKeys(*pool_.lease());
 }
 

@@ -13,7 +13,7 @@ namespace party::accounts {
 class SqlStore final : public Store {
  public:
   // Brings data stored by older servers up to date before anything else reads it.
-  SqlStore(int connections, const std::function<std::unique_ptr<Connection>()>& open);
+  SqlStore(int connections, const std::function<std::unique_ptr<Connection>()>& open, PoolWaits waits = {});
 
   std::optional<User> user(const std::string& nameKey) override;
   Outcome addUser(const std::string& nameKey, const std::string& name, const std::string& deviceHash) override;

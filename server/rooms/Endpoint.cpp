@@ -25,10 +25,12 @@ void Endpoint::onConnect(PeerId peer, std::string address) {
     return link_.disconnect(peer, DisconnectCause::RateLimited);
   }
   if (sessions_.size() >= limits_.peers || (known && perAddress_[address] >= limits_.peersPerAddress)) {
+    if (metrics_) metrics_->turnedAway(sessions_.size() < limits_.peers);
     if (known && perAddress_[address] == 0) perAddress_.erase(address);
     return link_.disconnect(peer, DisconnectCause::ServerFull);
   }
   if (known) ++perAddress_[address];
+  if (metrics_) metrics_->connected();
   Session s;
   s.address = std::move(address);
   s.lastHeardMs = s.refillMs = now();
@@ -49,6 +51,7 @@ void Endpoint::forget(PeerId peer) {
   auto mine = perAddress_.find(it->second.address);
   if (mine != perAddress_.end() && --mine->second == 0) perAddress_.erase(mine);
   sessions_.erase(it);
+  if (metrics_) metrics_->disconnected();
 }
 
 bool Endpoint::withinRate(Session& s, std::size_t bytes) {
@@ -95,6 +98,7 @@ void Endpoint::greet(PeerId peer, Session& s, ByteView data) {
 
 void Endpoint::refuse(PeerId peer, Kind operation, ErrorCode code, std::string message) {
   ++stats_.refused;
+  if (metrics_) metrics_->refused(code);
   send(peer,
        OperationFailed{static_cast<std::uint32_t>(operation), static_cast<std::int32_t>(code), std::move(message)});
 }
@@ -103,6 +107,7 @@ void Endpoint::drop(PeerId peer, DisconnectCause cause, std::string_view why) {
   auto it = sessions_.find(peer);
   if (it == sessions_.end()) return;
   ++stats_.dropped;
+  if (metrics_) metrics_->dropped(cause);
   log(fmt::format("peer {} dropped ({}): {}", peer, toString(cause), why));
   peerGone(peer, it->second);
   forget(peer);

@@ -11,6 +11,7 @@
 #include "platform/net/wire/MemoryNetwork.h"
 #include "platform/net/wire/Wire.h"
 #include "server/rooms/RateBuckets.h"
+#include "server/rooms/RoomMetrics.h"
 
 namespace party::rooms {
 
@@ -80,6 +81,8 @@ class Endpoint {
   virtual void update();
 
   const EndpointStats& stats() const { return stats_; }
+  // Counted from the endpoint's own thread; nothing is counted without one.
+  void setMetrics(RoomMetrics* metrics) { metrics_ = metrics; }
   std::size_t peerCount() const { return sessions_.size(); }
   std::uint64_t now() const { return clock_(); }
 
@@ -117,6 +120,7 @@ class Endpoint {
 
   EndpointStats stats_;
   Limits limits_;
+  RoomMetrics* metrics_ = nullptr;
 
  private:
   bool withinRate(Session& s, std::size_t bytes);

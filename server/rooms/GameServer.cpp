@@ -268,6 +268,7 @@ void GameServer::tick(const Seat& seat, ByteView data) {
     if (o.packet.empty()) {
       o.packet.push_back(static_cast<std::uint8_t>(Kind::TickDown));
       o.sinceMs = now();
+      o.firstIn = std::chrono::steady_clock::now();
       o.lastSendMs = 0;
       waiting_.push_back(m.peer);
     }
@@ -290,6 +291,7 @@ void GameServer::tellConfirmed(Room& room, std::uint32_t sender) {
   if (o.packet.empty()) {
     o.packet.push_back(static_cast<std::uint8_t>(Kind::TickDown));
     o.sinceMs = now();
+    o.firstIn = std::chrono::steady_clock::now();
     o.lastSendMs = 0;
     waiting_.push_back(to->peer);
   }
@@ -301,14 +303,27 @@ void GameServer::flushTicks(PeerId receiver) {
   auto it = outboxes_.find(receiver);
   if (it == outboxes_.end() || it->second.packet.empty()) return;
   sendRaw(receiver, Channel::Ticks, it->second.packet);
+  if (metrics_)
+    metrics_->relayed(std::chrono::duration<double>(std::chrono::steady_clock::now() - it->second.firstIn).count());
   it->second.packet.clear();
   it->second.sections = 0;
+}
+
+RoomCensus GameServer::census() const {
+  RoomCensus c;
+  for (const auto& [name, room] : rooms_) {
+    ++(room->options().open ? c.open : c.closed);
+    c.players += static_cast<std::uint32_t>(room->members().size());
+    for (const CachedSpawn& s : room->spawns()) c.bots += s.spawn.templateName.starts_with("Bot") ? 1 : 0;
+  }
+  return c;
 }
 
 void GameServer::update() {
   Endpoint::update();
   directory_.deliver(shard_);
   const std::uint64_t t = now();
+  if (metrics_ && metrics_->censusDue(shard_, t)) metrics_->census(shard_, census());
   std::erase_if(waiting_, [&](PeerId p) {
     auto it = outboxes_.find(p);
     if (it == outboxes_.end() || it->second.packet.empty()) return true;

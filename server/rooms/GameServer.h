@@ -1,6 +1,7 @@
 #pragma once
 // A game-server shard: the rooms it holds, their members, spawns and stream ticks. Players arrive
 // with a ticket from the master; every request is checked against what the sender may do.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -55,6 +56,7 @@ class GameServer final : public Endpoint {
   }
   void publish(Room& room);
   void flushTicks(PeerId receiver);
+  RoomCensus census() const;
   void tellConfirmed(Room& room, std::uint32_t sender);
 
   // Ticks on their way to one receiver: a TickDown being filled with one section per sender.
@@ -63,6 +65,7 @@ class GameServer final : public Endpoint {
     std::uint32_t sections = 0;
     std::uint64_t sinceMs = 0;
     std::uint64_t lastSendMs = 0;  // of the packet's last section
+    std::chrono::steady_clock::time_point firstIn;  // of its first section, for the relay's latency
   };
 
   Directory& directory_;

@@ -7,11 +7,14 @@
 #include "server/rooms/Master.h"
 #include "server/rooms/MemoryDirectory.h"
 #include "server/rooms/RedisDirectory.h"
+#include "server/rooms/RoomMetrics.h"
+#include "server/rooms/ServiceDirectory.h"
 
 namespace party::rooms {
 
 struct RoomService::Parts {
-  std::unique_ptr<Directory> directory;
+  std::unique_ptr<ServiceDirectory> directory;
+  std::unique_ptr<RoomMetrics> metrics;
   std::vector<std::unique_ptr<EnetAdapter>> adapters;  // [0] is the master's
   std::vector<std::unique_ptr<Endpoint>> endpoints;
 };
@@ -23,7 +26,7 @@ RoomService::~RoomService() {
 
 Status RoomService::makeDirectory(const RoomServiceOptions& options, std::uint64_t seed) {
   if (options.directory.empty()) {
-    parts_->directory = std::make_unique<MemoryDirectory>(seed);
+    parts_->directory = std::make_unique<ServiceDirectory>(std::make_unique<MemoryDirectory>(seed), options.metrics);
     return Done{};
   }
   auto address = parseRedisUrl(options.directory);
@@ -35,7 +38,7 @@ Status RoomService::makeDirectory(const RoomServiceOptions& options, std::uint64
   o.address = std::move(address).value();
   o.seed = seed;
   o.log = options.log;
-  parts_->directory = std::make_unique<RedisDirectory>(std::move(o));
+  parts_->directory = std::make_unique<ServiceDirectory>(std::make_unique<RedisDirectory>(std::move(o)), options.metrics);
   return Done{};
 }
 
@@ -46,6 +49,7 @@ Status RoomService::start(RoomServiceOptions options) {
   parts_ = std::make_unique<Parts>();
   gameServerPorts_.clear();
   if (Status made = makeDirectory(options, seed ^ 0x9e3779b97f4a7c15ull); !made) return made;
+  if (options.metrics) parts_->metrics = std::make_unique<RoomMetrics>(*options.metrics, options.shards);
   const auto epoch = std::chrono::steady_clock::now();
   ServerClock clock = [epoch] {
     return static_cast<std::uint64_t>(
@@ -72,6 +76,7 @@ Status RoomService::start(RoomServiceOptions options) {
   parts_->endpoints.insert(parts_->endpoints.begin(),
                            std::make_unique<Master>(*master, *parts_->directory, clock, options.limits, options.log));
   parts_->adapters.insert(parts_->adapters.begin(), std::move(master));
+  for (auto& endpoint : parts_->endpoints) endpoint->setMetrics(parts_->metrics.get());
   for (std::size_t k = 0; k < parts_->adapters.size(); ++k) {
     threads_.emplace_back([this, k] {
       EnetAdapter& adapter = *parts_->adapters[k];
@@ -81,6 +86,14 @@ Status RoomService::start(RoomServiceOptions options) {
     });
   }
   return Done{};
+}
+
+void RoomService::drain() {
+  if (parts_) parts_->directory->drain();
+}
+
+std::size_t RoomService::roomsInUse() const {
+  return parts_ ? parts_->directory->roomsInUse() : 0;
 }
 
 void RoomService::stop() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/Result.h"
+#include "server/metrics/Registry.h"
 #include "server/rooms/Endpoint.h"
 #include "server/rooms/MatchTickets.h"
 #include "server/rooms/SpawnPolicy.h"
@@ -30,6 +31,7 @@ struct RoomServiceOptions {
   LogSink log;  // called from the server threads
   TicketKeys keys;  // shared with the accounts server (its keys file)
   std::shared_ptr<const SpawnPolicy> spawnPolicy;  // the game's rule on spawns; null: none
+  metrics::Registry* metrics = nullptr;  // empty: nothing counted
 };
 
 class RoomService {
@@ -47,6 +49,10 @@ class RoomService {
   std::uint16_t port() const { return port_; }
   // The game servers' ports, which the master sends players on to.
   const std::vector<std::uint16_t>& gameServerPorts() const { return gameServerPorts_; }
+  // Stops offering this process's rooms to newcomers and making rooms here; running matches go on.
+  void drain();
+  // Rooms with players in them.
+  std::size_t roomsInUse() const;
 
  private:
   struct Parts;

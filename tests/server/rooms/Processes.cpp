@@ -80,9 +80,24 @@ void Child::kill(int signal) {
   buffered_.clear();
 }
 
+void Child::signal(int number) {
+  if (pid_ > 0) ::kill(pid_, number);
+}
+
+std::optional<int> Child::exitCode(int timeoutMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (alive()) {
+    if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return exitCode_;
+}
+
 bool Child::alive() {
   if (pid_ <= 0) return false;
-  if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+  exitCode_ = WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
   pid_ = -1;
   if (out_ >= 0) close(out_);
   out_ = -1;
@@ -190,8 +205,10 @@ std::uint64_t PrivateRedis::nowMs() const {
   return ms;
 }
 
-bool RoomsProcess::start(const std::string& directory) {
-  if (!process_.start({PARTY_BIN, "rooms", "--port", "0", "--shards", "2", "--directory", directory})) return false;
+bool RoomsProcess::start(const std::string& directory, const std::vector<std::string>& extra) {
+  std::vector<std::string> argv{PARTY_BIN, "rooms", "--port", "0", "--shards", "2", "--directory", directory};
+  argv.insert(argv.end(), extra.begin(), extra.end());
+  if (!process_.start(argv)) return false;
   // "rooms: master on 127.0.0.1:PORT, ..."
   const std::string line = process_.readLine(20000);
   const auto at = line.find("master on ");

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class Child {
   // The next line the child prints, or empty after timeoutMs or at its end.
   std::string readLine(int timeoutMs);
   void kill(int signal);  // and waits for it
+  void signal(int number);  // and goes on
+  // The exit code once it exits within timeoutMs; nothing when it runs on or a signal ended it.
+  std::optional<int> exitCode(int timeoutMs);
   void stop();
   bool alive();  // not exited (and reaped when it has)
   pid_t pid() const { return pid_; }
@@ -35,6 +39,7 @@ class Child {
   pid_t pid_ = -1;
   int out_ = -1;
   std::string buffered_;
+  std::optional<int> exitCode_;  // once reaped
 };
 
 class PrivateRedis {
@@ -66,9 +71,10 @@ class PrivateRedis {
 // `party rooms` on loopback with a free master port, sharing a directory.
 class RoomsProcess {
  public:
-  bool start(const std::string& directory);
+  bool start(const std::string& directory, const std::vector<std::string>& extra = {});
   const std::string& address() const { return address_; }
   void kill(int signal) { process_.kill(signal); }
+  Child& process() { return process_; }
 
  private:
   Child process_;
