@@ -14,6 +14,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/TouchArea.h"
 #include "platform/ui/UIRect.h"
+#include "platform/ui/FirstFocus.h"
 
 namespace party::content {
 
@@ -105,6 +106,7 @@ std::function<void()> buildGallery(Multiplayer& m, SceneObject& canvas, Animatio
       &button(gallery, "SkinDestra", {1.0f, 0.5f}, {-90, 0}, ">", arrow, [&m] { m.SkinDestra(); }, {110, 110});
   m.Skin.SelezionaSkin = &button(gallery, "SelezionaSkin", {0.5f, 1.0f}, {0, -80}, "Select",
                                  Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.SelezionaSkin(); });
+  m.Skin.SelezionaSkin->object().add<FirstFocus>();
   return [&m, &screens, &menuPanels] {
     m.ControlloSkinSbloccate();
     menuPanels.ApriSkin();

@@ -11,6 +11,7 @@
 #include "content/UiBuild.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
+#include "platform/ui/FirstFocus.h"
 
 namespace party::content {
 
@@ -97,7 +98,9 @@ void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationControlle
            closeFinalResults(m);
            m.RicaricaGioco();
          },
-         {220, 110});
+         {220, 110})
+      .object()
+      .add<FirstFocus>();
 }
 
 void PlacementRows::OnFrame() {

@@ -29,6 +29,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
+#include "platform/ui/FirstFocus.h"
 
 namespace party::content {
 
@@ -79,6 +80,7 @@ void buildMenuUi(Multiplayer& m) {
         menuPanels.CercaGiocatori();
         m.CercaGiocatori();
       });
+  play.object().add<FirstFocus>();
   buildSignInUi(m, home, play);
   button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
          [&menuPanels] { menuPanels.ApriImpostazioni(); });

@@ -15,6 +15,7 @@
 #include "platform/ui/CancelButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
+#include "platform/ui/FirstFocus.h"
 
 namespace party::content {
 
@@ -141,6 +142,7 @@ std::function<void()> buildShop(Multiplayer& m, SceneObject& canvas, AnimationCo
   onPlate(text(shop, "Prezzo", {0.0f, 1.0f}, {1000, -270}, {300, 40}, "Open a chest for", 28.0f));
   Button& coins = button(shop, "BottoneCompraOro", {0.0f, 1.0f}, {1000, -200}, "100 coins",
                          Color{0.85f, 0.65f, 0.1f, 1}, purchase(m, menuPanels, &Multiplayer::CompraSkinOro), {300, 84});
+  coins.object().add<FirstFocus>();
   Button& gems = button(shop, "BottoneCompraGemme", {0.0f, 1.0f}, {1000, -95}, "30 gems", Color{0.2f, 0.6f, 0.85f, 1},
                         purchase(m, menuPanels, &Multiplayer::CompraSkinGemme), {300, 84});
   // Off until the shop is opened: VerificaShop turns on what the balances cover.

@@ -11,7 +11,8 @@ struct UiNode;
 
 // Moving through the interface without a pointer. Tab, Shift+Tab and the arrows move a focus
 // over the buttons and sliders that take presses, in reading order, keeping to the topmost
-// panel that has a way back; Enter, Space or the gamepad's A press the focused button (or flip
+// panel that has a way back, the first move landing on the screen's main way on (FirstFocus)
+// when it is there; Enter, Space or the gamepad's A press the focused button (or flip
 // a switch), Left and Right move a focused slider. Escape or B press the topmost way back and
 // are then no one else's. A touch puts the focus away. While a joystick is on screen the arrows
 // are its own.
