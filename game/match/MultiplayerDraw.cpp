@@ -111,7 +111,7 @@ void Multiplayer::startCountdown() {
   match::setActive(match::at(Livelli, LivelloSel), true);
   AudioSource& music = *Audio.GestioneMusica->get<AudioSource>();
   music.setClip(match::at(Audio.Canzoni, LivelloSel));
-  music.setVolume(1.0f);
+  RegolaMusica();  // the last round's fade left it low; the player's slider says how loud
   music.play();
   TempoSelLivello = kCountdownStart;
   for (int slot = 1; slot <= 4; ++slot) {

@@ -84,9 +84,9 @@ void KeyboardFocus::step(const std::vector<UiNode>& nodes, Input& input, bool ar
   if (std::any_of(input.touches().begin(), input.touches().end(),
                   [](const Touch& t) { return t.phase == TouchPhase::Began; }))
     focused_.reset();
-  if (input.keyPressed(Key::Back)) {
+  if (const Key way = input.keyPressed(Key::Pause) ? Key::Pause : Key::Back; input.keyPressed(way)) {
     if (Button* back = topmostWayBack(nodes)) {
-      input.consume(Key::Back);
+      input.consume(way);
       focused_.reset();
       back->click();
       return;

@@ -32,9 +32,13 @@ std::optional<Key> buttonOf(Uint8 b) {
       return Key::Right;
     case SDL_CONTROLLER_BUTTON_A:
       return Key::Confirm;
+    case SDL_CONTROLLER_BUTTON_X:
+      return Key::Punch;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
       return Key::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::Pause;
     default:
       return std::nullopt;
   }

@@ -243,7 +243,7 @@ TEST_F(MenuPanels, FocusKeepsToTheOpenPanelAndEveryOneOfItsButtonsCanBePressed) 
     visited.insert(focused());
   }
   // The sliders take the focus too; nothing of the menu underneath does.
-  for (const std::string& name : visited) EXPECT_TRUE(object("Impostazioni").findChild(name) != nullptr) << name;
+  for (const std::string& name : visited) EXPECT_TRUE(object("Impostazioni").findChild("Sfondo/" + name) != nullptr) << name;
   for (const std::string& name : inSettings) EXPECT_TRUE(visited.contains(name)) << name;
   while (focused() != "Chiudi") key("Tab");
   key("Return");

@@ -30,7 +30,7 @@ const std::map<std::string_view, std::string> kMainWayOn{
     {"lobby", "Stop"},
     {"draw", ""},
     {"countdown", ""},
-    {"play", "SkillPugno"},
+    {"play", ""},  // the punch button gives way to the keys
     {"results", ""},           {"final", "RicaricaGioco"}};
 
 class ScreenControls : public ::testing::TestWithParam<std::string_view> {
