@@ -10,6 +10,7 @@
 #include "content/MenuPanels.h"
 #include "content/MenuScreens.h"
 #include "content/Palette.h"
+#include "content/PausePanel.h"
 #include "content/PlayHud.h"
 #include "content/ResultsScreen.h"
 #include "content/ScreenWidgets.h"
@@ -135,6 +136,7 @@ void buildMenuUi(Multiplayer& m) {
   button(home, "BottoneClassifica", {0.5f, 0.5f}, {-330, 60}, "Leaderboard", Color{0.75f, 0.6f, 0.15f, 1},
          buildLeaderboard(m, canvas, screens, menuPanels), {340, 84});
   buildSettings(m, canvas, menuPanels);
+  buildPausePanel(m, menuPanels);
   button(home, "BottoneShop", {0.5f, 0.5f}, {-280, 170}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
          buildShop(m, canvas, screens, menuPanels));
   button(home, "BottoneSkin", {0.5f, 0.5f}, {280, 170}, "Skins", Color{0.55f, 0.3f, 0.75f, 1},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/app/App.h"
+#include "platform/audio/Audio.h"
 
 namespace party {
 
@@ -76,10 +77,14 @@ void WindowService::poll(Input& input) {
   followFrameRate();
 }
 
+// A computer's player minimises to answer a message: the game, and its match, go on unseen and
+// unheard. Only closing the window sends the app to the background.
 void WindowService::setBackground(bool minimised, bool hidden) {
   minimised_ = minimised;
   hidden_ = hidden;
-  app_.setPaused(minimised_ || hidden_);
+  const bool away = minimised_ || hidden_;
+  app_.setDrawing(!away);
+  if (Audio* audio = app_.find<Audio>()) audio->setMuted(away);
 }
 
 void WindowService::followFrameRate() {
@@ -99,6 +104,7 @@ void WindowService::handle(const SDL_Event& e, Input& input) {
   const glm::vec2 pixels = glm::vec2(window_->drawableSize());
   switch (e.type) {
     case SDL_QUIT:
+      app_.setPaused(true);
       app_.device().quit();
       break;
     case SDL_WINDOWEVENT:
