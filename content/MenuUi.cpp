@@ -87,10 +87,12 @@ void buildMenuUi(Multiplayer& m) {
          [&menuPanels] { menuPanels.ApriImpostazioni(); });
   button(home, "BottoneCrediti", {1.0f, 1.0f}, {-130, -60}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},
          [&menuPanels] { menuPanels.ApriCrediti(); }, {200, 70});
-  m.Shop.SoldiTotT = &onPlate(text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f));
-  m.Shop.GemmeTotT = &onPlate(text(menu, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f));
-  onPlate(text(menu, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f));
-  onPlate(text(menu, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f));
+  // The balances, for the menu, the shop and the gallery; they make way for the panels over them.
+  SceneObject& balances = panel(menu, "Saldi", screens, "Saldi");
+  m.Shop.SoldiTotT = &onPlate(text(balances, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f));
+  m.Shop.GemmeTotT = &onPlate(text(balances, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f));
+  onPlate(text(balances, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f));
+  onPlate(text(balances, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f));
 
   SceneObject& lobby = panel(canvas, "Lobby", panels, "Play");
   m.GraficaMenu.TempoRicercaGiocatori = &onPlate(text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},

@@ -108,7 +108,7 @@ void buildSettings(Multiplayer& m, SceneObject& canvas, AnimazioneUI& menuPanels
   back.add<UIRect>(glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(900.0f, 620.0f));
   back.add<UIImage>(Color{0.1f, 0.12f, 0.2f, 0.92f});
   SceneObject& title = s.create("Titolo", &back);
-  title.add<UIRect>(glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 30.0f), glm::vec2(600.0f, 70.0f));
+  title.add<UIRect>(glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 42.0f), glm::vec2(600.0f, 70.0f));
   title.add<UIText>("Settings", 48.0f);
   panel.add<SaveOnClose>().match = &m;
 

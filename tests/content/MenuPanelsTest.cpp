@@ -261,5 +261,21 @@ TEST_F(MenuPanels, APressOfThePointerPutsTheFocusAway) {
   EXPECT_EQ(focused(), "");
 }
 
+// The balances belong to the menu, the shop and the gallery; the panels over the menu hide them
+// rather than cutting them in half.
+TEST_F(MenuPanels, TheBalancesMakeWayForThePanelsOverTheMenu) {
+  EXPECT_TRUE(screens().getBool("Saldi"));
+  const std::pair<const char*, bool> cases[] = {{"BottoneImpostazioni", false}, {"BottoneClassifica", false},
+                                                {"BottoneCrediti", false},      {"BottoneShop", true},
+                                                {"BottoneSkin", true}};
+  for (auto [opener, shown] : cases) {
+    click(opener);
+    EXPECT_EQ(screens().getBool("Saldi"), shown) << opener;
+    key("Escape");
+    frames(kSettle);
+    EXPECT_TRUE(screens().getBool("Saldi")) << "back with the menu after " << opener;
+  }
+}
+
 }  // namespace
 }  // namespace party

@@ -31,6 +31,7 @@ const std::map<std::string_view, std::string> kMainWayOn{
     {"draw", ""},
     {"countdown", ""},
     {"play", ""},  // the punch button gives way to the keys
+    {"pause", "Riprendi"},
     {"results", ""},           {"final", "RicaricaGioco"}};
 
 class ScreenControls : public ::testing::TestWithParam<std::string_view> {

@@ -68,6 +68,16 @@ bool inside(const Rect& inner, const Rect& outer) {
   return outer.contains(inner.min + 0.5f) && outer.contains(inner.max() - 0.5f);
 }
 
+// The nearest object above that draws a background of its own: a control stays on its panel.
+const UiNode* backgroundOf(const UiService& ui, const UiNode& n) {
+  for (const SceneObject* p = n.object->parent(); p; p = p->parent()) {
+    const UIImage* image = p->get<UIImage>();
+    if (image && image->enabled() && image->color.a > 0.0f)
+      if (const UiNode* node = ui.nodeOf(*p)) return node;
+  }
+  return nullptr;
+}
+
 bool overlap(const Rect& a, const Rect& b) {
   constexpr float kTouching = 0.5f;
   return a.min.x + kTouching < b.max().x && b.min.x + kTouching < a.max().x && a.min.y + kTouching < b.max().y &&
@@ -99,7 +109,7 @@ class ScreenLayout : public ::testing::TestWithParam<std::string_view> {
   content::GameClient client_;
 };
 
-TEST_P(ScreenLayout, NothingLeavesTheWindowAndNoTwoControlsOverlap) {
+TEST_P(ScreenLayout, NothingLeavesTheWindowOrItsPanelAndNoTwoControlsOverlap) {
   for (glm::ivec2 window : kWindows)
     for (float scale : kScales) {
       SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y) + " at " +
@@ -109,6 +119,9 @@ TEST_P(ScreenLayout, NothingLeavesTheWindowAndNoTwoControlsOverlap) {
       for (const UiNode& n : layoutAt(window, scale)) {
         if (!drawn(n) && !pressable(n)) continue;
         EXPECT_TRUE(inside(n.pixels(), screen)) << describe(n);
+        if (const UiNode* back = backgroundOf(client_.app->get<UiService>(), n)) {
+          EXPECT_TRUE(inside(n.pixels(), back->pixels())) << describe(n) << " off " << describe(*back);
+        }
         // A panel drawn over controls takes their presses: they are not there for the player.
         if (blocks(n)) std::erase_if(controls, [&n](const UiNode* c) { return inside(c->pixels(), n.pixels()); });
         if (pressable(n)) controls.push_back(&n);
