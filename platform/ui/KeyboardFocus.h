@@ -21,6 +21,8 @@ class KeyboardFocus {
   void step(const std::vector<UiNode>& nodes, Input& input, bool arrowsFree);
   // Null while nothing is focused.
   const SceneObject* focused() const;
+  // For a screen that knows where the keys belong now (the join button while a code is typed).
+  void set(Component& control) { focused_ = &control; }
 
  private:
   Ref<Component> focused_;
