@@ -87,6 +87,13 @@ void WindowService::setBackground(bool minimised, bool hidden) {
   if (Audio* audio = app_.find<Audio>()) audio->setMuted(away);
 }
 
+// Closed, the app goes to the background as a phone's would (the match left, a reminder set),
+// then ends.
+void WindowService::close() {
+  app_.setPaused(true);
+  app_.device().quit();
+}
+
 void WindowService::followFrameRate() {
   if (refreshRate_ == 0) refreshRate_ = window_->refreshRate();
   const int target = app_.device().targetFrameRate();
@@ -104,8 +111,7 @@ void WindowService::handle(const SDL_Event& e, Input& input) {
   const glm::vec2 pixels = glm::vec2(window_->drawableSize());
   switch (e.type) {
     case SDL_QUIT:
-      app_.setPaused(true);
-      app_.device().quit();
+      close();
       break;
     case SDL_WINDOWEVENT:
       if (e.window.windowID == window_->id()) handleWindow(e, input);
@@ -176,7 +182,7 @@ void WindowService::handleWindow(const SDL_Event& e, Input& input) {
       mouseDown_ = false;
       break;
     case SDL_WINDOWEVENT_CLOSE:
-      app_.device().quit();
+      close();
       break;
     default:
       break;

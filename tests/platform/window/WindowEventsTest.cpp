@@ -149,6 +149,33 @@ TEST_F(WindowEvents, ClosingTheWindowClosesTheApp) {
   windowEvent(SDL_WINDOWEVENT_CLOSE);
   frames(1);
   EXPECT_TRUE(app().device().quitRequested());
+  EXPECT_TRUE(app().paused()) << "gone to the background on the way out";
+}
+
+// Fullscreen covers the display and gives the window back its own size, window manager or not.
+TEST_F(WindowEvents, FullscreenCoversTheDisplayAndTogglesBackToTheSameWindow) {
+  WindowService& window = *services.window;
+  SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+  glm::ivec2 before(0);
+  SDL_GetWindowSize(sdl, &before.x, &before.y);
+  ASSERT_NE(before, glm::ivec2(display.w, display.h));
+  for (int round = 0; round < 2; ++round) {
+    key(SDL_KEYDOWN, SDLK_F11);
+    frames(1);
+    EXPECT_TRUE(window.fullscreen());
+    glm::ivec2 size(0);
+    SDL_GetWindowSize(sdl, &size.x, &size.y);
+    EXPECT_EQ(size, glm::ivec2(display.w, display.h));
+    key(SDL_KEYUP, SDLK_F11);
+    key(SDL_KEYDOWN, SDLK_F11);
+    frames(1);
+    EXPECT_FALSE(window.fullscreen());
+    SDL_GetWindowSize(sdl, &size.x, &size.y);
+    EXPECT_EQ(size, before);
+    key(SDL_KEYUP, SDLK_F11);
+  }
 }
 
 TEST_F(WindowEvents, KeepingTheScreenAwakeHoldsOffTheScreenSaver) {
