@@ -67,12 +67,12 @@ void oddsCard(SceneObject& shop) {
   SceneObject& card = element(shop, "Probabilita", {0.0f, 1.0f}, {410, -160}, {760, 290});
   card.add<UIImage>(kCard);
   text(card, "Titolo", {0.5f, 0.0f}, {0, 24}, {720, 36}, "What a chest can give", 26.0f);
-  const std::vector<std::string> lines = shopOddsLines();
-  for (std::size_t t = 0; t < lines.size(); ++t) {
-    UIText& line = text(card, "Livello" + std::to_string(t), {0.5f, 0.0f}, {0, 76 + 56 * static_cast<float>(t)},
-                        {720, 52}, lines[t], 19.0f);
+  const std::vector<OddsLine> lines = shopOddsLines();
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    UIText& line = text(card, "Livello" + std::to_string(lines[k].tier), {0.5f, 0.0f},
+                        {0, 76 + 56 * static_cast<float>(k)}, {720, 52}, lines[k].text, 19.0f);
     line.alignment = TextAlign::Left;
-    line.color = kRarityTiers[t].nameColor;
+    line.color = kRarityTiers[static_cast<std::size_t>(lines[k].tier)].nameColor;
   }
 }
 
