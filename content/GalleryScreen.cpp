@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/GalleryWalk.h"
 #include "content/ScreenCamera.h"
 #include "content/SkinFigure.h"
 #include "content/SkinState.h"
@@ -109,6 +110,11 @@ std::function<void()> buildGallery(Multiplayer& m, SceneObject& canvas, Animatio
   m.Skin.SelezionaSkin->object().add<FirstFocus>();
   return [&m, &screens, &menuPanels] {
     m.ControlloSkinSbloccate();
+    // Opened after a chest, the row stands at the skin it gave.
+    if (LastWon& won = lastWon(m); won.galleryIndex >= 0) {
+      walkGalleryTo(m, won.galleryIndex);
+      won.galleryIndex = -1;
+    }
     menuPanels.ApriSkin();
     screens.setBool("Home", false);
   };

@@ -6,6 +6,7 @@
 #include "content/ScreenCamera.h"
 #include "content/SharedMaterials.h"
 #include "content/SkinFigure.h"
+#include "content/GalleryWalk.h"
 #include "content/UiBuild.h"
 #include "game/progress/Rarity.h"
 #include "game/progress/SaveFormat.h"
@@ -104,6 +105,14 @@ void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& panels,
                              menuPanels.CompraSkin2();
                            });
   proceed.object().add<CancelButton>();
+  // Puts the skin on at once, without the walk through the gallery.
+  Button& equip = button(card, "Equipaggia", {0.5f, 1.0f}, {330, -55}, "Equip", Color{0.2f, 0.45f, 0.8f, 1}, {},
+                         {220, 76});
+  equip.onClick = [&m, &equip] {
+    walkGalleryTo(m, m.Shop.SkinSbloccata + 1);
+    m.SelezionaSkin();
+    equip.interactable = false;
+  };
   auto& show = result.add<ChestReveal>();
   show.match = &m;
   show.tierText = &tier;
@@ -114,6 +123,8 @@ void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& panels,
 std::function<void()> purchase(Multiplayer& m, AnimazioneUI& menuPanels, void (Multiplayer::*buy)()) {
   return [&m, &menuPanels, buy] {
     (m.*buy)();
+    lastWon(m).galleryIndex = m.Shop.SkinSbloccata + 1;
+    if (SceneObject* equip = m.scene().find("Equipaggia")) equip->get<Button>()->interactable = true;
     const int tier = tierOfShopSkin(m.Shop.SkinSbloccata);
     m.Shop.NomeSkinSbloccata->color = kRarityTiers[static_cast<std::size_t>(tier)].nameColor;
     m.Shop.BottoneCompraOro->interactable = false;

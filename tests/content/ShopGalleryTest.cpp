@@ -276,5 +276,37 @@ TEST_F(ShopGallery, SwipingOnTheGalleryScreenStepsOneFigurePerStep) {
   EXPECT_EQ(m().Skin.NomeSkin->text, skinLook(2).name);
 }
 
+// The skin a chest gave is a press away: "Equip" on the reveal puts it on, and the gallery
+// opens on it rather than where the row was left.
+TEST_F(ShopGallery, TheRevealEquipsTheSkinItGaveAndTheGalleryOpensOnIt) {
+  m().Shop.SoldiTotali = 300;
+  press("BottoneShop");
+  press("BottoneCompraOro");
+  const int won = m().Shop.SkinSbloccata + 1;
+  frames(60);
+  press("Continua");
+  frames(30);
+  press("BottoneSkin");
+  EXPECT_EQ(m().Skin.NumSkin, won);
+  EXPECT_EQ(m().Skin.NomeSkin->text, m().Shop.NomiSkin[static_cast<std::size_t>(won - 1)]);
+  EXPECT_TRUE(m().Skin.SelezionaSkin->interactable) << "won, not yet worn";
+  EXPECT_EQ(m().Skin.SkinSel, 0);
+  m().SkinSinistra();
+  press("BottoneSkin");
+  EXPECT_EQ(m().Skin.NumSkin, won - 1) << "only the first opening after the chest moves the row";
+
+  press("BottoneShop");
+  press("BottoneCompraOro");
+  const int second = m().Shop.SkinSbloccata + 1;
+  frames(60);
+  Button& equip = *object("Equipaggia").get<Button>();
+  ASSERT_TRUE(equip.interactable);
+  equip.click();
+  EXPECT_EQ(m().Skin.SkinSel, second);
+  EXPECT_FALSE(equip.interactable);
+  restart();
+  EXPECT_EQ(m().Skin.SkinSel, second) << "kept in the save";
+}
+
 }  // namespace
 }  // namespace party
