@@ -12,7 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiService.h"
-#include "tests/support/AppFixture.h"
+#include "tests/content/PreviewedScreen.h"
 
 namespace party {
 namespace {
@@ -34,21 +34,13 @@ const std::map<std::string_view, std::string> kMainWayOn{
     {"pause", "Riprendi"},
     {"results", ""},           {"final", "RicaricaGioco"}};
 
-class ScreenControls : public ::testing::TestWithParam<std::string_view> {
+class ScreenControls : public test::PreviewedScreen {
  protected:
   void SetUp() override {
-    content::GameClientOptions o;
-    o.app = test::testOptions(dir_.path());
-    client_ = content::makeGameClient(std::move(o));
-    frames(1);
-    ASSERT_TRUE(content::previewScreen(*client_.match, GetParam()));
-    frames(90);
+    PreviewedScreen::SetUp();
     // Every button only says it was pressed, so no press moves the screen on.
     for (const UiNode& n : ui().layout())
       if (auto* b = n.object->get<Button>()) b->onClick = [this, name = n.object->name()] { clicked_.push_back(name); };
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) client_.app->frame();
   }
   UiService& ui() { return client_.app->get<UiService>(); }
   Input& input() { return client_.app->get<Input>(); }
@@ -76,8 +68,6 @@ class ScreenControls : public ::testing::TestWithParam<std::string_view> {
     return seen;
   }
 
-  test::TempDir dir_;
-  content::GameClient client_;
   std::vector<std::string> clicked_;
 };
 

@@ -15,7 +15,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiService.h"
-#include "tests/support/AppFixture.h"
+#include "tests/content/PreviewedScreen.h"
 
 namespace party {
 namespace {
@@ -84,29 +84,14 @@ bool overlap(const Rect& a, const Rect& b) {
          b.min.y + kTouching < a.max().y;
 }
 
-// The real game scene, headless, showing one screen with sample values.
-class ScreenLayout : public ::testing::TestWithParam<std::string_view> {
+class ScreenLayout : public test::PreviewedScreen {
  protected:
-  void SetUp() override {
-    content::GameClientOptions o;
-    o.app = test::testOptions(dir_.path());
-    client_ = content::makeGameClient(std::move(o));
-    frames(1);
-    ASSERT_TRUE(content::previewScreen(*client_.match, GetParam()));
-    frames(90);  // panels slide and fade in
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) client_.app->frame();
-  }
   const std::vector<UiNode>& layoutAt(glm::ivec2 window, float scale) {
     client_.app->get<Renderer>().setSilentScreenSize(window);
     UiService& ui = client_.app->get<UiService>();
     ui.setInterfaceScale(scale);
     return ui.layout();
   }
-
-  test::TempDir dir_;
-  content::GameClient client_;
 };
 
 TEST_P(ScreenLayout, NothingLeavesTheWindowOrItsPanelAndNoTwoControlsOverlap) {
