@@ -6,6 +6,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FirstFocus.h"
+#include "platform/ui/TouchOnly.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 
@@ -37,7 +38,10 @@ void PausePanel::OnFrame() {
   }
   const AnimationController* panels = menuPanels ? menuPanels->object().get<AnimationController>() : nullptr;
   const bool settings = panels && panels->getBool("Impostazioni");
-  if (auto* bools = object().get<AnimationController>()) bools->setBool("Pausa", open_ && !settings);
+  if (auto* bools = object().get<AnimationController>()) {
+    bools->setBool("Pausa", open_ && !settings);
+    bools->setBool("BottonePausa", inMatch(m) && !open_);
+  }
 }
 
 void buildPausePanel(Multiplayer& m, AnimazioneUI& menuPanels) {
@@ -49,6 +53,11 @@ void buildPausePanel(Multiplayer& m, AnimazioneUI& menuPanels) {
   auto& pause = canvas.add<PausePanel>();
   pause.match = &m;
   pause.menuPanels = &menuPanels;
+
+  // For the mouse and fingers, which have no Escape: a corner button, clear of the names.
+  SceneObject& corner = panel(canvas, "Pausabile", bools, "BottonePausa");
+  corner.add<TouchOnly>();
+  button(corner, "BottonePausa", {1.0f, 0.0f}, {-34, 40}, "II", kQuiet, [&pause] { pause.setOpen(true); }, {60, 60});
 
   SceneObject& p = panel(canvas, "Pausa", bools, "Pausa");
   SceneObject& card = element(p, "Sfondo", {0.5f, 0.5f}, {0, 0}, {520, 500});

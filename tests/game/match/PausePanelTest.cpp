@@ -94,14 +94,18 @@ TEST_F(PauseInAMatch, EscapeOpensThePanelTheBackKeyStaysAndLeaveMatchGoesToTheMe
   EXPECT_FALSE(sim.client(1).app->get<NetClient>().inRoom());
 }
 
-TEST_F(PauseInAMatch, ResumeClosesItAndOnTheMenuEscapeOpensNothing) {
+TEST_F(PauseInAMatch, TheCornerButtonOpensItForTheMouseAndResumeClosesIt) {
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).phase() == Phase::Seated; }, 120.0));
-  key(0, "Escape");
+  Button& corner = *sim.match(0).scene().find("BottonePausa")->get<Button>();
+  corner.click();
+  sim.step();
   ASSERT_TRUE(pause(0).open());
   sim.match(0).scene().find("Riprendi")->get<Button>()->click();
   sim.step();
   EXPECT_FALSE(pause(0).open());
   EXPECT_FALSE(sim.client(0).app->device().quitRequested());
+  key(0, "Escape");
+  EXPECT_TRUE(pause(0).open()) << "Escape opens it too";
 }
 
 }  // namespace
