@@ -104,8 +104,11 @@ TEST_F(PauseInAMatch, TheCornerButtonOpensItForTheMouseAndResumeClosesIt) {
   sim.step();
   EXPECT_FALSE(pause(0).open());
   EXPECT_FALSE(sim.client(0).app->device().quitRequested());
-  key(0, "Escape");
-  EXPECT_TRUE(pause(0).open()) << "Escape opens it too";
+  input(0).keyDown(Key::Pause);  // the gamepad's Start
+  sim.step();
+  input(0).keyUp(Key::Pause);
+  sim.step();
+  EXPECT_TRUE(pause(0).open()) << "the gamepad opens it too";
 }
 
 }  // namespace
