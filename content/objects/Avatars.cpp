@@ -27,6 +27,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/TouchOnly.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/VirtualJoystick.h"
@@ -127,6 +128,7 @@ void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr
   stick.add<UIImage>(Color{1, 1, 1, 0.25f}, UIImage::Shape::Circle).setEnabled(false);
   const StickAxes axes = StickAxes::ofSlot(slot);
   stick.add<VirtualJoystick>(axes.horizontal, axes.vertical);
+  stick.add<TouchOnly>();
 
   auto& move = avatar.add<MovimentoPg>();
   move.JoyScript = axes;

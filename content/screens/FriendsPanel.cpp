@@ -6,17 +6,27 @@
 #include "content/screens/UiBuild.h"
 #include "platform/app/App.h"
 #include "platform/input/Input.h"
+#include "platform/net/NetClient.h"
 #include "platform/net/RoomCode.h"
 #include "platform/ui/CancelButton.h"
 #include "platform/ui/FitBox.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UiService.h"
 #include "platform/window/WindowService.h"
 
 namespace party::content {
 
+// Enter joins the room of the code typed: the keys go to the join button as soon as one is typed.
 void FriendsPanel::readKeyboard() {
-  const Input* input = app().find<Input>();
+  Input* input = app().find<Input>();
   if (!input) return;
+  if (!input->typed().empty() && joinButton)
+    if (UiService* ui = app().find<UiService>()) ui->setFocus(*joinButton);
+  // Space is Confirm too, and may be typed inside a code.
+  if (!typed.empty() && input->keyPressed(Key::Confirm) && input->typed().find(' ') == std::string::npos) {
+    input->consume(Key::Confirm);
+    join();
+  }
   for (char c : input->typed()) {
     if (c == '\b') {
       if (!typed.empty()) typed.pop_back();
@@ -29,9 +39,9 @@ void FriendsPanel::readKeyboard() {
 void FriendsPanel::OnFrame() {
   if (!match) return;
   Multiplayer& m = *match;
-  if (opened && m.PartitaIniziata) close();  // the match that follows ends the panel's part
+  if (shown && m.PartitaIniziata) close();  // the match that follows ends the panel's part
   const std::string roomCode = m.friendsCode();
-  const bool choosing = opened && roomCode.empty() && !m.RicercaGiocatori && std::strcmp(m.phaseName(), "Menu") == 0;
+  const bool choosing = shown && roomCode.empty() && !m.RicercaGiocatori && std::strcmp(m.phaseName(), "Menu") == 0;
   if (choosing) readKeyboard();
   if (choose) choose->setActive(choosing);
   if (room) room->setActive(!roomCode.empty());
@@ -41,17 +51,19 @@ void FriendsPanel::OnFrame() {
   if (code) code->text = roomCode;
   if (seats) seats->text = "Players in: " + std::to_string(m.NumGiocatoriStanza) + " of 4";
   if (bots) bots->setActive(m.friendsWay == Multiplayer::Friends::Create && m.NumGiocatoriStanza == 1);
-  if (opener) opener->setActive(m.NumGiocatoriStanza < 4);
+  const bool visible = app().find<NetClient>() && app().find<NetClient>()->roomVisible();
+  if (opener) opener->setActive(m.NumGiocatoriStanza < 4 && !visible);
+  if (opened) opened->text = visible && m.NumGiocatoriStanza < 4 ? "Open to others: anyone playing may join" : "";
 }
 
 void FriendsPanel::open() {
-  opened = true;
+  shown = true;
   if (match) match->friendsNotice.clear();
   if (screens) screens->setBool("Home", false);
 }
 
 void FriendsPanel::close() {
-  opened = false;
+  shown = false;
   if (screens) screens->setBool("Home", true);
 }
 
@@ -82,7 +94,7 @@ std::function<void()> buildFriendsPanel(Multiplayer& m, SceneObject& canvas, Ani
   SceneObject& box = element(choose, "Codice", {0.5f, 0.0f}, {-90, 280}, {340, 84});
   box.add<UIImage>(Color{1, 1, 1, 0.15f});
   panel.field = &text(box, "Testo", {0.5f, 0.5f}, {0, 0}, {340, 84}, "", 44.0f);
-  button(choose, "Entra", {0.5f, 0.0f}, {190, 280}, "Join", blue, [&panel] { panel.join(); }, {180, 84});
+  panel.joinButton = &button(choose, "Entra", {0.5f, 0.0f}, {190, 280}, "Join", blue, [&panel] { panel.join(); }, {180, 84});
   panel.notice = &text(choose, "Avviso", {0.5f, 0.0f}, {0, 370}, {860, 50}, "", 30.0f);
   panel.notice->color = Color{1.0f, 0.45f, 0.4f, 1};
   button(choose, "Chiudi", {0.5f, 1.0f}, {0, -60}, "Back", grey, [&panel] { panel.close(); }, {200, 70})
@@ -98,6 +110,7 @@ std::function<void()> buildFriendsPanel(Multiplayer& m, SceneObject& canvas, Ani
   panel.opener =
       &button(room, "Apri", {0.5f, 0.0f}, {-180, 325}, "Open to others", blue, [&m] { m.openToOthers(); }, {320, 76})
            .object();
+  panel.opened = &text(room, "Aperta", {0.5f, 0.0f}, {-180, 325}, {420, 76}, "", 26.0f);
   panel.bots =
       &button(room, "Bot", {0.5f, 0.0f}, {180, 325}, "Play with bots", green, [&m] { m.playWithBots(); }, {320, 76})
            .object();

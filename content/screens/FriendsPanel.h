@@ -7,6 +7,7 @@
 #include "game/match/Multiplayer.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UIText.h"
 
 namespace party::content {
@@ -16,8 +17,10 @@ class FriendsPanel : public Component {
   Ref<Multiplayer> match;
   Ref<AnimationController> screens;  // the menu's own controls make way while the panel is open
   Ref<SceneObject> choose, room, bots, opener;
+  Ref<Button> joinButton;
+  Ref<UIText> opened;  // says the room is open to others
   Ref<UIText> field, code, seats, notice;
-  bool opened = false;
+  bool shown = false;
   std::string typed;  // the code field
 
   void OnFrame() override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/art/SkinFigure.h"
+#include "content/screens/GalleryWalk.h"
 #include "content/screens/ScreenCamera.h"
 #include "content/screens/SkinState.h"
 #include "content/screens/UiBuild.h"
@@ -12,6 +13,7 @@
 #include "platform/audio/Synth.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/FirstFocus.h"
 #include "platform/ui/TouchArea.h"
 #include "platform/ui/UIRect.h"
 
@@ -105,8 +107,14 @@ std::function<void()> buildGallery(Multiplayer& m, SceneObject& canvas, Animatio
       &button(gallery, "SkinDestra", {1.0f, 0.5f}, {-90, 0}, ">", arrow, [&m] { m.SkinDestra(); }, {110, 110});
   m.Skin.SelezionaSkin = &button(gallery, "SelezionaSkin", {0.5f, 1.0f}, {0, -80}, "Select",
                                  Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.SelezionaSkin(); });
+  m.Skin.SelezionaSkin->object().add<FirstFocus>();
   return [&m, &screens, &menuPanels] {
     m.ControlloSkinSbloccate();
+    // Opened after a chest, the row stands at the skin it gave.
+    if (LastWon& won = lastWon(m); won.galleryIndex >= 0) {
+      walkGalleryTo(m, won.galleryIndex);
+      won.galleryIndex = -1;
+    }
     menuPanels.ApriSkin();
     screens.setBool("Home", false);
   };

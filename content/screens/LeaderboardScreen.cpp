@@ -75,6 +75,11 @@ std::function<void()> buildLeaderboard(Multiplayer& m, SceneObject& canvas, Anim
   board->NicknameProprio = &own.name;
   board->PunteggioProprio = &own.wins;
 
+  // An empty board says so rather than showing dashes alone.
+  UIText& none = text(card, "NessunaVittoria", {0.5f, 0.5f}, {0, kFirstRow + kRowStep * 4.5f}, {600, 44}, "", 32.0f);
+  none.plate = kCard;
+  none.object().add<NoWinsLine>().board = board;
+
   SceneObject& error = element(card, "ErroreCaricamentoClassifica", {0.5f, 0.5f}, {0, 218}, {860, 50});
   error.add<UIImage>(Color{0.75f, 0.1f, 0.1f, 0.9f});
   text(error, "Testo", {0.5f, 0.5f}, {0, 0}, {840, 44},
@@ -96,6 +101,10 @@ std::function<void()> buildLeaderboard(Multiplayer& m, SceneObject& canvas, Anim
     screens.setBool("Home", false);
     board->VisualizzaClassifica();
   };
+}
+
+void NoWinsLine::OnFrame() {
+  if (auto* t = object().get<UIText>()) t->text = board && board->loadedRows == 0 ? "No wins yet" : "";
 }
 
 }  // namespace party::content

@@ -5,6 +5,7 @@
 
 #include "game/match/Multiplayer.h"
 #include "game/menus/AnimazioneUI.h"
+#include "game/services/ClassificaOnline.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/scene/SceneObject.h"
 
@@ -14,5 +15,13 @@ namespace party::content {
 // the returned action opens it and asks the server again.
 std::function<void()> buildLeaderboard(Multiplayer& match, SceneObject& canvas, AnimationController& screens,
                                        AnimazioneUI& menuPanels);
+
+// "No wins yet" over the empty rows, once the server has answered that nobody has won.
+class NoWinsLine : public Component {
+ public:
+  Ref<ClassificaOnline> board;
+
+  void OnFrame() override;
+};
 
 }  // namespace party::content

@@ -9,6 +9,7 @@
 #include "content/screens/ScreenWidgets.h"
 #include "content/screens/SlotBadge.h"
 #include "content/screens/UiBuild.h"
+#include "platform/ui/FirstFocus.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 
@@ -97,7 +98,9 @@ void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationControlle
            closeFinalResults(m);
            m.RicaricaGioco();
          },
-         {220, 110});
+         {220, 110})
+      .object()
+      .add<FirstFocus>();
 }
 
 void PlacementRows::OnFrame() {

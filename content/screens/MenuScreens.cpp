@@ -49,6 +49,7 @@ void MenuScreens::makeWayUnderPanels() {
   const AnimationController* bools = panels ? panels->object().get<AnimationController>() : nullptr;
   if (!bools) return;
   const bool over = bools->getBool("Impostazioni") || bools->getBool("Classifica") || bools->getBool("Crediti");
+  screens->setBool("Saldi", !over);
   if (over != covered_) screens->setBool("Home", !over);
   covered_ = over;
 }

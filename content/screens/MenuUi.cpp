@@ -10,6 +10,7 @@
 #include "content/screens/MatchEndScreen.h"
 #include "content/screens/MenuPanels.h"
 #include "content/screens/MenuScreens.h"
+#include "content/screens/PausePanel.h"
 #include "content/screens/PlayHud.h"
 #include "content/screens/ResultsScreen.h"
 #include "content/screens/ScreenWidgets.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/CancelButton.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FirstFocus.h"
 #include "platform/ui/FitBox.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
@@ -79,15 +81,18 @@ void buildMenuUi(Multiplayer& m) {
         menuPanels.CercaGiocatori();
         m.CercaGiocatori();
       });
+  play.object().add<FirstFocus>();
   buildSignInUi(m, home, play);
   button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
          [&menuPanels] { menuPanels.ApriImpostazioni(); });
   button(home, "BottoneCrediti", {1.0f, 1.0f}, {-130, -60}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},
          [&menuPanels] { menuPanels.ApriCrediti(); }, {200, 70});
-  m.Shop.SoldiTotT = &onPlate(text(menu, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f));
-  m.Shop.GemmeTotT = &onPlate(text(menu, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f));
-  onPlate(text(menu, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f));
-  onPlate(text(menu, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f));
+  // The balances, for the menu, the shop and the gallery; they make way for the panels over them.
+  SceneObject& balances = panel(menu, "Saldi", screens, "Saldi");
+  m.Shop.SoldiTotT = &onPlate(text(balances, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f));
+  m.Shop.GemmeTotT = &onPlate(text(balances, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f));
+  onPlate(text(balances, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f));
+  onPlate(text(balances, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f));
 
   SceneObject& lobby = panel(canvas, "Lobby", panels, "Play");
   m.GraficaMenu.TempoRicercaGiocatori = &onPlate(text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},
@@ -133,6 +138,7 @@ void buildMenuUi(Multiplayer& m) {
   button(home, "BottoneClassifica", {0.5f, 0.5f}, {-330, 60}, "Leaderboard", Color{0.75f, 0.6f, 0.15f, 1},
          buildLeaderboard(m, canvas, screens, menuPanels), {340, 84});
   buildSettings(m, canvas, menuPanels);
+  buildPausePanel(m, menuPanels);
   button(home, "BottoneShop", {0.5f, 0.5f}, {-280, 170}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
          buildShop(m, canvas, screens, menuPanels));
   button(home, "BottoneSkin", {0.5f, 0.5f}, {280, 170}, "Skins", Color{0.55f, 0.3f, 0.75f, 1},

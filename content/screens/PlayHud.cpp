@@ -7,9 +7,12 @@
 #include "content/screens/ScreenWidgets.h"
 #include "content/screens/SlotBadge.h"
 #include "content/screens/UiBuild.h"
+#include "game/match/MatchScene.h"
+#include "platform/app/App.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FitBox.h"
+#include "platform/ui/TouchOnly.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 
@@ -50,7 +53,9 @@ void punchButton(SceneObject& hud) {
   fill.fill = UIImage::Fill::Radial;
   fill.ringThickness = 0.1f;
   fill.setEnabled(false);
+  ring.add<TouchOnly>();
   SceneObject& button = element(hud, "SkillPugno", {1.0f, 1.0f}, {-150, -150}, {150, 150});
+  button.add<TouchOnly>();
   auto& face = button.add<UIImage>(Color{0.72f, 0.16f, 0.12f, 1}, UIImage::Shape::Circle);
   face.setEnabled(false);
   button.add<Button>();
@@ -75,6 +80,7 @@ void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& sc
   SceneObject& band = element(p, "Guida", {0.5f, 1.0f}, {0, -105}, {1100, 112});
   band.add<UIImage>(kBand).cornerRadius = 20.0f;
   m.GraficaMenu.GuidaLivello = &text(band, "GuidaLivello", {0.5f, 0.5f}, {0, 0}, {1040, 104}, "", 34.0f);
+  m.GraficaMenu.GuidaLivello->object().add<PunchGuide>().match = &m;
 }
 
 void buildPlayHud(SceneObject& canvas) {
@@ -90,6 +96,27 @@ void LevelTitle::OnFrame() {
   auto* t = object().get<UIText>();
   if (t && match && match->state().LivelloSel >= 0 && match->state().LivelloSel < kLevels)
     t->text = levelName(match->state().LivelloSel);
+}
+
+std::string punchWords(const Input& input) {
+  switch (input.hands()) {
+    case Input::Hands::Keyboard:
+      return "Punch: " + input.bindings().chosen(Key::Punch) + " or Space";
+    case Input::Hands::Gamepad:
+      return "Punch: X";
+    case Input::Hands::Pointer:
+      break;
+  }
+  return "Punch: the PUNCH button";
+}
+
+void PunchGuide::OnFrame() {
+  constexpr int kBallLevel = 7;
+  auto* t = object().get<UIText>();
+  const Input* input = app().find<Input>();
+  if (!t || !input || !match || match->state().LivelloSel != kBallLevel) return;
+  const std::string& guide = match::at(match->GuidaLivello, kBallLevel);
+  if (t->text.starts_with(guide)) t->text = guide + ". " + punchWords(*input);
 }
 
 }  // namespace party::content

@@ -1,5 +1,8 @@
 #pragma once
+#include <string>
+
 #include "game/match/Multiplayer.h"
+#include "platform/input/Input.h"
 
 namespace party::content {
 
@@ -19,5 +22,17 @@ class LevelTitle : public Component {
 
   void OnFrame() override;
 };
+
+// Adds to the ball level's guide how to punch with what the player holds: the punch key and
+// Space, the gamepad's X, or the on-screen button.
+class PunchGuide : public Component {
+ public:
+  Ref<Multiplayer> match;
+
+  void OnFrame() override;
+};
+
+// "Punch: J or Space" and the like.
+std::string punchWords(const Input& input);
 
 }  // namespace party::content

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/screens/PausePanel.h"
 #include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "game/menus/AnimazioneUI.h"
@@ -94,7 +95,9 @@ bool previewScreen(Multiplayer& m, std::string_view screen) {
   }
   if (screen == "draw") m.PartitaIniziata = true;
   if (screen == "countdown") m.IniziaRound = true;
-  if (screen == "play") samplePlay(m);
+  if (screen == "play" || screen == "pause") samplePlay(m);
+  if (screen == "pause")
+    if (SceneObject* canvas = m.scene().find("CanvasPausa")) canvas->get<PausePanel>()->setOpen(true);
   if (screen == "results" || screen == "final") sampleStandings(m);
   if (screen == "results") m.CalcoloPunti = true;
   if (screen == "final") sampleFinal(m);

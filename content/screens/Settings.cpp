@@ -27,7 +27,7 @@ namespace party::content {
 
 namespace {
 
-constexpr float kFirstRow = 140.0f;
+constexpr float kFirstRow = 90.0f;  // from the top of the panel's background
 constexpr float kRowHeight = 66.0f;
 constexpr glm::vec2 kSwitch{110.0f, 44.0f};
 
@@ -63,13 +63,13 @@ void keyRow(SceneObject& panel, int index, Component& wayBack) {
   input.bindings() = loadKeyBindings(keyBindingsPath(app.device().configDir()), app.log());
   UIText& notice = text(panel, "AvvisoTasti", {0.5f, 0.0f}, {0, rowY(index) + 44}, {860, 30}, "", 22.0f);
   notice.color = Color{1.0f, 0.8f, 0.4f, 1};
-  constexpr std::array kDirectionsShown{Key::Up, Key::Down, Key::Left, Key::Right};
-  for (std::size_t i = 0; i < kDirectionsShown.size(); ++i) {
-    const std::string name = std::string("Tasto") + directionName(kDirectionsShown[i]);
-    Button& b = button(panel, name, {0.5f, 0.0f}, {-300.0f + 200.0f * static_cast<float>(i), rowY(index)}, "",
-                       Color{0.25f, 0.3f, 0.45f, 1}, {}, {180, 52});
+  constexpr std::array kKeysShown{Key::Up, Key::Down, Key::Left, Key::Right, Key::Punch};
+  for (std::size_t i = 0; i < kKeysShown.size(); ++i) {
+    const std::string name = std::string("Tasto") + chosenKeyName(kKeysShown[i]);
+    Button& b = button(panel, name, {0.5f, 0.0f}, {-340.0f + 170.0f * static_cast<float>(i), rowY(index)}, "",
+                       Color{0.25f, 0.3f, 0.45f, 1}, {}, {160, 52});
     auto& choice = b.object().add<KeyChoice>();
-    choice.direction = kDirectionsShown[i];
+    choice.direction = kKeysShown[i];
     choice.caption = b.object().getInChildren<UIText>();
     choice.caption->fontSize = 26.0f;
     choice.notice = &notice;
@@ -103,34 +103,35 @@ void buildSettings(Multiplayer& m, SceneObject& canvas, AnimazioneUI& menuPanels
   UIRect::stretch(panel);
   panel.add<Panel>(menuPanels.object().get<AnimationController>(), "Impostazioni", glm::vec2(0.0f, 720.0f));
   panel.add<FitBox>(kScreenDesign);
+  // Everything stands on the background, so that no window shape pulls them apart.
   SceneObject& back = s.create("Sfondo", &panel);
   back.add<UIRect>(glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(900.0f, 620.0f));
   back.add<UIImage>(Color{0.1f, 0.12f, 0.2f, 0.92f});
-  SceneObject& title = s.create("Titolo", &panel);
-  title.add<UIRect>(glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 80.0f), glm::vec2(600.0f, 70.0f));
+  SceneObject& title = s.create("Titolo", &back);
+  title.add<UIRect>(glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 42.0f), glm::vec2(600.0f, 70.0f));
   title.add<UIText>("Settings", 48.0f);
   panel.add<SaveOnClose>().match = &m;
 
   const std::vector<std::string>& levels = m.app().device().qualityNames();
   auto& imp = m.Impostazioni;
-  imp.SliderMusica = row(panel, 0, musicWords, Slider(0, 10, 10, true), false, [&m] { m.RegolaMusica(); });
-  imp.SliderSuoni = row(panel, 1, effectsWords, Slider(0, 10, 10, true), false, [&m] { m.RegolaSuoni(); });
+  imp.SliderMusica = row(back, 0, musicWords, Slider(0, 10, 10, true), false, [&m] { m.RegolaMusica(); });
+  imp.SliderSuoni = row(back, 1, effectsWords, Slider(0, 10, 10, true), false, [&m] { m.RegolaSuoni(); });
   imp.SliderGrafica = row(
-      panel, 2, [&levels](float v) { return qualityWords(levels, v); },
+      back, 2, [&levels](float v) { return qualityWords(levels, v); },
       Slider(0, static_cast<float>(levels.size() - 1), 3, true), false, [&m] { m.RegolaQualita(); });
-  imp.SliderFPS = row(panel, 3, frameRateWords, Slider(0, 1, 1, true), true, [&m] { m.RegolaFPS(); });
-  imp.SliderPing = row(panel, 4, pingWords, Slider(0, 1, 0, true), true, {});
+  imp.SliderFPS = row(back, 3, frameRateWords, Slider(0, 1, 1, true), true, [&m] { m.RegolaFPS(); });
+  imp.SliderPing = row(back, 4, pingWords, Slider(0, 1, 0, true), true, {});
 
-  SceneObject& close = s.create("Chiudi", &panel);
-  close.add<UIRect>(glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -90.0f), glm::vec2(240.0f, 64.0f));
+  SceneObject& close = s.create("Chiudi", &back);
+  close.add<UIRect>(glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -40.0f), glm::vec2(240.0f, 64.0f));
   close.add<UIImage>(Color{0.3f, 0.35f, 0.5f, 1});
   close.add<Button>([&menuPanels] { menuPanels.ChiudiImpostazioni(); });
   auto& wayBack = close.add<CancelButton>();
   SceneObject& caption = s.create("Testo", &close);
   UIRect::stretch(caption);
   caption.add<UIText>("Back", 34.0f);
-  interfaceRow(panel, 5);
-  keyRow(panel, 6, wayBack);
+  interfaceRow(back, 5);
+  keyRow(back, 6, wayBack);
 }
 
 }  // namespace party::content

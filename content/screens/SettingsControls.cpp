@@ -51,7 +51,7 @@ void KeyChoice::OnFrame() {
   armed_ = waiting_;
   if (caption)
     caption->text =
-        std::string(directionName(direction)) + " " + (waiting_ ? "..." : input->bindings().chosen(direction));
+        std::string(chosenKeyName(direction)) + " " + (waiting_ ? "..." : input->bindings().chosen(direction));
 }
 
 void KeyChoice::take(const std::string& name) {
@@ -60,7 +60,7 @@ void KeyChoice::take(const std::string& name) {
   Input& input = *app().find<Input>();
   // Escape gives up and must not also close the panel.
   if (name == "Escape") {
-    input.consume(Key::Back);
+    input.consume(Key::Pause);
     return;
   }
   if (!input.bindings().choose(direction, name)) {

@@ -5,6 +5,7 @@
 #include "content/art/SharedMaterials.h"
 #include "content/art/SkinFigure.h"
 #include "content/screens/ChestReveal.h"
+#include "content/screens/GalleryWalk.h"
 #include "content/screens/ScreenCamera.h"
 #include "content/screens/UiBuild.h"
 #include "game/progress/Rarity.h"
@@ -13,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/CancelButton.h"
+#include "platform/ui/FirstFocus.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 
@@ -66,12 +68,12 @@ void oddsCard(SceneObject& shop) {
   SceneObject& card = element(shop, "Probabilita", {0.0f, 1.0f}, {410, -160}, {760, 290});
   card.add<UIImage>(kCard);
   text(card, "Titolo", {0.5f, 0.0f}, {0, 24}, {720, 36}, "What a chest can give", 26.0f);
-  const std::vector<std::string> lines = shopOddsLines();
-  for (std::size_t t = 0; t < lines.size(); ++t) {
-    UIText& line = text(card, "Livello" + std::to_string(t), {0.5f, 0.0f}, {0, 76 + 56 * static_cast<float>(t)},
-                        {720, 52}, lines[t], 19.0f);
+  const std::vector<OddsLine> lines = shopOddsLines();
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    UIText& line = text(card, "Livello" + std::to_string(lines[k].tier), {0.5f, 0.0f},
+                        {0, 76 + 56 * static_cast<float>(k)}, {720, 52}, lines[k].text, 19.0f);
     line.alignment = TextAlign::Left;
-    line.color = kRarityTiers[t].nameColor;
+    line.color = kRarityTiers[static_cast<std::size_t>(lines[k].tier)].nameColor;
   }
 }
 
@@ -103,6 +105,14 @@ void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& panels,
                              menuPanels.CompraSkin2();
                            });
   proceed.object().add<CancelButton>();
+  // Puts the skin on at once, without the walk through the gallery.
+  Button& equip = button(card, "Equipaggia", {0.5f, 1.0f}, {330, -55}, "Equip", Color{0.2f, 0.45f, 0.8f, 1}, {},
+                         {220, 76});
+  equip.onClick = [&m, &equip] {
+    walkGalleryTo(m, m.Shop.SkinSbloccata + 1);
+    m.SelezionaSkin();
+    equip.interactable = false;
+  };
   auto& show = result.add<ChestReveal>();
   show.match = &m;
   show.tierText = &tier;
@@ -113,6 +123,8 @@ void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& panels,
 std::function<void()> purchase(Multiplayer& m, AnimazioneUI& menuPanels, void (Multiplayer::*buy)()) {
   return [&m, &menuPanels, buy] {
     (m.*buy)();
+    lastWon(m).galleryIndex = m.Shop.SkinSbloccata + 1;
+    if (SceneObject* equip = m.scene().find("Equipaggia")) equip->get<Button>()->interactable = true;
     const int tier = tierOfShopSkin(m.Shop.SkinSbloccata);
     m.Shop.NomeSkinSbloccata->color = kRarityTiers[static_cast<std::size_t>(tier)].nameColor;
     m.Shop.BottoneCompraOro->interactable = false;
@@ -141,6 +153,7 @@ std::function<void()> buildShop(Multiplayer& m, SceneObject& canvas, AnimationCo
   onPlate(text(shop, "Prezzo", {0.0f, 1.0f}, {1000, -270}, {300, 40}, "Open a chest for", 28.0f));
   Button& coins = button(shop, "BottoneCompraOro", {0.0f, 1.0f}, {1000, -200}, "100 coins",
                          Color{0.85f, 0.65f, 0.1f, 1}, purchase(m, menuPanels, &Multiplayer::CompraSkinOro), {300, 84});
+  coins.object().add<FirstFocus>();
   Button& gems = button(shop, "BottoneCompraGemme", {0.0f, 1.0f}, {1000, -95}, "30 gems", Color{0.2f, 0.6f, 0.85f, 1},
                         purchase(m, menuPanels, &Multiplayer::CompraSkinGemme), {300, 84});
   // Off until the shop is opened: VerificaShop turns on what the balances cover.

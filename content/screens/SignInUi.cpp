@@ -22,7 +22,14 @@ void buildSignInUi(Multiplayer& m, SceneObject& home, Button& play) {
   out.object().setActive(false);
   access.TestoLoggato = &in.object();
   access.TestoNonLoggato = &out.object();
+  auto& shown = home.add<SignInButtonShown>();
+  shown.button = &access.Pulsante->object();
+  shown.signedIn = &in.object();
   access.Avviso = &onPlate(text(home, "AvvisoAccesso", {0.5f, 1.0f}, {0, -60}, {1100, 40}, "", 26.0f));
+}
+
+void SignInButtonShown::OnAfterFrame() {
+  if (button && signedIn) button->setActive(!signedIn->activeSelf());
 }
 
 }  // namespace party::content

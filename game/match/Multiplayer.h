@@ -189,6 +189,11 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
 
   // Pause, back key and camera shake (MultiplayerBack.cpp, MultiplayerShake.cpp).
   void OnPause(bool paused) override;
+  // Out of the room and the lobby, and the app closed.
+  void leaveGame();
+  // From the pause panel: out of the room, the match taken down, the menu back
+  // (MultiplayerLeave.cpp).
+  void leaveMatch();
   void OnAfterFrame() override;
   void VibrazioneCam();
 
@@ -288,7 +293,6 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   const Ref<SceneObject>& seatObject(int slot) const;
   void CompraSkin(int& saldo, const Ref<UIText>& testoSaldo, int prezzo, bool& giaPresa, const Ref<SceneObject>& avviso);
   void MostraSkinDavanti();
-  void leaveGame();
   void backKey();
   void cameraShake();
   void holdFallen();

@@ -1,6 +1,5 @@
 #include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/app/App.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -108,7 +107,7 @@ void Multiplayer::startCountdown() {
   match::setActive(match::at(Livelli, state_.LivelloSel), true);
   AudioSource& music = *Audio.GestioneMusica->get<AudioSource>();
   music.setClip(match::at(Audio.Canzoni, state_.LivelloSel));
-  music.setVolume(1.0f);
+  RegolaMusica();  // the last round's fade left it low; the player's slider says how loud
   music.play();
   state_.TempoSelLivello = kCountdownStart;
   for (int slot = 1; slot <= 4; ++slot) {

@@ -4,6 +4,18 @@
 
 namespace party {
 
+namespace {
+// Names the letters at fault: a code has none of the look-alikes.
+std::string codeNotice(const std::string& typed) {
+  const std::string wrong = lettersNotInCodes(typed);
+  if (wrong.empty()) return "A room code is seven letters";
+  std::string listed;
+  for (std::size_t i = 0; i < wrong.size(); ++i)
+    listed += (i == 0 ? "" : i + 1 == wrong.size() ? " or " : ", ") + std::string(1, wrong[i]);
+  return "A room code has no " + listed + ": codes leave out B, I, L, O, S and Z";
+}
+}  // namespace
+
 // Create or join, then the search as after "Play": connect, lobby, and on the lobby the room.
 bool Multiplayer::playWithFriends(Friends way, const std::string& typedCode) {
   if (RicercaGiocatori || PartitaIniziata) return false;
@@ -11,7 +23,7 @@ bool Multiplayer::playWithFriends(Friends way, const std::string& typedCode) {
   if (way == Friends::Join) {
     const auto code = normalizeRoomCode(typedCode);
     if (!code) {
-      friendsNotice = "A room code is seven letters";
+      friendsNotice = codeNotice(typedCode);
       return false;
     }
     typedCode_ = *code;

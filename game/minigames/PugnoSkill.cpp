@@ -1,6 +1,7 @@
 #include "game/minigames/PugnoSkill.h"
 
 #include "platform/app/App.h"
+#include "platform/input/Input.h"
 #include "platform/net/NetClient.h"
 #include "platform/scene/Scene.h"
 
@@ -33,6 +34,15 @@ void PugnoSkill::OnFrame() {
   if (Anello->fillAmount() < 1.0f)
     Anello->setFillAmount(Anello->fillAmount() + app().time().deltaTime() / TempoRicaricaSkill);
   if (Anello->fillAmount() == 1.0f && Bottone) Bottone->interactable = true;
+  if (punchKeyPressed()) Bottone->click();
+}
+
+// The punch key, the gamepad's X, or Space and Enter when no button has the focus: as a press
+// of the button, so only while the button is there and ready.
+bool PugnoSkill::punchKeyPressed() const {
+  const Input* input = app().find<Input>();
+  return input && Bottone && Bottone->acceptsPresses() &&
+         (input->keyPressed(Key::Punch) || input->keyPressed(Key::Confirm));
 }
 
 void PugnoSkill::Skilla() {

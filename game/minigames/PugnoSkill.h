@@ -7,8 +7,8 @@
 
 namespace party {
 
-// The local player's punch: a press launches a punch through the room service from "SpawnPugno";
-// the button stays locked until the ring has filled again.
+// The local player's punch: a press of the button or of the punch key launches a punch through
+// the room service from "SpawnPugno"; the button stays locked until the ring has filled again.
 class PugnoSkill : public Component {
  public:
   float TempoRicaricaSkill = 2.0f;
@@ -24,6 +24,7 @@ class PugnoSkill : public Component {
 
  private:
   void bindInterface();
+  bool punchKeyPressed() const;
 };
 
 }  // namespace party

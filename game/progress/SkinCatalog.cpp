@@ -6,8 +6,8 @@
 
 #include "game/progress/Rarity.h"
 #include "game/progress/SaveFormat.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/base/Check.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 
 namespace party {
@@ -94,15 +94,19 @@ const char* tierName(int tier) {
   return kTierNames[static_cast<std::size_t>(std::clamp(tier, 0, 3))];
 }
 
-std::vector<std::string> shopOddsLines() {
-  std::vector<std::string> lines;
+std::vector<OddsLine> shopOddsLines() {
+  std::vector<OddsLine> lines;
   for (std::size_t t = 0; t < kRarityTiers.size(); ++t) {
     const RarityTier& tier = kRarityTiers[t];
     std::string line = std::string(kTierNames[t]) + " " + std::to_string(tier.percent()) + " %:";
     for (int s = tier.firstShopSkin; s <= tier.lastShopSkin; ++s)
       line += (s == tier.firstShopSkin ? " " : ", ") + std::string(skinLook(s + 1).name);
-    lines.push_back(line);
+    lines.push_back({static_cast<int>(t), line});
   }
+  std::stable_sort(lines.begin(), lines.end(), [](const OddsLine& a, const OddsLine& b) {
+    return kRarityTiers[static_cast<std::size_t>(a.tier)].percent() >
+           kRarityTiers[static_cast<std::size_t>(b.tier)].percent();
+  });
   return lines;
 }
 

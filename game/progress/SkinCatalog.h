@@ -25,8 +25,13 @@ const SkinLook& skinLook(int galleryIndex);
 std::vector<std::string> shopSkinNames();
 // "Common", "Rare", "Epic" or "Legendary", by tier 0..3.
 const char* tierName(int tier);
-// One line per rarity tier for the shop screen: its chance and the skins it holds.
-std::vector<std::string> shopOddsLines();
+// One line per rarity tier for the shop screen, its chance and the skins it holds, the likeliest
+// first: the tiers' own order is not their chances' (Legendary's 6 % beats Epic's 5 %).
+struct OddsLine {
+  int tier;
+  std::string text;
+};
+std::vector<OddsLine> shopOddsLines();
 
 // The character shape's head: a sphere of this diameter centred this high above the avatar's
 // origin. Accessories are placed against it.

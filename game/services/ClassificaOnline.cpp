@@ -74,8 +74,10 @@ void ClassificaOnline::VisualizzaClassifica() {
 
 void ClassificaOnline::PrendiClassifica1(const LeaderboardResult& Risultato4) {
   if (ErroreCaricamentoClassifica) ErroreCaricamentoClassifica->setActive(false);
+  loadedRows = 0;
   for (const LeaderboardEntry& e : Risultato4.entries) {
     if (e.position < 0 || e.position >= kTopRows) continue;
+    ++loadedRows;
     const auto row = static_cast<std::size_t>(e.position);
     write(Nickname[row], e.displayName);
     write(Punteggio[row], std::to_string(e.value));
@@ -105,6 +107,7 @@ void ClassificaOnline::blankTopList() {
 }
 
 void ClassificaOnline::EsciClassifica() {
+  loadedRows = -1;
   blankTopList();
   for (const auto* own : {&PosizionePropria, &NicknameProprio, &PunteggioProprio}) write(*own, "-");
 }

@@ -27,6 +27,8 @@ class ClassificaOnline : public Component {
   Ref<UIText> PunteggioProprio;
   // The match controller's NomePg; the controller sits above this module.
   const std::string* nickname = nullptr;
+  // Rows of the top ten the last answer filled; -1 until an answer came since the panel opened.
+  int loadedRows = -1;
 
   void OnCreate() override;
 

@@ -76,7 +76,8 @@ float App::waitForFrame() {
   if (paused_) return clock_->nextFrame(kBackgroundFrameRate);
   const int target = device_.targetFrameRate();
   const int vsync = device_.vsyncRate();
-  const bool displayPaced = vsync > 0 && (target <= 0 || target >= vsync);
+  // Nothing drawn, no swap to wait on.
+  const bool displayPaced = drawing_ && vsync > 0 && (target <= 0 || target >= vsync);
   return clock_->nextFrame(displayPaced && target <= 0 ? vsync : target, displayPaced);
 }
 

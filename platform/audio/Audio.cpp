@@ -38,4 +38,14 @@ int Audio::playingCount() const {
   return mixer().playingCount();
 }
 
+void Audio::setMuted(bool muted) {
+  Locked locked(*this);
+  mixer().setMuted(muted);
+}
+
+bool Audio::muted() const {
+  Locked locked(*this);
+  return mixer().muted();
+}
+
 }  // namespace party

@@ -15,6 +15,9 @@ class Audio : public Service {
   void stop(Handle voice);
   bool playing(Handle voice) const;
   int playingCount() const;
+  // While the window is out of sight.
+  void setMuted(bool muted);
+  bool muted() const;
 
  protected:
   virtual Mixer& mixer() = 0;

@@ -93,7 +93,8 @@ void Mixer::mix(float* out, int frames) {
   std::fill(out, end, 0.0f);
   for (Voice& v : voices_)
     if (v.playing) mixVoice(v, out, frames);
-  std::transform(out, end, out, [](float s) { return std::clamp(s, -1.0f, 1.0f); });
+  const float gain = muted_ ? 0.0f : 1.0f;
+  std::transform(out, end, out, [gain](float s) { return gain * std::clamp(s, -1.0f, 1.0f); });
 }
 
 void Mixer::advance(double seconds) {

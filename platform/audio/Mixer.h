@@ -37,6 +37,9 @@ class Mixer {
   void collect();
 
   int outputRate() const { return outputRate_; }
+  // Muted, the voices go on at their pace and the output is silence.
+  void setMuted(bool muted) { muted_ = muted; }
+  bool muted() const { return muted_; }
 
  private:
   struct Voice {
@@ -52,6 +55,7 @@ class Mixer {
   void mixVoice(Voice& v, float* out, int frames) const;
 
   int outputRate_;
+  bool muted_ = false;
   std::array<Voice, kVoices> voices_;
 };
 

@@ -140,6 +140,7 @@ void Input::apply(const Event& e) {
       pointer_.reset();
       break;
     case Event::Kind::Down:
+      hands_ = Hands::Pointer;
       if (e.finger == kMouseFinger) pointer_ = e.value;
       std::erase_if(endNextFrame_, [&e](const PendingEnd& p) { return p.finger == e.finger; });
       if (Touch* t = find(e.finger))
@@ -163,9 +164,12 @@ void Input::apply(const Event& e) {
       if (Touch* t = find(e.finger)) end(e.finger, t->position, TouchPhase::Cancelled);
       break;
     case Event::Kind::Named:
+      hands_ = Hands::Keyboard;
       pressedName_ = e.name;
       break;
     case Event::Kind::KeyDown:
+      // Keys by name come from the keyboard, the others from the gamepad's buttons.
+      hands_ = e.name.empty() ? Hands::Gamepad : Hands::Keyboard;
       if (!e.name.empty()) pressedName_ = e.name;
       if (consumed_[index(e.key)]) break;
       if (!held_[index(e.key)]) pressed_[index(e.key)] = true;
@@ -181,6 +185,7 @@ void Input::apply(const Event& e) {
         held_[index(e.key)] = false;
       break;
     case Event::Kind::Stick:
+      if (e.value != glm::vec2(0.0f)) hands_ = Hands::Gamepad;
       stick_ = e.value;
       break;
   }

@@ -81,7 +81,8 @@ class Input : public Service {
   std::optional<glm::vec2> pointer() const { return pointer_; }
   bool keyHeld(Key key) const { return held_[index(key)]; }
   bool keyPressed(Key key) const { return pressed_[index(key)]; }
-  bool backKeyHeld() const { return keyHeld(Key::Back); }
+  // The back key of a phone: the gamepad's Back and B, and Escape.
+  bool backKeyHeld() const { return keyHeld(Key::Back) || keyHeld(Key::Pause); }
   // Takes the key from everyone else until it is let go: a press something has acted on.
   void consume(Key key);
   // The last keyboard key that went down this frame, by name; empty when none did.
@@ -92,6 +93,11 @@ class Input : public Service {
 
   VirtualAxes& axes() { return axes_; }
   const VirtualAxes& axes() const { return axes_; }
+
+  // What the player last played with: a press on the screen, a keyboard key, or the gamepad
+  // (its buttons and stick). The on-screen controls are for the first.
+  enum class Hands { Pointer, Keyboard, Gamepad };
+  Hands hands() const { return hands_; }
 
   void pollInput() override;
 
@@ -122,6 +128,7 @@ class Input : public Service {
   std::string pendingText_, typed_;
   VirtualAxes axes_;
   Tap* tap_ = nullptr;
+  Hands hands_ = Hands::Pointer;
 };
 
 }  // namespace party

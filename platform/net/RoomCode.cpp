@@ -23,4 +23,14 @@ std::optional<std::string> normalizeRoomCode(std::string_view typed) {
   return code;
 }
 
+std::string lettersNotInCodes(std::string_view typed) {
+  std::string out;
+  for (char c : typed) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) continue;
+    const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (kRoomCodeLetters.find(up) == std::string_view::npos && out.find(up) == std::string::npos) out += up;
+  }
+  return out;
+}
+
 }  // namespace party

@@ -16,5 +16,7 @@ std::string drawRoomCode(std::mt19937_64& rng);
 // The code as typed, in any case and with spaces, in its canonical form; nothing when it cannot be
 // a code.
 std::optional<std::string> normalizeRoomCode(std::string_view typed);
+// The letters typed that no code has ("B", "BO"), in capitals, each once, in the order typed.
+std::string lettersNotInCodes(std::string_view typed);
 
 }  // namespace party

@@ -21,14 +21,16 @@ constexpr std::array<std::pair<Kind, std::uint8_t>, 10> kInputs{{{Kind::Down, 1}
                                                                  {Kind::Named, 8},
                                                                  {Kind::Hover, 9},
                                                                  {Kind::Leave, 10}}};
-constexpr std::array<std::pair<Key, std::uint8_t>, 8> kKeys{{{Key::Up, 1},
+constexpr std::array<std::pair<Key, std::uint8_t>, 10> kKeys{{{Key::Up, 1},
                                                              {Key::Down, 2},
                                                              {Key::Left, 3},
                                                              {Key::Right, 4},
                                                              {Key::Back, 5},
                                                              {Key::Confirm, 6},
                                                              {Key::Next, 7},
-                                                             {Key::Previous, 8}}};
+                                                             {Key::Previous, 8},
+                                                             {Key::Punch, 9},
+                                                             {Key::Pause, 10}}};
 
 template <class E, std::size_t N>
 std::optional<std::uint8_t> codeOf(const std::array<std::pair<E, std::uint8_t>, N>& table, E value) {

@@ -1,5 +1,10 @@
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Graphic.h"
+
 namespace party {
 
 Color Button::tint() const {
@@ -10,6 +15,11 @@ Color Button::tint() const {
 
 void Button::click() {
   if (interactable && isLive() && onClick) onClick();
+}
+
+bool Button::acceptsPresses() const {
+  const auto graphics = object().getAll<Graphic>();
+  return graphics.empty() || std::any_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->enabled(); });
 }
 
 void Button::pointerDown(const PointerEvent&) {

@@ -8,7 +8,8 @@
 namespace party {
 
 // Runs its action when a press that began on it is released over it. While not interactable
-// it ignores presses and its object's image shows the disabled tint.
+// it ignores presses and its object's image shows the disabled tint. With every graphic of its
+// object switched off (the punch button outside play) it is not there: presses go through it.
 class Button : public Component, public PointerHandler {
  public:
   Button() = default;
@@ -28,6 +29,7 @@ class Button : public Component, public PointerHandler {
   // What a press does, for code that presses on the player's behalf.
   void click();
 
+  bool acceptsPresses() const override;
   void pointerDown(const PointerEvent&) override;
   void pointerUp(const PointerEvent&, bool inside) override;
   void pointerHover(bool over) override { hovered_ = over; }

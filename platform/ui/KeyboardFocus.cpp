@@ -5,7 +5,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/CancelButton.h"
-#include "platform/ui/Graphic.h"
+#include "platform/ui/FirstFocus.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiService.h"
@@ -21,15 +21,9 @@ struct Target {
   Component* control;
 };
 
-// A button with nothing drawn (the punch button outside play) is not there for the player.
-bool drawn(const SceneObject& o) {
-  const auto graphics = o.getAll<Graphic>();
-  return std::any_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->enabled(); });
-}
-
 Component* controlOf(const UiNode& n) {
   if (!n.interactive || n.alpha < 1.0f) return nullptr;
-  if (auto* b = n.object->get<Button>(); b && b->isLive() && b->interactable && drawn(*n.object)) return b;
+  if (auto* b = n.object->get<Button>(); b && b->isLive() && b->interactable && b->acceptsPresses()) return b;
   if (auto* s = n.object->get<Slider>(); s && s->isLive() && s->interactable) return s;
   return nullptr;
 }
@@ -90,9 +84,9 @@ void KeyboardFocus::step(const std::vector<UiNode>& nodes, Input& input, bool ar
   if (std::any_of(input.touches().begin(), input.touches().end(),
                   [](const Touch& t) { return t.phase == TouchPhase::Began; }))
     focused_.reset();
-  if (input.keyPressed(Key::Back)) {
+  if (const Key way = input.keyPressed(Key::Pause) ? Key::Pause : Key::Back; input.keyPressed(way)) {
     if (Button* back = topmostWayBack(nodes)) {
-      input.consume(Key::Back);
+      input.consume(way);
       focused_.reset();
       back->click();
       return;
@@ -111,6 +105,12 @@ void KeyboardFocus::step(const std::vector<UiNode>& nodes, Input& input, bool ar
   if (sideways && arrow(Key::Right)) nudge(*slider, 1.0f);
   if (sideways && arrow(Key::Left)) nudge(*slider, -1.0f);
   if (move != 0 && !list.empty()) {
+    const auto main = std::find_if(list.begin(), list.end(),
+                                   [](const Target& t) { return t.node->object->get<FirstFocus>() != nullptr; });
+    if (at == list.end() && main != list.end()) {
+      focused_ = main->control;
+      return;
+    }
     const int n = static_cast<int>(list.size());
     const int from = at == list.end() ? (move > 0 ? -1 : 0) : static_cast<int>(at - list.begin());
     focused_ = list[static_cast<std::size_t>(((from + move) % n + n) % n)].control;

@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/TouchOnly.h"
 #include "platform/ui/VirtualJoystick.h"
 
 namespace party {
@@ -63,6 +64,7 @@ void UiService::visit(SceneObject& o, const Canvas& canvas, Rect rect, float sca
   const bool root = &o == &canvas.object();
   if (!root) {
     if (o.get<Canvas>()) return;  // a canvas of its own, laid out separately
+    if (const TouchOnly* t = o.get<TouchOnly>(); t && t->enabled() && input_.hands() != Input::Hands::Pointer) return;
     if (const UIRect* r = o.get<UIRect>()) rect = r->place(rect);
   }
   if (const Panel* p = o.get<Panel>(); p && p->enabled()) {
@@ -101,8 +103,8 @@ void UiService::setInterfaceScale(float scale) {
 void UiService::pollInput() {
   const bool routing = std::any_of(eventSystems_.begin(), eventSystems_.end(),
                                    [](const Ref<EventSystem>& e) { return e && e->isLive(); });
-  constexpr std::array kNavigation{Key::Up, Key::Down, Key::Left, Key::Right, Key::Back, Key::Confirm, Key::Next,
-                                   Key::Previous};
+  constexpr std::array kNavigation{Key::Up,   Key::Down, Key::Left,     Key::Right, Key::Back,
+                                   Key::Pause, Key::Confirm, Key::Next, Key::Previous};
   const bool navigating =
       std::any_of(kNavigation.begin(), kNavigation.end(), [this](Key k) { return input_.keyPressed(k); });
   if (!routing) {

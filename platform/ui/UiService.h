@@ -64,6 +64,7 @@ class UiService : public Service, public Overlay {
 
   // What the keyboard or gamepad has focused; null while nothing is.
   const SceneObject* focused() const { return focus_.focused(); }
+  void setFocus(Component& control) { focus_.set(control); }
 
  private:
   struct Capture {

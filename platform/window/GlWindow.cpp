@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -38,7 +39,6 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.size.x, options.size.y, flags);
   if (!w) {
@@ -55,7 +55,9 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
   }
   SDL_GL_MakeCurrent(w, context);
   SDL_GL_SetSwapInterval(0);  // the App's clock paces the frames until the window asks for vsync
-  return std::unique_ptr<GlWindow>(new GlWindow(w, context));
+  std::unique_ptr<GlWindow> window(new GlWindow(w, context));
+  if (options.fullscreen) window->setFullscreen(true);
+  return window;
 }
 
 GlWindow::~GlWindow() {
@@ -99,12 +101,30 @@ int GlWindow::refreshRate() const {
   return mode.refresh_rate;
 }
 
-bool GlWindow::fullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
-
+// SDL's own desktop fullscreen asks the window manager; with none it leaves the window as it was
+// while reporting the display's size, and loses the window's size on the way back.
 void GlWindow::setFullscreen(bool on) {
-  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (on == fullscreen()) return;
+  if (on) {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+    Placement was;
+    SDL_GetWindowPosition(window_, &was.position.x, &was.position.y);
+    SDL_GetWindowSize(window_, &was.size.x, &was.size.y);
+    windowed_ = was;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowResizable(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+  } else {
+    const Placement was = *windowed_;
+    windowed_.reset();
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowResizable(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, was.size.x, was.size.y);
+    SDL_SetWindowPosition(window_, was.position.x, was.position.y);
+  }
 }
 
 }  // namespace party

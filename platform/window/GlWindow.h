@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -35,7 +36,9 @@ class GlWindow {
   glm::vec2 pixelsPerPoint() const;
   void makeCurrent();
   void swap();
-  bool fullscreen() const;
+  // Fullscreen is a borderless window over the whole display, which any X server gives at once,
+  // window manager or not; leaving it puts back the window's own place and size.
+  bool fullscreen() const { return windowed_.has_value(); }
   void setFullscreen(bool on);
   // False when the driver cannot switch vsync that way.
   bool setVsync(bool on);
@@ -44,8 +47,12 @@ class GlWindow {
 
  private:
   GlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {}
+  struct Placement {
+    glm::ivec2 position, size;
+  };
   SDL_Window* window_;
   void* context_;
+  std::optional<Placement> windowed_;  // while fullscreen: where the window was
 };
 
 }  // namespace party

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/app/App.h"
+#include "platform/audio/Audio.h"
 
 namespace party {
 
@@ -32,9 +33,13 @@ std::optional<Key> buttonOf(Uint8 b) {
       return Key::Right;
     case SDL_CONTROLLER_BUTTON_A:
       return Key::Confirm;
+    case SDL_CONTROLLER_BUTTON_X:
+      return Key::Punch;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
       return Key::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::Pause;
     default:
       return std::nullopt;
   }
@@ -72,10 +77,21 @@ void WindowService::poll(Input& input) {
   followFrameRate();
 }
 
+// A computer's player minimises to answer a message: the game, and its match, go on unseen and
+// unheard. Only closing the window sends the app to the background.
 void WindowService::setBackground(bool minimised, bool hidden) {
   minimised_ = minimised;
   hidden_ = hidden;
-  app_.setPaused(minimised_ || hidden_);
+  const bool away = minimised_ || hidden_;
+  app_.setDrawing(!away);
+  if (Audio* audio = app_.find<Audio>()) audio->setMuted(away);
+}
+
+// Closed, the app goes to the background as a phone's would (the match left, a reminder set),
+// then ends.
+void WindowService::close() {
+  app_.setPaused(true);
+  app_.device().quit();
 }
 
 void WindowService::followFrameRate() {
@@ -95,7 +111,7 @@ void WindowService::handle(const SDL_Event& e, Input& input) {
   const glm::vec2 pixels = glm::vec2(window_->drawableSize());
   switch (e.type) {
     case SDL_QUIT:
-      app_.device().quit();
+      close();
       break;
     case SDL_WINDOWEVENT:
       if (e.window.windowID == window_->id()) handleWindow(e, input);
@@ -166,7 +182,7 @@ void WindowService::handleWindow(const SDL_Event& e, Input& input) {
       mouseDown_ = false;
       break;
     case SDL_WINDOWEVENT_CLOSE:
-      app_.device().quit();
+      close();
       break;
     default:
       break;

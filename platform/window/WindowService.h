@@ -16,9 +16,9 @@ namespace party {
 class App;
 
 // The desktop window as the game sees it: it feeds the mouse (as one finger), touches, keys
-// and the gamepad to Input, pauses the App while minimised, closes it with the window,
-// keeps the screen awake on request, switches fullscreen (F11, Alt+Enter), passes typed text on
-// and sets the clipboard.
+// and the gamepad to Input, neither draws nor sounds while minimised, sends the App to the
+// background and closes it with the window, keeps the screen awake on request, switches
+// fullscreen (F11, Alt+Enter), passes typed text on and sets the clipboard.
 class WindowService final : public Service, public GlSurface, public InputSource {
  public:
   WindowService(std::unique_ptr<GlWindow> window, App& app, Input& input);
@@ -37,6 +37,7 @@ class WindowService final : public Service, public GlSurface, public InputSource
   void setClipboard(const std::string& text);
 
  private:
+  void close();
   void handle(const SDL_Event& e, Input& input);
   void handleWindow(const SDL_Event& e, Input& input);
   void handleKey(const SDL_Event& e, Input& input);

@@ -90,6 +90,7 @@ class LeaderboardScreen : public ::testing::Test {
   ClassificaOnline& board() { return *client_.match->object().get<ClassificaOnline>(); }
   AnimationController& screens() { return *client_.app->scene().find("Canvas")->get<AnimationController>(); }
   AnimationController& panels() { return *client_.match->GraficaMenu.CameraUI->get<AnimationController>(); }
+  std::string noWins() { return client_.app->scene().find("NessunaVittoria")->get<UIText>()->text; }
   void press(const char* name) { client_.app->scene().find(name)->get<Button>()->click(); }
   std::vector<std::string> column(const std::array<Ref<UIText>, 10>& texts) {
     std::vector<std::string> out;
@@ -149,6 +150,18 @@ TEST_F(LeaderboardScreen, FewerThanTenAndNoWinsOfOnesOwnLeaveDashes) {
   EXPECT_EQ(column(board().Nickname),
             (std::vector<std::string>{"Bob", "Cyd", "-", "-", "-", "-", "-", "-", "-", "-"}));
   EXPECT_EQ(ownRow(), std::vector<std::string>(3, "-")) << "a player without wins is not on the list";
+  EXPECT_EQ(noWins(), "") << "there are wins to show";
+}
+
+TEST_F(LeaderboardScreen, ABoardWithoutWinsSaysSoOnceTheServerHasAnswered) {
+  startAda();
+  EXPECT_EQ(noWins(), "");
+  open([&] { return board().loadedRows == 0; });
+  EXPECT_EQ(noWins(), "No wins yet");
+  EXPECT_EQ(column(board().Nickname), std::vector<std::string>(10, "-"));
+  press("ChiudiClassifica");
+  client_.app->frame();
+  EXPECT_EQ(noWins(), "");
 }
 
 TEST_F(LeaderboardScreen, AServerThatFailsShowsTheNoticeAndBlanksTheList) {

@@ -243,7 +243,7 @@ TEST_F(MenuPanels, FocusKeepsToTheOpenPanelAndEveryOneOfItsButtonsCanBePressed) 
     visited.insert(focused());
   }
   // The sliders take the focus too; nothing of the menu underneath does.
-  for (const std::string& name : visited) EXPECT_TRUE(object("Impostazioni").findChild(name) != nullptr) << name;
+  for (const std::string& name : visited) EXPECT_TRUE(object("Impostazioni").findChild("Sfondo/" + name) != nullptr) << name;
   for (const std::string& name : inSettings) EXPECT_TRUE(visited.contains(name)) << name;
   while (focused() != "Chiudi") key("Tab");
   key("Return");
@@ -259,6 +259,22 @@ TEST_F(MenuPanels, APressOfThePointerPutsTheFocusAway) {
   input().touchUp(Input::kMouseFinger, {5, 5});
   frames(1);
   EXPECT_EQ(focused(), "");
+}
+
+// The balances belong to the menu, the shop and the gallery; the panels over the menu hide them
+// rather than cutting them in half.
+TEST_F(MenuPanels, TheBalancesMakeWayForThePanelsOverTheMenu) {
+  EXPECT_TRUE(screens().getBool("Saldi"));
+  const std::pair<const char*, bool> cases[] = {{"BottoneImpostazioni", false}, {"BottoneClassifica", false},
+                                                {"BottoneCrediti", false},      {"BottoneShop", true},
+                                                {"BottoneSkin", true}};
+  for (auto [opener, shown] : cases) {
+    click(opener);
+    EXPECT_EQ(screens().getBool("Saldi"), shown) << opener;
+    key("Escape");
+    frames(kSettle);
+    EXPECT_TRUE(screens().getBool("Saldi")) << "back with the menu after " << opener;
+  }
 }
 
 }  // namespace

@@ -15,8 +15,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiService.h"
-#include "tests/support/AppFixture.h"
-#include "tests/support/MatchClient.h"
+#include "tests/content/PreviewedScreen.h"
 
 namespace party {
 namespace {
@@ -69,35 +68,33 @@ bool inside(const Rect& inner, const Rect& outer) {
   return outer.contains(inner.min + 0.5f) && outer.contains(inner.max() - 0.5f);
 }
 
+// The nearest object above that draws a background of its own: a control stays on its panel.
+const UiNode* backgroundOf(const UiService& ui, const UiNode& n) {
+  for (const SceneObject* p = n.object->parent(); p; p = p->parent()) {
+    const UIImage* image = p->get<UIImage>();
+    if (image && image->enabled() && image->color.a > 0.0f)
+      if (const UiNode* node = ui.nodeOf(*p)) return node;
+  }
+  return nullptr;
+}
+
 bool overlap(const Rect& a, const Rect& b) {
   constexpr float kTouching = 0.5f;
   return a.min.x + kTouching < b.max().x && b.min.x + kTouching < a.max().x && a.min.y + kTouching < b.max().y &&
          b.min.y + kTouching < a.max().y;
 }
 
-// The real game scene, headless, showing one screen with sample values.
-class ScreenLayout : public ::testing::TestWithParam<std::string_view> {
+class ScreenLayout : public test::PreviewedScreen {
  protected:
-  void SetUp() override {
-    client_ = test::startedClient(dir_.path());
-    ASSERT_TRUE(content::previewScreen(*client_.match, GetParam()));
-    frames(90);  // panels slide and fade in
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) client_.app->frame();
-  }
   const std::vector<UiNode>& layoutAt(glm::ivec2 window, float scale) {
     client_.app->get<Renderer>().setSilentScreenSize(window);
     UiService& ui = client_.app->get<UiService>();
     ui.setInterfaceScale(scale);
     return ui.layout();
   }
-
-  test::TempDir dir_;
-  content::GameClient client_;
 };
 
-TEST_P(ScreenLayout, NothingLeavesTheWindowAndNoTwoControlsOverlap) {
+TEST_P(ScreenLayout, NothingLeavesTheWindowOrItsPanelAndNoTwoControlsOverlap) {
   for (glm::ivec2 window : kWindows)
     for (float scale : kScales) {
       SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y) + " at " +
@@ -107,6 +104,9 @@ TEST_P(ScreenLayout, NothingLeavesTheWindowAndNoTwoControlsOverlap) {
       for (const UiNode& n : layoutAt(window, scale)) {
         if (!drawn(n) && !pressable(n)) continue;
         EXPECT_TRUE(inside(n.pixels(), screen)) << describe(n);
+        if (const UiNode* back = backgroundOf(client_.app->get<UiService>(), n)) {
+          EXPECT_TRUE(inside(n.pixels(), back->pixels())) << describe(n) << " off " << describe(*back);
+        }
         // A panel drawn over controls takes their presses: they are not there for the player.
         if (blocks(n)) std::erase_if(controls, [&n](const UiNode* c) { return inside(c->pixels(), n.pixels()); });
         if (pressable(n)) controls.push_back(&n);

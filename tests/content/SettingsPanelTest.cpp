@@ -133,11 +133,17 @@ TEST_F(SettingsPanel, AChosenKeyMovesTheAvatarsDirectionAndSurvivesARestart) {
   chooseKey("TastoDown", "A");
   EXPECT_EQ(input().bindings().chosen(Key::Down), "A");
   EXPECT_EQ(input().bindings().chosen(Key::Left), "S");
+  // The punch has its row too.
+  EXPECT_EQ(object("TastoPunch").getInChildren<UIText>()->text, "Punch J");
+  chooseKey("TastoPunch", "K");
 
   start();
   EXPECT_EQ(input().bindings().chosen(Key::Up), "I");
   EXPECT_EQ(input().bindings().chosen(Key::Down), "A");
   EXPECT_EQ(input().bindings().chosen(Key::Left), "S");
+  EXPECT_EQ(input().bindings().chosen(Key::Punch), "K");
+  frames(1);
+  EXPECT_EQ(object("TastoPunch").getInChildren<UIText>()->text, "Punch K");
 }
 
 TEST_F(SettingsPanel, KeysWithAJobOfTheirOwnAreRefusedAndEscapeOnlyGivesUpWaiting) {

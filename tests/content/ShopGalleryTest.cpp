@@ -139,22 +139,25 @@ TEST_F(ShopGallery, ADuplicateShowsTheNoticeOfItsCurrencyAndDismissingRefundsOnc
 TEST_F(ShopGallery, TheOddsOfEveryTierAreOnTheShopScreen) {
   press("BottoneShop");
   frames(60);  // the panel has faded in
-  const std::vector<std::string> lines = shopOddsLines();
+  const std::vector<OddsLine> lines = shopOddsLines();
   const Rect screen{{0, 0}, glm::vec2(app().get<Renderer>().screenSize())};
-  for (std::size_t t = 0; t < lines.size(); ++t) {
-    SCOPED_TRACE(t);
-    SceneObject& line = object(("Livello" + std::to_string(t)).c_str());
-    EXPECT_EQ(line.get<UIText>()->text, lines[t]);
-    EXPECT_EQ(line.get<UIText>()->color, kRarityTiers[t].nameColor);
+  float above = -1.0f;
+  for (const OddsLine& odds : lines) {
+    SCOPED_TRACE(odds.tier);
+    SceneObject& line = object(("Livello" + std::to_string(odds.tier)).c_str());
+    EXPECT_EQ(line.get<UIText>()->text, odds.text);
+    EXPECT_EQ(line.get<UIText>()->color, kRarityTiers[static_cast<std::size_t>(odds.tier)].nameColor);
     UiService& ui = app().get<UiService>();
     const std::optional<Rect> at = ui.screenRect(line);
     ASSERT_TRUE(at.has_value());
     EXPECT_TRUE(screen.contains(at->min) && screen.contains(at->max()));
     EXPECT_GT(ui.nodeOf(line)->alpha, 0.99f);
+    EXPECT_GT(at->min.y, above) << "in the order of the list";
+    above = at->min.y;
   }
   for (const char* odds : {"79 %", "10 %", "5 %", "6 %"})
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [odds](const std::string& l) {
-      return l.find(odds) != l.npos;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [odds](const OddsLine& l) {
+      return l.text.find(odds) != l.text.npos;
     })) << odds;
 }
 
@@ -271,6 +274,38 @@ TEST_F(ShopGallery, SwipingOnTheGalleryScreenStepsOneFigurePerStep) {
   frames(1);
   EXPECT_EQ(m().Skin.NumSkin, 2);
   EXPECT_EQ(m().Skin.NomeSkin->text, skinLook(2).name);
+}
+
+// The skin a chest gave is a press away: "Equip" on the reveal puts it on, and the gallery
+// opens on it rather than where the row was left.
+TEST_F(ShopGallery, TheRevealEquipsTheSkinItGaveAndTheGalleryOpensOnIt) {
+  m().Shop.SoldiTotali = 300;
+  press("BottoneShop");
+  press("BottoneCompraOro");
+  const int won = m().Shop.SkinSbloccata + 1;
+  frames(60);
+  press("Continua");
+  frames(30);
+  press("BottoneSkin");
+  EXPECT_EQ(m().Skin.NumSkin, won);
+  EXPECT_EQ(m().Skin.NomeSkin->text, m().Shop.NomiSkin[static_cast<std::size_t>(won - 1)]);
+  EXPECT_TRUE(m().Skin.SelezionaSkin->interactable) << "won, not yet worn";
+  EXPECT_EQ(m().Skin.SkinSel, 0);
+  m().SkinSinistra();
+  press("BottoneSkin");
+  EXPECT_EQ(m().Skin.NumSkin, won - 1) << "only the first opening after the chest moves the row";
+
+  press("BottoneShop");
+  press("BottoneCompraOro");
+  const int second = m().Shop.SkinSbloccata + 1;
+  frames(60);
+  Button& equip = *object("Equipaggia").get<Button>();
+  ASSERT_TRUE(equip.interactable);
+  equip.click();
+  EXPECT_EQ(m().Skin.SkinSel, second);
+  EXPECT_FALSE(equip.interactable);
+  restart();
+  EXPECT_EQ(m().Skin.SkinSel, second) << "kept in the save";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiService.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {
@@ -53,12 +54,23 @@ TEST(FriendsPanel, TheCodeTypedInTheFieldJoinsTheRoomItsCreatorSees) {
   sim.step();
   EXPECT_EQ(joiner.typed, code);
   EXPECT_EQ(joiner.field->text, code);
-  joiner.join();
+  EXPECT_EQ(sim.client(1).app->get<UiService>().focused(), &joiner.joinButton->object())
+      << "typing puts the keys on Join, whatever the letters moved";
+  keys.namedKeyDown("Return");
+  sim.step();
+  keys.namedKeyUp("Return");
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).NumGiocatoriStanza == 2; }, 5.0));
   sim.step();
   EXPECT_EQ(creator.seats->text, "Players in: 2 of 4");
   EXPECT_FALSE(creator.bots->activeSelf()) << "bots never play with two people";
   EXPECT_TRUE(joiner.room->activeSelf());
+  EXPECT_EQ(sim.match(1).friendsCode(), code) << "Enter joined, it made no room of its own";
+
+  // "Open to others" says it was done, in its place.
+  EXPECT_EQ(creator.opened->text, "");
+  creator.opener->get<Button>()->click();
+  ASSERT_TRUE(sim.runUntil([&] { return !creator.opener->activeSelf(); }, 2.0));
+  EXPECT_EQ(creator.opened->text, "Open to others: anyone playing may join");
 }
 
 }  // namespace

@@ -62,8 +62,17 @@ TEST(Friends, AMistypedOrWrongCodeGivesItsNotice) {
   test::TempDir dir;
   Simulation sim(options(6, dir, false), wiring::inMemoryRooms());
   Multiplayer& stranger = sim.match(5);
-  EXPECT_FALSE(stranger.playWithFriends(Friends::Join, "ab1"));
-  EXPECT_EQ(stranger.friendsNotice, "A room code is seven letters");
+  const std::pair<const char*, const char*> refused[] = {
+      {"ac1", "A room code is seven letters"},
+      {"ACDEFG", "A room code is seven letters"},
+      {"ACDEFGHJ", "A room code is seven letters"},
+      {"ABCDEFG", "A room code has no B: codes leave out B, I, L, O, S and Z"},
+      {"bozoacd", "A room code has no B, O or Z: codes leave out B, I, L, O, S and Z"},
+      {"SL", "A room code has no S or L: codes leave out B, I, L, O, S and Z"}};
+  for (auto [typed, notice] : refused) {
+    EXPECT_FALSE(stranger.playWithFriends(Friends::Join, typed));
+    EXPECT_EQ(stranger.friendsNotice, notice) << typed;
+  }
 
   const std::string code = createdCode(sim);
   ASSERT_FALSE(code.empty());

@@ -62,7 +62,7 @@ TEST(SettingsAndSave, ClosingTheSettingsARefundAndQuittingEachSave) {
   m.Impostazioni.SliderMusica->setValue(3);
   c.app->frame();
   EXPECT_FALSE(SistemaSalvataggio::CaricaDati(*c.app).has_value()) << "moving a slider alone does not save";
-  click(settings.findChild("Chiudi"));
+  click(settings.findChild("Sfondo/Chiudi"));
   c.app->frame();
   EXPECT_FLOAT_EQ(onDisk(c).VolMusica, 3.0f);
 

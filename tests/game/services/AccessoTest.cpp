@@ -55,6 +55,7 @@ class AccessoTest : public ::testing::Test {
     EXPECT_TRUE(access.TestoNonLoggato->activeSelf());
     EXPECT_FALSE(access.TestoLoggato->activeSelf());
     EXPECT_TRUE(access.Pulsante->interactable);
+    EXPECT_TRUE(access.Pulsante->object().activeSelf());
   }
 
   TempDir serverDir_;
@@ -70,6 +71,8 @@ TEST_F(AccessoTest, SignedInPlaysUnderTheUserName) {
   EXPECT_TRUE(access.TestoLoggato->activeSelf());
   EXPECT_FALSE(access.TestoNonLoggato->activeSelf());
   EXPECT_FALSE(access.Pulsante->interactable);
+  c.app->frame();
+  EXPECT_FALSE(access.Pulsante->object().activeSelf()) << "no \"Sign in\" beside \"Signed in\"";
   EXPECT_FALSE(access.Avviso->object().activeSelf());
   auto& backend = c.app->get<Backend>();
   for (int i = 0; i < 5000 && !backend.loggedIn(); ++i) {

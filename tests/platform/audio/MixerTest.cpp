@@ -37,6 +37,18 @@ TEST(Mixer, VoicesAreScaledSummedAndHeldToFullScale) {
   EXPECT_FLOAT_EQ(mix(m, 4)[0], 1.0f);
 }
 
+TEST(Mixer, MutedItIsSilentWhileTheVoicesGoOnAtTheirPace) {
+  Mixer m(kRate);
+  const Handle v = m.start(ramp(100), {});
+  m.setMuted(true);
+  EXPECT_EQ(mix(m, 50), std::vector<float>(100, 0.0f));
+  EXPECT_TRUE(m.playing(v));
+  m.setMuted(false);
+  EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.5f) << "where it would have been";
+  mix(m, 60);
+  EXPECT_FALSE(m.playing(v));
+}
+
 TEST(Mixer, StereoClipKeepsItsSides) {
   Mixer m(kRate);
   m.start(std::make_shared<AudioClip>("s", std::vector<float>{0.1f, -0.2f, 0.1f, -0.2f}, kRate, 2), {});

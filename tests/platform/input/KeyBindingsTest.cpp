@@ -12,7 +12,7 @@ namespace {
 TEST(KeyBindings, FixedKeysKeepTheirJobsAndChoosingSwapsWithTheDirectionThatHadTheKey) {
   KeyBindings b;
   const std::vector<std::pair<const char*, Key>> fixed{
-      {"Up", Key::Up},    {"Escape", Key::Back},        {"Return", Key::Confirm}, {"Space", Key::Confirm},
+      {"Up", Key::Up},    {"Escape", Key::Pause},       {"Return", Key::Confirm}, {"Space", Key::Confirm},
       {"Tab", Key::Next}, {"Shift+Tab", Key::Previous}, {"W", Key::Up},           {"D", Key::Right},
   };
   for (const auto& [name, key] : fixed) EXPECT_EQ(b.keyFor(name), key) << name;
@@ -43,6 +43,26 @@ TEST(KeyBindings, TheTextReadsBackAndAnythingElseIsRefused) {
     EXPECT_EQ(KeyBindings::parse(bad), std::nullopt) << bad;
 }
 
+TEST(KeyBindings, ThePunchIsChosenLikeADirectionAndAFileFromBeforeItGetsAFreeKey) {
+  KeyBindings b;
+  EXPECT_EQ(b.keyFor("J"), Key::Punch);
+  EXPECT_EQ(b.keyFor("Space"), Key::Confirm) << "Space presses the focused button, and punches when none is";
+  EXPECT_TRUE(b.choose(Key::Punch, "W"));
+  EXPECT_EQ(b.chosen(Key::Up), "J") << "swapped with the direction that had it";
+  EXPECT_EQ(KeyBindings::parse(b.text()), b);
+  EXPECT_NE(b.text().find("Punch=W\n"), std::string::npos);
+
+  const std::pair<const char*, const char*> older[] = {{"Up=W\nDown=S\nLeft=A\nRight=D\n", "J"},
+                                                       {"Up=J\nDown=K\nLeft=A\nRight=D\n", "L"},
+                                                       {"Up=J\nDown=K\nLeft=L\nRight=H\n", "F"}};
+  for (auto [text, punch] : older) {
+    const auto parsed = KeyBindings::parse(text);
+    ASSERT_TRUE(parsed.has_value()) << text;
+    EXPECT_EQ(parsed->chosen(Key::Punch), punch) << text;
+  }
+  EXPECT_EQ(KeyBindings::parse("Up=W\nDown=S\nLeft=A\nRight=D\nPunch=W\n"), std::nullopt);
+}
+
 TEST(KeyBindings, AKeyGoesUpAsWhatItWentDownAsAndAConsumedKeyWaitsForItsRelease) {
   Input in;
   in.namedKeyDown("W");
@@ -67,7 +87,7 @@ TEST(KeyBindings, AKeyGoesUpAsWhatItWentDownAsAndAConsumedKeyWaitsForItsRelease)
 
   in.namedKeyDown("Escape");
   in.pollInput();
-  in.consume(Key::Back);
+  in.consume(Key::Pause);
   EXPECT_FALSE(in.backKeyHeld());
   in.pollInput();
   EXPECT_FALSE(in.backKeyHeld()) << "still down, but taken";
@@ -75,7 +95,7 @@ TEST(KeyBindings, AKeyGoesUpAsWhatItWentDownAsAndAConsumedKeyWaitsForItsRelease)
   in.pollInput();
   in.namedKeyDown("Escape");
   in.pollInput();
-  EXPECT_TRUE(in.keyPressed(Key::Back)) << "a new press is everyone's again";
+  EXPECT_TRUE(in.keyPressed(Key::Pause)) << "a new press is everyone's again";
 
   in.namedKeyDown("F7");  // bound to nothing, still seen
   in.pollInput();

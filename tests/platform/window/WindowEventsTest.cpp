@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/audio/SilentAudio.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -48,8 +49,20 @@ class WindowEvents : public test::GlFixture {
   }
 };
 
-// In the background the app pauses and nothing is drawn; back in front, drawing resumes.
-TEST_F(WindowEvents, MinimisedOrHiddenPausesAndDrawsNothingUntilBack) {
+// Counts the frames and pauses it is given.
+struct FrameCount : Component {
+  int frames = 0;
+  int pauses = 0;
+  void OnFrame() override { ++frames; }
+  void OnPause(bool paused) override { pauses += paused ? 1 : 0; }
+};
+
+// Minimised or hidden, the game goes on unseen and unheard, at its full rate: nothing is drawn,
+// the sound is muted, and nothing is told the app went to the background; back in front, both
+// come back. Closing the window is what sends the app to the background.
+TEST_F(WindowEvents, MinimisedOrHiddenTheGameGoesOnUnseenAndUnheardUntilBack) {
+  Audio& audio = app().add<Audio, SilentAudio>();
+  auto& count = scene().create("Counter").add<FrameCount>();
   struct Case {
     Uint8 away;
     Uint8 back;
@@ -61,15 +74,25 @@ TEST_F(WindowEvents, MinimisedOrHiddenPausesAndDrawsNothingUntilBack) {
     ASSERT_EQ(pixel(4, 4), glm::ivec3(0, 0, 255));
     windowEvent(c.away);
     frames(1);
-    EXPECT_TRUE(app().paused());
+    EXPECT_FALSE(app().paused());
+    EXPECT_TRUE(audio.muted());
     camera->background = colors::green;
-    frames(2);
-    EXPECT_EQ(pixel(4, 4), glm::ivec3(0, 0, 255)) << "no frame drawn in the background";
+    const int before = count.frames;
+    frames(60 * 60);  // a minute
+    EXPECT_EQ(count.frames - before, 60 * 60) << "every frame runs";
+    EXPECT_EQ(pixel(4, 4), glm::ivec3(0, 0, 255)) << "no frame drawn out of sight";
     windowEvent(c.back);
     frames(1);
-    EXPECT_FALSE(app().paused());
+    EXPECT_FALSE(audio.muted());
     EXPECT_EQ(pixel(4, 4), glm::ivec3(0, 255, 0));
   }
+  EXPECT_EQ(count.pauses, 0);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  frames(1);
+  EXPECT_EQ(count.pauses, 1);
+  EXPECT_TRUE(app().device().quitRequested());
 }
 
 TEST_F(WindowEvents, TheMouseIsOneFingerAndLosingFocusCancelsIt) {
@@ -126,6 +149,33 @@ TEST_F(WindowEvents, ClosingTheWindowClosesTheApp) {
   windowEvent(SDL_WINDOWEVENT_CLOSE);
   frames(1);
   EXPECT_TRUE(app().device().quitRequested());
+  EXPECT_TRUE(app().paused()) << "gone to the background on the way out";
+}
+
+// Fullscreen covers the display and gives the window back its own size, window manager or not.
+TEST_F(WindowEvents, FullscreenCoversTheDisplayAndTogglesBackToTheSameWindow) {
+  WindowService& window = *services.window;
+  SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+  glm::ivec2 before(0);
+  SDL_GetWindowSize(sdl, &before.x, &before.y);
+  ASSERT_NE(before, glm::ivec2(display.w, display.h));
+  for (int round = 0; round < 2; ++round) {
+    key(SDL_KEYDOWN, SDLK_F11);
+    frames(1);
+    EXPECT_TRUE(window.fullscreen());
+    glm::ivec2 size(0);
+    SDL_GetWindowSize(sdl, &size.x, &size.y);
+    EXPECT_EQ(size, glm::ivec2(display.w, display.h));
+    key(SDL_KEYUP, SDLK_F11);
+    key(SDL_KEYDOWN, SDLK_F11);
+    frames(1);
+    EXPECT_FALSE(window.fullscreen());
+    SDL_GetWindowSize(sdl, &size.x, &size.y);
+    EXPECT_EQ(size, before);
+    key(SDL_KEYUP, SDLK_F11);
+  }
 }
 
 TEST_F(WindowEvents, KeepingTheScreenAwakeHoldsOffTheScreenSaver) {

@@ -1,0 +1,82 @@
+#include "content/screens/PausePanel.h"
+
+#include "content/screens/UiBuild.h"
+#include "platform/app/App.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FirstFocus.h"
+#include "platform/ui/TouchOnly.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
+
+namespace party::content {
+
+namespace {
+
+constexpr Color kCard{0.1f, 0.12f, 0.2f, 0.94f};
+constexpr Color kQuiet{0.3f, 0.35f, 0.5f, 1};
+constexpr int kCanvasOrder = 2;  // over the avatar's stick
+
+// Leaving would abandon the match from the seated wait to the round results.
+bool inMatch(const Multiplayer& m) {
+  using P = Multiplayer::Phase;
+  const P p = m.phase();
+  return p == P::Seated || p == P::Draw || p == P::Countdown || p == P::Play || p == P::Results;
+}
+
+}  // namespace
+
+void PausePanel::OnFrame() {
+  if (!match) return;
+  Multiplayer& m = *match;
+  if (!inMatch(m)) open_ = false;
+  Input* input = app().find<Input>();
+  if (input && inMatch(m) && !open_ && input->keyPressed(Key::Pause)) {
+    input->consume(Key::Pause);
+    open_ = true;
+  }
+  const AnimationController* panels = menuPanels ? menuPanels->object().get<AnimationController>() : nullptr;
+  const bool settings = panels && panels->getBool("Impostazioni");
+  if (auto* bools = object().get<AnimationController>()) {
+    bools->setBool("Pausa", open_ && !settings);
+    bools->setBool("BottonePausa", inMatch(m) && !open_);
+  }
+}
+
+void buildPausePanel(Multiplayer& m, AnimazioneUI& menuPanels) {
+  Scene& s = m.scene();
+  SceneObject& canvas = s.create("CanvasPausa");
+  canvas.add<Canvas>().sortOrder = kCanvasOrder;
+  UIRect::stretch(canvas);
+  auto& bools = canvas.add<AnimationController>();
+  auto& pause = canvas.add<PausePanel>();
+  pause.match = &m;
+  pause.menuPanels = &menuPanels;
+
+  // For the mouse and fingers, which have no Escape: a corner button, clear of the names.
+  SceneObject& corner = panel(canvas, "Pausabile", bools, "BottonePausa");
+  corner.add<TouchOnly>();
+  button(corner, "BottonePausa", {1.0f, 0.0f}, {-34, 40}, "II", kQuiet, [&pause] { pause.setOpen(true); }, {60, 60});
+
+  SceneObject& p = panel(canvas, "Pausa", bools, "Pausa");
+  SceneObject& card = element(p, "Sfondo", {0.5f, 0.5f}, {0, 0}, {520, 500});
+  card.add<UIImage>(kCard).cornerRadius = 24.0f;
+  text(card, "Titolo", {0.5f, 0.0f}, {0, 50}, {460, 60}, "Paused", 44.0f);
+  button(card, "Riprendi", {0.5f, 0.0f}, {0, 140}, "Resume", Color{0.15f, 0.65f, 0.3f, 1},
+         [&pause] { pause.setOpen(false); }, {380, 76})
+      .object()
+      .add<FirstFocus>();
+  button(card, "PausaImpostazioni", {0.5f, 0.0f}, {0, 230}, "Settings", kQuiet, [&menuPanels] { menuPanels.ApriImpostazioni(); },
+         {380, 76});
+  button(card, "LasciaPartita", {0.5f, 0.0f}, {0, 320}, "Leave match", Color{0.8f, 0.45f, 0.15f, 1},
+         [&pause, &m] {
+           pause.setOpen(false);
+           m.leaveMatch();
+         },
+         {380, 76});
+  button(card, "EsciGioco", {0.5f, 0.0f}, {0, 410}, "Quit game", Color{0.8f, 0.25f, 0.2f, 1}, [&m] { m.leaveGame(); },
+         {380, 76});
+}
+
+}  // namespace party::content
