@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/AvatarMotion.h"
 #include "content/AvatarPose.h"
 #include "content/FollowCamera.h"
 #include "content/NameLabel.h"
@@ -59,7 +60,12 @@ std::shared_ptr<const AnimationGraph> avatarGraph() {
                    {"Ruota", ParameterType::Float},
                    {"Corsa", ParameterType::Bool},
                    {"Vittoria", ParameterType::Trigger},
-                   {"Sconfitta", ParameterType::Trigger}};
+                   {"Sconfitta", ParameterType::Trigger},
+                   {kSpeedParameter, ParameterType::Float},
+                   {kPunchParameter, ParameterType::Float},
+                   {kHitParameter, ParameterType::Bool},
+                   {kFallParameter, ParameterType::Bool},
+                   {kWaveParameter, ParameterType::Bool}};
   AnimationState run{"Corsa", 0.6f, true};
   run.blend = {RootBlend{"Avanti", Vec3(0, 0, kRunSpeed), 0.0f}};
   g->states = {run, AnimationState{"Vittoria", kCheerSeconds, false},
@@ -91,6 +97,7 @@ SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shar
   auto& pose = avatar.add<AvatarPose>();
   pose.controller = &animation;
   pose.figure = &figure;
+  avatar.add<AvatarMotion>().controller = &animation;
   SceneObject& punch = carrier.scene().create("SpawnPugno", &avatar);
   punch.transform().localPosition = {0, 0.8f, 0.7f};
   SceneObject& name = carrier.scene().create("Nome", &avatar);

@@ -7,6 +7,7 @@
 
 #include "content/InterfaceScaleFile.h"
 #include "content/Music.h"
+#include "content/cues/CueWatch.h"
 #include "content/SaveOnClose.h"
 #include "content/SettingsControls.h"
 #include "content/UiBuild.h"
@@ -98,6 +99,7 @@ void interfaceRow(SceneObject& panel, int index) {
 
 void buildSettings(Multiplayer& m, SceneObject& canvas, AnimazioneUI& menuPanels) {
   buildSounds(m);
+  addEventCues(m);
   Scene& s = m.scene();
   SceneObject& panel = s.create("Impostazioni", &canvas);
   UIRect::stretch(panel);

@@ -47,6 +47,7 @@ struct ClientPlace {
   std::shared_ptr<ClientTransport> transport;
   std::filesystem::path dataDir;
   bool headless = true;
+  bool captureAudio = false;
   bool printLog = true;
   bool realClock = false;
   std::shared_ptr<Clock> clock;
