@@ -14,8 +14,8 @@ namespace party::content {
 
 namespace {
 
-// A throw comes from "SpawnPugno", 0.7 ahead of its avatar: nobody else stands that close.
-constexpr float kThrowerReach = 1.5f;
+// A throw comes from "SpawnPugno", about a unit from its avatar; a copy may lag a little behind.
+constexpr float kThrowerReach = 2.5f;
 
 AvatarMotion* motionOf(SceneObject* avatar) { return avatar ? avatar->get<AvatarMotion>() : nullptr; }
 
