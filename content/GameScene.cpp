@@ -1,4 +1,5 @@
 #include "content/GameScene.h"
+#include "content/Spectator.h"
 
 #include <string>
 
@@ -125,6 +126,7 @@ Multiplayer& buildGameScene(App& app) {
   buildPodium(m);
   buildSpawnPad(m);
   buildLevels(m);
+  buildSpectator(m);
   return m;
 }
 

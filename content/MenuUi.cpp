@@ -11,6 +11,7 @@
 #include "content/MenuScreens.h"
 #include "content/Palette.h"
 #include "content/PlayHud.h"
+#include "content/PlayNotices.h"
 #include "content/ResultsScreen.h"
 #include "content/ScreenWidgets.h"
 #include "content/Settings.h"
@@ -127,6 +128,7 @@ void buildMenuUi(Multiplayer& m) {
   buildResultsScreen(m, canvas, screens);
   buildMatchEndScreen(m, canvas, panels);
   buildPlayHud(canvas);
+  buildPlayNotices(m, canvas);
 
   button(home, "GiocaAmici", {0.5f, 0.5f}, {330, 60}, "Play with friends", Color{0.2f, 0.45f, 0.8f, 1},
          buildFriendsPanel(m, canvas, screens), {340, 84});
