@@ -6,6 +6,7 @@
 
 #include "content/AvatarMotion.h"
 #include "content/AvatarPose.h"
+#include "content/FaceCamera.h"
 #include "content/FollowCamera.h"
 #include "content/NameLabel.h"
 #include "content/Palette.h"
@@ -102,7 +103,7 @@ SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shar
   punch.transform().localPosition = {0, 0.8f, 0.7f};
   SceneObject& name = carrier.scene().create("Nome", &avatar);
   name.transform().localPosition = {0, 2.0f, 0};
-  name.transform().localRotation = eulerDegrees(0, 180, 0);
+  name.add<FaceCamera>();
   name.add<TextMesh>(label.empty() ? "" : slotGlyph(slot) + std::string(" ") + label, slotColor(slot))
       .characterSize = 0.35f;
   if (label.empty()) name.add<NameLabel>().slot = slot;

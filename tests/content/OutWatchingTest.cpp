@@ -34,6 +34,18 @@ class OutWatching : public ::testing::Test {
   Scene& scene() { return sim->client(0).app->scene(); }
   const std::string& notice() { return scene().find("Avviso")->get<UIText>()->text; }
   content::Spectator& spectator() { return *scene().find("CameraSpettatore")->get<content::Spectator>(); }
+  // Every avatar's name label turned as the camera on screen is, so it reads left to right.
+  void labelsFaceTheView() {
+    const Camera* camera = sim->client(0).app->get<Renderer>().mainCamera();
+    ASSERT_NE(camera, nullptr);
+    const Transform& view = camera->object().transform();
+    for (int slot = 1; slot <= 4; ++slot) {
+      const SceneObject* label = m().avatarOf(slot) ? m().avatarOf(slot)->findChild("Nome") : nullptr;
+      ASSERT_NE(label, nullptr) << slot;
+      EXPECT_GT(glm::dot(label->transform().forward(), view.forward()), 0.999f) << slot;
+      EXPECT_GT(glm::dot(label->transform().right(), view.right()), 0.999f) << slot << ": not mirrored";
+    }
+  }
   void press(Key key) {
     Input& input = sim->client(0).app->get<Input>();
     input.keyDown(key);
@@ -52,6 +64,7 @@ TEST_F(OutWatching, AFallenPlayerSeesTheirPlaceThenFollowsASurvivorFromCloseAndS
   sim->run(1.0);
   EXPECT_EQ(spectator().watching(), 0) << "nothing to watch while in";
   EXPECT_EQ(notice(), "");
+  labelsFaceTheView();  // from the follow camera
   auto& body = *m().avatarOf(own)->get<RigidBody>();
   const Vec3 at = body.position();
   body.setPosition({at.x, -4.0f, at.z});  // into the fall volume under the floor
@@ -67,6 +80,7 @@ TEST_F(OutWatching, AFallenPlayerSeesTheirPlaceThenFollowsASurvivorFromCloseAndS
   EXPECT_EQ(&shown->object(), &spectator().object()) << "the view is the spectator's";
   const float away = glm::length(shown->object().transform().position() - m().avatarOf(first)->transform().position());
   EXPECT_LT(away, 9.0f) << "close behind, not a far top view";
+  labelsFaceTheView();  // from the spectator's
 
   press(Key::Right);
   const int second = spectator().watching();
