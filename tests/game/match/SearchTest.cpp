@@ -82,6 +82,7 @@ TEST(Search, TwoOrThreePlayersWaitWithoutBots) {
       EXPECT_EQ(m.NumGiocatoriStanza, players);
       EXPECT_GT(m.TempoAttuale, 60.0f);
       EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text.rfind("Waiting for other players... (", 0), 0u);
+      EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text.find("Bots join"), std::string::npos) << "no bots come";
     }
   }
 }
@@ -89,6 +90,9 @@ TEST(Search, TwoOrThreePlayersWaitWithoutBots) {
 TEST(Search, APlayerAloneGetsThreeBotsAtThirtySeconds) {
   test::TempDir dir;
   Simulation sim(options(1, dir), wiring::inMemoryRooms());
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).TempoAttuale >= 18.0f; }, 30.0));
+  const std::string& waiting = sim.match(0).GraficaMenu.TempoRicercaGiocatori->text;
+  EXPECT_NE(waiting.find("Bots join in 12 s"), std::string::npos) << waiting;
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).GiocatoriTrovati; }, 40.0));
   Multiplayer& m = sim.match(0);
   EXPECT_GE(sim.seconds(), 30.0);
