@@ -1,5 +1,7 @@
 #include "content/MenuUi.h"
 
+#include <array>
+
 #include <string>
 
 #include "content/DrawScreen.h"
@@ -35,9 +37,11 @@ namespace party::content {
 
 namespace {
 
+// Over its own seat, in the podium's order (3, 1, 2, 4 from the left) and with the shape and
+// colour on the seat's front, small enough to leave the seats in view.
 Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, int slot) {
-  SceneObject& o =
-      element(parent, name, {0.5f, 0.5f}, {-270.0f + 180.0f * static_cast<float>(slot - 1), 40.0f}, {120, 120});
+  static constexpr std::array<float, 4> kSeatX{-80.0f, 80.0f, -240.0f, 240.0f};
+  SceneObject& o = element(parent, name, {0.5f, 0.5f}, {kSeatX[static_cast<std::size_t>(slot - 1)], -10.0f}, {64, 64});
   o.add<UIImage>(slotColor(slot), slotImageShape(slot));
   auto& indicator = o.add<AnimationController>();
   indicator.setEnabled(false);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "game/match/ConnectionNotice.h"
@@ -148,7 +147,7 @@ void Multiplayer::searchBranch() {
     const bool alone = count == 1 && friendsWay == Friends::None;
     std::string waiting = "Waiting for other players... (" + format0(TempoAttuale) + ")";
     // A lone player is told when the bots come.
-    if (alone) waiting += ". Bots join in " + format0(std::ceil(std::max(0.0f, kBotWaitSeconds - TempoAttuale))) + " s";
+    if (alone) waiting += "\nBots join in " + format0(std::max(0.0f, kBotWaitSeconds - TempoAttuale)) + " s";
     setText(GraficaMenu.TempoRicercaGiocatori, waiting);
     seatTable(count);
     seatIndicators(count);
