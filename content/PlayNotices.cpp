@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/DropLevels.h"
 #include "content/ScreenWidgets.h"
 #include "content/UiBuild.h"
 #include "game/minigames/Bomba.h"
@@ -16,18 +17,8 @@ namespace party::content {
 
 namespace {
 
-constexpr int kBombLevel = 4;
 constexpr Color kBombRed{1.0f, 0.3f, 0.25f, 1};
 constexpr Color kOutWhite{1.0f, 1.0f, 1.0f, 1};
-
-bool dropsPlayers(int level) { return level == 4 || level == 5 || level == 6 || level == 8; }
-
-int playersIn(const Multiplayer& m) {
-  int in = 0;
-  for (int slot = 1; slot <= 4; ++slot)
-    if (m.avatarOf(slot) && !m.isOut(slot)) ++in;
-  return in;
-}
 
 }  // namespace
 
@@ -46,11 +37,11 @@ void PlayNotices::OnFrame() {
   if (!match || !line) return;
   const Multiplayer& m = *match;
   const int own = m.NumGiocatore;
-  const bool playing = m.RoundInCorso && own >= 1 && own <= 4 && dropsPlayers(m.LivelloSel);
+  const bool playing = m.RoundInCorso && own >= 1 && own <= 4 && levelDropsPlayers(m.LivelloSel);
   if (!m.RoundInCorso) place_ = 0;
   const bool in = playing && !m.isOut(own);
   // Those still standing when one goes out are ahead of them.
-  if (playing && wasIn_ && !in) place_ = playersIn(m) + 1;
+  if (playing && wasIn_ && !in) place_ = playersStanding(m) + 1;
   wasIn_ = in;
   // An empty line hides it and the shadow that copies it.
   line->text = "";

@@ -1,16 +1,11 @@
 #include "content/Spectator.h"
 
+#include "content/DropLevels.h"
 #include "platform/app/App.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 
 namespace party::content {
-
-namespace {
-
-bool dropsPlayers(int level) { return level == 4 || level == 5 || level == 6 || level == 8; }
-
-}  // namespace
 
 bool Spectator::survivor(int slot) const {
   return slot >= 1 && slot <= 4 && slot != match->NumGiocatore && match->avatarOf(slot) && !match->isOut(slot);
@@ -29,7 +24,7 @@ void Spectator::OnFrame() {
   if (!match || !camera || !follow) return;
   const Multiplayer& m = *match;
   const int own = m.NumGiocatore;
-  const bool out = m.RoundInCorso && own >= 1 && own <= 4 && dropsPlayers(m.LivelloSel) && m.isOut(own);
+  const bool out = m.RoundInCorso && own >= 1 && own <= 4 && levelDropsPlayers(m.LivelloSel) && m.isOut(own);
   if (!out) {
     watching_ = 0;
   } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/DropLevels.h"
 #include "game/characters/Pg.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Bomba.h"
@@ -12,14 +13,6 @@
 #include "platform/scene/Scene.h"
 
 namespace party::content {
-
-namespace {
-
-constexpr int kBombLevel = 4;
-
-bool eliminationLevel(int level) { return level == 4 || level == 5 || level == 6 || level == 8; }
-
-}  // namespace
 
 void CueWatch::OnFrame() {
   if (!match || !cues) return;
@@ -80,13 +73,11 @@ void CueWatch::drop() {
 
 void CueWatch::standing(bool inRound) {
   const Multiplayer& m = *match;
-  if (!inRound || !eliminationLevel(m.LivelloSel)) {
+  if (!inRound || !levelDropsPlayers(m.LivelloSel)) {
     standing_ = 0;
     return;
   }
-  int now = 0;
-  for (int slot = 1; slot <= 4; ++slot)
-    if (m.avatarOf(slot) && !m.isOut(slot)) ++now;
+  const int now = playersStanding(m);
   // The last one out may go in the same frame (the bomb's), so two standing to one or none.
   if (standing_ > 1 && now <= 1) cues->heard(Cue::LastStanding);
   standing_ = now;
