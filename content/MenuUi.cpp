@@ -12,6 +12,7 @@
 #include "content/MenuPanels.h"
 #include "content/MenuScreens.h"
 #include "content/Palette.h"
+#include "content/LobbyFigure.h"
 #include "content/PlayHud.h"
 #include "content/PlayNotices.h"
 #include "content/ResultsScreen.h"
@@ -37,11 +38,11 @@ namespace party::content {
 
 namespace {
 
-// Over its own seat, in the podium's order (3, 1, 2, 4 from the left) and with the shape and
-// colour on the seat's front, small enough to leave the seats in view.
+// Above its own seat, in the podium's order (3, 1, 2, 4 from the left) and with the shape and
+// colour on the seat's front, clear of the figure standing there.
 Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, int slot) {
   static constexpr std::array<float, 4> kSeatX{-80.0f, 80.0f, -240.0f, 240.0f};
-  SceneObject& o = element(parent, name, {0.5f, 0.5f}, {kSeatX[static_cast<std::size_t>(slot - 1)], -10.0f}, {64, 64});
+  SceneObject& o = element(parent, name, {0.5f, 0.5f}, {kSeatX[static_cast<std::size_t>(slot - 1)], -130.0f}, {64, 64});
   o.add<UIImage>(slotColor(slot), slotImageShape(slot));
   auto& indicator = o.add<AnimationController>();
   indicator.setEnabled(false);
@@ -101,6 +102,7 @@ void buildMenuUi(Multiplayer& m) {
   m.GraficaMenu.Pg2Trovato = seatIndicator(lobby, "Pg2Trovato", 2);
   m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
   m.GraficaMenu.Pg4Trovato = seatIndicator(lobby, "Pg4Trovato", 4);
+  s.create("PgAttesa").add<LobbyFigure>().match = &m;
   button(lobby, "Stop", {0.5f, 1.0f}, {0, -110}, "Stop", Color{0.8f, 0.25f, 0.2f, 1},
          [&m, &menuPanels] {
            m.FermaRicercaGiocatori();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <set>
 
 #include "apps/wiring/InMemoryRooms.h"
@@ -93,8 +95,15 @@ TEST(Search, APlayerAloneGetsThreeBotsAtThirtySeconds) {
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).TempoAttuale >= 18.0f; }, 30.0));
   const std::string& waiting = sim.match(0).GraficaMenu.TempoRicercaGiocatori->text;
   EXPECT_NE(waiting.find("Bots join in 12 s"), std::string::npos) << waiting;
+  // The player's own figure waits on their seat.
+  const SceneObject* figure = sim.client(0).app->scene().find("FiguraAttesa");
+  ASSERT_NE(figure, nullptr);
+  const std::array<Ref<SceneObject>, 4> seats{sim.match(0).Pos1, sim.match(0).Pos2, sim.match(0).Pos3, sim.match(0).Pos4};
+  const SceneObject& seat = *seats[static_cast<std::size_t>(sim.match(0).NumGiocatore - 1)];
+  EXPECT_LT(glm::length(figure->transform().position() - seat.transform().position()), 0.01f);
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).GiocatoriTrovati; }, 40.0));
   Multiplayer& m = sim.match(0);
+  EXPECT_FALSE(m.scene().find("FiguraAttesa")) << "the figure leaves the seat to the avatar";
   EXPECT_GE(sim.seconds(), 30.0);
   EXPECT_TRUE(m.Bot2 && m.Bot3 && m.Bot4);
   EXPECT_EQ((std::array<int, 3>{m.Pg2, m.Pg3, m.Pg4}), (std::array<int, 3>{0, 0, 0}));

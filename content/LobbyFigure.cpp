@@ -1,0 +1,32 @@
+#include "content/LobbyFigure.h"
+
+#include <array>
+
+#include "content/SkinFigure.h"
+#include "platform/scene/Scene.h"
+
+namespace party::content {
+
+void LobbyFigure::OnFrame() {
+  if (!match) return;
+  const Multiplayer& m = *match;
+  const int own = m.NumGiocatore;
+  const std::array<const Ref<SceneObject>*, 4> seats{&m.Pos1, &m.Pos2, &m.Pos3, &m.Pos4};
+  const SceneObject* seat = own >= 1 && own <= 4 ? seats[static_cast<std::size_t>(own - 1)]->get() : nullptr;
+  const bool waiting = m.RicercaGiocatori && m.InStanza && !m.GiocatoriTrovati && seat;
+  if (!waiting) {
+    if (figure_) figure_->setActive(false);
+    return;
+  }
+  if (!figure_ || skin_ != m.Skin.SkinSel) {
+    if (figure_) scene().remove(*figure_);
+    figure_ = &displayFigure(object(), "FiguraAttesa", m.Skin.SkinSel, Vec3(0), 0.0f);
+    skin_ = m.Skin.SkinSel;
+  }
+  // As the avatar will stand there: the seat's place, turned by the seat's own turn.
+  object().transform().setPosition(seat->transform().position());
+  object().transform().setRotation(seat->transform().localRotation);
+  figure_->setActive(true);
+}
+
+}  // namespace party::content
