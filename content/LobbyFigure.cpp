@@ -14,8 +14,10 @@ void LobbyFigure::OnFrame() {
   const std::array<const Ref<SceneObject>*, 4> seats{&m.Pos1, &m.Pos2, &m.Pos3, &m.Pos4};
   const SceneObject* seat = own >= 1 && own <= 4 ? seats[static_cast<std::size_t>(own - 1)]->get() : nullptr;
   const bool waiting = m.RicercaGiocatori && m.InStanza && !m.GiocatoriTrovati && seat;
+  // Built for each wait and gone after it: a match leaves nothing behind in the scene.
   if (!waiting) {
-    if (figure_) figure_->setActive(false);
+    if (figure_) scene().remove(*figure_);
+    figure_ = {};
     return;
   }
   if (!figure_ || skin_ != m.Skin.SkinSel) {
@@ -26,7 +28,6 @@ void LobbyFigure::OnFrame() {
   // As the avatar will stand there: the seat's place, turned by the seat's own turn.
   object().transform().setPosition(seat->transform().position());
   object().transform().setRotation(seat->transform().localRotation);
-  figure_->setActive(true);
 }
 
 }  // namespace party::content
