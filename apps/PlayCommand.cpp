@@ -14,6 +14,7 @@
 #include "content/replay/ClientRecording.h"
 #include "content/screens/ScreenPreview.h"
 #include "game/match/Multiplayer.h"
+#include "platform/audio/CapturedAudio.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/replay/RecordingWriter.h"
 #include "platform/window/GlWindow.h"
@@ -28,6 +29,7 @@ struct PlayOptions {
   bool headless = false;
   std::int64_t frames = -1;
   std::string screenshot;
+  std::string audio;  // headless: what the speakers would play, as a WAV file
   std::string server;    // empty: a room server inside this process
   std::string accounts;  // empty: an accounts server inside this process
   std::string keys;      // empty: the embedded accounts server's keys file
@@ -155,6 +157,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
   place.dataDir = dataDir;
   place.configDir = defaultConfigDir(common.dataDir);
   place.headless = o.headless;
+  place.captureAudio = o.headless && !o.audio.empty();
   place.realClock = true;
   place.accountsUrl = accountsUrl;
   place.window.size = o.window;
@@ -184,6 +187,11 @@ int runPlay(const PlayOptions& o, const Common& common) {
   app.run(o.frames);
   if (recording && !recording->error().empty()) std::fprintf(stderr, "play: %s\n", recording->error().c_str());
   if (o.autoplay) std::printf("%s\n", content::statusLine(*client.match, 1).c_str());
+  if (auto* captured = app.find<CapturedAudio>(); captured && !o.audio.empty())
+    if (const Status written = captured->writeWav(o.audio); !written) {
+      std::fprintf(stderr, "play: %s\n", written.error().c_str());
+      return 1;
+    }
   if (o.screenshot.empty()) return 0;
   if (!client.gl) {
     std::fprintf(stderr, "play: no window, so no screenshot\n");
@@ -203,6 +211,7 @@ void addPlay(CLI::App& app, Common& common) {
   sub->add_flag("--headless", opts->headless, "No window and no sound");
   sub->add_option("--frames", opts->frames, "Stop after this many frames")->check(CLI::PositiveNumber);
   sub->add_option("--screenshot", opts->screenshot, "Write the last frame to this PNG file before leaving");
+  sub->add_option("--audio", opts->audio, "With --headless: write what the speakers would play to this WAV file");
   sub->add_option("--server", opts->server, "Room server HOST:PORT (default: one inside this process)");
   sub->add_option("--accounts", opts->accounts, "Accounts server URL (default: one inside this process)");
   sub->add_option("--keys", opts->keys,

@@ -70,6 +70,7 @@ GameClient buildClient(const ClientSetup& setup, ClientPlace place) {
   o.net.nickname = setup.nickname;
   o.net.transport = std::move(place.transport);
   o.headless = place.headless;
+  o.captureAudio = place.captureAudio;
   o.accountsUrl = place.accountsUrl;
   o.window = place.window;
   o.http = std::move(place.http);

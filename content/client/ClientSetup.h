@@ -48,6 +48,7 @@ struct ClientPlace {
   std::filesystem::path dataDir;
   std::filesystem::path configDir;  // empty: the data folder
   bool headless = true;
+  bool captureAudio = false;
   bool printLog = true;
   bool realClock = false;
   std::shared_ptr<Clock> clock;

@@ -30,7 +30,9 @@ GameClient makeGameClient(GameClientOptions options) {
   const ClientServices screen = makeClientServices(app, options.headless, options.window);
   c.gl = screen.gl;
   c.noWindow = screen.noWindow;
-  addAudio(app, screen.window ? AudioOutput::Device : AudioOutput::Silent);
+  addAudio(app, screen.window            ? AudioOutput::Device
+                 : options.captureAudio ? AudioOutput::Captured
+                                        : AudioOutput::Silent);
   const bool local = isLoopbackAddress(net.server) && (options.accountsUrl.empty() || isLoopbackAddress(options.accountsUrl));
   app.device().setReachabilityProbe(networkProbe(local));
   if (net.nickname.empty()) net.nickname = signedOutNickname(app.random());

@@ -26,6 +26,7 @@ struct GameClientOptions {
   AppOptions app;
   NetClientOptions net;     // transport makeOfflineTransport(): no network
   bool headless = true;
+  bool captureAudio = false;  // headless: keep what the speakers would play (CapturedAudio)
   WindowOptions window;     // its size is also the silent renderer's screen
   std::string accountsUrl;  // empty: sign-in and backend in their silent form (the simulator)
   // Set: wraps how sign-in and backend reach the accounts server (a recording's, a replay's).

@@ -1,4 +1,5 @@
 #include "content/client/GameScene.h"
+#include "content/objects/Spectator.h"
 
 #include <string>
 
@@ -126,6 +127,7 @@ Multiplayer& buildGameScene(App& app) {
   buildPodium(m);
   buildSpawnPad(m);
   buildLevels(m);
+  buildSpectator(m);
   return m;
 }
 

@@ -16,8 +16,8 @@ void buildLevel0Crown(Multiplayer&, SceneObject& root) {
   const LevelLook look = levelLook("Corona", {0.42f, 0.26f, 0.62f, 1}, {0.95f, 0.76f, 0.2f, 1}, {0.8f, 0.15f, 0.25f, 1});
   floorSlab(root, {0, 0, 0}, {kSide, 0, kSide}, 0, look.floor);
   wallRing(root, {0, 0, 0}, {kSide, 0, kSide}, kWallHeight, look.wall);
-  // A red carpet under the crown's start, and gold posts at the corners.
-  decoration(root, "Tappeto", {12.5f, 0.01f, 12.5f}, {6, 0.01f, 6}, PrimitiveMesh::Cylinder, look.accent);
+  // A small gold plinth where the crown waits at the start, and gold posts at the corners.
+  decoration(root, "Piedistallo", {12.5f, 0.08f, 12.5f}, {2.4f, 0.08f, 2.4f}, PrimitiveMesh::Cylinder, look.wall);
   for (float x : {0.0f, kSide})
     for (float z : {0.0f, kSide}) decoration(root, "Pilastro", {x, 1.25f, z}, {1.2f, 1.25f, 1.2f}, PrimitiveMesh::Cylinder, look.wall);
   spawnPoints(root, {Vec3{4, 0, 4}, {21, 0, 4}, {4, 0, 21}, {21, 0, 21}}, {12.5f, 0, 12.5f});

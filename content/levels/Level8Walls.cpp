@@ -1,5 +1,6 @@
 #include "content/levels/LevelBuilders.h"
 #include "content/levels/LevelParts.h"
+#include "content/levels/TrackingCamera.h"
 #include "content/objects/Walls.h"
 #include "game/match/Multiplayer.h"
 
@@ -34,8 +35,11 @@ void buildLevel8Walls(Multiplayer& m, SceneObject& root) {
   for (float z : {8.0f, 22.0f})
     for (float x : {-5.0f, -1.7f, 1.7f, 5.0f}) at.emplace_back(x, 0, z);
   waypoints(root, at);
-  // The level's view for everybody during play: from behind the falling edge, up the run.
-  m.Livello8.Camera = &spectatorCamera(root, {0, 14, -12}, 35, 0);
+  // The level's view for everybody during play: from behind the falling edge, up the run, close
+  // behind the own avatar so the gaps of the coming walls read.
+  SceneObject& view = spectatorCamera(root, {0, 14, -12}, 35, 0);
+  view.add<TrackingCamera>();
+  m.Livello8.Camera = &view;
   fallVolume(root, {0, -4, kLength / 2 - 10}, {60, 2, kLength + 40});
   navigationSurface(root);
 }

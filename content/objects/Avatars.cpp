@@ -6,8 +6,10 @@
 
 #include "content/art/Palette.h"
 #include "content/art/SkinFigure.h"
+#include "content/objects/AvatarMotion.h"
 #include "content/objects/AvatarPose.h"
 #include "content/objects/Effects.h"
+#include "content/objects/FaceCamera.h"
 #include "content/objects/FollowCamera.h"
 #include "content/objects/NameLabel.h"
 #include "content/objects/NetworkedObjects.h"
@@ -60,7 +62,12 @@ std::shared_ptr<const AnimationGraph> avatarGraph() {
                    {"Ruota", ParameterType::Float},
                    {"Corsa", ParameterType::Bool},
                    {"Vittoria", ParameterType::Trigger},
-                   {"Sconfitta", ParameterType::Trigger}};
+                   {"Sconfitta", ParameterType::Trigger},
+                   {kSpeedParameter, ParameterType::Float},
+                   {kPunchParameter, ParameterType::Float},
+                   {kHitParameter, ParameterType::Bool},
+                   {kFallParameter, ParameterType::Bool},
+                   {kWaveParameter, ParameterType::Bool}};
   AnimationState run{"Corsa", 0.6f, true};
   run.blend = {RootBlend{"Avanti", Vec3(0, 0, kRunSpeed), 0.0f}};
   g->states = {run, AnimationState{"Vittoria", kCheerSeconds, false},
@@ -92,11 +99,12 @@ SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shar
   auto& pose = avatar.add<AvatarPose>();
   pose.controller = &animation;
   pose.figure = &figure;
+  avatar.add<AvatarMotion>().controller = &animation;
   SceneObject& punch = carrier.scene().create("SpawnPugno", &avatar);
   punch.transform().localPosition = {0, 0.8f, 0.7f};
   SceneObject& name = carrier.scene().create("Nome", &avatar);
   name.transform().localPosition = {0, 2.0f, 0};
-  name.transform().localRotation = eulerDegrees(0, 180, 0);
+  name.add<FaceCamera>();
   name.add<TextMesh>(label.empty() ? "" : slotGlyph(slot) + std::string(" ") + label, slotColor(slot))
       .characterSize = 0.35f;
   if (label.empty()) name.add<NameLabel>().slot = slot;

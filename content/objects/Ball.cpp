@@ -8,6 +8,7 @@
 #include "content/objects/NetworkedObjects.h"
 #include "content/objects/Pulse.h"
 #include "content/objects/SlotMarks.h"
+#include "content/objects/Spin.h"
 #include "game/characters/TransformViewFix.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/DistruzioneOggetto.h"
@@ -65,6 +66,11 @@ void buildBall(SceneObject& root) {
   // The sphere comes first: it is the renderer the ball colours. The dark band shows it roll.
   MeshRenderer& sphere = part(root, "Sfera", PrimitiveMesh::Sphere, neutral, {0, 0, 0}, Vec3(2 * kRadius));
   part(root, "Fascia", PrimitiveMesh::Cylinder, band, {0, 0, 0}, {2.04f * kRadius, 0.12f, 2.04f * kRadius});
+  const MaterialPtr shade = sharedMaterial(root.scene().app(), "OmbraPalla", {0.1f, 0.1f, 0.12f, 0.45f}, false);
+  part(root, "Ombra", PrimitiveMesh::Cylinder, shade, {0, -kRadius, 0}, {2 * kRadius, 0.01f, 2 * kRadius})
+      .object()
+      .add<GroundShadow>()
+      .fullWidth = 2 * kRadius;
   auto& marks = root.add<SlotMarks>();
   marks.look = &sphere;
   marks.colours = ball.Colore;

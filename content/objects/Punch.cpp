@@ -2,6 +2,8 @@
 
 #include "content/art/SharedMaterials.h"
 #include "content/art/SkinFigure.h"
+#include "content/cues/CueHooks.h"
+#include "content/objects/AvatarMotion.h"
 #include "content/objects/NetworkedObjects.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Spintone.h"
@@ -34,6 +36,8 @@ void buildPunch(SceneObject& root) {
   for (int k = 0; k < 4; ++k)
     part(puff, "Nuvola", PrimitiveMesh::Sphere, puffLook, {k % 2 ? 0.25f : -0.25f, k < 2 ? 0.2f : -0.2f, 0}, Vec3(0.35f));
   puff.setActive(false);
+  root.add<PunchLands>();
+  root.add<PunchAnimation>();
   auto& punch = root.add<Spintone>();
   punch.TempoDistruzione = kLifeSeconds;
   punch.Vel = kStepPerFrame;

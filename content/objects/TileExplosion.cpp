@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/art/SkinFigure.h"
+#include "content/cues/CueHooks.h"
 #include "content/objects/ContactSounds.h"
 #include "game/minigames/EsplosioneMattonella.h"
 #include "game/minigames/PlaySfx.h"
@@ -40,6 +41,7 @@ void addTileExplosionTemplate(Scene& scene) {
     auto& fuse = root.add<EsplosioneMattonella>();
     fuse.AttivazioneCollider = kExplosionWarningSeconds;
     fuse.DistruzioneOggetto = kExplosionLifeSeconds;
+    root.add<TileCrack>();
     auto& bang = root.add<PlaySfx>();
     bang.RitardoAudio = kExplosionWarningSeconds;
     bang.NomeSfx = std::string(kBlastSound);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/art/SkinFigure.h"
+#include "content/cues/CueHooks.h"
 #include "game/minigames/DisabilitaCollider.h"
 #include "game/minigames/DistruzioneOggetto.h"
 #include "game/minigames/MovimentoMuro.h"
@@ -66,6 +67,7 @@ void buildWall(SceneObject& root, const Layout& layout, const MaterialPtr& stone
   auto& move = root.add<MovimentoMuro>();
   move.Vel = kWallSpeed;
   root.add<DistruzioneOggetto>().TempoDistruzione = kWallLifeSeconds;
+  root.add<WallRush>();
 
   std::vector<Span> open = layout.gaps;
   open.insert(open.end(), layout.soft.begin(), layout.soft.end());

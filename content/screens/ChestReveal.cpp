@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/cues/EventCues.h"
 #include "game/progress/Rarity.h"
 #include "game/progress/SkinCatalog.h"
 #include "platform/app/App.h"
@@ -31,6 +32,7 @@ void ChestReveal::start() {
     tierText->color = kRarityTiers[tier].nameColor;
   }
   time_ = 0.0f;
+  burst_ = false;
   reveal(false);
 }
 
@@ -47,6 +49,10 @@ void ChestReveal::OnFrame() {
   if (time_ < kShakeSeconds) return shake(*chest);
   chest->transform().localPosition = chestAt_;
   const float progress = std::min(1.0f, (time_ - kShakeSeconds) / kBurstSeconds);
+  if (!burst_) {
+    burst_ = true;
+    if (EventCues* cues = eventCues(scene())) cues->heard(Cue::ChestReveal);
+  }
   burst(*chest, progress);
   if (progress >= 1.0f) time_ = -1.0f;
 }

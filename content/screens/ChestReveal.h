@@ -29,6 +29,7 @@ class ChestReveal : public Component {
   void reveal(bool shown);
 
   float time_ = -1.0f;
+  bool burst_ = false;  // its cue sounded
   Vec3 chestAt_{0.0f};
   std::vector<std::pair<Ref<SceneObject>, Vec3>> rays_;  // and their full size
 };

@@ -34,7 +34,7 @@ const std::array<std::string, kLevels> kGuides{
     "Touch someone to pass the bomb: its holder is out when it blows",
     "Tiles blow up, more each time: stay on your feet the longest",
     "Hexagons fall away under you: keep moving, stay up the longest",
-    "Knock the ball into your base: it scores until it hits another",
+    "Push the ball into your colour's goal: it then scores for you",
     "Walls sweep across the floor: slip through the gaps and stay on",
 };
 

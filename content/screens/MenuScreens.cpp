@@ -37,7 +37,11 @@ void MenuScreens::OnFrame() {
   screens->setBool("Partita", !m.RicercaGiocatori && !menu);
   screens->setBool("Sorteggio", m.PartitaIniziata || m.SelezioneLivello);
   // "START" stays a moment into play, as the run-on of the countdown passes zero.
-  screens->setBool("Conteggio", m.IniziaRound || (m.RoundInCorso && m.state().TempoSelLivello > kStartShownUntil));
+  // One overlay at a time: the countdown comes in once the draw and its status line have gone.
+  const bool drawGone = screens->shown("Sorteggio") < 0.01f && screens->shown("Stato") < 0.01f;
+  screens->setBool("Conteggio",
+                   (m.IniziaRound && (drawGone || screens->getBool("Conteggio"))) ||
+                       (m.RoundInCorso && m.state().TempoSelLivello > kStartShownUntil));
   screens->setBool("Risultati", m.CalcoloPunti);
   if (menuFigure) menuFigure->setActive(menu && !finalResults && !panelOpen());
   if (backHint) backHint->text = m.backKeyArmed() ? kBackHint : "";

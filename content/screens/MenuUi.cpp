@@ -1,5 +1,7 @@
 #include "content/screens/MenuUi.h"
 
+#include <array>
+
 #include <string>
 
 #include "content/art/Palette.h"
@@ -7,11 +9,13 @@
 #include "content/screens/FriendsPanel.h"
 #include "content/screens/GalleryScreen.h"
 #include "content/screens/LeaderboardScreen.h"
+#include "content/screens/LobbyFigure.h"
 #include "content/screens/MatchEndScreen.h"
 #include "content/screens/MenuPanels.h"
 #include "content/screens/MenuScreens.h"
 #include "content/screens/PausePanel.h"
 #include "content/screens/PlayHud.h"
+#include "content/screens/PlayNotices.h"
 #include "content/screens/ResultsScreen.h"
 #include "content/screens/ScreenWidgets.h"
 #include "content/screens/Settings.h"
@@ -36,9 +40,11 @@ namespace party::content {
 
 namespace {
 
+// Above its own seat, in the podium's order (3, 1, 2, 4 from the left) and with the shape and
+// colour on the seat's front, clear of the figure standing there.
 Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, int slot) {
-  SceneObject& o =
-      element(parent, name, {0.5f, 0.5f}, {-270.0f + 180.0f * static_cast<float>(slot - 1), 40.0f}, {120, 120});
+  static constexpr std::array<float, 4> kSeatX{-80.0f, 80.0f, -240.0f, 240.0f};
+  SceneObject& o = element(parent, name, {0.5f, 0.5f}, {kSeatX[static_cast<std::size_t>(slot - 1)], -130.0f}, {64, 64});
   o.add<UIImage>(slotColor(slot), slotImageShape(slot));
   auto& indicator = o.add<AnimationController>();
   indicator.setEnabled(false);
@@ -101,6 +107,7 @@ void buildMenuUi(Multiplayer& m) {
   m.GraficaMenu.Pg2Trovato = seatIndicator(lobby, "Pg2Trovato", 2);
   m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
   m.GraficaMenu.Pg4Trovato = seatIndicator(lobby, "Pg4Trovato", 4);
+  s.create("PgAttesa").add<LobbyFigure>().match = &m;
   button(lobby, "Stop", {0.5f, 1.0f}, {0, -110}, "Stop", Color{0.8f, 0.25f, 0.2f, 1},
          [&m, &menuPanels] {
            m.FermaRicercaGiocatori();
@@ -132,6 +139,7 @@ void buildMenuUi(Multiplayer& m) {
   buildResultsScreen(m, canvas, screens);
   buildMatchEndScreen(m, canvas, panels);
   buildPlayHud(canvas);
+  buildPlayNotices(m, canvas);
 
   button(home, "GiocaAmici", {0.5f, 0.5f}, {330, 60}, "Play with friends", Color{0.2f, 0.45f, 0.8f, 1},
          buildFriendsPanel(m, canvas, screens), {340, 84});

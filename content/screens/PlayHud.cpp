@@ -71,7 +71,9 @@ void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& sc
   UIText& title =
       shadowedText(p, "NomeLivello", {0.5f, 0.0f}, {0, 190}, {900, 70}, 56.0f, Color{1.0f, 0.82f, 0.25f, 1});
   title.object().add<LevelTitle>().match = &m;
-  UIText& number = shadowedText(p, "TempoColldownStart", {0.5f, 0.5f}, {0, -10}, {800, 240}, 190.0f, colors::white);
+  // Below the middle of the screen, where the follow camera holds the own avatar, and above the
+  // guide line: the player sees themselves through the whole countdown.
+  UIText& number = shadowedText(p, "TempoColldownStart", {0.5f, 0.5f}, {0, 110}, {800, 170}, 150.0f, colors::white);
   number.wrap = false;
   number.object().add<PopOnChange>();
   m.GraficaMenu.TempoColldownStart = &number;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/art/Music.h"
+#include "content/cues/CueWatch.h"
 #include "content/screens/InterfaceScaleFile.h"
 #include "content/screens/SaveOnClose.h"
 #include "content/screens/SettingsControls.h"
@@ -98,6 +99,7 @@ void interfaceRow(SceneObject& panel, int index) {
 
 void buildSettings(Multiplayer& m, SceneObject& canvas, AnimazioneUI& menuPanels) {
   buildSounds(m);
+  addEventCues(m);
   Scene& s = m.scene();
   SceneObject& panel = s.create("Impostazioni", &canvas);
   UIRect::stretch(panel);

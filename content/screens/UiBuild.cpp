@@ -1,4 +1,5 @@
 #include "content/art/Palette.h"
+#include "content/cues/EventCues.h"
 #include "content/screens/UiBuild.h"
 
 #include "platform/scene/Scene.h"
@@ -30,7 +31,11 @@ Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, g
                const std::string& label, Color color, std::function<void()> action, glm::vec2 size) {
   SceneObject& o = element(parent, name, anchor, offset, size);
   o.add<UIImage>(color);
-  auto& b = o.add<Button>(std::move(action));
+  // Every menu press is heard.
+  auto& b = o.add<Button>([&scene = o.scene(), action = std::move(action)] {
+    if (EventCues* cues = eventCues(scene)) cues->heard(Cue::MenuClick);
+    if (action) action();
+  });
   SceneObject& caption = o.scene().create("Testo", &o);
   UIRect::stretch(caption);
   caption.add<UIText>(label, 40.0f).color = inkOn(color);

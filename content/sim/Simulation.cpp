@@ -50,6 +50,7 @@ GameClient& Simulation::addClient() {
   ClientPlace place;
   place.dataDir = options_.dataDir / setup.name;
   place.printLog = options_.printLog;
+  place.captureAudio = options_.captureAudio;
   place.accountsUrl = options_.accountsUrl;
   std::shared_ptr<ClientTransport> faulty = makeMemoryTransport(*network_);
   if (options_.faults.any())

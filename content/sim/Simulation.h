@@ -44,6 +44,7 @@ class Simulation {
     int matches = 1;                // autoplaying clients go back to the menu and play again until then
     std::vector<int> levels;        // the owner draws these levels in this order (empty: at random)
     bool printLog = false;
+    bool captureAudio = false;      // each client keeps what its speakers would play (CapturedAudio)
     struct Leave {
       int client = 1;   // numbered from 1, as in the report
       double at = 0.0;  // simulated second

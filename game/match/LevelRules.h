@@ -30,6 +30,9 @@ class LevelRules {
   // Whether a fall flag takes the slot out of play, its avatar held on its seat; elsewhere the
   // avatar plays on.
   virtual bool fallDropsOut() const { return false; }
+  // Whether the round puts players out one after another, the last one standing counted (an
+  // arrival at a finish is not a way out).
+  virtual bool putsPlayersOut() const { return false; }
   // The round timer's start; none where the round has no timer.
   virtual std::optional<float> roundSeconds() const { return kRoundSeconds; }
   // Whether play shows the punch and its ring.

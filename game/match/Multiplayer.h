@@ -245,6 +245,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void scoreTexts();
   bool timeIsOut() const;
   bool everyoneOut() const;
+  // Seats whose avatar is still in the round, and whether this round's level puts players out.
+  int playersStanding() const;
+  bool roundPutsPlayersOut() const;
   // The rules of the level in play; none while no level is drawn.
   LevelRules* rules() const { return rulesOf(state_.LivelloSel); }
   // A shared object spawned through the networking service (the owner's levels).

@@ -85,6 +85,18 @@ bool Multiplayer::everyoneOut() const {
   return std::all_of(state_.Caduto.begin(), state_.Caduto.end(), [](bool out) { return out; });
 }
 
+int Multiplayer::playersStanding() const {
+  int in = 0;
+  for (int slot = 1; slot <= 4; ++slot)
+    if (avatarOf(slot) && !isOut(slot)) ++in;
+  return in;
+}
+
+bool Multiplayer::roundPutsPlayersOut() const {
+  const LevelRules* level = rules();
+  return level && level->putsPlayersOut();
+}
+
 SceneObject* Multiplayer::spawnShared(const std::string& templateName, const Vec3& position, const Quat& rotation) {
   return net()->spawn(templateName, position, rotation);
 }

@@ -12,6 +12,9 @@ namespace party {
 
 namespace {
 
+// How long a lone player waits in a public room before bots fill the other seats.
+constexpr float kBotWaitSeconds = 30.0f;
+
 void setActive(const Ref<SceneObject>& o, bool active) {
   if (o) o->setActive(active);
 }
@@ -142,10 +145,14 @@ void Multiplayer::searchBranch() {
     const int count = n.playerCount();
     NumGiocatoriStanza = count;
     TempoAttuale += dt;
-    setText(GraficaMenu.TempoRicercaGiocatori, "Waiting for other players... (" + format0(TempoAttuale) + ")");
+    const bool alone = count == 1 && friendsWay == Friends::None;
+    std::string waiting = "Waiting for other players... (" + format0(TempoAttuale) + ")";
+    // A lone player is told when the bots come.
+    if (alone) waiting += "\nBots join in " + format0(std::max(0.0f, kBotWaitSeconds - TempoAttuale)) + " s";
+    setText(GraficaMenu.TempoRicercaGiocatori, waiting);
     seatTable(count);
     seatIndicators(count);
-    if (count == 1 && TempoAttuale >= 30.0f && friendsWay == Friends::None) botFill();
+    if (alone && TempoAttuale >= kBotWaitSeconds) botFill();
     if (!GiocatoriTrovati) return;
   }
   TempoAttuale += dt;

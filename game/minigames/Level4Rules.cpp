@@ -43,6 +43,7 @@ class Level4Rules final : public LevelRules {
 
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
   bool fallDropsOut() const override { return true; }
+  bool putsPlayersOut() const override { return true; }
   std::optional<float> roundSeconds() const override { return kFuse; }
   BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Bomb, .target = "Bomba(Clone)"}; }
   void spectate(Multiplayer& m) override {

@@ -30,6 +30,7 @@ class Level5Rules final : public LevelRules {
 
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
   bool fallDropsOut() const override { return true; }
+  bool putsPlayersOut() const override { return true; }
   std::optional<float> roundSeconds() const override { return std::nullopt; }
   BotPlan botPlan(const Multiplayer&) const override {
     return {.kind = BotPlan::Kind::Waiting, .hi = 8, .wait = kBotWait};

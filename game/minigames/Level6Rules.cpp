@@ -25,6 +25,7 @@ class Level6Rules final : public LevelRules {
 
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
   bool fallDropsOut() const override { return true; }
+  bool putsPlayersOut() const override { return true; }
   std::optional<float> roundSeconds() const override { return std::nullopt; }
   bool punches() const override { return false; }
   BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Hexagon}; }

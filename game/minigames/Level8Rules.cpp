@@ -49,6 +49,7 @@ class Level8Rules final : public LevelRules {
 
   bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
   bool fallDropsOut() const override { return true; }
+  bool putsPlayersOut() const override { return true; }
   BotPlan botPlan(const Multiplayer&) const override {
     return {.kind = BotPlan::Kind::Waiting, .hi = 7, .wait = kBotWait, .stopsAtWall = true};
   }

@@ -5,7 +5,8 @@ namespace party {
 
 class App;
 
-enum class AudioOutput { Device, Silent };
+// Captured: silent, but what would have been heard is kept (headless runs that are listened to).
+enum class AudioOutput { Device, Silent, Captured };
 
 // Adds the App's audio service once, at start-up: the sound device when asked and available,
 // otherwise the silent form (with a log line when the device could not be opened).

@@ -40,7 +40,8 @@ GlMeshes::~GlMeshes() {
   }
 }
 
-void GlMeshes::draw(PrimitiveMesh mesh) const {
+void GlMeshes::draw(PrimitiveMesh mesh) {
+  ++draws_;
   const Uploaded& m = meshes_[static_cast<std::size_t>(mesh)];
   glBindVertexArray(m.vao);
   glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <utility>
 
 #include <epoxy/gl.h>
 
@@ -15,7 +16,9 @@ class GlMeshes {
   GlMeshes(const GlMeshes&) = delete;
   GlMeshes& operator=(const GlMeshes&) = delete;
 
-  void draw(PrimitiveMesh mesh) const;
+  void draw(PrimitiveMesh mesh);
+  // Draw calls since the last take, for the figures.
+  int takeDrawCount() { return std::exchange(draws_, 0); }
 
  private:
   struct Uploaded {
@@ -23,6 +26,7 @@ class GlMeshes {
     GLsizei count = 0;
   };
   std::array<Uploaded, kPrimitiveMeshCount> meshes_{};
+  int draws_ = 0;
 };
 
 }  // namespace party

@@ -31,6 +31,10 @@ GlRenderer::~GlRenderer() {
   gl_.reset();
 }
 
+int GlRenderer::drawCalls() const {
+  return gl_->scene.drawCalls();
+}
+
 glm::ivec2 GlRenderer::screenSize() const {
   return surface_.drawableSize();
 }

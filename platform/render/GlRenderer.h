@@ -24,6 +24,8 @@ class GlRenderer final : public Renderer {
 
   // Keep a copy of every finished frame, for saveLastFrame.
   void keepFrames(bool keep) { keepFrames_ = keep; }
+  // Mesh draw calls of the last frame drawn.
+  int drawCalls() const;
   const Image& lastFrame() const { return lastFrame_; }
   Status saveLastFrame(const std::filesystem::path& file) const { return writePng(file, lastFrame_); }
 

@@ -131,6 +131,7 @@ void GlScene::draw(const Renderer& renderer, Font& font, unsigned fontTexture, c
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   for (const Camera* camera : renderer.cameras())
     cameraPass(renderer, *camera, font, fontTexture, target, shadows, q.softShadows, q.shadowMapSize, lightViewProj);
+  drawCalls_ = meshes_.takeDrawCount();
 }
 
 // The shadow map covers a box around where the main camera looks, seen from the sun.

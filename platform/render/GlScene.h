@@ -27,6 +27,8 @@ class GlScene {
   // target: the bound framebuffer's size in pixels.
   void draw(const Renderer& renderer, Font& font, unsigned fontTexture, const QualitySettings& q, GLuint framebuffer,
             glm::ivec2 target);
+  // Mesh draw calls of the last draw(), shadow pass included.
+  int drawCalls() const { return drawCalls_; }
 
  private:
   glm::mat4 shadowPass(const Renderer& renderer, const Camera* focus, int size);
@@ -42,6 +44,7 @@ class GlScene {
   GlTarget shadowMap_{GlTarget::Kind::ShadowDepth};
   GLuint textVao_ = 0, textVbo_ = 0;
   std::vector<TextVertex> textVertices_;
+  int drawCalls_ = 0;
 };
 
 }  // namespace party

@@ -55,13 +55,14 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
     const char* phase;
     std::function<void(Multiplayer&)> set;
     std::set<std::string> shown;
+    int frames = 1;  // the countdown waits for the draw to go
   };
   const std::vector<Case> cases{
       {"menu", [](Multiplayer&) {}, {"Menu"}},
       {"search", [](Multiplayer& m) { m.RicercaGiocatori = true; }, {"Play", "Stato"}},
       {"seated", [](Multiplayer& m) { m.PartitaIniziata = true; }, {"Stato", "Partita", "Sorteggio"}},
       {"draw", [](Multiplayer& m) { m.SelezioneLivello = true; }, {"Stato", "Partita", "Sorteggio"}},
-      {"countdown", [](Multiplayer& m) { m.IniziaRound = true; }, {"Partita", "Conteggio"}},
+      {"countdown", [](Multiplayer& m) { m.IniziaRound = true; }, {"Partita", "Conteggio"}, 30},
       {"START into play",
        [](Multiplayer& m) {
          m.RoundInCorso = true;
@@ -95,7 +96,7 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
     editState(m()).LvRound1 = -1;
     finalResults(m(), false);
     c.set(m());
-    frames(1);
+    frames(c.frames);
     EXPECT_EQ(shown(), c.shown);
     // The menu's big figure would stand in front of the podium in a match.
     EXPECT_EQ(menuFigure->activeSelf(), c.shown.contains("Menu"));
@@ -112,6 +113,22 @@ TEST_F(MatchScreens, TheReturnControlClosesTheFinalResultsAndTheMenuComesBack) {
   frames(1);
   EXPECT_FALSE(rig().getBool("PartitaFinita"));
   EXPECT_EQ(shown(), std::set<std::string>{"Menu"});
+}
+
+// From the draw to the countdown the overlays take turns: the countdown's title and number come
+// in only once the draw's row and its status line have gone.
+TEST_F(MatchScreens, TheDrawAndTheCountdownAreNeverShownTogether) {
+  m().SelezioneLivello = true;
+  frames(30);
+  ASSERT_GT(screens().shown("Sorteggio"), 0.99f);
+  m().SelezioneLivello = false;
+  m().IniziaRound = true;
+  for (int f = 0; f < 60; ++f) {
+    frames(1);
+    const float draw = std::max(screens().shown("Sorteggio"), screens().shown("Stato"));
+    EXPECT_FALSE(draw > 0.0f && screens().shown("Conteggio") > 0.0f) << "frame " << f;
+  }
+  EXPECT_GT(screens().shown("Conteggio"), 0.99f);
 }
 
 TEST_F(MatchScreens, EveryElementTheMatchWritesOrSwitchesIsThereAndThePlayingInterfaceStartsHidden) {

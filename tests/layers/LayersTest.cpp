@@ -21,7 +21,7 @@ const std::map<std::string, int> kTrees = {{"platform", 0}, {"game", 1}, {"serve
 // Inside game/ and content/, by rank; folders of one rank stand side by side.
 const std::map<std::string, int> kFolders = {{"game/progress", 0},   {"game/services", 1},   {"game/match", 2},
                                              {"game/characters", 3}, {"game/menus", 3},      {"game/minigames", 4},
-                                             {"content/art", 0},     {"content/objects", 1}, {"content/levels", 2},
+                                             {"content/art", 0},     {"content/cues", 0},    {"content/objects", 1}, {"content/levels", 2},
                                              {"content/screens", 3}, {"content/client", 4},  {"content/replay", 5},
                                              {"content/sim", 6}};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <set>
 
 #include "apps/wiring/InMemoryRooms.h"
@@ -78,6 +80,7 @@ TEST(Search, TwoOrThreePlayersWaitWithoutBots) {
       EXPECT_EQ(m.NumGiocatoriStanza, players);
       EXPECT_GT(m.TempoAttuale, 60.0f);
       EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text.rfind("Waiting for other players... (", 0), 0u);
+      EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text.find("Bots join"), std::string::npos) << "no bots come";
     }
   }
 }
@@ -85,8 +88,17 @@ TEST(Search, TwoOrThreePlayersWaitWithoutBots) {
 TEST(Search, APlayerAloneGetsThreeBotsAtThirtySeconds) {
   test::TempDir dir;
   Simulation sim(options(1, dir), wiring::inMemoryRooms());
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).TempoAttuale >= 18.0f; }, 30.0));
+  const std::string& waiting = sim.match(0).GraficaMenu.TempoRicercaGiocatori->text;
+  EXPECT_NE(waiting.find("Bots join in 12 s"), std::string::npos) << waiting;
+  // The player's own figure waits on their seat.
+  const SceneObject* figure = sim.client(0).app->scene().find("FiguraAttesa");
+  ASSERT_NE(figure, nullptr);
+  const SceneObject& seat = *sim.match(0).Pos[Slot(sim.match(0).NumGiocatore)];
+  EXPECT_LT(glm::length(figure->transform().position() - seat.transform().position()), 0.01f);
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).GiocatoriTrovati; }, 40.0));
   Multiplayer& m = sim.match(0);
+  EXPECT_FALSE(m.scene().find("FiguraAttesa")) << "the figure leaves the seat to the avatar";
   EXPECT_GE(sim.seconds(), 30.0);
   EXPECT_TRUE(m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]);
   EXPECT_EQ((std::array<int, 3>{m.Pg[Slot(2)], m.Pg[Slot(3)], m.Pg[Slot(4)]}), (std::array<int, 3>{0, 0, 0}));
