@@ -1,7 +1,18 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -61,9 +72,9 @@ double threadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The idle main menu on the wall clock with the silent renderer: the main thread's CPU time per
-// second of running, in the foreground at 60 frames per second or minimised.
-double menuCpuMsPerSecond(bool minimised) {
+// The idle main menu on the wall clock with the silent renderer, minimised: the main thread's CPU
+// time per second of running.
+double minimisedMenuCpuMsPerSecond() {
   content::GameClientOptions o;
   o.app.printLog = false;
   o.app.realClock = true;
@@ -73,7 +84,7 @@ double menuCpuMsPerSecond(bool minimised) {
   App& app = *c.app;
   app.device().setTargetFrameRate(60);
   for (int i = 0; i < 30; ++i) app.frame();  // settled: created, signed out, ads loading
-  app.setPaused(minimised);
+  app.setPaused(true);
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   const double cpuStart = threadCpuSeconds();
@@ -82,13 +93,86 @@ double menuCpuMsPerSecond(bool minimised) {
   return (threadCpuSeconds() - cpuStart) * 1000.0 / wall;
 }
 
-void ui_menu_main_thread_ms_per_s(benchmark::State& state) {
-  for (auto _ : state) bench::setFigure(state, menuCpuMsPerSecond(false), "ms/s", "the idle main menu at 60 fps");
+// CPU time of the whole process (every thread, the driver's included), in ticks of the clock.
+long processTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');  // the command name may hold spaces
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string skip;
+  for (int k = 3; k < 14; ++k) fields >> skip;
+  long user = 0, system = 0;
+  fields >> user >> system;
+  return user + system;
 }
-BENCHMARK(ui_menu_main_thread_ms_per_s)->Name("ui.menu_main_thread_ms_per_s")->Iterations(1);
+
+pid_t launch(std::vector<std::string> args, const std::vector<std::string>& env, int keepFd = -1) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  dup2(null, 2);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+void stopChild(pid_t pid) {
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+// The game as a player starts it, in a 1280 x 720 window on a virtual display (Xvfb, drawn by
+// the software renderer), idle in the main menu: the CPU of the whole process per second.
+std::optional<double> windowedMenuMsPerSecond(std::string& error) {
+  int display[2];
+  if (pipe(display) != 0) return error = "no pipe", std::nullopt;
+  const pid_t xvfb = launch({"Xvfb", "-displayfd", std::to_string(display[1]), "-screen", "0", "1280x720x24",
+                             "-nolisten", "tcp"},
+                            {}, display[1]);
+  close(display[1]);
+  char number[16] = {};
+  const ssize_t got = read(display[0], number, sizeof number - 1);
+  close(display[0]);
+  if (got <= 0) {
+    stopChild(xvfb);
+    return error = "Xvfb did not start", std::nullopt;
+  }
+  const auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const auto data = std::filesystem::temp_directory_path() / "party-bench-windowed-menu";
+  std::filesystem::remove_all(data);
+  const pid_t game = launch({(self / "party").string(), "play", "--window", "1280x720", "--seed", "1", "--data-dir",
+                             data.string()},
+                            {"DISPLAY=:" + std::string(number, std::strcspn(number, "\n")), "SDL_AUDIODRIVER=dummy"});
+  std::this_thread::sleep_for(std::chrono::seconds(4));  // started, settled in the menu
+  const long from = processTicks(game);
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  const long to = processTicks(game);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  stopChild(game);
+  stopChild(xvfb);
+  if (from < 0 || to < from) return error = "the game did not keep running", std::nullopt;
+  return static_cast<double>(to - from) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)) / wall;
+}
+
+void ui_menu_process_ms_per_s(benchmark::State& state) {
+  std::optional<double> ms;
+  std::string error;
+  for (auto _ : state) ms = windowedMenuMsPerSecond(error);
+  if (!ms) return state.SkipWithError(error.c_str());
+  bench::setFigure(state, *ms, "ms/s",
+                   "at most 1500; the idle main menu, the whole process in a 1280x720 window under Xvfb");
+}
+BENCHMARK(ui_menu_process_ms_per_s)->Name("ui.menu_process_ms_per_s")->Iterations(1);
 
 void ui_menu_main_thread_ms_per_s_minimised(benchmark::State& state) {
-  for (auto _ : state) bench::setFigure(state, menuCpuMsPerSecond(true), "ms/s", "under 5, minimised");
+  for (auto _ : state) bench::setFigure(state, minimisedMenuCpuMsPerSecond(), "ms/s", "under 5, minimised");
 }
 BENCHMARK(ui_menu_main_thread_ms_per_s_minimised)->Name("ui.menu_main_thread_ms_per_s_minimised")->Iterations(1);
 
