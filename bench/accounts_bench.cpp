@@ -56,9 +56,8 @@ constexpr std::array<Place, 3> kPlaces{{{"top", 0}, {"median", kAccounts / 2}, {
 std::string rankedAt(const Place& p) {
   return fmt::format("SELECT custom_id FROM accounts ORDER BY victories DESC, reached ASC LIMIT 1 OFFSET {}", p.offset);
 }
-const char* kFillHistogram =
-    "DELETE FROM win_counts; INSERT INTO win_counts (victories, accounts) "
-    "SELECT victories, COUNT(*) FROM accounts WHERE victories > 0 GROUP BY victories";
+// Emptied after the accounts are filled in directly: the store fills it again from them on opening.
+const char* kDropRankCounts = "DELETE FROM wins_at_least";
 const accounts::Keys kKeys{"bench-identity-key-0123456789abcdef", "bench-match-key-0123456789abcdef"};
 
 struct Load {
@@ -101,7 +100,7 @@ Load measure(const std::string& url, const std::string& target, const std::strin
 
 // The 1,000,000 accounts, built once into build/bench/ and copied for each run.
 std::filesystem::path cachedDatabase() {
-  const auto file = std::filesystem::path(PARTY_BENCH_OUT).parent_path() / "accounts-1m-v2.sqlite";
+  const auto file = std::filesystem::path(PARTY_BENCH_OUT).parent_path() / "accounts-1m-v3.sqlite";
   if (std::filesystem::exists(file)) return file;
   const auto partial = file.string() + ".partial";
   std::filesystem::remove(partial);
@@ -129,9 +128,10 @@ std::filesystem::path cachedDatabase() {
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
-  sqlite3_exec(db, kFillHistogram, nullptr, nullptr, nullptr);
+  sqlite3_exec(db, kDropRankCounts, nullptr, nullptr, nullptr);
   sqlite3_exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
   sqlite3_close(db);
+  accounts::openStore("sqlite:" + partial, {}, 1);
   std::filesystem::rename(partial, file);
   return file;
 }
@@ -335,8 +335,9 @@ class Lab {
                      "floor(power(1 - random(), -0.7)), i FROM generate_series(1, 1000000) i "
                      "ON CONFLICT DO NOTHING; ANALYZE accounts"));
     PQclear(seeded);
-    PQclear(PQexec(c, kFillHistogram));
+    PQclear(PQexec(c, kDropRankCounts));
     PQfinish(c);
+    accounts::openStore(url, {}, 1);
   }
 
   int runs_ = 0;
