@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -7,11 +8,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -93,20 +92,6 @@ double minimisedMenuCpuMsPerSecond() {
   return (threadCpuSeconds() - cpuStart) * 1000.0 / wall;
 }
 
-// CPU time of the whole process (every thread, the driver's included), in ticks of the clock.
-long processTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto close = stat.rfind(')');  // the command name may hold spaces
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(stat.substr(close + 2));
-  std::string skip;
-  for (int k = 3; k < 14; ++k) fields >> skip;
-  long user = 0, system = 0;
-  fields >> user >> system;
-  return user + system;
-}
-
 pid_t launch(std::vector<std::string> args, const std::vector<std::string>& env, int keepFd = -1) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
@@ -122,14 +107,39 @@ pid_t launch(std::vector<std::string> args, const std::vector<std::string>& env,
   _exit(127);
 }
 
-void stopChild(pid_t pid) {
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+struct Spent {
+  double wallSeconds = 0, cpuSeconds = 0;  // CPU of every thread, the driver's included
+  bool ok = false;
+};
+
+double seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
 }
 
-// The game as a player starts it, in a 1280 x 720 window on a virtual display (Xvfb, drawn by
-// the software renderer), idle in the main menu: the CPU of the whole process per second.
-std::optional<double> windowedMenuMsPerSecond(std::string& error) {
+// The game as a player starts it, in a 1280 x 720 window on the display, until it has drawn the
+// given number of frames of the main menu.
+Spent playMenuFrames(const std::string& display, int frames) {
+  const auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const auto data = std::filesystem::temp_directory_path() / "party-bench-windowed-menu";
+  std::filesystem::remove_all(data);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t game = launch({(self / "party").string(), "play", "--window", "1280x720", "--seed", "1", "--frames",
+                             std::to_string(frames), "--data-dir", data.string()},
+                            {"DISPLAY=:" + display, "SDL_AUDIODRIVER=dummy"});
+  int status = 0;
+  rusage used{};
+  if (wait4(game, &status, 0, &used) != game) return {};
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {wall, seconds(used.ru_utime) + seconds(used.ru_stime), WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+struct MenuRate {
+  double cpuMsPerSecond = 0, framesPerSecond = 0;
+};
+
+// A short run and a long one on a virtual display (Xvfb, drawn by the software renderer): their
+// difference is the idle main menu without the start-up.
+std::optional<MenuRate> windowedMenu(std::string& error) {
   int display[2];
   if (pipe(display) != 0) return error = "no pipe", std::nullopt;
   const pid_t xvfb = launch({"Xvfb", "-displayfd", std::to_string(display[1]), "-screen", "0", "1280x720x24",
@@ -139,37 +149,45 @@ std::optional<double> windowedMenuMsPerSecond(std::string& error) {
   char number[16] = {};
   const ssize_t got = read(display[0], number, sizeof number - 1);
   close(display[0]);
-  if (got <= 0) {
-    stopChild(xvfb);
-    return error = "Xvfb did not start", std::nullopt;
+  std::optional<MenuRate> rate;
+  if (got > 0) {
+    const std::string name(number, std::strcspn(number, "\n"));
+    constexpr int kShort = 120, kLong = 420;
+    const Spent a = playMenuFrames(name, kShort), b = playMenuFrames(name, kLong);
+    const double wall = b.wallSeconds - a.wallSeconds;
+    if (a.ok && b.ok && wall > 0)
+      rate = MenuRate{(b.cpuSeconds - a.cpuSeconds) * 1000.0 / wall, (kLong - kShort) / wall};
+    else
+      error = "the game did not run its frames in the window";
+  } else {
+    error = "Xvfb did not start";
   }
-  const auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  const auto data = std::filesystem::temp_directory_path() / "party-bench-windowed-menu";
-  std::filesystem::remove_all(data);
-  const pid_t game = launch({(self / "party").string(), "play", "--window", "1280x720", "--seed", "1", "--data-dir",
-                             data.string()},
-                            {"DISPLAY=:" + std::string(number, std::strcspn(number, "\n")), "SDL_AUDIODRIVER=dummy"});
-  std::this_thread::sleep_for(std::chrono::seconds(4));  // started, settled in the menu
-  const long from = processTicks(game);
-  const auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  const long to = processTicks(game);
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  stopChild(game);
-  stopChild(xvfb);
-  if (from < 0 || to < from) return error = "the game did not keep running", std::nullopt;
-  return static_cast<double>(to - from) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)) / wall;
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  return rate;
 }
 
-void ui_menu_process_ms_per_s(benchmark::State& state) {
-  std::optional<double> ms;
-  std::string error;
-  for (auto _ : state) ms = windowedMenuMsPerSecond(error);
-  if (!ms) return state.SkipWithError(error.c_str());
-  bench::setFigure(state, *ms, "ms/s",
-                   "at most 1500; the idle main menu, the whole process in a 1280x720 window under Xvfb");
-}
-BENCHMARK(ui_menu_process_ms_per_s)->Name("ui.menu_process_ms_per_s")->Iterations(1);
+// Both figures of one measurement.
+const bool kMenuFigures = [] {
+  auto measured = std::make_shared<std::optional<std::optional<MenuRate>>>();
+  auto error = std::make_shared<std::string>();
+  const auto figure = [=](const char* name, auto set) {
+    benchmark::RegisterBenchmark(name, [=](benchmark::State& state) {
+      for (auto _ : state)
+        if (!*measured) *measured = windowedMenu(*error);
+      if (!**measured) return state.SkipWithError(error->c_str());
+      set(state, ***measured);
+    })->Iterations(1);
+  };
+  figure("ui.menu_process_ms_per_s", [](benchmark::State& s, const MenuRate& r) {
+    bench::setFigure(s, r.cpuMsPerSecond, "ms/s",
+                     "at most 1500; the idle main menu, the whole process in a 1280x720 window under Xvfb");
+  });
+  figure("ui.menu_process_fps", [](benchmark::State& s, const MenuRate& r) {
+    bench::setFigure(s, r.framesPerSecond, "fps", "60; the same menu, the same run");
+  });
+  return true;
+}();
 
 void ui_menu_main_thread_ms_per_s_minimised(benchmark::State& state) {
   for (auto _ : state) bench::setFigure(state, minimisedMenuCpuMsPerSecond(), "ms/s", "under 5, minimised");
