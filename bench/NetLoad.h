@@ -47,9 +47,9 @@ struct Capacity {
   bool bounded = false;  // the search ran out of time before it had narrowed the gap
 };
 
-// The most rooms of four held with relay p99 at most 2 ms and nothing lost: doubling, then halving
-// the gap to a tenth, within the given seconds.
-Capacity roomCapacity(RelayKind kind, const RelaySetup& setup = {}, double budgetSeconds = 60);
+// The most rooms of four held with relay p99 at most 2 ms and nothing lost: doubling from the
+// first count, then halving the gap to a tenth, within the given seconds.
+Capacity roomCapacity(RelayKind kind, const RelaySetup& setup = {}, double budgetSeconds = 45, int firstRooms = 25);
 
 // The cores of this machine from first to first + count, wrapped; for pinning a process.
 std::vector<int> cores(int first, int count);

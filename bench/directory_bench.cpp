@@ -92,8 +92,8 @@ void net_rooms_two_processes(benchmark::State& state) {
     pair.processes = 2;
     pair.directory = redis.url();
     pair.cores.push_back(bench::cores(half, half));
-    const bench::Capacity one = bench::roomCapacity(bench::RelayKind::Rooms, alone, 90);
-    const bench::Capacity two = bench::roomCapacity(bench::RelayKind::Rooms, pair, 90);
+    const bench::Capacity one = bench::roomCapacity(bench::RelayKind::Rooms, alone);
+    const bench::Capacity two = bench::roomCapacity(bench::RelayKind::Rooms, pair);
     std::printf("net.rooms_two_processes: two processes on one Redis, %d cores each, %d rooms%s; one process %d "
                 "rooms%s\n",
                 half, two.rooms, two.bounded ? " (search out of time)" : "", one.rooms,

@@ -438,7 +438,7 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
   return result;
 }
 
-Capacity roomCapacity(RelayKind kind, const RelaySetup& setup, double budgetSeconds) {
+Capacity roomCapacity(RelayKind kind, const RelaySetup& setup, double budgetSeconds, int firstRooms) {
   const std::int64_t until = nowUs() + static_cast<std::int64_t>(budgetSeconds * 1e6);
   Capacity found;
   // Other work on the machine only adds latency, so a load that fails is tried once more while
@@ -455,7 +455,7 @@ Capacity roomCapacity(RelayKind kind, const RelaySetup& setup, double budgetSeco
     return false;
   };
   auto spent = [&] { return nowUs() >= until && (found.bounded = true); };
-  int bad = 25;
+  int bad = firstRooms;
   while (bad <= kMaxRooms && !spent() && holds(bad)) found.rooms = bad, bad *= 2;
   while (bad - found.rooms > std::max(5, found.rooms / 10) && !spent()) {
     const int mid = (found.rooms + bad) / 2;
