@@ -49,7 +49,7 @@ struct Capacity {
 
 // The most rooms of four held with relay p99 at most 2 ms and nothing lost: doubling from the
 // first count, then halving the gap to a tenth, within the given seconds.
-Capacity roomCapacity(RelayKind kind, const RelaySetup& setup = {}, double budgetSeconds = 45, int firstRooms = 25);
+Capacity roomCapacity(RelayKind kind, const RelaySetup& setup = {}, double budgetSeconds = 30, int firstRooms = 25);
 
 // The cores of this machine from first to first + count, wrapped; for pinning a process.
 std::vector<int> cores(int first, int count);

@@ -231,7 +231,7 @@ void net_rooms_per_process(benchmark::State& state) {
   for (auto _ : state) {
     bench::RelaySetup setup;
     setup.shards = rooms::defaultShards();
-    c = bench::roomCapacity(bench::RelayKind::Rooms, setup, 60, 200);
+    c = bench::roomCapacity(bench::RelayKind::Rooms, setup, 45, 200);
     std::printf("net.rooms_per_process: %s with %d game servers\n", capacityText(c).c_str(), setup.shards);
   }
   bench::setFigure(state, c.rooms, "rooms", "at least 4000 of four at 20 Hz; p99 at most 2 ms with nothing lost");

@@ -441,18 +441,14 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
 Capacity roomCapacity(RelayKind kind, const RelaySetup& setup, double budgetSeconds, int firstRooms) {
   const std::int64_t until = nowUs() + static_cast<std::int64_t>(budgetSeconds * 1e6);
   Capacity found;
-  // Other work on the machine only adds latency, so a load that fails is tried once more while
-  // there is time.
+  // Other work on the machine only adds latency: a busy machine gives a lower count, not a wrong
+  // one, so each count is tried once and the time goes to narrowing the gap.
   auto holds = [&](int rooms) {
-    for (int attempt = 0; attempt < 2 && nowUs() < until; ++attempt) {
-      const LoadResult r = runRelayLoad(kind, rooms, 3.0, setup);
-      std::fprintf(stderr, "  %s x%d, %d shard(s), %d rooms: p99 %.2f ms, %llu of %llu ticks\n",
-                   kind == RelayKind::Rooms ? "room server" : "bare ENet forwarder", setup.processes, setup.shards,
-                   rooms, r.p99Ms, static_cast<unsigned long long>(r.received),
-                   static_cast<unsigned long long>(r.expected));
-      if (r.lossless() && r.p99Ms <= 2.0) return true;
-    }
-    return false;
+    const LoadResult r = runRelayLoad(kind, rooms, 3.0, setup);
+    std::fprintf(stderr, "  %s x%d, %d shard(s), %d rooms: p99 %.2f ms, %llu of %llu ticks\n",
+                 kind == RelayKind::Rooms ? "room server" : "bare ENet forwarder", setup.processes, setup.shards, rooms,
+                 r.p99Ms, static_cast<unsigned long long>(r.received), static_cast<unsigned long long>(r.expected));
+    return r.lossless() && r.p99Ms <= 2.0;
   };
   auto spent = [&] { return nowUs() >= until && (found.bounded = true); };
   int bad = firstRooms;
