@@ -27,8 +27,9 @@ struct RelaySetup {
   int processes = 1;
   std::string directory;  // redis://HOST:PORT with several processes
   int shards = 1;         // game servers per process
-  // The cores each process may run on, by process; none: any.
+  // The cores each process may run on, by process, and those of the load's own threads; none: any.
   std::vector<std::vector<int>> cores;
+  std::vector<int> loadCores;
   // Runs on top of the load, given the first server's port; the latency is measured while it
   // runs, instead of for the given seconds.
   std::function<void(std::uint16_t port)> alongside;

@@ -297,7 +297,8 @@ struct ThreadResult {
   std::uint64_t received = 0, sent = 0;
 };
 
-void loadThread(Shared& s, int firstRoom, int rooms, ThreadResult& out) {
+void loadThread(Shared& s, const std::vector<int>& cores, int firstRoom, int rooms, ThreadResult& out) {
+  if (!cores.empty()) pin(cores);
   // A client leaves the master before it connects to its game server: one peer each, and a few
   // more for handshakes started again.
   ENetHost* host = enet_host_create(nullptr, static_cast<std::size_t>(rooms) * 4 + 64, 2, 0, 0);
@@ -402,7 +403,8 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
   std::vector<std::thread> pool;
   for (int t = 0, first = 0; t < threads; ++t) {
     const int n = rooms / threads + (t < rooms % threads ? 1 : 0);
-    pool.emplace_back(loadThread, std::ref(s), first, n, std::ref(results[static_cast<std::size_t>(t)]));
+    pool.emplace_back(loadThread, std::ref(s), std::cref(setup.loadCores), first, n,
+                      std::ref(results[static_cast<std::size_t>(t)]));
     first += n;
   }
   // Everyone seated (or give up after a while), then a second to settle, then the measurement,
@@ -441,14 +443,18 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
 Capacity roomCapacity(RelayKind kind, const RelaySetup& setup, double budgetSeconds, int firstRooms) {
   const std::int64_t until = nowUs() + static_cast<std::int64_t>(budgetSeconds * 1e6);
   Capacity found;
-  // Other work on the machine only adds latency: a busy machine gives a lower count, not a wrong
-  // one, so each count is tried once and the time goes to narrowing the gap.
+  // Other work on the machine only adds latency, so a count that fails is tried once more while
+  // there is time: one stall of the machine would otherwise end the doubling.
   auto holds = [&](int rooms) {
-    const LoadResult r = runRelayLoad(kind, rooms, 3.0, setup);
-    std::fprintf(stderr, "  %s x%d, %d shard(s), %d rooms: p99 %.2f ms, %llu of %llu ticks\n",
-                 kind == RelayKind::Rooms ? "room server" : "bare ENet forwarder", setup.processes, setup.shards, rooms,
-                 r.p99Ms, static_cast<unsigned long long>(r.received), static_cast<unsigned long long>(r.expected));
-    return r.lossless() && r.p99Ms <= 2.0;
+    for (int attempt = 0; attempt < 2 && nowUs() < until; ++attempt) {
+      const LoadResult r = runRelayLoad(kind, rooms, 3.0, setup);
+      std::fprintf(stderr, "  %s x%d, %d shard(s), %d rooms: p99 %.2f ms, %llu of %llu ticks\n",
+                   kind == RelayKind::Rooms ? "room server" : "bare ENet forwarder", setup.processes, setup.shards,
+                   rooms, r.p99Ms, static_cast<unsigned long long>(r.received),
+                   static_cast<unsigned long long>(r.expected));
+      if (r.lossless() && r.p99Ms <= 2.0) return true;
+    }
+    return false;
   };
   auto spent = [&] { return nowUs() >= until && (found.bounded = true); };
   int bad = firstRooms;
