@@ -23,7 +23,7 @@ namespace {
 struct RoomsOptions {
   std::string bind = "127.0.0.1";
   int port = rooms::kDefaultPort;
-  int shards = 1;
+  int shards = 0;  // one per core, less the master's
   std::string directory;
   std::string advertise;
   std::string keys;
@@ -57,7 +57,7 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
   rooms::RoomServiceOptions options;
   options.bind = o.bind;
   options.port = static_cast<std::uint16_t>(o.port);
-  options.shards = o.shards;
+  options.shards = o.shards > 0 ? o.shards : rooms::defaultShards();
   options.directory = o.directory;
   options.advertise = o.advertise;
   options.metrics = &registry;
@@ -78,7 +78,7 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
     gamePorts += (gamePorts.empty() ? "" : " ") + std::to_string(port);
   // The game servers' ports go on a line of their own: a firewall must let them through too.
   std::printf("rooms: master on %s:%u, %d game server(s), rooms %s; Ctrl-C stops\n", o.bind.c_str(),
-              unsigned(service.port()), o.shards,
+              unsigned(service.port()), options.shards,
               o.directory.empty() ? "in memory" : ("shared on " + o.directory).c_str());
   std::printf("rooms: game server ports %s\n", gamePorts.c_str());
   std::fflush(stdout);
@@ -102,8 +102,9 @@ void addRooms(CLI::App& app, Common& common) {
   sub->add_option("--bind", opts->bind, "Address to listen on (0.0.0.0 for every interface)");
   sub->add_option("--port", opts->port, "UDP port of the master endpoint; game servers take free ports")
       ->check(CLI::Range(0, 65535));
-  sub->add_option("--shards", opts->shards, "Game-server shards, one thread and ENet host each")
-      ->check(CLI::Range(1, 64));
+  sub->add_option("--shards", opts->shards,
+                  "Game-server shards, one thread and ENet host each (default: one per core, less one for the master)")
+      ->check(CLI::Range(1, rooms::kMaxShards));
   sub->add_option("--directory", opts->directory,
                   "Share the lobby with every room server on this Redis: redis://HOST:PORT[/DB] (default: in memory)");
   sub->add_option("--advertise", opts->advertise,

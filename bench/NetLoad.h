@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace party::bench {
 
@@ -25,20 +26,33 @@ struct LoadResult {
 struct RelaySetup {
   int processes = 1;
   std::string directory;  // redis://HOST:PORT with several processes
+  int shards = 1;         // game servers per process
+  // The cores each process may run on, by process, and those of the load's own threads; none: any.
+  std::vector<std::vector<int>> cores;
+  std::vector<int> loadCores;
   // Runs on top of the load, given the first server's port; the latency is measured while it
   // runs, instead of for the given seconds.
   std::function<void(std::uint16_t port)> alongside;
 };
 
-// Where the machine has cores to spare, the load's threads and the real match's clients spin
-// rather than sleep between packets: a sleeping client adds its own wake-up to every tick it
-// times, and on loopback the server's send pays for waking it.
+// Where the machine has cores to spare (eight idle by the load average), the load's threads and
+// the real match's clients spin rather than sleep between packets: a sleeping client adds its own
+// wake-up to every tick it times, and on loopback the server's send pays for waking it. On a busy
+// machine spinning would take the cores the server needs.
 bool spinWhileWaiting();
 
 LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySetup& setup = {});
 
-// The most rooms of four held with relay p99 at most 2 ms and nothing lost: doubling, then halving
-// the gap to a tenth.
-int roomCapacity(RelayKind kind, const RelaySetup& setup = {});
+struct Capacity {
+  int rooms = 0;
+  bool bounded = false;  // the search ran out of time before it had narrowed the gap
+};
+
+// The most rooms of four held with relay p99 at most 2 ms and nothing lost: doubling from the
+// first count, then halving the gap to a tenth, within the given seconds.
+Capacity roomCapacity(RelayKind kind, const RelaySetup& setup = {}, double budgetSeconds = 30, int firstRooms = 25);
+
+// The cores of this machine from first to first + count, wrapped; for pinning a process.
+std::vector<int> cores(int first, int count);
 
 }  // namespace party::bench

@@ -1,12 +1,14 @@
 // The accounts server under load: leaderboard reads over keep-alive connections against 1,000,000
-// accounts in SQLite (the top ten, and the own row of the player ranked in the middle), the same
-// load against a bare route, and accepted wins. With PARTY_BENCH_PG
+// accounts in SQLite (the top ten, cached and not, and the own rows of the players ranked first, in
+// the middle and last), the same load against our HTTP front with a trivial handler, and accepted
+// wins. With PARTY_BENCH_PG
 // set to a PostgreSQL URL, the read figures are taken there too.
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -27,6 +29,7 @@
 #include "bench/Figure.h"
 #include "platform/base/Check.h"
 #include "server/accounts/AccountsServer.h"
+#include "server/accounts/HttpFront.h"
 #include "server/accounts/OpenStore.h"
 #include "server/tickets/MatchTicket.h"
 #include "tests/server/accounts/RawHttp.h"
@@ -44,11 +47,17 @@ constexpr int kWins = 300;
 constexpr int kTurns = 2;
 const std::string kTop10 = "/v1/leaderboard?statistic=Victories&start=0&max=10";
 const std::string kOwnRow = "/v1/leaderboard/me?statistic=Victories";
-// The account ranked in the middle of the list, by the list's own order.
-const char* kMiddle = "SELECT custom_id FROM accounts ORDER BY victories DESC, reached ASC LIMIT 1 OFFSET 500000";
-const char* kFillHistogram =
-    "DELETE FROM win_counts; INSERT INTO win_counts (victories, accounts) "
-    "SELECT victories, COUNT(*) FROM accounts WHERE victories > 0 GROUP BY victories";
+// The own row is read for the players at these places of the list, by the list's own order.
+struct Place {
+  const char* name;
+  int offset;
+};
+constexpr std::array<Place, 3> kPlaces{{{"top", 0}, {"median", kAccounts / 2}, {"last", kAccounts - 1}}};
+std::string rankedAt(const Place& p) {
+  return fmt::format("SELECT custom_id FROM accounts ORDER BY victories DESC, reached ASC LIMIT 1 OFFSET {}", p.offset);
+}
+// Emptied after the accounts are filled in directly: the store fills it again from them on opening.
+const char* kDropRankCounts = "DELETE FROM wins_at_least";
 const accounts::Keys kKeys{"bench-identity-key-0123456789abcdef", "bench-match-key-0123456789abcdef"};
 
 struct Load {
@@ -91,7 +100,7 @@ Load measure(const std::string& url, const std::string& target, const std::strin
 
 // The 1,000,000 accounts, built once into build/bench/ and copied for each run.
 std::filesystem::path cachedDatabase() {
-  const auto file = std::filesystem::path(PARTY_BENCH_OUT).parent_path() / "accounts-1m-v2.sqlite";
+  const auto file = std::filesystem::path(PARTY_BENCH_OUT).parent_path() / "accounts-1m-v3.sqlite";
   if (std::filesystem::exists(file)) return file;
   const auto partial = file.string() + ".partial";
   std::filesystem::remove(partial);
@@ -119,9 +128,10 @@ std::filesystem::path cachedDatabase() {
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
-  sqlite3_exec(db, kFillHistogram, nullptr, nullptr, nullptr);
+  sqlite3_exec(db, kDropRankCounts, nullptr, nullptr, nullptr);
   sqlite3_exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
   sqlite3_close(db);
+  accounts::openStore("sqlite:" + partial, {}, 1);
   std::filesystem::rename(partial, file);
   return file;
 }
@@ -162,45 +172,55 @@ class Lab {
       httplib::Client c(reader_->url());
       topBody_ = c.Get(kTop10, {{"Authorization", "Bearer " + ticket_}})->body;
       reads_ = measure(reader_->url(), kTop10, ticket_);
-      ownRows_ = measure(reader_->url(), kOwnRow, session(reader_->url(), middleOfSqlite()));
     }
     return *reads_;
   }
 
-  const Load& sqliteOwnRows() {
+  const Load& sqliteOwnRows(std::size_t place) {
     sqliteReads();
-    return *ownRows_;
+    std::optional<Load>& load = ownRows_[place];
+    if (!load) load = measure(reader_->url(), kOwnRow, session(reader_->url(), placedInSqlite(kPlaces[place])));
+    return *load;
   }
 
-  // Accounts against a cpp-httplib server with the same threads answering a constant body of the
-  // same size, measured in turns so that a busy machine weighs on both alike: the best of each.
-  double versusBare() {
-    double best = sqliteReads().rps, bestBare = 0;
-    httplib::Server bare;
-    bare.new_task_queue = [] { return new httplib::ThreadPool(16); };
-    bare.set_keep_alive_max_count(100000);
-    bare.set_tcp_nodelay(true);
+  // The server (its page cache on or off) against our own HTTP front with the same workers
+  // answering a constant body of the same size from a trivial handler, measured in turns so that
+  // a busy machine weighs on both alike: the best of each.
+  double versusBare(bool cached) {
+    sqliteReads();  // the top ten's body, whose size the trivial answer copies
+    double best = cached ? reads_->rps : uncachedReads("").rps, bestBare = 0;
+    const std::string url = cached ? reader_->url() : uncachedServer_->url();
+    const std::string& ticket = cached ? ticket_ : uncachedTicket_;
+    const accounts::AccountsSettings settings;
     const std::string body(topBody_.size(), 'x');
-    bare.Get("/v1/leaderboard",
-             [&body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
-    const int port = bare.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { bare.listen_after_bind(); });
-    while (!bare.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    accounts::HttpFront bare(settings.connections, 1 << 16, settings.threads,
+                             {[](const accounts::HttpRequest&) { return std::optional<accounts::HttpResponse>(); },
+                              [&body](const accounts::HttpRequest&) {
+                                accounts::HttpResponse res;
+                                res.contentType = "application/json";
+                                res.body = body;
+                                return res;
+                              }});
+    check(static_cast<bool>(bare.listen("127.0.0.1", 0)), "the trivial HTTP front starts");
     for (int turn = 0; turn < kTurns; ++turn) {
-      bestBare = std::max(bestBare, measure(fmt::format("http://127.0.0.1:{}", port), kTop10, "x").rps);
-      if (turn + 1 < kTurns) best = std::max(best, measure(reader_->url(), kTop10, ticket_).rps);
+      bestBare = std::max(bestBare, measure(fmt::format("http://127.0.0.1:{}", bare.port()), kTop10, "x").rps);
+      if (turn + 1 < kTurns) best = std::max(best, measure(url, kTop10, ticket).rps);
     }
     bare.stop();
-    serving.join();
     return bestBare > 0 ? best / bestBare : 0;
   }
 
   // The same reads with the page cache off: every request goes to the database.
-  Load uncachedReads(const std::string& db) {
-    auto server = serve(db, false);
-    if (!db.empty()) seedPostgres(db.c_str());
-    const std::string ticket = session(server->url(), freshUser("reader"));
-    return measure(server->url(), kTop10, ticket);
+  const Load& uncachedReads(const std::string& db) {
+    std::optional<Load>& load = db.empty() ? uncached_ : pgUncached_;
+    if (!load) {
+      auto server = serve(db, false);
+      if (!db.empty()) seedPostgres(db.c_str());
+      const std::string ticket = session(server->url(), freshUser("reader"));
+      load = measure(server->url(), kTop10, ticket);
+      if (db.empty()) uncachedServer_ = std::move(server), uncachedTicket_ = ticket;
+    }
+    return *load;
   }
 
   // The usual reads while 16 connections send their heads a byte a second and 16 kept-alive clients
@@ -243,24 +263,29 @@ class Lab {
       seedPostgres(url);
       const std::string ticket = session(server->url(), freshUser("reader"));
       pgReads_ = measure(server->url(), kTop10, ticket);
-      pgOwnRows_ = measure(server->url(), kOwnRow, session(server->url(), middleOfPostgres(url)));
     }
     return pgReads_;
   }
 
-  std::optional<Load> postgresOwnRows() {
-    postgresReads();
-    return pgOwnRows_;
+  std::optional<Load> postgresOwnRows(std::size_t place) {
+    const char* url = std::getenv("PARTY_BENCH_PG");
+    if (!url) return std::nullopt;
+    if (!pgOwnRows_[place]) {
+      auto server = serve(url);
+      seedPostgres(url);
+      pgOwnRows_[place] = measure(server->url(), kOwnRow, session(server->url(), placedInPostgres(url, kPlaces[place])));
+    }
+    return pgOwnRows_[place];
   }
 
-  // The store's own cost of an own row, without HTTP: the middle player's, on a copy of the database.
-  static void ownRowQuery(benchmark::State& state) {
+  // The store's own cost of an own row, without HTTP, on a copy of the database.
+  static void ownRowQuery(benchmark::State& state, std::size_t place) {
     const auto dir = std::filesystem::temp_directory_path() / fmt::format("party-own-row-{}", ::getpid());
     std::filesystem::create_directories(dir);
     std::filesystem::copy_file(cachedDatabase(), dir / "accounts.sqlite", std::filesystem::copy_options::overwrite_existing);
     {
       const auto store = accounts::openStore("", dir, 1);
-      const std::int64_t id = store->account(middleOfSqlite()).value().id;
+      const std::int64_t id = store->account(placedInSqlite(kPlaces[place])).value().id;
       for (auto _ : state) benchmark::DoNotOptimize(store->ownEntry(id));
     }
     std::filesystem::remove_all(dir);
@@ -268,6 +293,7 @@ class Lab {
 
   ~Lab() {
     reader_.reset();
+    uncachedServer_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -275,22 +301,22 @@ class Lab {
  private:
   std::filesystem::path dir_ =
       std::filesystem::temp_directory_path() / fmt::format("party-accounts-bench-{}", ::getpid());
-  static std::string middleOfSqlite() {
+  static std::string placedInSqlite(const Place& place) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(cachedDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, kMiddle, -1, &query, nullptr);
-    check(sqlite3_step(query) == SQLITE_ROW, "the benchmark's database has a middle account");
+    sqlite3_prepare_v2(db, rankedAt(place).c_str(), -1, &query, nullptr);
+    check(sqlite3_step(query) == SQLITE_ROW, "the benchmark's database has an account at each place");
     std::string name(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
     sqlite3_finalize(query);
     sqlite3_close(db);
     return name;
   }
 
-  static std::string middleOfPostgres(const char* url) {
+  static std::string placedInPostgres(const char* url, const Place& place) {
     PGconn* c = PQconnectdb(url);
-    PGresult* r = PQexec(c, kMiddle);
-    check(PQntuples(r) == 1, "the benchmark's database has a middle account");
+    PGresult* r = PQexec(c, rankedAt(place).c_str());
+    check(PQntuples(r) == 1, "the benchmark's database has an account at each place");
     std::string name = PQgetvalue(r, 0, 0);
     PQclear(r);
     // The database outlives the run, and with it the device key of the last run's sign-in.
@@ -310,14 +336,18 @@ class Lab {
                      "floor(power(1 - random(), -0.7)), i FROM generate_series(1, 1000000) i "
                      "ON CONFLICT DO NOTHING; ANALYZE accounts"));
     PQclear(seeded);
-    PQclear(PQexec(c, kFillHistogram));
+    PQclear(PQexec(c, kDropRankCounts));
     PQfinish(c);
+    accounts::openStore(url, {}, 1);
   }
 
   int runs_ = 0;
   std::unique_ptr<accounts::AccountsServer> reader_;
   std::string ticket_;
-  std::optional<Load> reads_, pgReads_, ownRows_, pgOwnRows_;
+  std::optional<Load> reads_, pgReads_, uncached_, pgUncached_;
+  std::array<std::optional<Load>, kPlaces.size()> ownRows_, pgOwnRows_;
+  std::unique_ptr<accounts::AccountsServer> uncachedServer_;
+  std::string uncachedTicket_;
   std::string topBody_;
 };
 
@@ -335,14 +365,34 @@ const bool registered = [] {
   });
   figure("accounts.top10_p99_ms", lab,
          [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.sqliteReads().p99Ms, "ms", "at most 5"); });
-  figure("accounts.own_row_p99_ms", lab, [](benchmark::State& s, Lab& l) {
-    bench::setFigure(s, l.sqliteOwnRows().p99Ms, "ms", "at most 5; the player ranked in the middle, same run");
+  for (std::size_t place = 0; place < kPlaces.size(); ++place) {
+    const std::string at = std::string(".") + kPlaces[place].name;
+    figure(("accounts.own_row_p99_ms" + at).c_str(), lab, [place](benchmark::State& s, Lab& l) {
+      bench::setFigure(s, l.sqliteOwnRows(place).p99Ms, "ms", "at most 5");
+    });
+    figure(("accounts.own_row_rps" + at).c_str(), lab, [place](benchmark::State& s, Lab& l) {
+      bench::setFigure(s, l.sqliteOwnRows(place).rps, "req/s", "8 keep-alive connections, 1,000,000 accounts");
+    });
+    benchmark::RegisterBenchmark(("accounts.own_row_query." + std::string(kPlaces[place].name) + "_us").c_str(),
+                                 &Lab::ownRowQuery, place)
+        ->Unit(benchmark::kMicrosecond);
+    figure(("accounts.pg_own_row_p99_ms" + at).c_str(), lab, [place](benchmark::State& s, Lab& l) {
+      const auto load = l.postgresOwnRows(place);
+      if (!load) return s.SkipWithError("set PARTY_BENCH_PG to a PostgreSQL URL to measure it");
+      bench::setFigure(s, load->p99Ms, "ms", "at most 5");
+    });
+  }
+  figure("accounts.top10_vs_bare", lab, [](benchmark::State& s, Lab& l) {
+    bench::setFigure(s, l.versusBare(true), "ratio", "at least 0.7; against our own HTTP front with a trivial handler");
   });
-  benchmark::RegisterBenchmark("accounts.own_row_query_us", &Lab::ownRowQuery)->Unit(benchmark::kMicrosecond);
-  figure("accounts.top10_vs_bare", lab,
-         [](benchmark::State& s, Lab& l) { bench::setFigure(s, l.versusBare(), "ratio", "at least 0.7"); });
+  figure("accounts.top10_uncached_vs_bare", lab, [](benchmark::State& s, Lab& l) {
+    bench::setFigure(s, l.versusBare(false), "ratio", "page cache off, against the same trivial handler");
+  });
+  figure("accounts.top10_uncached_rps", lab, [](benchmark::State& s, Lab& l) {
+    bench::setFigure(s, l.uncachedReads("").rps, "req/s", "page cache off: every read from SQLite");
+  });
   figure("accounts.top10_uncached_p99_ms", lab, [](benchmark::State& s, Lab& l) {
-    bench::setFigure(s, l.uncachedReads("").p99Ms, "ms", "page cache off: every read from SQLite");
+    bench::setFigure(s, l.uncachedReads("").p99Ms, "ms", "at most 5; page cache off: every read from SQLite");
   });
   figure("accounts.read_p99_ms_under_slow_clients", lab, [](benchmark::State& s, Lab& l) {
     bench::setFigure(s, l.p99UnderSlowClients(), "ms", "16 slow and 16 kept-alive clients beside the reads");
@@ -358,11 +408,6 @@ const bool registered = [] {
     const auto load = l.postgresReads();
     if (!load) return s.SkipWithError("set PARTY_BENCH_PG to a PostgreSQL URL to measure it");
     bench::setFigure(s, load->p99Ms, "ms", "at most 5");
-  });
-  figure("accounts.pg_own_row_p99_ms", lab, [](benchmark::State& s, Lab& l) {
-    const auto load = l.postgresOwnRows();
-    if (!load) return s.SkipWithError("set PARTY_BENCH_PG to a PostgreSQL URL to measure it");
-    bench::setFigure(s, load->p99Ms, "ms", "at most 5; the player ranked in the middle");
   });
   figure("accounts.pg_top10_uncached_p99_ms", lab, [](benchmark::State& s, Lab& l) {
     const char* url = std::getenv("PARTY_BENCH_PG");

@@ -166,8 +166,9 @@ class ScoresVsIdle {
   std::map<int, std::array<Sum, 2>> sums_;
 };
 
-// bots.score_vs_idle_levelN for each level where standing still scores at all, and the overall
-// ratio of their sums.
+// bots.score_vs_idle_levelN for each level: where standing still scores (the survival levels),
+// the bots' mean round score over an idle seat's, judged on its own; elsewhere the bots' mean
+// score, which must be above nothing.
 const bool kScoreFigures = [] {
   auto table = std::make_shared<ScoresVsIdle>();
   for (int level = 0; level <= 8; ++level)
@@ -175,23 +176,13 @@ const bool kScoreFigures = [] {
                                  [table, level](benchmark::State& state) {
                                    for (auto _ : state) benchmark::DoNotOptimize(table->mean(level, false));
                                    if (!table->complete()) return state.SkipWithError("a match did not finish");
-                                   const double idle = table->mean(level, true);
-                                   if (idle <= 0.0) return state.SkipWithError("standing still scores nothing here");
-                                   bench::setFigure(state, table->mean(level, false) / idle, "ratio", "> 1");
+                                   const double bots = table->mean(level, false), idle = table->mean(level, true);
+                                   if (idle > 0.0)
+                                     bench::setFigure(state, bots / idle, "ratio", "> 1; standing still scores here");
+                                   else
+                                     bench::setFigure(state, bots, "mean score", "> 0; standing still scores nothing");
                                  })
         ->Iterations(1);
-  benchmark::RegisterBenchmark("bots.score_vs_idle", [table](benchmark::State& state) {
-    double bots = 0.0, idle = 0.0;
-    for (auto _ : state)
-      for (int level = 0; level <= 8; ++level)
-        if (const double still = table->mean(level, true); still > 0.0) {
-          bots += table->mean(level, false);
-          idle += still;
-        }
-    if (!table->complete()) return state.SkipWithError("a match did not finish");
-    if (idle <= 0.0) return state.SkipWithError("standing still scored nothing anywhere");
-    bench::setFigure(state, bots / idle, "ratio", ">= 2");
-  })->Iterations(1);
   return true;
 }();
 

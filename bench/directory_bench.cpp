@@ -168,15 +168,34 @@ BENCHMARK(net_directory_joins_per_second)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// Two processes on one Redis, each pinned to its own half of the cores with a game server per
+// core of it, against one process alone on one half; the load's threads have cores of their own,
+// or the second process would share them with the load and time the load's waits.
+constexpr int kLoadCores = 3;
+
 void net_rooms_two_processes(benchmark::State& state) {
   bench::RedisServer redis;
   if (const std::string error = redis.start(); !error.empty()) return state.SkipWithError(error.c_str());
   double ratio = 0;
   for (auto _ : state) {
-    const int one = bench::roomCapacity(bench::RelayKind::Rooms);
-    const int two = bench::roomCapacity(bench::RelayKind::Rooms, {2, redis.url(), {}});
-    std::printf("net.rooms_two_processes: two processes on one Redis %d rooms, one process %d rooms\n", two, one);
-    ratio = one > 0 ? double(two) / one : 0;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int half = std::max(2, (cores - kLoadCores) / 2);
+    bench::RelaySetup alone;
+    alone.shards = half - 1;
+    alone.cores = {bench::cores(0, half)};
+    alone.loadCores = bench::cores(2 * half, kLoadCores);
+    bench::RelaySetup pair = alone;
+    pair.processes = 2;
+    pair.directory = redis.url();
+    pair.cores.push_back(bench::cores(half, half));
+    const bench::Capacity one = bench::roomCapacity(bench::RelayKind::Rooms, alone, 45, 100);
+    const bench::Capacity two = bench::roomCapacity(bench::RelayKind::Rooms, pair, 45, 100);
+    std::printf("net.rooms_two_processes: two processes on one Redis, %d cores each, %d rooms%s; one process %d "
+                "rooms%s\n",
+                half, two.rooms, two.bounded ? " (search out of time)" : "", one.rooms,
+                one.bounded ? " (search out of time)" : "");
+    if (one.rooms == 0) return state.SkipWithError("one process held no load: no baseline");
+    ratio = double(two.rooms) / one.rooms;
   }
   bench::setFigure(state, ratio, "x", "at least 1.8");
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -204,23 +205,50 @@ void net_client_kbps(benchmark::State& state) {
 }
 BENCHMARK(net_client_kbps)->Name("net.client_kbps")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+std::string capacityText(const bench::Capacity& c) {
+  return std::to_string(c.rooms) + " rooms" + (c.bounded ? " (the search ran out of time)" : "");
+}
+
+// Both relays on one thread: the room server with one game server, against a bare forwarder that
+// sends what each batch of events brings in one flush, as a fair one would.
 void net_rooms_vs_raw(benchmark::State& state) {
   double ratio = 0;
   for (auto _ : state) {
-    const int raw = bench::roomCapacity(bench::RelayKind::BareEnet);
-    const int ours = bench::roomCapacity(bench::RelayKind::Rooms);
-    std::printf("net.rooms_vs_raw: room server %d rooms, bare ENet forwarder %d rooms\n", ours, raw);
-    ratio = raw > 0 ? double(ours) / raw : 0;
+    const bench::Capacity raw = bench::roomCapacity(bench::RelayKind::BareEnet);
+    const bench::Capacity ours = bench::roomCapacity(bench::RelayKind::Rooms);
+    std::printf("net.rooms_vs_raw: room server %s, bare ENet forwarder %s\n", capacityText(ours).c_str(),
+                capacityText(raw).c_str());
+    if (raw.rooms == 0) return state.SkipWithError("the bare forwarder held no load: no baseline");
+    ratio = double(ours.rooms) / raw.rooms;
   }
-  bench::setFigure(state, ratio, "x", "at least 2");
+  bench::setFigure(state, ratio, "x", "at least 2; one thread each, p99 at most 2 ms with nothing lost");
 }
 BENCHMARK(net_rooms_vs_raw)->Name("net.rooms_vs_raw")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One process with a game server per core, leaving the master its own.
+void net_rooms_per_process(benchmark::State& state) {
+  bench::Capacity c;
+  for (auto _ : state) {
+    bench::RelaySetup setup;
+    setup.shards = rooms::defaultShards();
+    c = bench::roomCapacity(bench::RelayKind::Rooms, setup, 45, 200);
+    std::printf("net.rooms_per_process: %s with %d game servers\n", capacityText(c).c_str(), setup.shards);
+  }
+  bench::setFigure(state, c.rooms, "rooms", "at least 4000 of four at 20 Hz; p99 at most 2 ms with nothing lost");
+}
+BENCHMARK(net_rooms_per_process)->Name("net.rooms_per_process")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double p99(std::vector<double> v) {
   if (v.empty()) return 0;
   const std::size_t at = std::min(v.size() - 1, v.size() * 99 / 100);
   std::nth_element(v.begin(), v.begin() + static_cast<long>(at), v.end());
   return v[at];
+}
+
+constexpr double kMostLostPercent = 0.1;
+
+double lostPercent(const bench::LoadResult& r) {
+  return r.expected == 0 ? 100.0 : 100.0 * double(r.expected - std::min(r.received, r.expected)) / double(r.expected);
 }
 
 // The load of 500 rooms, and on top of it one real match of four autoplaying clients, which must
@@ -268,7 +296,12 @@ void loadedFigure(const char* name, std::shared_ptr<LoadedMatch> lab, Fn fn) {
 const bool registered = [] {
   auto lab = std::make_shared<LoadedMatch>();
   loadedFigure("net.relay_p99_ms", lab, [](benchmark::State& s, const LoadedMatch::Run& r) {
-    bench::setFigure(s, r.load.p99Ms, "ms", "at most 2; 500 rooms and a real match on top");
+    // A latency over the ticks that arrived says nothing when many did not.
+    if (lostPercent(r.load) > kMostLostPercent) return s.SkipWithError("more than 0.1 % of the ticks were lost");
+    bench::setFigure(s, r.load.p99Ms, "ms", "at most 2; 500 rooms and a real match on top, 0.1 % lost at most");
+  });
+  loadedFigure("net.relay_lost_percent", lab, [](benchmark::State& s, const LoadedMatch::Run& r) {
+    bench::setFigure(s, lostPercent(r.load), "%", "at most 0.1; of the ticks the relay p99 is measured over");
   });
   loadedFigure("net.relay_match_tick_p99_ms", lab, [](benchmark::State& s, const LoadedMatch::Run& r) {
     bench::setFigure(s, p99(r.match.tickMs), "ms", "within the relay's 2; the real match's ticks, socket to socket");

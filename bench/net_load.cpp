@@ -1,5 +1,6 @@
 #include <enet/enet.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -23,12 +25,17 @@ namespace {
 using namespace party::wire;
 using Clock = std::chrono::steady_clock;
 
+// One load thread's ENet host serves at most 4095 peers.
+constexpr int kRoomsPerThread = 1000;
+constexpr int kMaxRooms = 6400;
+
 std::int64_t nowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
 }
 
 // The bare forwarder: every 4 consecutive connections are a room; a packet on channel 1 goes to
-// the other three, each in a datagram of its own.
+// the other three. What a batch of events queued leaves in one flush, as the room server's does:
+// each flush walks every peer.
 void bareForwarder(ENetHost* host, int readFd) {
   std::vector<ENetPeer*> order;
   ENetEvent e;
@@ -48,12 +55,20 @@ void bareForwarder(ENetHost* host, int readFd) {
         for (std::size_t k = room; k < room + 4 && k < order.size(); ++k) {
           if (k == index) continue;
           enet_peer_send(order[k], 1, enet_packet_create(e.packet->data, e.packet->dataLength, 0));
-          enet_host_flush(host);
         }
         enet_packet_destroy(e.packet);
       }
     }
+    enet_host_flush(host);
   }
+}
+
+// The calling thread, and the threads it starts from now on, run only on these cores.
+void pin(const std::vector<int>& cores) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (const int c : cores) CPU_SET(c, &set);
+  sched_setaffinity(0, sizeof set, &set);
 }
 
 // Runs the server in a child process; the port comes back through a pipe, and closing the other
@@ -63,13 +78,14 @@ struct ServerProcess {
   int stopFd = -1;
   std::uint16_t port = 0;
 
-  bool start(RelayKind kind, const std::string& directory) {
+  bool start(RelayKind kind, const RelaySetup& setup, std::size_t index) {
     int portPipe[2], stopPipe[2];
     if (pipe(portPipe) != 0 || pipe(stopPipe) != 0) return false;
     pid = fork();
     if (pid == 0) {
       close(portPipe[0]);
       close(stopPipe[1]);
+      if (index < setup.cores.size()) pin(setup.cores[index]);
       fcntl(stopPipe[0], F_SETFL, O_NONBLOCK);
       std::uint16_t p = 0;
       if (kind == RelayKind::Rooms) {
@@ -81,7 +97,8 @@ struct ServerProcess {
         o.limits.peersPerAddress = o.limits.peers;
         o.limits.reservationsPerAddress = o.limits.peers;
         o.limits.connectsPerAddressPerSecond = o.limits.peers;
-        o.directory = directory;
+        o.directory = setup.directory;
+        o.shards = setup.shards;
         if (service.start(o)) p = service.port();
         (void)!write(portPipe[1], &p, sizeof p);
         char c;
@@ -136,8 +153,9 @@ struct LoadClient {
   int players = 0;
   double phaseFraction = 0;
   std::int64_t nextSend = 0;
-  std::string game;
+  enet_uint16 gamePort = 0;
   std::string ticket;
+  int retries = 0;  // handshakes started again after a timeout
   std::int64_t retryAt = 0;  // a join that found no room tries again then
   std::int64_t pingAt = 0;   // the server drops a peer that stays silent
 };
@@ -207,10 +225,10 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
     case Phase::Placing:
       if (auto go = decode<GoToRoom>(data)) {
         c.ticket = go->ticket;
-        const auto port = static_cast<enet_uint16>(std::stoi(go->address.substr(go->address.rfind(':') + 1)));
+        c.gamePort = static_cast<enet_uint16>(std::stoi(go->address.substr(go->address.rfind(':') + 1)));
         enet_peer_disconnect_now(c.peer, 0);
         ENetAddress a = c.master;
-        a.port = port;
+        a.port = c.gamePort;
         c.peer = enet_host_connect(host, &a, 2, 0);
         c.peer->data = &c;
         c.phase = Phase::ToGame;
@@ -247,13 +265,44 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
   }
 }
 
+// Under load a connection attempt can time out before the server answers: the client starts
+// again where it was, at the master or at its game server (with its ticket), or as a raw peer.
+void retryHandshake(LoadClient& c, ENetHost* host) {
+  ENetAddress to = c.master;
+  switch (c.phase) {
+    case Phase::ToMaster:
+    case Phase::MasterHello:
+    case Phase::Placing:
+      c.phase = Phase::ToMaster;
+      break;
+    case Phase::ToGame:
+    case Phase::GameHello:
+    case Phase::Entering:
+      to.port = c.gamePort;
+      c.phase = Phase::ToGame;
+      break;
+    case Phase::Raw:
+      if (c.players == 4) return;  // seated: what it misses from now on is loss
+      break;
+    case Phase::InRoom:
+      return;
+  }
+  ++c.retries;
+  c.retryAt = 0;
+  c.peer = enet_host_connect(host, &to, 2, 0);
+  c.peer->data = &c;
+}
+
 struct ThreadResult {
   std::vector<std::uint32_t> latencies;
   std::uint64_t received = 0, sent = 0;
 };
 
-void loadThread(Shared& s, int firstRoom, int rooms, ThreadResult& out) {
-  ENetHost* host = enet_host_create(nullptr, static_cast<std::size_t>(rooms) * 4 * 2 + 8, 2, 0, 0);
+void loadThread(Shared& s, const std::vector<int>& cores, int firstRoom, int rooms, ThreadResult& out) {
+  if (!cores.empty()) pin(cores);
+  // A client leaves the master before it connects to its game server: one peer each, and a few
+  // more for handshakes started again.
+  ENetHost* host = enet_host_create(nullptr, static_cast<std::size_t>(rooms) * 4 + 64, 2, 0, 0);
   if (!host) return;
   std::vector<LoadClient> clients(static_cast<std::size_t>(rooms) * 4);
   for (std::size_t i = 0; i < clients.size(); ++i) {
@@ -288,6 +337,8 @@ void loadThread(Shared& s, int firstRoom, int rooms, ThreadResult& out) {
         } else {
           sendTo(c->peer, Hello{kProtocolVersion, "load"});
         }
+      } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+        if (e.peer == c->peer) retryHandshake(*c, host);
       } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
         const ByteView data(e.packet->data, e.packet->dataLength);
         if (e.channelID == 1)
@@ -328,7 +379,9 @@ void loadThread(Shared& s, int firstRoom, int rooms, ThreadResult& out) {
 }  // namespace
 
 bool spinWhileWaiting() {
-  return std::thread::hardware_concurrency() >= 8;
+  double load = 0;
+  if (getloadavg(&load, 1) != 1) load = 0;
+  return static_cast<double>(std::thread::hardware_concurrency()) - load >= 8.0;
 }
 
 LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySetup& setup) {
@@ -339,24 +392,25 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
   s.kind = kind;
   for (int k = 0; k < setup.processes; ++k) {
     auto& server = group.servers.emplace_back(std::make_unique<ServerProcess>());
-    if (!server->start(kind, setup.directory)) return result;
+    if (!server->start(kind, setup, static_cast<std::size_t>(k))) return result;
     ENetAddress a{};
     enet_address_set_host_ip(&a, "127.0.0.1");
     a.port = server->port;
     s.masters.push_back(a);
   }
   s.stopAt = nowUs() + 120'000'000;
-  const int threads = std::min(4, rooms);
+  const int threads = std::min(rooms, std::max(4, (rooms + kRoomsPerThread - 1) / kRoomsPerThread));
   std::vector<ThreadResult> results(static_cast<std::size_t>(threads));
   std::vector<std::thread> pool;
   for (int t = 0, first = 0; t < threads; ++t) {
     const int n = rooms / threads + (t < rooms % threads ? 1 : 0);
-    pool.emplace_back(loadThread, std::ref(s), first, n, std::ref(results[static_cast<std::size_t>(t)]));
+    pool.emplace_back(loadThread, std::ref(s), std::cref(setup.loadCores), first, n,
+                      std::ref(results[static_cast<std::size_t>(t)]));
     first += n;
   }
   // Everyone seated (or give up after a while), then a second to settle, then the measurement,
   // then half a second for the last ticks to land.
-  const std::int64_t deadline = nowUs() + 60'000'000;
+  const std::int64_t deadline = nowUs() + 30'000'000;
   while (s.seated < rooms * 4 && nowUs() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const bool seated = s.seated >= rooms * 4;
   if (!seated) std::fprintf(stderr, "  only %d of %d load clients were seated\n", s.seated.load(), rooms * 4);
@@ -387,27 +441,40 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
   return result;
 }
 
-// The most rooms of four a relay holds with relay p99 at most 2 ms and nothing lost: doubling,
-// then halving the gap to a tenth.
-int roomCapacity(RelayKind kind, const RelaySetup& setup) {
-  // Other work on the machine only adds latency, so a load that fails is tried once more.
+Capacity roomCapacity(RelayKind kind, const RelaySetup& setup, double budgetSeconds, int firstRooms) {
+  const std::int64_t until = nowUs() + static_cast<std::int64_t>(budgetSeconds * 1e6);
+  Capacity found;
+  // Other work on the machine only adds latency, so a count that fails is tried once more while
+  // there is time: one stall of the machine would otherwise end the doubling.
   auto holds = [&](int rooms) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < 2 && nowUs() < until; ++attempt) {
       const LoadResult r = runRelayLoad(kind, rooms, 3.0, setup);
-      std::fprintf(stderr, "  %s x%d, %d rooms: p99 %.2f ms, %llu of %llu ticks\n",
-                   kind == RelayKind::Rooms ? "room server" : "bare ENet forwarder", setup.processes, rooms, r.p99Ms,
-                   static_cast<unsigned long long>(r.received), static_cast<unsigned long long>(r.expected));
+      std::fprintf(stderr, "  %s x%d, %d shard(s), %d rooms: p99 %.2f ms, %llu of %llu ticks\n",
+                   kind == RelayKind::Rooms ? "room server" : "bare ENet forwarder", setup.processes, setup.shards,
+                   rooms, r.p99Ms, static_cast<unsigned long long>(r.received),
+                   static_cast<unsigned long long>(r.expected));
       if (r.lossless() && r.p99Ms <= 2.0) return true;
     }
     return false;
   };
-  int good = 0, bad = 25;
-  while (bad <= 3200 && holds(bad)) good = bad, bad *= 2;
-  while (bad - good > std::max(5, good / 10)) {
-    const int mid = (good + bad) / 2;
-    (holds(mid) ? good : bad) = mid;
+  auto spent = [&] { return nowUs() >= until && (found.bounded = true); };
+  int bad = firstRooms;
+  while (bad <= kMaxRooms && !spent() && holds(bad)) found.rooms = bad, bad *= 2;
+  while (bad - found.rooms > std::max(5, found.rooms / 10) && !spent()) {
+    const int mid = (found.rooms + bad) / 2;
+    if (holds(mid))
+      found.rooms = mid;
+    else
+      bad = mid;
   }
-  return good;
+  return found;
+}
+
+std::vector<int> cores(int first, int count) {
+  const int n = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<int> out;
+  for (int k = 0; k < count; ++k) out.push_back((first + k) % n);
+  return out;
 }
 
 }  // namespace party::bench

@@ -1,12 +1,13 @@
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -64,15 +65,27 @@ void sim_frame_cpu_us(benchmark::State& state) {
 }
 BENCHMARK(sim_frame_cpu_us)->Name("sim.frame_cpu_us")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // One autoplaying client against three bots over whole matches that play all nine levels,
-// headless with the silent renderer on the virtual clock: the wall time they take, and the CPU
-// of each of the client's frames of play by level.
+// headless with the silent renderer on the virtual clock: the simulated seconds per second of
+// the process's CPU, and by level the CPU of the client's frames of play and the longest frame (wall
+// time) of the level's start, from the end of the round before to a second into its own play.
 class MatchLab {
  public:
+  static constexpr int kStartPlayFrames = 60;
+  struct Level {
+    std::vector<double> playUs;
+    double startMaxUs = 0;
+  };
   struct Run {
-    double realtimeFactor = 0;
-    int busiest = -1;  // the level whose frames cost most at the 99th percentile
-    double medianUs = 0, p99Us = 0;
+    bool ran = false;
+    double simPerCpu = 0;
+    std::map<int, Level> levels;
   };
 
   const Run& run() {
@@ -80,29 +93,42 @@ class MatchLab {
     return *run_;
   }
 
- private:
-  static constexpr std::array<std::array<int, 3>, 3> kMatches{{{3, 0, 7}, {1, 2, 4}, {5, 6, 8}}};
-
   static double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
   }
 
+ private:
+  static constexpr std::array<std::array<int, 3>, 3> kMatches{{{3, 0, 7}, {1, 2, 4}, {5, 6, 8}}};
+
   // False when the match did not end.
-  static bool playMatch(const std::array<int, 3>& levels, std::map<int, std::vector<double>>& frameUs,
-                        double& simulated) {
+  static bool playMatch(const std::array<int, 3>& levels, std::map<int, Level>& byLevel, double& simulated) {
     Simulation::Options o = options(1);
     o.levels.assign(levels.begin(), levels.end());
     Simulation sim(o, wiring::inMemoryRooms());
     Multiplayer& m = sim.match(0);
     const auto& finished = m.object().get<content::MatchRecord>()->finished();
     const double from = sim.seconds();
+    double betweenRoundsMaxUs = 0;
+    int playFrames = 0;
     const auto timed = [&](content::GameClient& c) {
       const bool play = m.RoundInCorso;
-      const int level = m.state().LivelloSel;
       const double cpu = cpuSeconds();
+      const auto start = std::chrono::steady_clock::now();
       c.app->frame();
-      if (play) frameUs[level].push_back((cpuSeconds() - cpu) * 1e6);
+      const double us = (cpuSeconds() - cpu) * 1e6;
+      // A frame waiting for a worker spends no CPU, yet the player waits.
+      const double wallUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      Level& level = byLevel[m.state().LivelloSel];
+      if (play) level.playUs.push_back(us);
+      if (!m.RoundInCorso) {
+        betweenRoundsMaxUs = std::max(betweenRoundsMaxUs, wallUs);
+        playFrames = 0;
+      } else if (playFrames++ < kStartPlayFrames) {
+        level.startMaxUs = std::max({level.startMaxUs, betweenRoundsMaxUs, wallUs});
+        betweenRoundsMaxUs = 0;
+      }
     };
     while (finished.empty() && sim.seconds() < 600.0) sim.step(timed);
     simulated += sim.seconds() - from;
@@ -110,18 +136,13 @@ class MatchLab {
   }
 
   static Run measure() {
-    std::map<int, std::vector<double>> frameUs;
-    double simulated = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (const auto& levels : kMatches)
-      if (!playMatch(levels, frameUs, simulated)) return {};
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Run r;
-    r.realtimeFactor = simulated / wall;
-    for (const auto& [level, us] : frameUs) {
-      const double p99 = percentile(us, 0.99);
-      if (p99 > r.p99Us) r.busiest = level, r.p99Us = p99, r.medianUs = percentile(us, 0.5);
-    }
+    double simulated = 0;
+    const double cpu = processCpuSeconds();
+    for (const auto& levels : kMatches)
+      if (!playMatch(levels, r.levels, simulated)) return {};
+    r.simPerCpu = simulated / (processCpuSeconds() - cpu);
+    r.ran = true;
     return r;
   }
 
@@ -129,11 +150,11 @@ class MatchLab {
 };
 
 template <class Fn>
-void matchFigure(const char* name, std::shared_ptr<MatchLab> lab, Fn fn) {
-  benchmark::RegisterBenchmark(name, [lab, fn](benchmark::State& state) {
+void matchFigure(const std::string& name, std::shared_ptr<MatchLab> lab, Fn fn) {
+  benchmark::RegisterBenchmark(name.c_str(), [lab, fn](benchmark::State& state) {
     for (auto _ : state) {
       const MatchLab::Run& r = lab->run();
-      if (r.busiest < 0) return state.SkipWithError("a match did not end");
+      if (!r.ran) return state.SkipWithError("a match did not end");
       fn(state, r);
     }
   })->Iterations(1);
@@ -141,15 +162,31 @@ void matchFigure(const char* name, std::shared_ptr<MatchLab> lab, Fn fn) {
 
 const bool registered = [] {
   auto lab = std::make_shared<MatchLab>();
-  matchFigure("sim.match_realtime_factor", lab, [](benchmark::State& s, const MatchLab::Run& r) {
-    bench::setFigure(s, r.realtimeFactor, "x", "at least 100; three matches over all nine levels, one client and three bots");
+  matchFigure("sim.simulated_s_per_cpu_s", lab, [](benchmark::State& s, const MatchLab::Run& r) {
+    bench::setFigure(s, r.simPerCpu, "x", "at least 400; three matches over all nine levels, one client and three bots");
   });
-  matchFigure("client.frame_cpu_us_median", lab, [](benchmark::State& s, const MatchLab::Run& r) {
-    bench::setFigure(s, r.medianUs, "us", "a frame of play in level " + std::to_string(r.busiest) + ", the busiest");
-  });
-  matchFigure("client.frame_cpu_us_p99", lab, [](benchmark::State& s, const MatchLab::Run& r) {
-    bench::setFigure(s, r.p99Us, "us", "at most 500; a frame of play in level " + std::to_string(r.busiest) + ", the busiest");
-  });
+  for (int level = 0; level <= 8; ++level) {
+    const std::string suffix = ".level" + std::to_string(level);
+    const auto levelOf = [level](benchmark::State& s, const MatchLab::Run& r) -> const MatchLab::Level* {
+      const auto it = r.levels.find(level);
+      if (it == r.levels.end() || it->second.playUs.empty()) {
+        s.SkipWithError("the level was not played");
+        return nullptr;
+      }
+      return &it->second;
+    };
+    matchFigure("client.frame_cpu_us_median" + suffix, lab, [levelOf](benchmark::State& s, const MatchLab::Run& r) {
+      if (const MatchLab::Level* l = levelOf(s, r)) bench::setFigure(s, MatchLab::percentile(l->playUs, 0.5), "us");
+    });
+    matchFigure("client.frame_cpu_us_p99" + suffix, lab, [levelOf](benchmark::State& s, const MatchLab::Run& r) {
+      if (const MatchLab::Level* l = levelOf(s, r))
+        bench::setFigure(s, MatchLab::percentile(l->playUs, 0.99), "us", "at most 500; a frame of play");
+    });
+    matchFigure("client.level_start_frame_max_us" + suffix, lab, [levelOf](benchmark::State& s, const MatchLab::Run& r) {
+      if (const MatchLab::Level* l = levelOf(s, r))
+        bench::setFigure(s, l->startMaxUs, "us", "at most 8000; wall time, the longest frame from the round before to a second into play");
+    });
+  }
   return true;
 }();
 

@@ -1,7 +1,17 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -61,9 +71,9 @@ double threadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The idle main menu on the wall clock with the silent renderer: the main thread's CPU time per
-// second of running, in the foreground at 60 frames per second or minimised.
-double menuCpuMsPerSecond(bool minimised) {
+// The idle main menu on the wall clock with the silent renderer, minimised: the main thread's CPU
+// time per second of running.
+double minimisedMenuCpuMsPerSecond() {
   content::GameClientOptions o;
   o.app.printLog = false;
   o.app.realClock = true;
@@ -73,7 +83,7 @@ double menuCpuMsPerSecond(bool minimised) {
   App& app = *c.app;
   app.device().setTargetFrameRate(60);
   for (int i = 0; i < 30; ++i) app.frame();  // settled: created, signed out, ads loading
-  app.setPaused(minimised);
+  app.setPaused(true);
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   const double cpuStart = threadCpuSeconds();
@@ -82,13 +92,105 @@ double menuCpuMsPerSecond(bool minimised) {
   return (threadCpuSeconds() - cpuStart) * 1000.0 / wall;
 }
 
-void ui_menu_main_thread_ms_per_s(benchmark::State& state) {
-  for (auto _ : state) bench::setFigure(state, menuCpuMsPerSecond(false), "ms/s", "the idle main menu at 60 fps");
+pid_t launch(std::vector<std::string> args, const std::vector<std::string>& env, int keepFd = -1) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  dup2(null, 2);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
+  execvp(argv[0], argv.data());
+  _exit(127);
 }
-BENCHMARK(ui_menu_main_thread_ms_per_s)->Name("ui.menu_main_thread_ms_per_s")->Iterations(1);
+
+struct Spent {
+  double wallSeconds = 0, cpuSeconds = 0;  // CPU of every thread, the driver's included
+  bool ok = false;
+};
+
+double seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+// The game as a player starts it, in a 1280 x 720 window on the display, until it has drawn the
+// given number of frames of the main menu.
+Spent playMenuFrames(const std::string& display, int frames) {
+  const auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const auto data = std::filesystem::temp_directory_path() / "party-bench-windowed-menu";
+  std::filesystem::remove_all(data);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t game = launch({(self / "party").string(), "play", "--window", "1280x720", "--seed", "1", "--frames",
+                             std::to_string(frames), "--data-dir", data.string()},
+                            {"DISPLAY=:" + display, "SDL_AUDIODRIVER=dummy"});
+  int status = 0;
+  rusage used{};
+  if (wait4(game, &status, 0, &used) != game) return {};
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {wall, seconds(used.ru_utime) + seconds(used.ru_stime), WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+struct MenuRate {
+  double cpuMsPerSecond = 0, framesPerSecond = 0;
+};
+
+// A short run and a long one on a virtual display (Xvfb, drawn by the software renderer): their
+// difference is the idle main menu without the start-up.
+std::optional<MenuRate> windowedMenu(std::string& error) {
+  int display[2];
+  if (pipe(display) != 0) return error = "no pipe", std::nullopt;
+  const pid_t xvfb = launch({"Xvfb", "-displayfd", std::to_string(display[1]), "-screen", "0", "1280x720x24",
+                             "-nolisten", "tcp"},
+                            {}, display[1]);
+  close(display[1]);
+  char number[16] = {};
+  const ssize_t got = read(display[0], number, sizeof number - 1);
+  close(display[0]);
+  std::optional<MenuRate> rate;
+  if (got > 0) {
+    const std::string name(number, std::strcspn(number, "\n"));
+    constexpr int kShort = 120, kLong = 420;
+    const Spent a = playMenuFrames(name, kShort), b = playMenuFrames(name, kLong);
+    const double wall = b.wallSeconds - a.wallSeconds;
+    if (a.ok && b.ok && wall > 0)
+      rate = MenuRate{(b.cpuSeconds - a.cpuSeconds) * 1000.0 / wall, (kLong - kShort) / wall};
+    else
+      error = "the game did not run its frames in the window";
+  } else {
+    error = "Xvfb did not start";
+  }
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  return rate;
+}
+
+// Both figures of one measurement.
+const bool kMenuFigures = [] {
+  auto measured = std::make_shared<std::optional<std::optional<MenuRate>>>();
+  auto error = std::make_shared<std::string>();
+  const auto figure = [=](const char* name, auto set) {
+    benchmark::RegisterBenchmark(name, [=](benchmark::State& state) {
+      for (auto _ : state)
+        if (!*measured) *measured = windowedMenu(*error);
+      if (!**measured) return state.SkipWithError(error->c_str());
+      set(state, ***measured);
+    })->Iterations(1);
+  };
+  figure("ui.menu_process_ms_per_s", [](benchmark::State& s, const MenuRate& r) {
+    bench::setFigure(s, r.cpuMsPerSecond, "ms/s",
+                     "at most 1500; the idle main menu, the whole process in a 1280x720 window under Xvfb");
+  });
+  figure("ui.menu_process_fps", [](benchmark::State& s, const MenuRate& r) {
+    bench::setFigure(s, r.framesPerSecond, "fps", "60; the same menu, the same run");
+  });
+  return true;
+}();
 
 void ui_menu_main_thread_ms_per_s_minimised(benchmark::State& state) {
-  for (auto _ : state) bench::setFigure(state, menuCpuMsPerSecond(true), "ms/s", "under 5, minimised");
+  for (auto _ : state) bench::setFigure(state, minimisedMenuCpuMsPerSecond(), "ms/s", "under 5, minimised");
 }
 BENCHMARK(ui_menu_main_thread_ms_per_s_minimised)->Name("ui.menu_main_thread_ms_per_s_minimised")->Iterations(1);
 

@@ -88,7 +88,8 @@ void buildVariant(Multiplayer& m, SceneObject& root, int k, const LevelLook& loo
               {width / 2, 0, depth});
   waypointsTowardsFinish(variant, maze, k * kWaypointsPerVariant);
   m.Livello1.Camera.emplace_back(&spectatorCamera(variant, {width / 2, 34, depth / 2 - 14}, 68, 0));
-  navigationSurface(variant);
+  // A variant is switched on with the round's first frame, too late to build its navmesh then.
+  navigationSurfaceAhead(variant);
   m.Livello1.TipiLabirinti.emplace_back(&variant);
 }
 

@@ -4,6 +4,8 @@
 #include <glm/trigonometric.hpp>
 
 #include "content/levels/LevelSurface.h"
+#include "platform/app/App.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -103,6 +105,12 @@ SceneObject& spectatorCamera(SceneObject& parent, Vec3 at, float pitchDegrees, f
 
 void navigationSurface(SceneObject& object) {
   object.add<LevelSurface>();
+}
+
+void navigationSurfaceAhead(SceneObject& object) {
+  navigationSurface(object);
+  if (!object.scene().hasApp()) return;
+  if (Navigation* navigation = object.scene().app().find<Navigation>()) navigation->prepare(object);
 }
 
 LevelLook levelLook(const std::string& level, Color floor, Color wall, Color accent) {

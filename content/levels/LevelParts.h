@@ -38,6 +38,8 @@ SceneObject& triggerBox(SceneObject& parent, const std::string& name, const std:
 SceneObject& spectatorCamera(SceneObject& parent, Vec3 at, float pitchDegrees, float yawDegrees);
 // The object's static colliders become a navigation surface whenever it is switched on.
 void navigationSurface(SceneObject& object);
+// The same for a part switched on only as its round starts: its navmesh is built now, on a worker.
+void navigationSurfaceAhead(SceneObject& object);
 
 // The colour scheme of one level.
 struct LevelLook {

@@ -7,10 +7,7 @@ namespace party::content {
 
 void LevelSurface::OnEnable() {
   if (!scene().hasApp()) return;
-  if (Navigation* navigation = app().find<Navigation>()) {
-    navigation->addSurface(object());
-    navigation->invalidate(object());
-  }
+  if (Navigation* navigation = app().find<Navigation>()) navigation->prepare(object());
 }
 
 }  // namespace party::content

@@ -56,7 +56,7 @@ void App::physics(float dt) {
   while (accumulator_ >= time_.fixedDelta && steps < options_.maxPhysicsStepsPerFrame) {
     time_.inPhysicsStep = true;
     scene_->runPendingCreates();
-    scene_->forEachLive([](Component& c) { c.OnPhysicsStep(); });
+    scene_->runHook(Hook::PhysicsStep);
     for (auto& s : services_) s->stepPhysics(time_.fixedDelta);
     time_.inPhysicsStep = false;
     accumulator_ -= time_.fixedDelta;
@@ -96,12 +96,12 @@ void App::frame() {
   physics(dt);
 
   scene_->runPendingCreates();
-  scene_->forEachLive([](Component& c) { c.OnFrame(); });
+  scene_->runHook(Hook::Frame);
 
   for (auto& s : services_) s->animate(dt);
 
   scene_->runPendingCreates();
-  scene_->forEachLive([](Component& c) { c.OnAfterFrame(); });
+  scene_->runHook(Hook::AfterFrame);
 
   for (auto& s : services_) s->sendTicks();
 

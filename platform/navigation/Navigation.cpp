@@ -14,15 +14,25 @@ const Vec3 kSurfaceReach(1.0f, 2.0f, 1.0f);
 
 }  // namespace
 
+Navigation::Built Navigation::build(const TriangleMesh& surface, const NavMeshSettings& settings) {
+  Result<std::unique_ptr<NavMesh>> built = NavMesh::build(surface, settings);
+  if (!built) return {nullptr, built.error()};
+  return {std::move(built).value(), {}};
+}
+
 Navigation::Navigation(App& app, NavMeshSettings settings) : app_(app), settings_(settings) {}
 
-Navigation::~Navigation() = default;
+Navigation::~Navigation() {
+  for (Level& l : levels_) forget(l);
+}
 
 Navigation::Level& Navigation::levelOf(SceneObject& root) {
+  for (Level& l : levels_)
+    if (!l.root) forget(l);
   std::erase_if(levels_, [](const Level& l) { return !l.root; });
   for (Level& l : levels_)
     if (l.root == &root) return l;
-  levels_.push_back({Ref<SceneObject>(&root), false, nullptr});
+  levels_.push_back({Ref<SceneObject>(&root), false, nullptr, {}, {}});
   return levels_.back();
 }
 
@@ -31,15 +41,39 @@ void Navigation::addSurface(SceneObject& levelRoot) {
 }
 
 const NavMesh* Navigation::meshOf(Level& level) {
-  if (!level.built) {
-    level.built = true;
-    Result<std::unique_ptr<NavMesh>> built = NavMesh::build(gatherStaticSurface(*level.root), settings_);
-    if (built)
-      level.mesh = std::move(built).value();
-    else
-      app_.log().write("navmesh of \"" + level.root->name() + "\": " + built.error());
-  }
+  if (level.building.valid())
+    keep(level, level.building.get());
+  else if (!level.built)
+    keep(level, build(gatherStaticSurface(*level.root), settings_));
   return level.mesh.get();
+}
+
+void Navigation::keep(Level& level, Built built) {
+  level.built = true;
+  level.mesh = std::move(built.mesh);
+  if (!level.mesh) app_.log().write("navmesh of \"" + level.root->name() + "\": " + built.error);
+}
+
+// A build on its way is waited for: it reads only its own copy of the surface, but must not
+// outlive the service.
+void Navigation::forget(Level& level) {
+  if (level.building.valid()) level.building.wait();
+  level.building = {};
+  level.built = false;
+  level.mesh.reset();
+  level.from = {};
+}
+
+void Navigation::prepare(SceneObject& levelRoot) {
+  Level& level = levelOf(levelRoot);
+  TriangleMesh surface = gatherStaticSurface(levelRoot);
+  const bool have = level.building.valid() || (level.built && !level.from.indices.empty());
+  if (have && surface.vertices == level.from.vertices && surface.indices == level.from.indices) return;
+  forget(level);
+  level.from = std::move(surface);
+  level.building = std::async(std::launch::async, [surface = level.from, settings = settings_] {
+    return build(surface, settings);
+  });
 }
 
 const NavMesh* Navigation::surface(SceneObject& levelRoot) {
@@ -47,9 +81,7 @@ const NavMesh* Navigation::surface(SceneObject& levelRoot) {
 }
 
 void Navigation::invalidate(SceneObject& levelRoot) {
-  Level& level = levelOf(levelRoot);
-  level.built = false;
-  level.mesh.reset();
+  forget(levelOf(levelRoot));
 }
 
 const NavMesh* Navigation::surfaceAt(const Vec3& point) {

@@ -24,6 +24,7 @@ struct GlState {
 GlRenderer::GlRenderer(GlSurface& surface, const Device& device) : surface_(surface), device_(device) {
   surface_.makeCurrent();
   gl_ = std::make_unique<GlState>(font());
+  software_ = isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
 GlRenderer::~GlRenderer() {
@@ -43,7 +44,8 @@ void GlRenderer::render() {
   if (!surface_.visible()) return;
   surface_.makeCurrent();
   const glm::ivec2 screen = glm::max(screenSize(), glm::ivec2(1));
-  const QualitySettings q = qualitySettings(device_.qualityLevel());
+  const QualitySettings chosen = qualitySettings(device_.qualityLevel());
+  const QualitySettings q = software_ ? forSoftwareRenderer(chosen) : chosen;
   const glm::ivec2 scaled = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * q.resolutionScale)), glm::ivec2(1));
 
   // The 3D view is drawn at the quality's resolution, then stretched over the window.

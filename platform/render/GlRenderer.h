@@ -13,7 +13,8 @@ class GlSurface;
 struct GlState;
 
 // Draws every live camera's view with OpenGL 3.3 core, then the interface, then presents.
-// The quality level picks the 3D image's resolution and the shadows.
+// The quality level picks the 3D image's resolution and the shadows; a software renderer gets
+// less of both.
 class GlRenderer final : public Renderer {
  public:
   GlRenderer(GlSurface& surface, const Device& device);
@@ -35,6 +36,7 @@ class GlRenderer final : public Renderer {
   GlSurface& surface_;
   const Device& device_;
   std::unique_ptr<GlState> gl_;
+  bool software_ = false;  // drawn by the CPU, without a GPU
   bool keepFrames_ = false;
   Image lastFrame_;
 };

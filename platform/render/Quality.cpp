@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace party {
 
@@ -15,6 +16,21 @@ QualitySettings qualitySettings(int level) {
       {1.5f, 4096, true},  // drawn larger and scaled down: smoother edges
   }};
   return kLevels[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(kLevels.size()) - 1))];
+}
+
+QualitySettings forSoftwareRenderer(QualitySettings q) {
+  q.resolutionScale = std::min(q.resolutionScale, 0.5f);
+  q.shadowMapSize = 0;
+  q.softShadows = false;
+  return q;
+}
+
+bool isSoftwareRenderer(const char* name) {
+  if (!name) return false;
+  const std::string_view n(name);
+  for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (n.find(software) != std::string_view::npos) return true;
+  return false;
 }
 
 }  // namespace party

@@ -11,4 +11,11 @@ struct QualitySettings {
 
 QualitySettings qualitySettings(int level);
 
+// Without a GPU every pixel is shaded by the CPU: the 3D image at half size at most (the
+// interface stays sharp), and no shadows.
+QualitySettings forSoftwareRenderer(QualitySettings q);
+
+// Whether an OpenGL renderer name is one that draws on the CPU.
+bool isSoftwareRenderer(const char* name);
+
 }  // namespace party

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/scene/Handle.h"
 #include "platform/scene/Registry.h"
 
@@ -10,6 +12,9 @@ class SceneObject;
 class Collider;
 struct Contact;
 
+// The hooks a frame calls on every live component; the scene keeps a live list for each.
+enum class Hook : std::uint8_t { Frame, AfterFrame, PhysicsStep };
+
 // The base of every behaviour. The engine calls the hooks a component overrides; a disabled
 // component, or one on an inactive object, gets no calls, and none before its OnCreate.
 class Component {
@@ -20,9 +25,10 @@ class Component {
   virtual ~Component() = default;
 
   virtual void OnCreate() {}
-  virtual void OnFrame() {}
-  virtual void OnAfterFrame() {}
-  virtual void OnPhysicsStep() {}
+  // Reached only by components that do not override them: the scene then stops calling them.
+  virtual void OnFrame() { markIdle(Hook::Frame); }
+  virtual void OnAfterFrame() { markIdle(Hook::AfterFrame); }
+  virtual void OnPhysicsStep() { markIdle(Hook::PhysicsStep); }
   virtual void OnContactBegin(const Contact&) {}
   virtual void OnContactStay(const Contact&) {}
   virtual void OnContactEnd(const Contact&) {}
@@ -51,6 +57,10 @@ class Component {
  private:
   friend class Scene;
   friend class SceneObject;
+  friend class LiveList;
+  static constexpr std::uint8_t bit(Hook h) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(h)); }
+  void markIdle(Hook h) { idle_ |= bit(h); }
+
   SceneObject* object_ = nullptr;
   Handle handle_;
   bool enabled_ = true;
@@ -58,6 +68,9 @@ class Component {
   bool removed_ = false;
   bool enableSent_ = false;  // OnEnable delivered without a matching OnDisable
   bool queued_ = false;      // waiting in the scene for its OnCreate
+  std::uint64_t order_ = 0;  // attach order, the order hooks run in
+  std::uint8_t idle_ = 0;    // hooks found not overridden
+  std::uint8_t listed_ = 0;  // the scene's live lists this component is on
 };
 
 }  // namespace party

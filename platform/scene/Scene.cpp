@@ -4,6 +4,8 @@
 
 namespace party {
 
+static_assert(static_cast<std::size_t>(Hook::PhysicsStep) + 1 == Scene::kHooks, "a live list for each hook");
+
 Scene::Scene(App* app, LogSink log) : app_(app), log_(std::move(log)) {}
 
 Scene::~Scene() {
@@ -113,7 +115,7 @@ SceneObject* Scene::spawnFrom(const std::string& name, const Builder& builder, c
 
 void Scene::componentAttached(Component& c) {
   c.handle_ = registry_.components.insert(&c);
-  componentOrder_.push_back(c.handle_);
+  c.order_ = nextOrder_++;
   updateLiveState(c);
 }
 
@@ -127,12 +129,27 @@ void Scene::updateLiveState(Component& c) {
     }
     return;
   }
+  syncLive(c);
   if (couldRun && !c.enableSent_) {
     c.enableSent_ = true;
     c.OnEnable();
   } else if (!couldRun && c.enableSent_) {
     c.enableSent_ = false;
     c.OnDisable();
+  }
+}
+
+void Scene::syncLive(Component& c) {
+  const bool live = c.isLive();
+  for (std::size_t k = 0; k < live_.size(); ++k) {
+    const auto bit = static_cast<std::uint8_t>(1u << k);
+    const bool want = live && (k == kHooks || !(c.idle_ & bit));
+    if (want == static_cast<bool>(c.listed_ & bit)) continue;
+    if (want)
+      live_[k].insert(c);
+    else
+      live_[k].erase(c);
+    c.listed_ ^= bit;
   }
 }
 
@@ -153,9 +170,21 @@ void Scene::runPendingCreates() {
 }
 
 void Scene::forEachLive(const std::function<void(Component&)>& fn) {
-  const auto snapshot = componentOrder_;
-  for (Handle h : snapshot)
-    if (Component* c = registry_.components.resolve(h); c && c->isLive()) fn(*c);
+  live_[kHooks].forEach(nextOrder_, fn);
+}
+
+void Scene::runHook(Hook hook) {
+  const auto k = static_cast<std::size_t>(hook);
+  live_[k].forEach(nextOrder_, [&](Component& c) {
+    check(c.isLive(), "a component on a live list is not live");
+    if (hook == Hook::Frame)
+      c.OnFrame();
+    else if (hook == Hook::AfterFrame)
+      c.OnAfterFrame();
+    else
+      c.OnPhysicsStep();
+    if (c.idle_ & Component::bit(hook)) syncLive(c);
+  });
 }
 
 void Scene::markRemoved(SceneObject& o) {
@@ -170,6 +199,7 @@ void Scene::markRemoved(SceneObject& o) {
     if (c->removed_) continue;
     c->removed_ = true;
     registry_.components.kill(c->handle_);
+    syncLive(*c);
     if (c->enableSent_) {
       c->enableSent_ = false;
       c->OnDisable();
@@ -198,6 +228,7 @@ void Scene::removeComponent(Component& c) {
   if (c.removed_) return;
   c.removed_ = true;
   registry_.components.kill(c.handle_);
+  syncLive(c);
   if (c.enableSent_) {
     c.enableSent_ = false;
     c.OnDisable();
@@ -245,7 +276,6 @@ void Scene::flush() {
       storage_[h.index].reset();
       registry_.objects.release(h);
     }
-    std::erase_if(componentOrder_, [this](Handle h) { return !registry_.components.resolve(h); });
   }
 }
 

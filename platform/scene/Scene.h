@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/scene/LiveList.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateRef.h"
@@ -55,12 +57,17 @@ class Scene {
 
   // Engine side, driven by the App's frame.
   void runPendingCreates();
-  // Calls fn on every live component, over a snapshot taken before the first call.
+  // Calls fn on every component live at its turn, in attach order; components attached during
+  // the walk wait for the next one.
   void forEachLive(const std::function<void(Component&)>& fn);
+  // The same walk calling one hook, over only the components that override it.
+  void runHook(Hook hook);
   void advanceTime(float seconds);
   float time() const { return time_; }
   // Removes what is due, then runs OnRemove and frees what was removed.
   void flush();
+
+  static constexpr std::size_t kHooks = 3;
 
   App& app() const;
   bool hasApp() const { return app_ != nullptr; }
@@ -81,6 +88,8 @@ class Scene {
   void unindexObject(SceneObject& o);
   void componentAttached(Component& c);
   void updateLiveState(Component& c);
+  // Puts the component on, or takes it off, each live list as its state now says.
+  void syncLive(Component& c);
   void markRemoved(SceneObject& o);
   friend class TemplateRef;
   SceneObject* spawnFrom(const std::string& name, const Builder& builder, const Vec3& position, const Quat& rotation,
@@ -90,7 +99,8 @@ class Scene {
   LogSink log_;
   Registry registry_;
   std::vector<std::unique_ptr<SceneObject>> storage_;  // by slot index
-  std::vector<Handle> componentOrder_;
+  std::array<LiveList, kHooks + 1> live_;  // one per hook, then every live component
+  std::uint64_t nextOrder_ = 1;
   std::vector<Handle> pendingCreates_;
   std::vector<SceneObject*> removedObjects_;
   std::vector<Component*> removedComponents_;

@@ -21,17 +21,16 @@ inline constexpr std::array<std::string_view, kQueryCount> kQuerySql = {
     "WHERE s.ticket_hash = $1 AND s.expires_ms > $2",
     "INSERT INTO wins (account_id, match_id) VALUES ($1, $2) RETURNING id",
     "UPDATE accounts SET victories = victories + 1, reached = $1 WHERE id = $2 RETURNING victories",
-    "UPDATE win_counts SET accounts = accounts - 1 WHERE victories = $1",
-    "INSERT INTO win_counts (victories, accounts) VALUES ($1, 1) "
-    "ON CONFLICT (victories) DO UPDATE SET accounts = win_counts.accounts + 1",
+    "INSERT INTO wins_at_least (victories, accounts) VALUES ($1, 1) "
+    "ON CONFLICT (victories) DO UPDATE SET accounts = wins_at_least.accounts + 1",
     "SELECT COALESCE(display_name, ''), victories FROM accounts WHERE victories > 0 "
     "ORDER BY victories DESC, reached ASC LIMIT $1 OFFSET $2",
-    // A rank sums the few rows of the wins histogram above it, never the accounts themselves.
+    // A rank is one row of the accounts at or above each number of wins, whatever the rank.
     "SELECT COALESCE(a.display_name, ''), a.victories, "
-    "(SELECT COALESCE(SUM(c.accounts), 0) FROM win_counts c WHERE c.victories > a.victories) "
+    "COALESCE((SELECT c.accounts FROM wins_at_least c WHERE c.victories = a.victories + 1), 0) "
     "FROM accounts a WHERE a.display_key = $1 AND a.victories > 0",
     "SELECT COALESCE(a.display_name, ''), a.victories, "
-    "(SELECT COALESCE(SUM(c.accounts), 0) FROM win_counts c WHERE c.victories > a.victories) "
+    "COALESCE((SELECT c.accounts FROM wins_at_least c WHERE c.victories = a.victories + 1), 0) "
     "FROM accounts a WHERE a.id = $1",
     "INSERT INTO reporters (match_id, reporter_key) VALUES ($1, $2)",
     "INSERT INTO votes (match_id, reporter_key, named_key) VALUES ($1, $2, $3)",
@@ -64,16 +63,22 @@ CREATE TABLE IF NOT EXISTS accounts (
   reached BIGINT NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS accounts_rank ON accounts (victories DESC, reached ASC);
--- How many accounts hold each number of wins, kept in the transaction of every win.
-CREATE TABLE IF NOT EXISTS win_counts (
+-- How many accounts hold at least each number of wins, from one to the most anyone holds, kept in
+-- the transaction of every win: a win from v to v + 1 adds one to the row of v + 1 alone.
+CREATE TABLE IF NOT EXISTS wins_at_least (
   victories BIGINT PRIMARY KEY,
   accounts BIGINT NOT NULL
 );
--- A database from before the histogram gets it filled once.
-INSERT INTO win_counts (victories, accounts)
-  SELECT victories, COUNT(*) FROM accounts
-  WHERE victories > 0 AND NOT EXISTS (SELECT 1 FROM win_counts) GROUP BY victories
-  ON CONFLICT DO NOTHING;
+-- A database from before it gets it filled once, from the accounts.
+WITH RECURSIVE k (v) AS (
+  SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM wins_at_least)
+  UNION ALL SELECT v + 1 FROM k WHERE v < (SELECT COALESCE(MAX(victories), 0) FROM accounts)
+), held AS (
+  SELECT victories, COUNT(*) AS n FROM accounts WHERE victories > 0 GROUP BY victories
+)
+INSERT INTO wins_at_least (victories, accounts)
+  SELECT k.v, SUM(COALESCE(held.n, 0)) OVER (ORDER BY k.v DESC) FROM k LEFT JOIN held ON held.victories = k.v
+  WHERE true ON CONFLICT DO NOTHING;
 CREATE TABLE IF NOT EXISTS sessions (
   ticket_hash TEXT PRIMARY KEY,
   account_id BIGINT NOT NULL REFERENCES accounts (id),

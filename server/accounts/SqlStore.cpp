@@ -163,9 +163,7 @@ Outcome SqlStore::addWin(std::int64_t account, const std::string& match, const H
     countAgainst(*c, cap);
     // The win's own serial number orders equal values by who reached them first.
     const std::int64_t now = number(c->run(Query::CountWin, {number(rows.at(0)[0]), account}).at(0)[0]);
-    // The histogram rows are taken lowest first, so two wins cannot wait on each other.
-    if (now > 1) c->run(Query::LeaveWinCount, {now - 1});
-    c->run(Query::JoinWinCount, {now});
+    c->run(Query::CountWinAtLeast, {now});
   });
 }
 

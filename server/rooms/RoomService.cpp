@@ -1,5 +1,8 @@
 #include "server/rooms/RoomService.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
 
 #include "server/rooms/EnetAdapter.h"
@@ -18,6 +21,13 @@ struct RoomService::Parts {
   std::vector<std::unique_ptr<EnetAdapter>> adapters;  // [0] is the master's
   std::vector<std::unique_ptr<Endpoint>> endpoints;
 };
+
+int defaultShards() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  return std::clamp(cores - 1, 1, kMaxShards);
+}
 
 RoomService::RoomService() = default;
 RoomService::~RoomService() {

@@ -18,6 +18,10 @@
 namespace party::rooms {
 
 constexpr std::uint16_t kDefaultPort = 7350;
+constexpr int kMaxShards = 64;
+
+// One game server per core this process may run on, leaving the master a core of its own.
+int defaultShards();
 
 struct RoomServiceOptions {
   std::string bind = "127.0.0.1";

@@ -124,8 +124,9 @@ class BadLinkMatch : public ::testing::Test {
  protected:
   void SetUp() override {
     rooms_ = std::make_unique<test::ChildProcess>(
+        // One game server, so that the proxy in front of it carries every room.
         std::vector<std::string>{PARTY_BIN, "rooms", "--bind", kServerHost, "--advertise", kRelayHost, "--port", "0",
-                                 "--data-dir", (dir_.path() / "rooms").string()},
+                                 "--shards", "1", "--data-dir", (dir_.path() / "rooms").string()},
         kQuietChild);
     const std::string master = rooms_->waitFor("rooms: master on ", seconds(60));
     ASSERT_FALSE(master.empty()) << "the room server did not come up:\n" << rooms_->output();

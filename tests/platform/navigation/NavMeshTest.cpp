@@ -97,6 +97,30 @@ TEST_F(NavMeshTest, SurfaceIsCachedPerLevelAndLeavesOutTriggersBodiesAndSwitched
   EXPECT_EQ(navigation().surface(level)->findPath({-5, 0, 0}, {5, 0, 0}).corners.size(), 2u);
 }
 
+// A level switched on again with what stood there before keeps its navmesh; one whose layout
+// changed gets a new one, the same as a build on the spot would give.
+TEST_F(NavMeshTest, APreparedLevelKeepsItsNavmeshUntilItsSurfaceChanges) {
+  SceneObject& level = floorWithWall("Arena", 0);
+  navigation().prepare(level);
+  const NavMesh* first = navigation().surface(level);
+  ASSERT_NE(first, nullptr);
+  EXPECT_GE(first->findPath({-5, 0, 0}, {5, 0, 0}).corners.size(), 3u);
+  navigation().prepare(level);
+  EXPECT_EQ(navigation().surface(level), first) << "the same surface is not built again";
+
+  scene().find("Wall")->setActive(false);
+  navigation().prepare(level);
+  const NavPath straight = navigation().surface(level)->findPath({-5, 0, 0}, {5, 0, 0});
+  EXPECT_EQ(straight.corners.size(), 2u) << "the wall is gone from the new navmesh";
+  navigation().invalidate(level);
+  EXPECT_EQ(navigation().surface(level)->findPath({-5, 0, 0}, {5, 0, 0}).corners, straight.corners);
+
+  SceneObject& empty = scene().create("Empty");
+  navigation().prepare(empty);
+  EXPECT_EQ(navigation().surface(empty), nullptr);
+  EXPECT_TRUE(logged("navmesh of \"Empty\": no static colliders")) << "a prepared build's failure is told too";
+}
+
 // Hexagonal prisms laid edge to edge, as a breaking floor is made, walk as one floor.
 TEST_F(NavMeshTest, HullTilesMakeOneFloorAndARemovedRowCutsIt) {
   SceneObject& level = scene().create("Hexagons");

@@ -186,5 +186,22 @@ TEST(QualityTest, HigherLevelsNeverLookWorse) {
   EXPECT_EQ(qualitySettings(99).shadowMapSize, qualitySettings(5).shadowMapSize);
 }
 
+// A renderer that shades on the CPU is known by its name, and gets at most half the 3D
+// resolution and no shadows whatever level was chosen; a lower level stays as low.
+TEST(QualityTest, ASoftwareRendererIsKnownAndServedCheaply) {
+  for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Gallium 0.4 on SWR"})
+    EXPECT_TRUE(isSoftwareRenderer(name)) << name;
+  for (const char* name : std::initializer_list<const char*>{"AMD Radeon RX 6600 (radeonsi, navi23)",
+                                                             "NVIDIA GeForce GTX 1060/PCIe/SSE2", "", nullptr})
+    EXPECT_FALSE(isSoftwareRenderer(name)) << (name ? name : "no name");
+  for (int level = 0; level < 6; ++level) {
+    const QualitySettings q = forSoftwareRenderer(qualitySettings(level));
+    EXPECT_LE(q.resolutionScale, 0.5f) << level;
+    EXPECT_EQ(q.resolutionScale, std::min(0.5f, qualitySettings(level).resolutionScale)) << level;
+    EXPECT_EQ(q.shadowMapSize, 0) << level;
+    EXPECT_FALSE(q.softShadows) << level;
+  }
+}
+
 }  // namespace
 }  // namespace party

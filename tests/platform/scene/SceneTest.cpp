@@ -245,6 +245,66 @@ TEST(Scene, OnCreateWaitsForActivationAndEnable) {
   EXPECT_EQ(c.frames, 3);
 }
 
+// A frame's walk follows what is live at each component's turn, in attach order, while the
+// components before it switch others on and off, spawn, or come back after a pause.
+TEST(Scene, HooksRunOnWhatIsLiveAtItsTurnInAttachOrder) {
+  struct Log : Component {
+    std::vector<std::string>* log;
+    explicit Log(std::vector<std::string>* l) : log(l) {}
+    void OnFrame() override { log->push_back(object().name()); }
+    void OnAfterFrame() override { log->push_back(object().name() + "+"); }
+  };
+  struct Switcher : Log {
+    using Log::Log;
+    SceneObject* wake = nullptr;
+    SceneObject* sleep = nullptr;
+    void OnFrame() override {
+      Log::OnFrame();
+      if (wake) wake->setActive(true);
+      if (sleep) sleep->setActive(false);
+      scene().create("Spawned").add<Log>(log);
+    }
+  };
+  struct Quiet : Component {  // no frame hooks: never on the frame's lists
+    int* pauses;
+    explicit Quiet(int* p) : pauses(p) {}
+    void OnPause(bool) override { ++*pauses; }
+  };
+  Scene s;
+  std::vector<std::string> log;
+  int pauses = 0;
+  SceneObject& a = s.create("A");
+  SceneObject& b = s.create("B");
+  SceneObject& c = s.create("C");
+  SceneObject& d = s.create("D");
+  b.add<Log>(&log);
+  auto& switcher = a.add<Switcher>(&log);
+  c.add<Log>(&log);
+  d.add<Quiet>(&pauses);
+  auto pass = [&] {
+    log.clear();
+    s.runPendingCreates();
+    s.runHook(Hook::Frame);
+    s.runHook(Hook::AfterFrame);
+  };
+  pass();
+  EXPECT_EQ(log, (std::vector<std::string>{"B", "A", "C", "B+", "A+", "C+"}));
+  c.setActive(false);
+  switcher.wake = &c;   // after A: woken by A, it runs in the same walk
+  switcher.sleep = &b;  // before A: it has run already
+  pass();
+  EXPECT_EQ(log, (std::vector<std::string>{"B", "A", "C", "Spawned", "A+", "C+", "Spawned+"}))
+      << "what A spawns waits for the next creation pass";
+  b.setActive(true);
+  switcher.wake = switcher.sleep = nullptr;
+  pass();
+  EXPECT_EQ(log, (std::vector<std::string>{"B", "A", "C", "Spawned", "Spawned", "B+", "A+", "C+", "Spawned+",
+                                           "Spawned+"}))
+      << "B is back in its own place, before A";
+  s.forEachLive([](Component& x) { x.OnPause(true); });
+  EXPECT_EQ(pauses, 1) << "a component with no frame hooks is still live";
+}
+
 TEST(SceneDeathTest, DereferencingAGoneRefIsACheckedError) {
   Scene s;
   Ref<SceneObject> r = &s.create("X");

@@ -33,9 +33,10 @@ class Wins : public Accounts {
     if (!sessions_.count(reporter)) sessions_[reporter] = sessionFor(reporter);
     return post("/v1/matches/first", {{"match_ticket", matchTicket}, {"first", first}}, sessions_[reporter]).status;
   }
-  // The database as an older server left it: wins counted, no histogram rows.
-  void dropWinCounts() {
-    const char* sql = "DELETE FROM win_counts";
+  // The database as an older server left it: wins counted, no table of the accounts at or above
+  // each number of wins.
+  void dropRankCounts() {
+    const char* sql = "DROP TABLE wins_at_least";
     if (GetParam() == "PostgreSQL") {
       PGconn* c = PQconnectdb(db_.c_str());
       PGresult* r = PQexec(c, sql);
@@ -276,19 +277,27 @@ TEST_P(Wins, AnAccountsWinsStopAtItsCapForTheHourOnEveryServer) {
   }));
 }
 
-// A database whose wins were counted before the histogram existed gets it filled on opening.
-TEST_P(Wins, OwnRowOfWinsCountedBeforeTheHistogram) {
+// A database whose wins were counted before the counts of accounts at or above each number of wins
+// gets them filled on opening, with a row for every count up to the most anyone holds.
+TEST_P(Wins, OwnRowOfWinsCountedBeforeTheRankCounts) {
   std::map<std::string, std::string> t;
-  for (const char* n : {"Ada", "Bob"}) t[n] = player(n);
-  ASSERT_EQ(win(t["Ada"], "Ada", "m1"), 200);
-  ASSERT_EQ(win(t["Ada"], "Ada", "m2"), 200);
-  ASSERT_EQ(win(t["Bob"], "Bob", "m3"), 200);
-  server_.reset();
-  dropWinCounts();
-  restart([](accounts::AccountsSettings&) {});
-  EXPECT_EQ(get("/v1/leaderboard/me?statistic=Victories", t["Bob"]).body["rank"], 2);
+  for (const char* n : {"Ada", "Bob", "Cyd"}) t[n] = player(n);
+  for (const char* m : {"m1", "m2", "m3"}) ASSERT_EQ(win(t["Ada"], "Ada", m), 200);
   ASSERT_EQ(win(t["Bob"], "Bob", "m4"), 200);
-  EXPECT_EQ(get("/v1/leaderboard/me?statistic=Victories", t["Bob"]).body["rank"], 1);
+  server_.reset();
+  dropRankCounts();
+  restart([](accounts::AccountsSettings&) {});
+  const auto rank = [&](const char* n) { return get("/v1/leaderboard/me?statistic=Victories", t[n]).body["rank"]; };
+  EXPECT_EQ(rank("Ada"), 1);
+  EXPECT_EQ(rank("Bob"), 2);
+  ASSERT_EQ(win(t["Bob"], "Bob", "m5"), 200);
+  ASSERT_EQ(win(t["Cyd"], "Cyd", "m6"), 200);
+  EXPECT_EQ(rank("Bob"), 2) << "two wins, below Ada's three";
+  EXPECT_EQ(rank("Cyd"), 3);
+  ASSERT_EQ(win(t["Bob"], "Bob", "m7"), 200);
+  ASSERT_EQ(win(t["Bob"], "Bob", "m8"), 200);
+  EXPECT_EQ(rank("Bob"), 1) << "four wins, past the most the filled rows counted";
+  EXPECT_EQ(rank("Ada"), 2);
 }
 
 TEST_P(Wins, LeaderboardBounds) {
