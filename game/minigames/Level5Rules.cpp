@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Levels.h"
@@ -12,9 +15,14 @@ namespace {
 constexpr float kTick = 2.5f;
 constexpr float kBlastHeight = 0.4f;
 constexpr float kBotWait = 1.0f;
+// The first ticks spare the tiles under and next to the spawn points, so nobody is blown up
+// before taking a step; a neighbour is at most one tile (2.5 m) away on each axis.
+constexpr int kSafeTicks = 2;
+constexpr float kSafeReach = 3.0f;
 
 // Exploding tiles: every 2.5 s one explosion more than the time before, on tiles picked at
-// random (a tile may be picked twice); each tick scores everyone still in.
+// random (a tile may be picked twice), the first ticks away from the spawn points; each tick
+// scores everyone still in.
 class Level5Rules final : public LevelRules {
  public:
   void drawEnd(Multiplayer& m) override {
@@ -54,11 +62,32 @@ class Level5Rules final : public LevelRules {
     lv.BombeAttivabili += 1;
     m.survivorTick();
     if (!m.matchOwner() || lv.Mattonelle.empty()) return;
+    const std::vector<Vec3> tiles = candidates(m);
     for (int n = 0; n < lv.BombeAttivabili; ++n) {
-      const int pick = m.app().random().range(0, static_cast<int>(lv.Mattonelle.size()) - 1);
-      const Vec3 tile = lv.Mattonelle[static_cast<std::size_t>(pick)]->transform().position();
+      const int pick = m.app().random().range(0, static_cast<int>(tiles.size()) - 1);
+      const Vec3 tile = tiles[static_cast<std::size_t>(pick)];
       m.spawnShared("EsplosioneFx", {tile.x, kBlastHeight, tile.z}, tilted());
     }
+  }
+
+  // The tiles this tick may pick: all of them, or in the first ticks those clear of every spawn.
+  static std::vector<Vec3> candidates(Multiplayer& m) {
+    const auto& lv = m.Livello5;
+    std::vector<Vec3> spawns;
+    if (lv.BombeAttivabili <= kSafeTicks && m.Livelli.size() > 5 && m.Livelli[5])
+      for (int slot = 1; slot <= 4; ++slot)
+        if (const SceneObject* s = m.Livelli[5]->findChild("Spawn" + std::to_string(slot)))
+          spawns.push_back(s->transform().position());
+    std::vector<Vec3> all, clear;
+    for (const Ref<SceneObject>& t : lv.Mattonelle) {
+      const Vec3 at = t->transform().position();
+      all.push_back(at);
+      const bool near = std::any_of(spawns.begin(), spawns.end(), [&](const Vec3& s) {
+        return std::abs(at.x - s.x) <= kSafeReach && std::abs(at.z - s.z) <= kSafeReach;
+      });
+      if (!near) clear.push_back(at);
+    }
+    return clear.empty() ? all : clear;
   }
 };
 

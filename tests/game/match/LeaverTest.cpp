@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -176,6 +177,33 @@ TEST_F(OwnerGoneOnTheTiles, TheNextOwnerGoesOnWithTheExplosionsPerTick) {
   ASSERT_GE(next, 0);
   ASSERT_EQ(sim.match(next).phase(), Phase::Play);
   EXPECT_EQ(sim.match(next).Livello5.BombeAttivabili, count);
+}
+
+// The first two ticks (their blasts live until 3.5 s into play) keep off the spawn tiles and
+// their neighbours; the other tiles explode as before.
+TEST_F(OwnerGoneOnTheTiles, TheFirstExplosionsSpareTheSpawnTiles) {
+  ASSERT_TRUE(reach(Phase::Play, 1));
+  Multiplayer& m = sim.match(owner());
+  std::vector<Vec3> spawns;
+  for (int slot = 1; slot <= 4; ++slot) {
+    const SceneObject* spawn = m.Livelli[5]->findChild("Spawn" + std::to_string(slot));
+    ASSERT_NE(spawn, nullptr);
+    spawns.push_back(spawn->transform().position());
+  }
+  std::set<const SceneObject*> seen;
+  int nearSpawn = 0;
+  for (int step = 0; step < 40; ++step) {
+    for (const SceneObject* blast : m.app().scene().findAllWithTag("Esplosione")) {
+      if (!seen.insert(blast).second) continue;
+      const Vec3 at = blast->transform().position();
+      for (const Vec3& s : spawns)
+        if (std::abs(at.x - s.x) < 3.0f && std::abs(at.z - s.z) < 3.0f) ++nearSpawn;  // a tile is 2.5 m
+    }
+    sim.run(0.1);
+  }
+  ASSERT_EQ(m.Livello5.BombeAttivabili, 2);
+  EXPECT_EQ(seen.size(), 3u) << "one explosion, then two, elsewhere";
+  EXPECT_EQ(nearSpawn, 0);
 }
 
 // Its game dies, and the server drops it only after ten silent seconds. Meanwhile the others walk
