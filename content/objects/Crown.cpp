@@ -47,6 +47,10 @@ void buildCrown(SceneObject& root) {
     part(crown, "Perla", PrimitiveMesh::Sphere, metal, out * 0.4f + Vec3(0, 0.65f, 0), Vec3(0.12f));
     part(crown, "Gemma", PrimitiveMesh::Sphere, ruby, out * 0.46f + Vec3(0, 0.12f, 0), Vec3(0.11f));
   }
+  // A golden diamond high over the crown, pulsing: the holder stands out from the far camera too.
+  SceneObject& beacon = part(root, "Faro", PrimitiveMesh::Box, metal, {0, 2.4f, 0}, Vec3(0.6f), {0, 0, 45}).object();
+  beacon.add<Pulse>(Vec3(0.55f), Vec3(0.8f), 0.6f, true);
+  part(root, "Stelo", PrimitiveMesh::Cylinder, metal, {0, 1.6f, 0}, {0.08f, 0.5f, 0.08f});
   // A golden ring on the floor round the holder's feet marks them from anywhere in the arena.
   SceneObject& ring = part(root, "Alone", PrimitiveMesh::Cylinder, metal, {0, kHolderFloor, 0}, {1.9f, 0.02f, 1.9f})
                           .object();
