@@ -282,5 +282,26 @@ TEST_F(PgContacts, NameTextsShowTheSeatOwnersNicknameAndBotSeatsKeepTheirs) {
   }
 }
 
+// A player's name is drawn once, and a change made after the labels were written still
+// reaches every client's label for that slot.
+TEST_F(PgContacts, EveryClientShowsTheSameNameForASlotAfterALateChange) {
+  const int changer = other();
+  const int slot = localSlot(changer);
+  NetClient& net = sim().client(changer).app->get<NetClient>();
+  const auto labelsShow = [&](const std::string& name) {
+    return sim().runUntil(
+        [&] {
+          for (int i = 0; i < 4; ++i)
+            if (match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text != name) return false;
+          return true;
+        },
+        3.0);
+  };
+  EXPECT_EQ(match(changer).NomePg, net.nickname()) << "the name it connected under is the one it keeps";
+  EXPECT_TRUE(labelsShow(net.nickname()));
+  net.setNickname("Giulia");
+  EXPECT_TRUE(labelsShow("Giulia")) << "a late name corrects every label";
+}
+
 }  // namespace
 }  // namespace party
