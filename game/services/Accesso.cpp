@@ -12,7 +12,6 @@ std::string signedOutNickname(Random& random) { return "unknown" + std::to_strin
 SignIn* Accesso::service() const { return app().find<SignIn>(); }
 
 void Accesso::OnCreate() {
-  if (NetClient* net = app().find<NetClient>()) guest_ = net->nickname();
   if (PulsantePlay) PulsantePlay->interactable = false;  // until the first attempt ends
   if (Pulsante) Pulsante->interactable = false;
   if (Avviso) Avviso->object().setActive(false);
@@ -62,6 +61,7 @@ void Accesso::OnAfterFrame() {
 }
 
 const std::string& Accesso::guestName() {
+  if (NetClient* net = app().find<NetClient>(); guest_.empty() && net) guest_ = net->nickname();
   if (guest_.empty()) guest_ = signedOutNickname(app().random());
   return guest_;
 }
