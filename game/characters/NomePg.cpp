@@ -10,8 +10,18 @@ namespace party {
 void NomePg::VisNome() {
   SceneObject* avatar = scene().findWithTag("Pg" + std::to_string(NumPg));
   VistaRete = avatar ? avatar->get<NetworkView>() : nullptr;
+  write();
+}
+
+// A nickname that arrives after the label was first written still corrects it.
+void NomePg::OnAfterFrame() { write(); }
+
+void NomePg::write() {
   if (!VistaRete) return;
-  if (auto* text = object().get<UIText>()) text->text = VistaRete->ownerNickname();
+  auto* text = object().get<UIText>();
+  if (!text) return;
+  std::string name = VistaRete->ownerNickname();
+  if (text->text != name) text->text = std::move(name);
 }
 
 }  // namespace party

@@ -17,7 +17,8 @@ void Multiplayer::slotScores(int slot, int points) {
 }
 
 void Multiplayer::slotTakesDrop(int slot, int price) {
-  state_.PuntAttualiRound[Slot(slot)] += price;
+  // Counted once, by the owner: a copy that also counted would drift on a lossy line.
+  if (matchOwner()) state_.PuntAttualiRound[Slot(slot)] += price;
 }
 
 void Multiplayer::slotArrives(int slot) {

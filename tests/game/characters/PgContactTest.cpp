@@ -102,20 +102,33 @@ TEST_F(PgContacts, ATileOfTheOwnColourOrAnAvatarWithoutASlotChangesNothing) {
 TEST_F(PgContacts, EachDropPaysItsPriceAndAnUnknownOneRepeatsTheLast) {
   const std::pair<const char*, int> prices[] = {{"Teschio", -15}, {"Dinamite", -5},   {"Caramella", 2}, {"Moneta", 4},
                                                 {"Orologio", 8},  {"SaccaSoldi", 12}, {"Trofeo", 15},   {"Gemma", 20}};
-  sceneOf(other()).addTemplate("Sasso", [](SceneObject& root) { root.setTag("Drop"); });
-  const int slot = remoteSlot(other());
-  Pg& taker = rules(other(), slot);
+  sceneOf(owner()).addTemplate("Sasso", [](SceneObject& root) { root.setTag("Drop"); });
+  const int slot = remoteSlot(owner());
+  Pg& taker = rules(owner(), slot);
+  // The owner counts the drop; every client shows the owner's count a few ticks later.
+  const auto everyoneShows = [&](int score) {
+    return sim().runUntil(
+        [&] {
+          for (int i = 0; i < 4; ++i)
+            if (match(i).state().PuntAttualiRound[Slot(slot)] != score) return false;
+          return true;
+        },
+        1.0);
+  };
   for (const auto& [name, price] : prices) {
-    editState(match(other())).PuntAttualiRound = {};
-    SceneObject* item = sceneOf(other()).spawn(name, {50, 20, 50});
+    editState(match(owner())).PuntAttualiRound = {};
+    ASSERT_TRUE(everyoneShows(0)) << name;
+    SceneObject* item = sceneOf(owner()).spawn(name, {50, 20, 50});
     ASSERT_NE(item, nullptr) << name;
     taker.OnContactBegin(touch(*item));
-    EXPECT_EQ(match(other()).state().PuntAttualiRound[Slot(slot)], price) << name;
-    EXPECT_EQ(sceneOf(other()).find(std::string(name) + "(Clone)"), nullptr) << "taken off the field";
+    EXPECT_EQ(match(owner()).state().PuntAttualiRound[Slot(slot)], price) << name;
+    EXPECT_EQ(sceneOf(owner()).find(std::string(name) + "(Clone)"), nullptr) << "taken off the field";
+    EXPECT_TRUE(everyoneShows(price)) << name;
   }
-  taker.OnContactBegin(touch(*sceneOf(other()).spawn("Sasso")));
-  EXPECT_EQ(match(other()).state().PuntAttualiRound[Slot(slot)], 20 + 20);
-  EXPECT_EQ(sceneOf(other()).find("NumeroPositivo(Clone)"), nullptr) << "a remote avatar shows no price";
+  taker.OnContactBegin(touch(*sceneOf(owner()).spawn("Sasso")));
+  EXPECT_EQ(match(owner()).state().PuntAttualiRound[Slot(slot)], 20 + 20);
+  EXPECT_TRUE(everyoneShows(20 + 20));
+  EXPECT_EQ(sceneOf(owner()).find("NumeroPositivo(Clone)"), nullptr) << "a remote avatar shows no price";
 }
 
 TEST_F(PgContacts, ASkullShowsMinusFifteenOnlyToItsTakerAndIsGoneEverywhere) {
@@ -267,6 +280,27 @@ TEST_F(PgContacts, NameTextsShowTheSeatOwnersNicknameAndBotSeatsKeepTheirs) {
     EXPECT_TRUE(pg.NomiAssegnati);
     EXPECT_EQ(text->text != "Bot", k.written);
   }
+}
+
+// A player's name is drawn once, and a change made after the labels were written still
+// reaches every client's label for that slot.
+TEST_F(PgContacts, EveryClientShowsTheSameNameForASlotAfterALateChange) {
+  const int changer = other();
+  const int slot = localSlot(changer);
+  NetClient& net = sim().client(changer).app->get<NetClient>();
+  const auto labelsShow = [&](const std::string& name) {
+    return sim().runUntil(
+        [&] {
+          for (int i = 0; i < 4; ++i)
+            if (match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text != name) return false;
+          return true;
+        },
+        3.0);
+  };
+  EXPECT_EQ(match(changer).NomePg, net.nickname()) << "the name it connected under is the one it keeps";
+  EXPECT_TRUE(labelsShow(net.nickname()));
+  net.setNickname("Giulia");
+  EXPECT_TRUE(labelsShow("Giulia")) << "a late name corrects every label";
 }
 
 }  // namespace

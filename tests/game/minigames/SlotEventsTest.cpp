@@ -29,6 +29,11 @@ const SlotEvent kEvents[] = {
        st.PuntAttualiRound[Slot(s)] -= 2;
        return st;
      }},
+    {"the slot takes a drop", [](Multiplayer& m, int s) { m.slotTakesDrop(s, -20); },
+     [](MatchState st, int s) {
+       st.PuntAttualiRound[Slot(s)] -= 20;
+       return st;
+     }},
     {"the slot reaches the finish with 12.5 s left", [](Multiplayer& m, int s) { m.slotArrives(s); },
      [](MatchState st, int s) {
        st = setOut(st, s);
@@ -62,14 +67,6 @@ TEST_F(SlotEvents, OnlyTheMatchOwnerChangesTheMatch) {
     e.ask(match(owner()), 3);
     EXPECT_TRUE(same(match(owner()).state(), e.after(before, 3)));
     editState(match(owner())).PuntAttualiRound = {5, 5, 5, 5};
-  }
-}
-
-// Every client counts the drops it sees at once; the owner's next tick has the last word.
-TEST_F(SlotEvents, ADropCountsOnEveryClient) {
-  for (int c : {owner(), other()}) {
-    match(c).slotTakesDrop(2, -20);
-    EXPECT_EQ(match(c).state().PuntAttualiRound, (std::array<int, 4>{5, -15, 5, 5}));
   }
 }
 
