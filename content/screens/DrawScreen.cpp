@@ -79,7 +79,7 @@ const std::string& levelName(int level) {
 
 void buildDrawScreen(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
   m.GuidaLivello.assign(kGuides.begin(), kGuides.end());
-  SceneObject& row = panel(canvas, "Sorteggio", screens, "Sorteggio");
+  SceneObject& row = panel(canvas, "Sorteggio", screens, "Sorteggio", kWideScreenDesign);
   element(row, "Striscia", {0.5f, 1.0f}, {0, -kRowY - 4}, {kLevels * kStep + 20, kTile + 84})
       .add<UIImage>(Color{0.06f, 0.07f, 0.12f, 0.7f})
       .cornerRadius = 24.0f;

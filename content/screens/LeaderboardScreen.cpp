@@ -56,7 +56,8 @@ std::function<void()> buildLeaderboard(Multiplayer& m, SceneObject& canvas, Anim
   auto* board = m.object().get<ClassificaOnline>();
   check(board != nullptr, "the leaderboard screen needs the leaderboard component on the match controller");
   SceneObject& screen =
-      panel(canvas, "PannelloClassifica", *menuPanels.object().get<AnimationController>(), kParameter);
+      panel(canvas, "PannelloClassifica", *menuPanels.object().get<AnimationController>(), kParameter,
+            kWideScreenDesign);
   SceneObject& card = element(screen, "SfondoClassifica", {0.5f, 0.5f}, {0, 0}, {920, 700});
   card.add<UIImage>(kCard);
   header(card);

@@ -89,7 +89,7 @@ SceneObject& notice(SceneObject& parent, const char* name, const std::string& me
 
 // Over the shop until dismissed; dismissing pays any refund and readies the shop again.
 void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& panels, AnimazioneUI& menuPanels) {
-  SceneObject& result = panel(shop, "ShopCompra", panels, "ShopCompra");
+  SceneObject& result = panel(shop, "ShopCompra", panels, "ShopCompra", kWideScreenDesign);
   UIRect::stretch(result.scene().create("Schermo", &result)).object().add<UIImage>(Color{0, 0, 0, 0});
   SceneObject& card = element(result, "Risultato", {0.5f, 1.0f}, {0, -180}, {1220, 330});
   card.add<UIImage>(Color{kCard.r, kCard.g, kCard.b, 1});
@@ -143,7 +143,7 @@ std::function<void()> buildShop(Multiplayer& m, SceneObject& canvas, AnimationCo
   buildStage(m, panels);
   m.Shop.NomiSkin = shopSkinNames();
 
-  SceneObject& shop = panel(canvas, "Shop", panels, "Shop");
+  SceneObject& shop = panel(canvas, "Shop", panels, "Shop", kWideScreenDesign);
   onPlate(text(shop, "Titolo", {0.5f, 0.0f}, {0, 60}, {600, 80}, "Shop", 60.0f));
   backButton(shop, [&screens, &menuPanels] {
     menuPanels.ChiudiShop();

@@ -14,9 +14,11 @@ void buildSignInUi(Multiplayer& m, SceneObject& home, Button& play) {
   access.PulsantePlay = &play;
   access.Pulsante = &button(home, "BottoneAccesso", {0.0f, 1.0f}, {170, -70}, "Sign in", Color{0.2f, 0.45f, 0.8f, 1},
                             [&access] { access.SingIn(); });
-  UIText& in = onPlate(text(home, "TestoLoggato", {0.0f, 1.0f}, {170, -140}, {300, 40}, "Signed in", 26.0f));
+  // The badges keep to the bottom row, clear of the centred buttons at any interface scale:
+  // "Signed in" where the hidden button was, "Not signed in" beside the button.
+  UIText& in = onPlate(text(home, "TestoLoggato", {0.0f, 1.0f}, {170, -70}, {300, 40}, "Signed in", 26.0f));
   in.color = Color{0.3f, 0.85f, 0.4f, 1};
-  UIText& out = onPlate(text(home, "TestoNonLoggato", {0.0f, 1.0f}, {170, -140}, {300, 40}, "Not signed in", 26.0f));
+  UIText& out = onPlate(text(home, "TestoNonLoggato", {0.0f, 1.0f}, {470, -70}, {300, 40}, "Not signed in", 26.0f));
   out.color = Color{0.9f, 0.7f, 0.3f, 1};
   in.object().setActive(false);
   out.object().setActive(false);

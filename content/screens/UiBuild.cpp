@@ -42,12 +42,13 @@ Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, g
   return b;
 }
 
-SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter) {
+SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter,
+                   glm::vec2 room) {
   SceneObject& o = parent.scene().create(name, &parent);
   UIRect::stretch(o);
   o.add<Panel>(&screens, parameter, glm::vec2(0.0f, 40.0f));
   // Small or narrow windows draw the screen smaller rather than cut it off.
-  o.add<FitBox>(kScreenDesign);
+  o.add<FitBox>(room);
   return o;
 }
 

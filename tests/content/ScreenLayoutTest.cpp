@@ -159,6 +159,30 @@ TEST_P(ScreenLayout, EveryTextReadsAtLeastFourAndAHalfToOne) {
   EXPECT_GT(texts, 0);
 }
 
+// Above 100 % the interface grows on full-size windows too, not only where it has room to spare.
+class LargerInterface : public ScreenLayout {
+ protected:
+  glm::vec2 sizeOf(const std::string& name, glm::ivec2 window, float scale) {
+    for (const UiNode& n : layoutAt(window, scale))
+      if (n.object->name() == name) return n.pixels().size;
+    ADD_FAILURE() << name << " not laid out";
+    return {};
+  }
+};
+
+TEST_P(LargerInterface, DrawsTheMenuButtonsLargerOnSixteenByNineWindows) {
+  for (glm::ivec2 window : {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{2560, 1440}}) {
+    SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
+    const glm::vec2 normal = sizeOf("Play", window, 1.0f);
+    const glm::vec2 larger = sizeOf("Play", window, 1.5f);
+    EXPECT_GT(larger.x, normal.x * 1.05f);
+    EXPECT_GT(larger.y, normal.y * 1.05f);
+    EXPECT_LT(sizeOf("Play", window, 0.75f).x, normal.x);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, LargerInterface, ::testing::Values("menu"));
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(content::kPreviewScreens),
                          [](const auto& p) { return std::string(p.param); });
 
