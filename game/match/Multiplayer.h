@@ -280,6 +280,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void parkOnSeat(int slot);
   void moveToSpawn(int slot);
   void hideRoundInterface();
+  void levelCamerasOff();  // the levels' follow and far cameras, every one
   void stopAvatars();
   void resetMatchValues();
   void restoreLevels();

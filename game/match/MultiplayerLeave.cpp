@@ -17,9 +17,7 @@ void Multiplayer::leaveMatch() {
   if (auto* rigAnimation = rig.get<AnimationController>())
     for (const char* b : {"GiocatoriTrovati", "SelezioneLivello", "StartLivello", "RoundTerminato", "PartitaFinita"})
       rigAnimation->setBool(b, false);
-  for (const Ref<SceneObject>& camera : Livello1.Camera) match::setActive(camera, false);
-  for (const Ref<SceneObject>* camera : {&Livello4.Camera, &Livello5.Camera, &Livello6.Camera, &Livello8.Camera})
-    match::setActive(*camera, false);
+  levelCamerasOff();
   hideRoundInterface();
   if (LevelRules* level = rules()) level->results(*this);  // what the round left on the field goes
   Audio.GestioneMusica->get<AttenuazioneMusica>()->AttenuazioneVolume();

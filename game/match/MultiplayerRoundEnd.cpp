@@ -28,12 +28,8 @@ void Multiplayer::RoundFinito() {
   auto* rigAnimation = rig.get<AnimationController>();
   rigAnimation->play("RoundTerminato");
   rigAnimation->setBool("RoundTerminato", true);
-  match::setActive(match::at(Livello1.Camera, state_.Livello1.LabRandom), false);
-  match::setActive(Livello4.Camera, false);
+  levelCamerasOff();
   Livello5.BombeAttivabili = 0;
-  match::setActive(Livello5.Camera, false);
-  match::setActive(Livello6.Camera, false);
-  match::setActive(Livello8.Camera, false);
   Timer3 = Timer2 = Timer1 = TImerStart = false;
   if (Livello0.Corona) scene().remove(*Livello0.Corona);
   Livello0.Corona.reset();
@@ -52,6 +48,12 @@ void Multiplayer::RoundFinito() {
   CalcoloPosizionePartitaFinita();
   GraficaMenu.TempoCooldownLivelli->text = "";
   Round.SoldiTotRoundFinito->text = format0(Shop.SoldiTotali);
+}
+
+void Multiplayer::levelCamerasOff() {
+  for (const Ref<SceneObject>& camera : Livello1.Camera) match::setActive(camera, false);
+  for (const Ref<SceneObject>* camera : {&Livello4.Camera, &Livello5.Camera, &Livello6.Camera, &Livello8.Camera})
+    match::setActive(*camera, false);
 }
 
 void Multiplayer::hideRoundInterface() {

@@ -1,7 +1,6 @@
 #include "server/ops/ServiceLog.h"
 
-#include <cctype>
-
+#include <algorithm>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -25,24 +24,20 @@ std::string_view levelOf(std::string_view text) {
 
 // "scheme://user:password@host" keeps its user and loses its password.
 std::string withoutUrlPasswords(std::string_view value) {
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  constexpr std::string_view kEndsUser = "/:@ \t\r\n";
+  constexpr std::string_view kEndsSecret = "@ \t\r\n";
   std::string out;
   std::size_t from = 0;
   for (std::size_t at = value.find("://"); at != std::string_view::npos; at = value.find("://", from)) {
-    std::size_t user = at + 3;
-    while (user < value.size() && !blank(value[user]) && value[user] != '/' && value[user] != ':' && value[user] != '@')
-      ++user;
-    std::size_t secret = user;
-    if (secret < value.size() && value[secret] == ':')
-      while (++secret < value.size() && !blank(value[secret]) && value[secret] != '@') {
-      }
-    if (user < value.size() && value[user] == ':' && secret < value.size() && value[secret] == '@') {
-      out.append(value.substr(from, user + 1 - from)).append("***");
-      from = secret;
-    } else {
-      out.append(value.substr(from, at + 3 - from));
-      from = at + 3;
-    }
+    const std::size_t user = std::min(value.find_first_of(kEndsUser, at + 3), value.size());
+    const std::size_t secret = user < value.size() && value[user] == ':'
+                                   ? std::min(value.find_first_of(kEndsSecret, user + 1), value.size())
+                                   : value.size();
+    const bool hasSecret = secret < value.size() && value[secret] == '@';
+    const std::size_t kept = hasSecret ? user + 1 : at + 3;
+    out.append(value.substr(from, kept - from));
+    if (hasSecret) out.append("***");
+    from = hasSecret ? secret : at + 3;
   }
   return out.append(value.substr(from));
 }
