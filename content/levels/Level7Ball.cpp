@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "content/art/Palette.h"
@@ -12,6 +13,7 @@ constexpr float kSide = 24.0f;
 constexpr float kWallHeight = 1.5f;
 constexpr float kBaseWidth = 6.0f;
 constexpr float kBaseDepth = 1.0f;
+constexpr int kCircleBars = 22;
 
 }  // namespace
 
@@ -20,7 +22,14 @@ void buildLevel7Ball(Multiplayer& m, SceneObject& root) {
   const LevelLook look = levelLook("Palla", {0.3f, 0.65f, 0.3f, 1}, {0.9f, 0.9f, 0.92f, 1}, {1, 1, 1, 1});
   floorSlab(root, {0, 0, 0}, {kSide, 0, kSide}, 0, look.floor);
   wallRing(root, {0, 0, 0}, {kSide, 0, kSide}, kWallHeight, look.wall);
-  decoration(root, "Centrocampo", {kSide / 2, 0.01f, kSide / 2}, {5, 0.01f, 5}, PrimitiveMesh::Cylinder, look.accent);
+  // The centre circle is a line, as on a pitch: a white disc there read as the white ball.
+  for (int k = 0; k < kCircleBars; ++k) {
+    const float turn = 360.0f / kCircleBars * static_cast<float>(k), a = glm::radians(turn);
+    decoration(root, "Centrocampo", Vec3(kSide / 2, 0.015f, kSide / 2) + Vec3(std::sin(a), 0, std::cos(a)) * 2.5f,
+               {0.72f, 0.02f, 0.2f}, PrimitiveMesh::Box, look.accent)
+        .transform()
+        .localRotation = eulerDegrees(0, turn, 0);
+  }
   decoration(root, "Linea", {kSide / 2, 0.015f, kSide / 2}, {kSide, 0.02f, 0.2f}, PrimitiveMesh::Box, look.accent);
   decoration(root, "Linea", {kSide / 2, 0.015f, kSide / 2}, {0.2f, 0.02f, kSide}, PrimitiveMesh::Box, look.accent);
   // Each base stands against the middle of a wall, in front of its slot's spawn.

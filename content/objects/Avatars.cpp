@@ -6,6 +6,7 @@
 
 #include "content/art/Palette.h"
 #include "content/art/SkinFigure.h"
+#include "content/levels/LevelFraming.h"
 #include "content/objects/AvatarMotion.h"
 #include "content/objects/AvatarPose.h"
 #include "content/objects/Effects.h"
@@ -103,7 +104,8 @@ SceneObject& buildBody(SceneObject& carrier, int slot, int skin, const std::shar
   SceneObject& punch = carrier.scene().create("SpawnPugno", &avatar);
   punch.transform().localPosition = {0, 0.8f, 0.7f};
   SceneObject& name = carrier.scene().create("Nome", &avatar);
-  name.transform().localPosition = {0, 2.0f, 0};
+  name.transform().localPosition = {0, LabelOverHeadgear::kBare, 0};
+  name.add<LabelOverHeadgear>();
   name.add<FaceCamera>();
   name.add<TextMesh>(label.empty() ? "" : slotGlyph(slot) + std::string(" ") + label, slotColor(slot))
       .characterSize = 0.35f;
@@ -121,6 +123,7 @@ void buildPlayer(SceneObject& carrier, int slot, int skin, const std::shared_ptr
   SceneObject& cam = s.create("CameraPg", &carrier);
   auto& follow = cam.add<FollowCamera>();
   follow.target = &avatar;
+  cam.add<LevelFraming>().follow = &follow;
   Camera& camera = cam.add<Camera>();
   camera.main = true;
   camera.depth = 1.0f;

@@ -19,8 +19,34 @@ const Vec3 kTouchSize{1.6f, 2.4f, 1.6f};
 const Vec3 kTouchCentre{0.0f, -1.0f, 0.0f};
 // The crown rides 2.2 above its holder's origin: the floor is just below that.
 constexpr float kHolderFloor = -2.15f;
+constexpr float kShaftHeight = 9.0f;
+// The slot's disc under the feet is 0.45 across its half: the ring's bars stand clear of it.
+constexpr float kRingRadius = 0.85f;
+constexpr int kRingBars = 10;
 
 MaterialPtr gold(Scene& scene) { return sharedMaterial(scene.app(), "Oro", {1.0f, 0.78f, 0.1f, 1}, false); }
+
+// Where the crown is, from any camera: a shaft of gold light from the floor up through the
+// holder, whose foot shows below the score boxes when the holder is at the arena's far end, and
+// a turning ring of gold bars round the feet, outside the slot's own disc so the holder's colour
+// still shows in its middle.
+void holderMarks(SceneObject& root) {
+  const MaterialPtr light = sharedMaterial(root.scene().app(), "LuceCorona", {1.0f, 0.88f, 0.3f, 0.4f}, false);
+  SceneObject& shaft = part(root, "Luce", PrimitiveMesh::Cylinder, light, {0, kHolderFloor + kShaftHeight / 2, 0},
+                            {1.3f, kShaftHeight / 2, 1.3f})
+                           .object();
+  shaft.add<Pulse>(Vec3(1.2f, kShaftHeight / 2, 1.2f), Vec3(1.5f, kShaftHeight / 2, 1.5f), 0.6f, true);
+  SceneObject& ring = root.scene().create("Alone", &root);
+  ring.transform().localPosition = {0, kHolderFloor - 0.02f, 0};
+  ring.add<Spin>().degreesPerSecond = 90.0f;
+  ring.add<Pulse>(Vec3(1.0f), Vec3(1.3f, 1.0f, 1.3f), 0.6f, true);
+  for (int k = 0; k < kRingBars; ++k) {
+    const float turn = 360.0f / kRingBars * static_cast<float>(k);
+    const float a = glm::radians(turn);
+    part(ring, "Barra", PrimitiveMesh::Box, gold(root.scene()), Vec3(std::sin(a), 0, std::cos(a)) * kRingRadius,
+         {0.34f, 0.03f, 0.16f}, {0, turn, 0});
+  }
+}
 
 void buildCrown(SceneObject& root) {
   root.add<NetworkView>();
@@ -47,14 +73,7 @@ void buildCrown(SceneObject& root) {
     part(crown, "Perla", PrimitiveMesh::Sphere, metal, out * 0.4f + Vec3(0, 0.65f, 0), Vec3(0.12f));
     part(crown, "Gemma", PrimitiveMesh::Sphere, ruby, out * 0.46f + Vec3(0, 0.12f, 0), Vec3(0.11f));
   }
-  // A golden diamond high over the crown, pulsing: the holder stands out from the far camera too.
-  SceneObject& beacon = part(root, "Faro", PrimitiveMesh::Box, metal, {0, 2.4f, 0}, Vec3(0.6f), {0, 0, 45}).object();
-  beacon.add<Pulse>(Vec3(0.55f), Vec3(0.8f), 0.6f, true);
-  part(root, "Stelo", PrimitiveMesh::Cylinder, metal, {0, 1.6f, 0}, {0.08f, 0.5f, 0.08f});
-  // A golden ring on the floor round the holder's feet marks them from anywhere in the arena.
-  SceneObject& ring = part(root, "Alone", PrimitiveMesh::Cylinder, metal, {0, kHolderFloor, 0}, {1.9f, 0.02f, 1.9f})
-                          .object();
-  ring.add<Pulse>(Vec3(1.6f, 0.02f, 1.6f), Vec3(2.2f, 0.02f, 2.2f), 0.6f, true);
+  holderMarks(root);
 }
 
 void buildCrownChange(SceneObject& root) {

@@ -14,4 +14,13 @@ void NameLabel::OnFrame() {
   if (label && view) label->text = slotGlyph(slot) + (" " + view->ownerNickname());
 }
 
+void LabelOverHeadgear::OnFrame() {
+  const SceneObject* avatar = object().parent();
+  bool carrying = false;
+  if (avatar)
+    for (const Ref<SceneObject>& child : avatar->children())
+      carrying = carrying || (child && (child->name() == "Corona(Clone)" || child->name() == "Bomba(Clone)"));
+  object().transform().localPosition.y = carrying ? kOverHeadgear : kBare;
+}
+
 }  // namespace party::content

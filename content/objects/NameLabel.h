@@ -11,4 +11,14 @@ class NameLabel : public Component {
   void OnFrame() override;
 };
 
+// Keeps a name label over what its avatar carries on its head (the crown, the bomb), which
+// would hide it at its usual height.
+class LabelOverHeadgear : public Component {
+ public:
+  static constexpr float kBare = 2.0f;
+  static constexpr float kOverHeadgear = 4.2f;
+
+  void OnFrame() override;
+};
+
 }  // namespace party::content

@@ -1,5 +1,7 @@
 #include "content/objects/Spectator.h"
 
+#include "content/levels/LevelFraming.h"
+
 #include "platform/app/App.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
@@ -41,6 +43,7 @@ void buildSpectator(Multiplayer& match) {
   SceneObject& o = match.scene().create("CameraSpettatore");
   auto& follow = o.add<FollowCamera>();
   follow.offset = Spectator::kBehind;
+  o.add<LevelFraming>().follow = &follow;
   auto& camera = o.add<Camera>();
   camera.main = true;
   camera.depth = Spectator::kDepth;

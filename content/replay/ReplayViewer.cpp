@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "content/client/MatchRecord.h"
+#include "content/replay/ReplayCamera.h"
 #include "content/replay/ReplaySession.h"
 #include "game/match/Multiplayer.h"
 #include "platform/render/Camera.h"
@@ -32,7 +31,6 @@ constexpr int kFreeCamera = 5;
 constexpr float kFreeSpeed = 12.0f;       // units per second
 constexpr float kTurnPerPixel = 0.25f;    // degrees
 constexpr int kMostFramesPerDraw = 240;   // 8x at 30 drawn frames a second
-const Vec3 kFollowOffset{0.0f, 9.0f, -9.0f};
 constexpr const char* kControls =
     "Space pause   - / + speed   1 2 3 round   F1-F4 follow a player   F5 free camera (WASD, Q/E, drag)   "
     "F6 own view   Esc leave";
@@ -97,10 +95,7 @@ class Viewer {
   // The camera and the lines over the game; made again whenever the client is.
   void dress() {
     Scene& scene = app().scene();
-    SceneObject& cam = scene.create("ReplayCamera");
-    camera_ = &cam.add<Camera>();
-    camera_->main = true;
-    camera_->depth = 1000.0f;
+    camera_ = &makeReplayCamera(scene);
     camera_->setEnabled(follow_ != 0);
     SceneObject& hud = scene.create("ReplayHud");
     hud.add<Canvas>().sortOrder = 950;
@@ -194,15 +189,13 @@ class Viewer {
       pitch_ = std::clamp(pitch_ + ask.look.y * kTurnPerPixel, -89.0f, 89.0f);
       const Quat turn = eulerDegrees(pitch_, yaw_, 0.0f);
       free_ += turn * Vec3(ask.move.x, 0.0f, ask.move.z) * kFreeSpeed * dt + Vec3(0, ask.move.y, 0) * kFreeSpeed * dt;
-      t.setPosition(free_);
-      t.setRotation(turn);
+      lookFreely(t, free_, pitch_, yaw_);
       return;
     }
     if (follow_ < 1 || follow_ > 4) return;
     SceneObject* avatar = app().scene().findWithTag("Pg" + std::to_string(follow_));
     if (!avatar) return;
-    t.setPosition(avatar->transform().position() + kFollowOffset);
-    t.setRotation(glm::quatLookAtLH(glm::normalize(-kFollowOffset), Vec3(0, 1, 0)));
+    followFromBehind(t, avatar->transform().position());
   }
 
   void show() {

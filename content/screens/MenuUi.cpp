@@ -138,7 +138,7 @@ void buildMenuUi(Multiplayer& m) {
 
   buildResultsScreen(m, canvas, screens);
   buildMatchEndScreen(m, canvas, panels);
-  buildPlayHud(canvas);
+  buildPlayHud(m, canvas);
   buildPlayNotices(m, canvas);
 
   button(home, "GiocaAmici", {0.5f, 0.5f}, {330, 60}, "Play with friends", Color{0.2f, 0.45f, 0.8f, 1},

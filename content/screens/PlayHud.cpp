@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/art/Palette.h"
+#include "content/screens/CrownBadge.h"
 #include "content/screens/DrawScreen.h"
 #include "content/screens/ScreenWidgets.h"
 #include "content/screens/SlotBadge.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr Color kBand{0.06f, 0.07f, 0.12f, 0.78f};
 
-void scoreBox(SceneObject& hud, int slot) {
+void scoreBox(Multiplayer& m, SceneObject& hud, int slot) {
   const float x = 0.125f + 0.25f * static_cast<float>(slot - 1);
   SceneObject& box = element(hud, "Punt" + std::to_string(slot), {x, 0.0f}, {0, 100}, {150, 58});
   auto& image = box.add<UIImage>(slotColor(slot));
@@ -35,6 +36,7 @@ void scoreBox(SceneObject& hud, int slot) {
   // The slot's shape as well as its colour, for those who cannot tell the colours apart.
   slotBadge(box, "Forma", {0.0f, 0.5f}, {24, 0}, 30, slot, inkOn(slotColor(slot))).object().add<ShownWith>().source =
       &image;
+  buildCrownBadge(m, box, slot);
 }
 
 void timer(SceneObject& hud) {
@@ -85,11 +87,11 @@ void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& sc
   m.GraficaMenu.GuidaLivello->object().add<PunchGuide>().match = &m;
 }
 
-void buildPlayHud(SceneObject& canvas) {
+void buildPlayHud(Multiplayer& m, SceneObject& canvas) {
   SceneObject& hud = canvas.scene().create("Interfaccia", &canvas);
   UIRect::stretch(hud);
   hud.add<FitBox>(kScreenDesign);
-  for (int slot = 1; slot <= 4; ++slot) scoreBox(hud, slot);
+  for (int slot = 1; slot <= 4; ++slot) scoreBox(m, hud, slot);
   timer(hud);
   punchButton(hud);
 }

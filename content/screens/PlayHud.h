@@ -12,8 +12,8 @@ void buildCountdown(Multiplayer& match, SceneObject& canvas, AnimationController
 
 // The playing interface the match switches on at "START" and off at the round's end: the four
 // score boxes "Punt1".."Punt4", the timer "Tempo" / "TempoSecondi", the punch button
-// "SkillPugno" with its ring "Anello". All of it starts hidden.
-void buildPlayHud(SceneObject& canvas);
+// "SkillPugno" with its ring "Anello", and the crown holder's badge. All of it starts hidden.
+void buildPlayHud(Multiplayer& match, SceneObject& canvas);
 
 // Writes the name of the level being played.
 class LevelTitle : public Component {

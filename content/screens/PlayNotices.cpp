@@ -57,7 +57,9 @@ void buildPlayNotices(Multiplayer& match, SceneObject& canvas) {
   SceneObject& box = canvas.scene().create("AvvisiGioco", &canvas);
   UIRect::stretch(box);
   box.add<FitBox>(kScreenDesign);
-  UIText& line = shadowedText(box, "Avviso", {0.5f, 0.0f}, {0, 220}, {1100, 90}, 60.0f, kOutWhite);
+  // Under the middle, where the camera holds the avatar: over it, the line hid the bomb on the
+  // player's own head.
+  UIText& line = shadowedText(box, "Avviso", {0.5f, 0.5f}, {0, 150}, {1100, 90}, 60.0f, kOutWhite);
   auto& notices = box.add<PlayNotices>();
   notices.match = &match;
   notices.line = &line;

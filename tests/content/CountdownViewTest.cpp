@@ -10,6 +10,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiService.h"
+#include "tests/content/ScreenBoxes.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {
@@ -17,26 +18,8 @@ namespace {
 
 using content::Simulation;
 
-// The own avatar's outline on the screen, in window pixels, as the main camera shows it.
-Rect projectedBox(const Camera& camera, glm::ivec2 screen, const SceneObject& avatar) {
-  const glm::mat4 toClip = camera.projection(static_cast<float>(screen.x) / static_cast<float>(screen.y)) * camera.view();
-  glm::vec2 lo(1e9f), hi(-1e9f);
-  const Vec3 at = avatar.transform().position();
-  for (float x : {-0.45f, 0.45f})
-    for (float y : {0.0f, 2.0f})
-      for (float z : {-0.45f, 0.45f}) {
-        const glm::vec4 clip = toClip * glm::vec4(at + Vec3(x, y, z), 1.0f);
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        const glm::vec2 pixel{(ndc.x + 1) / 2 * static_cast<float>(screen.x), (1 - ndc.y) / 2 * static_cast<float>(screen.y)};
-        lo = glm::min(lo, pixel);
-        hi = glm::max(hi, pixel);
-      }
-  return {lo, hi - lo};
-}
-
-bool overlap(const Rect& a, const Rect& b) {
-  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
-}
+using test::overlap;
+using test::projectedBox;
 
 // Through the countdown of a first round, at the common window shapes from a phone held upright
 // to a wide monitor: the countdown's number and its level lines stay clear of the own avatar.

@@ -11,6 +11,8 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UiService.h"
+#include "tests/content/ScreenBoxes.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {
@@ -46,6 +48,24 @@ class OutWatching : public ::testing::Test {
       EXPECT_GT(glm::dot(label->transform().right(), view.right()), 0.999f) << slot << ": not mirrored";
     }
   }
+  // The notice line stays clear of the avatar the view holds, up to the top of what it carries,
+  // at window shapes from a phone held upright to a wide monitor.
+  void noticeClearOf(const SceneObject& avatar, float height) {
+    App& app = *sim->client(0).app;
+    auto& renderer = app.get<Renderer>();
+    const SceneObject* line = scene().find("Avviso");
+    ASSERT_NE(line, nullptr);
+    for (glm::ivec2 screen : {glm::ivec2{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {720, 1280}}) {
+      renderer.setSilentScreenSize(screen);
+      const Camera* camera = renderer.mainCamera();
+      ASSERT_NE(camera, nullptr);
+      const auto rect = app.get<UiService>().screenRect(*line);
+      ASSERT_TRUE(rect.has_value());
+      const Rect seen = test::projectedBox(*camera, screen, avatar, height);
+      EXPECT_FALSE(test::overlap(*rect, seen)) << screen.x << "x" << screen.y << ": line " << rect->min.y << ".."
+                                               << rect->max().y << ", avatar " << seen.min.y << ".." << seen.max().y;
+    }
+  }
   void press(Key key) {
     Input& input = sim->client(0).app->get<Input>();
     input.keyDown(key);
@@ -71,6 +91,7 @@ TEST_F(OutWatching, AFallenPlayerSeesTheirPlaceThenFollowsASurvivorFromCloseAndS
   ASSERT_TRUE(sim->runUntil([&] { return m().isOut(own); }, 5.0));
   sim->run(0.2);
   EXPECT_EQ(notice(), "You're out: 4th place");
+  noticeClearOf(*m().avatarOf(spectator().watching()), 2.0f);
 
   const int first = spectator().watching();
   ASSERT_NE(first, 0);
@@ -97,6 +118,7 @@ TEST_F(OutWatching, TheBombsHolderIsToldSo) {
   ASSERT_TRUE(sim->runUntil([&] { return holder() == own; }, 60.0)) << "the bomb came round";
   sim->step();
   EXPECT_EQ(notice(), "You have the bomb!");
+  noticeClearOf(*m().avatarOf(own), 4.0f);  // the bomb's fuse tops it at 4
   ASSERT_TRUE(sim->runUntil([&] { return holder() != own; }, 20.0));
   sim->step();
   EXPECT_NE(notice(), "You have the bomb!");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/objects/FaceCamera.h"
+#include "content/replay/ReplayCamera.h"
 #include "tests/platform/window/GlFixture.h"
 
 namespace party {
@@ -60,6 +61,42 @@ TEST_F(LabelFacing, ReadsLeftToRightFromTheFollowAndTheFarViews) {
 // Without the turn, the label seen from behind is mirrored: the measure tells the two apart.
 TEST_F(LabelFacing, AnUnturnedLabelSeenFromBehindReadsMirrored) {
   lookFrom(15, 180, 6);
+  frames(2);
+  const auto [left, right] = inkHalves();
+  EXPECT_GT(left + right, 20);
+  EXPECT_GT(right, left * 3 / 2);
+}
+
+// The replay's own view draws over the game's: a label reads left to right there, whether it
+// follows a player or looks freely, while the game's own camera looks from the other side.
+TEST_F(LabelFacing, ReadsLeftToRightInTheReplaysOwnView) {
+  label->add<content::FaceCamera>();
+  lookFrom(15, 180, 6);  // the recorded player's view, behind the label
+  Camera& replay = content::makeReplayCamera(scene());
+  replay.background = colors::blue;  // no red, as the measure needs
+  struct View {
+    const char* name;
+    void (*place)(Transform&);
+  };
+  for (const View& v : {View{"following a player", [](Transform& t) { content::followFromBehind(t, Vec3(0, -2, 0)); }},
+                        View{"free", [](Transform& t) { content::lookFreely(t, Vec3(0, 8, -12), 35, 0); }},
+                        View{"free, turned", [](Transform& t) { content::lookFreely(t, Vec3(9, 5, 5), 20, 240); }}}) {
+    SCOPED_TRACE(v.name);
+    v.place(replay.object().transform());
+    frames(2);
+    const auto [left, right] = inkHalves();
+    EXPECT_GT(left + right, 20) << "the label is on screen";
+    EXPECT_GT(left, right * 3 / 2) << "the upright on the left";
+  }
+}
+
+// Turned to the game's own camera instead, the same label reads mirrored in the replay's view.
+TEST_F(LabelFacing, ALabelTurnedToTheGamesCameraReadsMirroredInTheReplaysView) {
+  lookFrom(15, 180, 6);
+  label->transform().setRotation(camera->object().transform().rotation());
+  Camera& replay = content::makeReplayCamera(scene());
+  replay.background = colors::blue;
+  content::followFromBehind(replay.object().transform(), Vec3(0, -2, 0));
   frames(2);
   const auto [left, right] = inkHalves();
   EXPECT_GT(left + right, 20);
