@@ -3,6 +3,7 @@
 #include "content/levels/LevelBuilders.h"
 #include "content/levels/LevelParts.h"
 #include "content/levels/Maze.h"
+#include "content/objects/LevelFraming.h"
 #include "game/match/Multiplayer.h"
 #include "platform/base/Check.h"
 #include "platform/scene/Scene.h"
@@ -15,6 +16,7 @@ constexpr float kCell = 2.5f;
 constexpr float kWallHeight = 1.6f;
 // Bots draw waypoints 5k..5k+4 in variant k.
 constexpr int kWaypointsPerVariant = 5;
+constexpr float kFollowPitch = 80.0f;
 
 // Four layouts, start at the near side (last rows), finish at the far side.
 const std::vector<std::string_view> kMazes[] = {
@@ -97,6 +99,8 @@ void buildVariant(Multiplayer& m, SceneObject& root, int k, const LevelLook& loo
 
 void buildLevel1Labyrinth(Multiplayer& m, SceneObject& root) {
   const LevelLook look = levelLook("Labirinto", {0.78f, 0.7f, 0.55f, 1}, {0.2f, 0.55f, 0.25f, 1}, {1, 0.85f, 0.1f, 1});
+  // Followed from nearly overhead: at the usual angle the hedges hide an avatar running along them.
+  root.add<FollowPitch>().degrees = kFollowPitch;
   m.Livello1.TipiLabirinti.clear();
   m.Livello1.Camera.clear();
   for (int k = 0; k < static_cast<int>(std::size(kMazes)); ++k) buildVariant(m, root, k, look);

@@ -17,14 +17,11 @@ struct LevelEntry {
   // z = 234.
   Vec3 origin;
   void (*build)(Multiplayer&, SceneObject&);
-  // How steeply a follow camera looks down on an avatar here, in degrees; 0: its own angle.
-  float followPitch = 0.0f;
 };
 
 constexpr LevelEntry kLevels[kLevelCount] = {
     {"Livello0Corona", {-400, 0, 300}, buildLevel0Crown},
-    // From nearly overhead: at a lower angle the hedges hide an avatar running along them.
-    {"Livello1Labirinto", {-300, 0, 300}, buildLevel1Labyrinth, 80.0f},
+    {"Livello1Labirinto", {-300, 0, 300}, buildLevel1Labyrinth},
     {"Livello2Colora", {-200, 0, 300}, buildLevel2Paint},
     {"Livello3Drop", {-100, 0, 300}, buildLevel3Drops},
     {"Livello4Bomba", {0, 0, 300}, buildLevel4Bomb},
@@ -35,8 +32,6 @@ constexpr LevelEntry kLevels[kLevelCount] = {
 };
 
 }  // namespace
-
-float followPitch(int level) { return level >= 0 && level < kLevelCount ? kLevels[level].followPitch : 0.0f; }
 
 void buildLevels(Multiplayer& m) {
   Scene& s = m.scene();

@@ -19,8 +19,4 @@ inline constexpr int kLevelCount = 9;
 // Nothing else needs calling.
 void buildLevels(Multiplayer& m);
 
-// How steeply a camera following an avatar looks down in that level, in degrees; 0 where the
-// camera's own angle shows the avatar.
-float followPitch(int level);
-
 }  // namespace party::content

@@ -6,12 +6,12 @@
 
 #include "content/art/Palette.h"
 #include "content/art/SkinFigure.h"
-#include "content/levels/LevelFraming.h"
 #include "content/objects/AvatarMotion.h"
 #include "content/objects/AvatarPose.h"
 #include "content/objects/Effects.h"
 #include "content/objects/FaceCamera.h"
 #include "content/objects/FollowCamera.h"
+#include "content/objects/LevelFraming.h"
 #include "content/objects/NameLabel.h"
 #include "content/objects/NetworkedObjects.h"
 #include "content/objects/SlotMarks.h"

@@ -1,7 +1,6 @@
 #include "content/objects/Spectator.h"
 
-#include "content/levels/LevelFraming.h"
-
+#include "content/objects/LevelFraming.h"
 #include "platform/app/App.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"

@@ -9,8 +9,15 @@ class Multiplayer;
 
 namespace party::content {
 
-// Tips a follow camera up, at the same distance, over a level whose walls would hide the avatar
-// from the camera's own angle, and back down elsewhere.
+// On a level's root: how steeply cameras that follow an avatar look down there, in degrees,
+// where the camera's own angle would let the level's walls hide the avatar.
+class FollowPitch : public Component {
+ public:
+  float degrees = 0.0f;
+};
+
+// Tips a follow camera up, at the same distance, over the level being played when its root
+// asks for it, and back down elsewhere.
 class LevelFraming : public Component {
  public:
   Ref<FollowCamera> follow;

@@ -1,8 +1,7 @@
-#include "content/levels/LevelFraming.h"
+#include "content/objects/LevelFraming.h"
 
 #include <cmath>
 
-#include "content/levels/Levels.h"
 #include "game/match/Multiplayer.h"
 #include "platform/scene/Scene.h"
 
@@ -23,7 +22,11 @@ void LevelFraming::OnCreate() {
 void LevelFraming::OnFrame() {
   const Multiplayer* m = match_.get();
   if (!follow || !m) return;
-  follow->offset = pitchedOffset(usual_, followPitch(m->state().LivelloSel));
+  const int level = m->state().LivelloSel;
+  const SceneObject* root =
+      level >= 0 && level < static_cast<int>(m->Livelli.size()) ? m->Livelli[static_cast<std::size_t>(level)].get() : nullptr;
+  const FollowPitch* pitch = root ? root->get<FollowPitch>() : nullptr;
+  follow->offset = pitchedOffset(usual_, pitch ? pitch->degrees : 0.0f);
 }
 
 }  // namespace party::content
