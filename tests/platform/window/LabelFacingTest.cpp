@@ -38,6 +38,22 @@ class LabelFacing : public test::GlFixture {
     const glm::ivec3 p = pixel(x, y);
     return p.r > 100;  // the background has no red; the far view's small glyph is blended
   }
+  // Draws a frame and measures which way the "L" reads.
+  void expectReads(bool leftToRight) {
+    frames(2);
+    const auto [left, right] = inkHalves();
+    EXPECT_GT(left + right, 20) << "the label is on screen";
+    if (leftToRight)
+      EXPECT_GT(left, right * 3 / 2) << "the upright on the left";
+    else
+      EXPECT_GT(right, left * 3 / 2) << "mirrored: the upright on the right";
+  }
+  // The replay's own camera, on a background the measure does not take for ink.
+  Camera& replayCamera() {
+    Camera& replay = content::makeReplayCamera(scene());
+    replay.background = colors::blue;
+    return replay;
+  }
   SceneObject* label = nullptr;
 };
 
@@ -51,20 +67,14 @@ TEST_F(LabelFacing, ReadsLeftToRightFromTheFollowAndTheFarViews) {
                         View{"follow, turned", 15, 120, 6}}) {
     SCOPED_TRACE(v.name);
     lookFrom(v.pitch, v.yaw, v.distance);
-    frames(2);
-    const auto [left, right] = inkHalves();
-    EXPECT_GT(left + right, 20) << "the label is on screen";
-    EXPECT_GT(left, right * 3 / 2) << "the upright on the left";
+    expectReads(true);
   }
 }
 
 // Without the turn, the label seen from behind is mirrored: the measure tells the two apart.
 TEST_F(LabelFacing, AnUnturnedLabelSeenFromBehindReadsMirrored) {
   lookFrom(15, 180, 6);
-  frames(2);
-  const auto [left, right] = inkHalves();
-  EXPECT_GT(left + right, 20);
-  EXPECT_GT(right, left * 3 / 2);
+  expectReads(false);
 }
 
 // The replay's own view draws over the game's: a label reads left to right there, whether it
@@ -72,8 +82,7 @@ TEST_F(LabelFacing, AnUnturnedLabelSeenFromBehindReadsMirrored) {
 TEST_F(LabelFacing, ReadsLeftToRightInTheReplaysOwnView) {
   label->add<content::FaceCamera>();
   lookFrom(15, 180, 6);  // the recorded player's view, behind the label
-  Camera& replay = content::makeReplayCamera(scene());
-  replay.background = colors::blue;  // no red, as the measure needs
+  Camera& replay = replayCamera();
   struct View {
     const char* name;
     void (*place)(Transform&);
@@ -83,10 +92,7 @@ TEST_F(LabelFacing, ReadsLeftToRightInTheReplaysOwnView) {
                         View{"free, turned", [](Transform& t) { content::lookFreely(t, Vec3(9, 5, 5), 20, 240); }}}) {
     SCOPED_TRACE(v.name);
     v.place(replay.object().transform());
-    frames(2);
-    const auto [left, right] = inkHalves();
-    EXPECT_GT(left + right, 20) << "the label is on screen";
-    EXPECT_GT(left, right * 3 / 2) << "the upright on the left";
+    expectReads(true);
   }
 }
 
@@ -94,13 +100,8 @@ TEST_F(LabelFacing, ReadsLeftToRightInTheReplaysOwnView) {
 TEST_F(LabelFacing, ALabelTurnedToTheGamesCameraReadsMirroredInTheReplaysView) {
   lookFrom(15, 180, 6);
   label->transform().setRotation(camera->object().transform().rotation());
-  Camera& replay = content::makeReplayCamera(scene());
-  replay.background = colors::blue;
-  content::followFromBehind(replay.object().transform(), Vec3(0, -2, 0));
-  frames(2);
-  const auto [left, right] = inkHalves();
-  EXPECT_GT(left + right, 20);
-  EXPECT_GT(right, left * 3 / 2);
+  content::followFromBehind(replayCamera().object().transform(), Vec3(0, -2, 0));
+  expectReads(false);
 }
 
 }  // namespace
