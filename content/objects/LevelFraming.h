@@ -30,8 +30,4 @@ class LevelFraming : public Component {
   Vec3 usual_{0.0f};
 };
 
-// A follow camera's offset tipped to pitch degrees below the horizontal, at the same distance and
-// from the same side; pitch 0 leaves it as it is.
-Vec3 pitchedOffset(Vec3 offset, float pitchDegrees);
-
 }  // namespace party::content

@@ -10,7 +10,7 @@ namespace party::content {
 class CrownBadge : public Component {
  public:
   Ref<Multiplayer> match;
-  Ref<UIImage> box;  // the slot's score box
+  Ref<UIImage> box;        // the slot's score box
   Ref<SceneObject> crown;  // the drawing, a child of this object
   int slot = 0;
 
