@@ -13,6 +13,7 @@
 #include "game/match/Multiplayer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIImage.h"
@@ -118,11 +119,13 @@ class Viewer {
   void take(const ViewerAsk& ask) {
     if (ask.togglePause) paused_ = !paused_;
     speed_ = std::clamp(speed_ + ask.speedSteps, 0, static_cast<int>(kSpeeds.size()) - 1);
+    // The jump first: a free camera starts where the game's own view is once there, not where
+    // it was before (over the menu, when the replay starts).
+    if (ask.round > 0) jump(ask.round);
     if (ask.follow >= 0) {
       if (ask.follow == kFreeCamera && follow_ != kFreeCamera) startFree();
       follow_ = ask.follow;
     }
-    if (ask.round > 0) jump(ask.round);
   }
 
   void advance(float dt) {
@@ -172,12 +175,11 @@ class Viewer {
     dress();
   }
 
+  // From the view on screen now. Not any camera marked main: the last one found was often the
+  // menu's, switched off and far from the level.
   void startFree() {
-    const Camera* main = nullptr;
-    app().scene().forEachLive([&](Component& c) {
-      if (auto* cam = dynamic_cast<Camera*>(&c); cam && cam != camera_ && cam->main) main = cam;
-    });
-    if (main) free_ = main->object().transform().position();
+    const Renderer* renderer = app().find<Renderer>();
+    if (const Camera* main = renderer ? renderer->mainCamera() : nullptr) free_ = main->object().transform().position();
     yaw_ = 0.0f, pitch_ = 35.0f;
   }
 

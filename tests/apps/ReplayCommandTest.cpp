@@ -82,25 +82,43 @@ TEST_F(ReplayCommand, VerifyReRunsTheRecordingAndRefusesFilesItCannotTrust) {
   }
 }
 
+// The window's last frame, from the replay's own view of round 1.
+std::unique_ptr<unsigned char, decltype(&stbi_image_free)> replayFrame(const test::TempDir& dir,
+                                                                        const std::filesystem::path& rec, int view,
+                                                                        int& w, int& h) {
+  const auto shot = dir.path() / ("replay" + std::to_string(view) + ".png");
+  const std::string replay = "replay " + rec.string() + " --round 1 --view " + std::to_string(view) +
+                             " --frames 10 --screenshot " + shot.string();
+  const int ran = std::system(("xvfb-run -a -s '-screen 0 1280x720x24' sh -c 'ASAN_OPTIONS=detect_leaks=0 "
+                               "SDL_AUDIODRIVER=dummy " + std::string(PARTY_BIN) + " " + replay + "'")
+                                  .c_str());
+  EXPECT_EQ(ran, 0);
+  int channels = 0;
+  return {stbi_load(shot.c_str(), &w, &h, &channels, 3), stbi_image_free};
+}
+
+// Points of a coarse grid over rows top..bottom that differ from the top left corner's colour:
+// a drawn level has many, an empty sky none.
+int distinctColours(const unsigned char* px, int w, int top, int bottom) {
+  const auto bright = [&](int x, int y) {
+    const unsigned char* p = px + (static_cast<std::size_t>(y) * w + x) * 3;
+    return p[0] + p[1] + p[2];
+  };
+  int distinct = 0;
+  for (int y = top; y < bottom; y += 9)
+    for (int x = 0; x < w; x += 9) distinct += std::abs(bright(x, y) - bright(0, 0)) > 40;
+  return distinct;
+}
+
 TEST_F(ReplayCommand, TheWindowPlaysARoundFromAPlayersViewWithTheControlsShown) {
-  const auto shot = dir.path() / "replay.png";
-  const std::string replay = "replay " + rec.string() + " --round 1 --view 2 --frames 10 --screenshot " + shot.string();
-  ASSERT_EQ(std::system(("xvfb-run -a -s '-screen 0 1280x720x24' sh -c 'ASAN_OPTIONS=detect_leaks=0 "
-                         "SDL_AUDIODRIVER=dummy " + std::string(PARTY_BIN) + " " + replay + "'")
-                            .c_str()),
-            0);
-  int w = 0, h = 0, channels = 0;
-  std::unique_ptr<unsigned char, decltype(&stbi_image_free)> px(stbi_load(shot.c_str(), &w, &h, &channels, 3),
-                                                                  stbi_image_free);
+  int w = 0, h = 0;
+  const auto px = replayFrame(dir, rec, 2, w, h);
   ASSERT_TRUE(px);
   ASSERT_EQ(w, 1280);
   const auto at = [&](int x, int y) { return px.get() + (static_cast<std::size_t>(y) * w + x) * 3; };
   const auto bright = [&](int x, int y) { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2]; };
   // The level is drawn: many colours, not one flat clear colour.
-  int distinct = 0;
-  for (int y = 0; y < h; y += 9)
-    for (int x = 0; x < w; x += 9) distinct += std::abs(bright(x, y) - bright(0, 0)) > 40;
-  EXPECT_GT(distinct, 500);
+  EXPECT_GT(distinctColours(px.get(), w, 0, h), 500);
   // The controls' strip along the bottom: a dark band with white letters in it.
   int white = 0, dark = 0;
   for (int x = 30; x < 1250; ++x)
@@ -110,6 +128,17 @@ TEST_F(ReplayCommand, TheWindowPlaysARoundFromAPlayersViewWithTheControlsShown) 
     }
   EXPECT_GT(white, 500);
   EXPECT_GT(dark, 10000);
+}
+
+// Started on the free camera at a round, the view is over that round's level, not the sky above
+// the menu where the game's camera was before the jump.
+TEST_F(ReplayCommand, AFreeCameraStartedAtARoundLooksAtItsLevel) {
+  int w = 0, h = 0;
+  const auto px = replayFrame(dir, rec, 5, w, h);
+  ASSERT_TRUE(px);
+  ASSERT_EQ(h, 720);
+  // Rows between the status strip and the countdown's number, where no box of the interface is.
+  EXPECT_GT(distinctColours(px.get(), w, 230, 370), 500);
 }
 
 }  // namespace
