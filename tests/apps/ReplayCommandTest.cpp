@@ -84,13 +84,14 @@ TEST_F(ReplayCommand, VerifyReRunsTheRecordingAndRefusesFilesItCannotTrust) {
 
 // The window's last frame, from the replay's own view of round 1.
 std::unique_ptr<unsigned char, decltype(&stbi_image_free)> replayFrame(const test::TempDir& dir,
-                                                                        const std::filesystem::path& rec, int view,
-                                                                        int& w, int& h) {
+                                                                       const std::filesystem::path& rec, int view,
+                                                                       int& w, int& h) {
   const auto shot = dir.path() / ("replay" + std::to_string(view) + ".png");
   const std::string replay = "replay " + rec.string() + " --round 1 --view " + std::to_string(view) +
                              " --frames 10 --screenshot " + shot.string();
   const int ran = std::system(("xvfb-run -a -s '-screen 0 1280x720x24' sh -c 'ASAN_OPTIONS=detect_leaks=0 "
-                               "SDL_AUDIODRIVER=dummy " + std::string(PARTY_BIN) + " " + replay + "'")
+                               "SDL_AUDIODRIVER=dummy " +
+                               std::string(PARTY_BIN) + " " + replay + "'")
                                   .c_str());
   EXPECT_EQ(ran, 0);
   int channels = 0;
