@@ -27,7 +27,7 @@ void CrownBadge::OnFrame() {
 void buildCrownBadge(Multiplayer& m, SceneObject& scoreBox, int slot) {
   // On the box's top right corner, on a dark disc: it reads on every slot's colour, and clears
   // the round timer beside the middle boxes.
-  SceneObject& crown = element(scoreBox, "Corona", {1.0f, 0.0f}, {-6, 6}, {52, 52});
+  SceneObject& crown = element(scoreBox, "CoronaPunteggio", {1.0f, 0.0f}, {-6, 6}, {52, 52});
   crown.add<UIImage>(kBacking, UIImage::Shape::Circle).raycastTarget = false;
   element(crown, "Fascia", {0.5f, 0.5f}, {0, 9}, {32, 10}).add<UIImage>(kGold).raycastTarget = false;
   for (float x : {-11.0f, 0.0f, 11.0f})

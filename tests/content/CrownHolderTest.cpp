@@ -42,7 +42,7 @@ TEST(CrownHolder, TheHolderIsMarkedOnItsScoreBoxRoundItsFeetAndByALightItsNameOv
       SCOPED_TRACE("slot " + std::to_string(slot) + ", holder " + std::to_string(holder));
       const SceneObject* box = scene.find("Punt" + std::to_string(slot));
       ASSERT_NE(box, nullptr);
-      const SceneObject* badge = box->findChild("Corona");
+      const SceneObject* badge = box->findChild("CoronaPunteggio");
       ASSERT_NE(badge, nullptr);
       EXPECT_EQ(badge->activeSelf(), slot == holder);
       const SceneObject* label = m.avatarOf(slot)->findChild("Nome");
