@@ -9,7 +9,7 @@ void FollowCamera::OnAfterFrame() {
   const Vec3 at = target->transform().position();
   object().transform().setPosition(at + offset);
   // Cameras look along +z: build the rotation that turns +z towards the target.
-  object().transform().setRotation(glm::quatLookAtLH(glm::normalize(-offset), Vec3(0, 1, 0)));
+  object().transform().setRotation(glm::quatLookAtLH(glm::normalize(Vec3(0, aimHeight, 0) - offset), Vec3(0, 1, 0)));
 }
 
 }  // namespace party::content

@@ -10,6 +10,7 @@ class FollowCamera : public Component {
  public:
   Ref<SceneObject> target;
   Vec3 offset{0.0f, 9.0f, -9.0f};
+  float aimHeight = 0.0f;  // looks at this point above the target's origin
 
   void OnAfterFrame() override;
 };

@@ -42,6 +42,7 @@ void buildSpectator(Multiplayer& match) {
   SceneObject& o = match.scene().create("CameraSpettatore");
   auto& follow = o.add<FollowCamera>();
   follow.offset = Spectator::kBehind;
+  follow.aimHeight = Spectator::kAimHeight;
   o.add<LevelFraming>().follow = &follow;
   auto& camera = o.add<Camera>();
   camera.main = true;

@@ -12,7 +12,9 @@ class Spectator : public Component {
  public:
   // Over the level's spectator cameras, under a replay's own view.
   static constexpr float kDepth = 20.0f;
-  static constexpr Vec3 kBehind{0.0f, 4.5f, -6.0f};
+  static constexpr Vec3 kBehind{0.0f, 5.5f, -6.5f};
+  // Aimed over the feet, so a bomb or crown on the survivor's head sits below the score boxes.
+  static constexpr float kAimHeight = 2.0f;
 
   Ref<Multiplayer> match;
   Ref<Camera> camera;

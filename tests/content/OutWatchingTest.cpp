@@ -66,6 +66,22 @@ class OutWatching : public ::testing::Test {
                                                << rect->max().y << ", avatar " << seen.min.y << ".." << seen.max().y;
     }
   }
+  // The followed avatar, up to the top of what it carries, is clear of the timer and the score
+  // boxes at every window shape.
+  void clearOfTheBoxes(const SceneObject& avatar, float height) {
+    App& app = *sim->client(0).app;
+    auto& renderer = app.get<Renderer>();
+    for (glm::ivec2 screen : {glm::ivec2{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {720, 1280}}) {
+      renderer.setSilentScreenSize(screen);
+      const Rect seen = test::projectedBox(*renderer.mainCamera(), screen, avatar, height);
+      for (const char* name : {"SfondoTempo", "Punt1", "Punt2", "Punt3", "Punt4"}) {
+        const auto rect = app.get<UiService>().screenRect(*scene().find(name));
+        ASSERT_TRUE(rect.has_value()) << name;
+        EXPECT_FALSE(test::overlap(*rect, seen)) << name << " at " << screen.x << "x" << screen.y << ": box ..."
+                                                 << rect->max().y << ", avatar " << seen.min.y << "...";
+      }
+    }
+  }
   void press(Key key) {
     Input& input = sim->client(0).app->get<Input>();
     input.keyDown(key);
@@ -122,6 +138,22 @@ TEST_F(OutWatching, TheBombsHolderIsToldSo) {
   ASSERT_TRUE(sim->runUntil([&] { return holder() != own; }, 20.0));
   sim->step();
   EXPECT_NE(notice(), "You have the bomb!");
+}
+
+// Out of the bomb level, the player follows the bomb's holder: the bomb on its head shows below
+// the timer and the score boxes, not under them.
+TEST_F(OutWatching, TheBombOnAFollowedSurvivorsHeadShowsBelowTheBoxes) {
+  play(4);
+  const auto holder = [&] { return holderSlot(m().Livello4.BombaScript->BombaPg); };
+  ASSERT_TRUE(sim->runUntil([&] { return m().Livello4.BombaScript && holder() != 0 && holder() != own; }, 30.0));
+  auto& body = *m().avatarOf(own)->get<RigidBody>();
+  const Vec3 at = body.position();
+  body.setPosition({at.x, -4.0f, at.z});  // into the fall volume under the floor
+  ASSERT_TRUE(sim->runUntil([&] { return m().isOut(own); }, 5.0));
+  sim->run(0.2);
+  for (int k = 0; k < 3 && spectator().watching() != holder(); ++k) press(Key::Right);
+  ASSERT_EQ(spectator().watching(), holder());
+  clearOfTheBoxes(*m().avatarOf(holder()), 4.0f);  // the bomb's fuse tops it at 4
 }
 
 }  // namespace
