@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/wiring/InMemoryRooms.h"
+#include "content/client/Autoplay.h"
 #include "content/client/MatchRecord.h"
 #include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
@@ -140,10 +141,19 @@ TEST_F(Leavers, APlayerWhoseNetworkIsLostLeavesLikeAnyOther) {
   }
 }
 
-// The match owner goes during the exploding tiles.
+// The match owner goes during the exploding tiles. The players stand on their spawns from the
+// start of play and move only when a test walks them: wandering, they would walk into blasts or
+// off the grid as the random draws fall, and the round might end before the owner goes.
 class OwnerGoneOnTheTiles : public Leavers {
  protected:
   OwnerGoneOnTheTiles() : Leavers({5, 4, 6}) {}
+  void SetUp() override {
+    ASSERT_TRUE(reach(Phase::Play, 1));
+    for (int i = 0; i < sim.size(); ++i) {
+      sim.match(i).object().get<content::Autoplay>()->setEnabled(false);
+      walk(i, {0.0f, 0.0f});
+    }
+  }
   void walk(int client, glm::vec2 stick) { sim.client(client).app->get<Input>().setStick(stick); }
   // Cuts the owner's line; the other three clients.
   std::vector<int> silenceOwner() {
@@ -166,7 +176,6 @@ class OwnerGoneOnTheTiles : public Leavers {
 
 // The number of explosions per tick lives on the owner alone; the next owner goes on from it.
 TEST_F(OwnerGoneOnTheTiles, TheNextOwnerGoesOnWithTheExplosionsPerTick) {
-  ASSERT_TRUE(reach(Phase::Play, 1));
   sim.run(3.0);
   const int old = owner();
   const int count = sim.match(old).Livello5.BombeAttivabili;
@@ -182,7 +191,6 @@ TEST_F(OwnerGoneOnTheTiles, TheNextOwnerGoesOnWithTheExplosionsPerTick) {
 // The first two ticks (their blasts live until 3.5 s into play) keep off the spawn tiles and
 // their neighbours; the other tiles explode as before.
 TEST_F(OwnerGoneOnTheTiles, TheFirstExplosionsSpareTheSpawnTiles) {
-  ASSERT_TRUE(reach(Phase::Play, 1));
   Multiplayer& m = sim.match(owner());
   std::vector<Vec3> spawns;
   for (int slot = 1; slot <= 4; ++slot) {
@@ -209,7 +217,6 @@ TEST_F(OwnerGoneOnTheTiles, TheFirstExplosionsSpareTheSpawnTiles) {
 // Its game dies, and the server drops it only after ten silent seconds. Meanwhile the others walk
 // off the grid, and nobody is there to judge the fall.
 TEST_F(OwnerGoneOnTheTiles, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundEnds) {
-  ASSERT_TRUE(reach(Phase::Play, 1));
   const std::vector<int> others = silenceOwner();
   for (int i : others) walk(i, {0.0f, 1.0f});
   sim.run(6.0);
@@ -227,7 +234,6 @@ TEST_F(OwnerGoneOnTheTiles, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundE
 // One of them never saw the countdown end before the owner went: it starts play only when the new
 // owner's draw timer reaches it, and the round must not be over by then.
 TEST_F(OwnerGoneOnTheTiles, AClientStillInTheCountdownPlaysTheRoundTheNewOwnerJudges) {
-  ASSERT_TRUE(reach(Phase::Play, 1));
   const std::vector<int> others = silenceOwner();
   const int late = *std::max_element(others.begin(), others.end(), [&](int a, int b) {
     return sim.match(a).NumGiocatore < sim.match(b).NumGiocatore;  // not the next master
