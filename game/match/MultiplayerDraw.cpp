@@ -69,7 +69,7 @@ void Multiplayer::iconAnimation() {
 // round timer, overwritten by the owner's older values and end the round at once. The owner's
 // timer rests during its draw, so any change means the owner has moved on.
 bool Multiplayer::ownerLeftDraw() const {
-  return matchOwner() || state_.TempoSelLivello != drawTimer_;
+  return matchOwner() || state_.TempoSelLivello != drawTimer_ || leavesDrawAlone();
 }
 
 bool Multiplayer::iconStep(bool& done, float after) {

@@ -231,8 +231,9 @@ TEST_F(OwnerGoneOnTheTiles, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundE
     for (int slot = 1; slot <= 4; ++slot) EXPECT_TRUE(sim.match(i).isOut(slot)) << "client " << i + 1 << " slot " << slot;
 }
 
-// One of them never saw the countdown end before the owner went: it starts play only when the new
-// owner's draw timer reaches it, and the round must not be over by then.
+// One of them never saw the countdown end before the owner went: the silent owner holds it in the
+// countdown no longer than its own clock does, and the round the new owner judges is the one it
+// plays.
 TEST_F(OwnerGoneOnTheTiles, AClientStillInTheCountdownPlaysTheRoundTheNewOwnerJudges) {
   const std::vector<int> others = silenceOwner();
   const int late = *std::max_element(others.begin(), others.end(), [&](int a, int b) {
@@ -246,7 +247,7 @@ TEST_F(OwnerGoneOnTheTiles, AClientStillInTheCountdownPlaysTheRoundTheNewOwnerJu
     if (i != late) walk(i, {0.0f, 1.0f});
   sim.run(6.0);
   for (int i : others) walk(i, {0.0f, 0.0f});
-  ASSERT_EQ(l.phase(), Phase::Countdown);
+  ASSERT_EQ(l.phase(), Phase::Play);
   ASSERT_TRUE(roundEndsFor(others)) << "client " << late + 1 << " is in " << l.phaseName();
   for (int i : others) EXPECT_EQ(sim.match(i).state().LivelloSel, 5) << "client " << i + 1 << " ended this round";
 }
