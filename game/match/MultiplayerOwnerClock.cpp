@@ -11,8 +11,6 @@ constexpr float kGrace = 3.0f;
 constexpr float kSeatedLongest = 7.0f + kGrace;
 constexpr float kDrawLongest = 4.0f + kGrace;
 constexpr float kCountdownLongest = 5.49f + kGrace;
-// Five seconds, and the count-up of a round's 80 points at a slow owner's frame rate.
-constexpr float kResultsLongest = 25.0f;
 constexpr float kMatchEndLongest = 4.0f + kGrace;
 constexpr float kTotalsPerFrame = 0.3f;
 }  // namespace
@@ -20,7 +18,7 @@ constexpr float kTotalsPerFrame = 0.3f;
 void Multiplayer::followOwner() {
   const Phase now = phase();
   if (static_cast<int>(now) != ownerClock_.phase()) {
-    if (now == Phase::Results) ownerClock_.roundEnded();
+    if (now == Phase::Results) ownerClock_.roundEnded(state_.PuntTotaliAnim);
     if (now == Phase::Menu || now == Phase::Search) ownerClock_.matchLeft();
   }
   ownerClock_.frame(static_cast<int>(now), app().time().deltaTime());
@@ -60,19 +58,19 @@ bool Multiplayer::leavesDrawAlone() const {
          (ownerClock_.drawTimerLate() || ownerClock_.inPhase() > kDrawLongest);
 }
 
-// The owner counts the shown totals up to the totals, and the others show its count; without a
-// usable one they count by themselves, and the results never outlast their longest.
+// The owner counts the shown totals up to the totals, and the others show its count. They count
+// too, keeping the higher of the two: an owner whose count stands still, or goes back, holds
+// nobody in the results.
 void Multiplayer::countUpTotals() {
-  if (matchOwner() || ownerClock_.shownTotalsLate()) {
-    for (std::size_t k = 0; k < 4; ++k)
-      if (state_.PuntTotaliAnim.values[k] < static_cast<float>(state_.PuntTotali.values[k]))
-        state_.PuntTotaliAnim.values[k] += kTotalsPerFrame;
-    for (std::size_t k = 0; k < 4; ++k)
-      if (state_.PuntTotaliAnim.values[k] > static_cast<float>(state_.PuntTotali.values[k]))
-        state_.PuntTotaliAnim.values[k] = static_cast<float>(state_.PuntTotali.values[k]);
+  PerSlot<float>& shown = matchOwner() ? state_.PuntTotaliAnim : ownerClock_.shown();
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto total = static_cast<float>(state_.PuntTotali.values[k]);
+    float& v = shown.values[k];
+    if (!matchOwner()) v = std::max(v, state_.PuntTotaliAnim.values[k]);
+    if (v < total) v += kTotalsPerFrame;
+    if (v > total) v = total;
   }
-  if (!matchOwner() && ownerClock_.inPhase() > kResultsLongest)
-    for (std::size_t k = 0; k < 4; ++k) state_.PuntTotaliAnim.values[k] = static_cast<float>(state_.PuntTotali.values[k]);
+  state_.PuntTotaliAnim = shown;
 }
 
 void Multiplayer::countUpMatchEnd() {

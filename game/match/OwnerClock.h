@@ -14,7 +14,11 @@ class OwnerClock {
   // Every frame, before the phase's branch; phase is any number naming it.
   void frame(int phase, float dt);
   void taken(const MatchStateRead& read);
-  void roundEnded() { ++roundsEnded_; }
+  // The results begin with the totals shown as they stand.
+  void roundEnded(const PerSlot<float>& shown) {
+    ++roundsEnded_;
+    shown_ = shown;
+  }
   void matchLeft() { roundsEnded_ = 0; }
 
   int phase() const { return phase_; }
@@ -25,6 +29,8 @@ class OwnerClock {
   bool shownTotalsLate() const { return late(shownTotals_); }
   // Nothing at all from the owner for a while: it is gone, and nobody else decides the round.
   bool ownerSilent() const { return late(anyTick_); }
+  // This client's own count-up of the shown totals in the results.
+  PerSlot<float>& shown() { return shown_; }
 
  private:
   // Timed from the last good value or the phase's start, whichever came later.
@@ -33,6 +39,7 @@ class OwnerClock {
   int phase_ = -1;
   float inPhase_ = 0.0f;
   int roundsEnded_ = 0;
+  PerSlot<float> shown_;
   float drawTimer_ = 0.0f, roundTimer_ = 0.0f, shownTotals_ = 0.0f, anyTick_ = 0.0f;
 };
 

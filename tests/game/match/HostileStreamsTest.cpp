@@ -214,5 +214,99 @@ INSTANTIATE_TEST_SUITE_P(
         BadBody{"RotationOfZero", [](const Vec3& at) { return StreamChecks::Body{at, Quat(0, 0, 0, 0), Vec3(0.0f)}; }}),
     badBodyName);
 
+// ---- A peer owner streams timers that cannot be, or falls silent.
+
+// A modified owner's game: it plays its own match honestly, but its stream says `value` for
+// both timers and the shown totals. The lie is written in after every frame's updates and the
+// truth put back once the ticks are out.
+struct TimerLie {
+  Multiplayer& owner;
+  float value;
+  MatchState truth;
+
+  void tell() {
+    truth = owner.state();
+    MatchState& s = editState(owner);
+    s.TempoSelLivello = s.TempoLivello = value;
+    for (float& shown : s.PuntTotaliAnim) shown = value;
+  }
+  void takeBack() {
+    MatchState& s = editState(owner);
+    s.TempoSelLivello = truth.TempoSelLivello;
+    s.TempoLivello = truth.TempoLivello;
+    s.PuntTotaliAnim = truth.PuntTotaliAnim;
+  }
+};
+// Created after every other object, so its after-frame step comes last.
+class TellsTheLie : public Component {
+ public:
+  TimerLie* lie = nullptr;
+  void OnAfterFrame() override { lie->tell(); }
+};
+// Registered after the network client, so it runs once the ticks are out.
+class TakesItBack : public Service {
+ public:
+  explicit TakesItBack(TimerLie& lie) : lie_(lie) {}
+  void sendTicks() override { lie_.takeBack(); }
+
+ private:
+  TimerLie& lie_;
+};
+
+class TimersOutOfRange : public HostileStreams, public ::testing::WithParamInterface<float> {
+ protected:
+  TimersOutOfRange() : HostileStreams({2, 6, 0}) {}
+};
+
+TEST_P(TimersOutOfRange, ThreeHonestClientsFinishTheMatchWithTheOwnersResults) {
+  ASSERT_TRUE(sim.runUntil([&] { return owner() >= 0 && sim.match(owner()).phase() == Phase::Seated; }, 60.0));
+  const int o = owner();
+  App& app = *sim.client(o).app;
+  TimerLie lie{sim.match(o), GetParam(), {}};
+  app.scene().create("Bugiardo").add<TellsTheLie>().lie = &lie;
+  app.add<TakesItBack>(lie);
+  ASSERT_TRUE(finished({0, 1, 2, 3}, 600.0)) << "every phase ended on every client";
+  expectSameResults({0, 1, 2, 3});
+}
+
+// Past what the timers can hold; the last one is a total that can be, shown still all along.
+INSTANTIATE_TEST_SUITE_P(Lies, TimersOutOfRange, ::testing::Values(3e38f, -3e38f, 1e6f, -1e6f, 100.0f));
+
+// Its game goes on, its line goes quiet: the server drops it only after ten silent seconds.
+class SilentOwner : public HostileStreams {
+ protected:
+  SilentOwner() : HostileStreams({2, 6, 0}) {}
+  std::vector<int> silence() {
+    const int o = owner();
+    sim.loseNetwork(o);
+    return allBut(o);
+  }
+  static constexpr double kBeforeTheServerDropsIt = 8.0;
+};
+
+TEST_F(SilentOwner, TheOthersLeaveTheSeatsOnTheirOwnClocks) {
+  ASSERT_TRUE(reach({0, 1, 2, 3}, Phase::Seated, 1, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(owner()).state().TempoSelLivello < 5.0f; }, 10.0));
+  const std::vector<int> others = silence();
+  EXPECT_TRUE(sim.runUntil(
+      [&] {
+        return std::all_of(others.begin(), others.end(), [&](int i) { return sim.match(i).phase() != Phase::Seated; });
+      },
+      kBeforeTheServerDropsIt));
+  ASSERT_TRUE(finished(others, 600.0));
+  expectSameResults(others);
+}
+
+// The round's timer runs out while the owner is silent: the others end the round and rank it
+// from its last values, and the next owner carries the points on.
+TEST_F(SilentOwner, ARoundThatRunsOutMeanwhileEndsAndCounts) {
+  ASSERT_TRUE(reach({0, 1, 2, 3}, Phase::Play, 1, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(owner()).state().TempoLivello < 3.0f; }, 60.0));
+  const std::vector<int> others = silence();
+  EXPECT_TRUE(reach(others, Phase::Results, 1, kBeforeTheServerDropsIt));
+  ASSERT_TRUE(finished(others, 600.0));
+  expectSameResults(others);
+}
+
 }  // namespace
 }  // namespace party
