@@ -7,6 +7,7 @@
 
 #include "game/match/Multiplayer.h"
 #include "platform/app/App.h"
+#include "platform/net/NetworkView.h"
 
 namespace party {
 
@@ -120,6 +121,24 @@ const std::optional<LevelArea>& StreamChecks::areaOfLevel(int level) const {
   if (rules && level < static_cast<int>(match_->Livelli.size()) && match_->Livelli[static_cast<std::size_t>(level)])
     area = rules->area(*match_->Livelli[static_cast<std::size_t>(level)]);
   return areas_.emplace(level, area).first->second;
+}
+
+bool StreamChecks::takesPunch(const SceneObject& punch) {
+  const NetworkView* view = punch.get<NetworkView>();
+  if (!view || view->isMine() || !match_) return true;
+  const Vec3 at = punch.transform().position();
+  bool fromItsAvatar = false;
+  for (int slot = 1; slot <= 4; ++slot)
+    if (const Ref<SceneObject>& avatar = match_->avatarOf(slot))
+      if (const NetworkView* own = avatar->get<NetworkView>(); own && own->ownerNumber() == view->ownerNumber())
+        fromItsAvatar = fromItsAvatar || glm::length(at - avatar->transform().position()) <= kPunchReach;
+  const char* why = !finite(at) || !finite(punch.transform().rotation()) ? "a punch that is not a number"
+                    : std::abs(glm::length(punch.transform().rotation()) - 1.0f) > kUnitTolerance
+                        ? "a punch whose rotation is not one"
+                    : !fromItsAvatar ? "a punch far from its thrower"
+                                     : nullptr;
+  if (why) refuse(view->ownerNumber(), why);
+  return !why;
 }
 
 void StreamChecks::refuse(std::uint32_t sender, std::string_view what, int count) {

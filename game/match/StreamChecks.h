@@ -24,6 +24,9 @@ class StreamChecks : public Component {
   static constexpr float kFallSpeed = 60.0f;
   // Anything else that streams a body (the ball), whatever hits it.
   static constexpr float kObjectSpeed = 100.0f;
+  // How far from its thrower's avatar a punch's copy may start: the throw point, and the copy
+  // being behind by a tick or two.
+  static constexpr float kPunchReach = 3.0f;
   // What a copy's track may be off by without any time passing: ticks that arrive together.
   static constexpr float kJumpSlack = 3.0f;
   // While its ticks keep coming refused, a track is taken up again no faster than this: a body an
@@ -47,6 +50,9 @@ class StreamChecks : public Component {
   // Whether the body streamed for the copy `copy` (an avatar when tagged "Pg1".."Pg4") can be
   // taken; a refused one is counted against the sender. A taken one moves the track on.
   bool takesBody(std::uint32_t sender, const SceneObject& copy, const Body& body, Track& track);
+  // Whether a punch spawned by another player starts where one of that player's avatars throws
+  // it, and flies straight; a refused one is counted against the sender.
+  bool takesPunch(const SceneObject& punch);
   // Counts values refused from the sender, logging the first.
   void refuse(std::uint32_t sender, std::string_view what, int count = 1);
 

@@ -116,9 +116,9 @@ struct BadBody {
   std::function<StreamChecks::Body(const Vec3& at)> make;
 };
 
-class HostileAvatar : public HostileStreams, public ::testing::WithParamInterface<BadBody> {
+class StandingHostile : public HostileStreams {
  protected:
-  HostileAvatar() : HostileStreams({2, 0, 7}) {}
+  StandingHostile() : HostileStreams({2, 0, 7}) {}
 
   // One of the players who does not own the match stops and stands still; its copies come to rest.
   void SetUp() override {
@@ -151,6 +151,8 @@ class HostileAvatar : public HostileStreams, public ::testing::WithParamInterfac
   std::vector<Vec3> rest;   // its copy on each other client, before
   std::vector<int> scores;  // its round score there
 };
+
+class HostileAvatar : public StandingHostile, public ::testing::WithParamInterface<BadBody> {};
 
 TEST_P(HostileAvatar, ChangesNothingOnTheOthersAndHonestValuesStillMoveTheCopy) {
   const Vec3 at = rest.front();
@@ -213,6 +215,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadBody{"RotationThatIsNone", [](const Vec3& at) { return StreamChecks::Body{at, Quat(2, 0, 0, 0), Vec3(0.0f)}; }},
         BadBody{"RotationOfZero", [](const Vec3& at) { return StreamChecks::Body{at, Quat(0, 0, 0, 0), Vec3(0.0f)}; }}),
     badBodyName);
+
+// A punch spawned on another player's head flies on nobody's screen but its thrower's; one thrown
+// from its own avatar flies everywhere.
+TEST_F(StandingHostile, APunchThrownFarFromItsThrowerIsNeverLetLoose) {
+  const std::vector<int> others = allBut(hostile);
+  const int victim = sim.match(others[0]).NumGiocatore;
+  NetClient& net = sim.client(hostile).app->get<NetClient>();
+  const Vec3 onTheVictim = sim.match(hostile).avatarOf(victim)->transform().position() + Vec3(0, 0.8f, 0);
+  ASSERT_NE(net.spawn("Pugno", onTheVictim, Quat(1, 0, 0, 0)), nullptr);
+  sim.run(0.2);
+  for (int i : others) {
+    EXPECT_EQ(sim.client(i).app->scene().find("Pugno(Clone)"), nullptr) << "client " << i + 1;
+    EXPECT_EQ(sim.match(i).object().get<StreamChecks>()->refusedFrom(sender), 1) << "client " << i + 1;
+  }
+  sim.run(1.0);  // the first has flown its course on its thrower's screen
+  const SceneObject* from = sim.match(hostile).avatarOf(slot)->findChild("SpawnPugno");
+  ASSERT_NE(from, nullptr);
+  ASSERT_NE(net.spawn("Pugno", from->transform().position(), from->transform().rotation()), nullptr);
+  sim.run(0.2);
+  for (int i : others) EXPECT_NE(sim.client(i).app->scene().find("Pugno(Clone)"), nullptr) << "client " << i + 1;
+}
 
 // ---- A peer owner streams timers that cannot be, or falls silent.
 
