@@ -311,6 +311,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void followOwner();
   void countDown(float& timer, bool late, std::optional<float> longest);
   void followRoundTimer();
+  bool roundLevelCame() const;
   bool leavesDrawAlone() const;
   void countUpTotals();
   void countUpMatchEnd();

@@ -49,13 +49,16 @@ void Multiplayer::followRoundTimer() {
   countDown(state_.TempoLivello, ownerClock_.roundTimerLate(), *seconds + kGrace);
 }
 
-// Once the round's level has come, a draw whose owner is silent or sends no usable timer ends on
-// this client's own time.
-bool Multiplayer::leavesDrawAlone() const {
-  if (matchOwner()) return false;
+// The owner draws the round's level before its countdown begins: until its draw is here, nothing
+// the owner's timer does ends this client's draw.
+bool Multiplayer::roundLevelCame() const {
   const int drawn = (state_.LvRound1 != -1) + (state_.LvRound2 != -1) + (state_.LvRound3 != -1);
-  return drawn > ownerClock_.roundsEnded() &&
-         (ownerClock_.drawTimerLate() || ownerClock_.inPhase() > kDrawLongest);
+  return drawn > ownerClock_.roundsEnded();
+}
+
+// A draw whose owner is silent, or sends no usable timer, ends on this client's own time.
+bool Multiplayer::leavesDrawAlone() const {
+  return ownerClock_.drawTimerLate() || ownerClock_.inPhase() > kDrawLongest;
 }
 
 // The owner counts the shown totals up to the totals, and the others show its count. They count

@@ -74,16 +74,15 @@ const char* StreamChecks::fault(int slot, const Body& body, const Track& track) 
   if (slot == 0) return glm::length(body.velocity) > kObjectSpeed ? "a speed no body reaches" : nullptr;
   if (across(body.velocity) > kGroundSpeed || std::abs(body.velocity.y) > kFallSpeed) return "a speed no avatar reaches";
   if (!onGround(body.position)) return "a position off the match's ground";
-  if (!track.position || placedByTheGame(slot, body.position)) return nullptr;
+  if (!track.position) return nullptr;
   // From the last position taken: as far as the fastest avatar gets while nothing came, and the
   // regain pace while ticks came refused.
   const double now = app().time().now;
   const auto silent = static_cast<float>(now - track.heard), refused = static_cast<float>(track.heard - track.at);
   const Vec3 moved = body.position - *track.position;
   const float reach = kJumpSlack + kRegainSpeed * refused;
-  if (across(moved) > reach + kGroundSpeed * silent || std::abs(moved.y) > reach + kFallSpeed * silent)
-    return "a jump faster than an avatar moves";
-  return nullptr;
+  const bool reachable = across(moved) <= reach + kGroundSpeed * silent && std::abs(moved.y) <= reach + kFallSpeed * silent;
+  return reachable || placedByTheGame(slot, body.position) ? nullptr : "a jump faster than an avatar moves";
 }
 
 // On the podium round the seats, or in the level of the round.
@@ -125,7 +124,8 @@ const std::optional<LevelArea>& StreamChecks::areaOfLevel(int level) const {
 
 bool StreamChecks::takesPunch(const SceneObject& punch) {
   const NetworkView* view = punch.get<NetworkView>();
-  if (!view || view->isMine() || !match_) return true;
+  // One spawned here alone, not through the room, is this client's own.
+  if (!view || view->isMine() || view->ownerNumber() == 0 || !match_) return true;
   const Vec3 at = punch.transform().position();
   bool fromItsAvatar = false;
   for (int slot = 1; slot <= 4; ++slot)

@@ -22,6 +22,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/FourClients.h"
 #include "tests/support/MatchStateEditor.h"
 
 namespace party {
@@ -49,15 +50,8 @@ class HostileBody : public Component, public StreamObserver {
 // Four clients playing; the tests make one of them hostile.
 class HostileStreams : public ::testing::Test {
  protected:
-  explicit HostileStreams(std::vector<int> levels) : sim(options(std::move(levels)), wiring::inMemoryRooms()) {}
-  Simulation::Options options(std::vector<int> levels) {
-    Simulation::Options o;
-    o.clients = 4;
-    o.seed = 5;
-    o.dataDir = dir.path();
-    o.levels = std::move(levels);
-    return o;
-  }
+  explicit HostileStreams(std::vector<int> levels)
+      : sim(test::fourClients(dir.path(), std::move(levels)), wiring::inMemoryRooms()) {}
 
   int owner() {
     for (int i = 0; i < 4; ++i)
@@ -115,6 +109,10 @@ struct BadBody {
   // From the avatar's body at rest where its copies stand.
   std::function<StreamChecks::Body(const Vec3& at)> make;
 };
+
+void PrintTo(const BadBody& bad, std::ostream* out) {
+  *out << bad.name;
+}
 
 class StandingHostile : public HostileStreams {
  protected:

@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/net/NetClient.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/FourClients.h"
 #include "tests/support/MatchStateEditor.h"
 
 namespace party {
@@ -27,15 +28,8 @@ using Phase = Multiplayer::Phase;
 // Four clients playing one match of three timed rounds, some of whom go away during it.
 class Leavers : public ::testing::Test {
  protected:
-  explicit Leavers(std::vector<int> levels = {2, 1, 3}) : sim(options(std::move(levels)), wiring::inMemoryRooms()) {}
-  Simulation::Options options(std::vector<int> levels) {
-    Simulation::Options o;
-    o.clients = 4;
-    o.seed = 5;
-    o.dataDir = dir.path();
-    o.levels = std::move(levels);
-    return o;
-  }
+  explicit Leavers(std::vector<int> levels = {2, 1, 3})
+      : sim(test::fourClients(dir.path(), std::move(levels)), wiring::inMemoryRooms()) {}
 
   std::vector<int> remaining() {
     std::vector<int> out;
