@@ -23,14 +23,19 @@ void Multiplayer::followOwner() {
   }
   ownerClock_.frame(static_cast<int>(now), app().time().deltaTime());
   switch (now) {
-    case Phase::Seated: return countDown(state_.TempoSelLivello, ownerClock_.drawTimerLate(), kSeatedLongest);
-    case Phase::Countdown: return countDown(state_.TempoSelLivello, ownerClock_.drawTimerLate(), kCountdownLongest);
+    case Phase::Seated:
+      return countDown(state_.TempoSelLivello, ownerClock_.drawTimerLate(), kSeatedLongest);
+    case Phase::Countdown:
+      return countDown(state_.TempoSelLivello, ownerClock_.drawTimerLate(), kCountdownLongest);
     case Phase::Play:
       if (state_.TempoSelLivello > -5.0f) countDown(state_.TempoSelLivello, ownerClock_.drawTimerLate(), std::nullopt);
       return followRoundTimer();
-    case Phase::Results: return countUpTotals();
-    case Phase::MatchEnd: return countUpMatchEnd();
-    default: return;
+    case Phase::Results:
+      return countUpTotals();
+    case Phase::MatchEnd:
+      return countUpMatchEnd();
+    default:
+      return;
   }
 }
 

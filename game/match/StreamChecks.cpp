@@ -72,7 +72,8 @@ const char* StreamChecks::fault(int slot, const Body& body, const Track& track) 
   if (!finite(body.position) || !finite(body.rotation) || !finite(body.velocity)) return "a value that is not a number";
   if (std::abs(glm::length(body.rotation) - 1.0f) > kUnitTolerance) return "a rotation that is not one";
   if (slot == 0) return glm::length(body.velocity) > kObjectSpeed ? "a speed no body reaches" : nullptr;
-  if (across(body.velocity) > kGroundSpeed || std::abs(body.velocity.y) > kFallSpeed) return "a speed no avatar reaches";
+  if (across(body.velocity) > kGroundSpeed || std::abs(body.velocity.y) > kFallSpeed)
+    return "a speed no avatar reaches";
   if (!onGround(body.position)) return "a position off the match's ground";
   if (!track.position) return nullptr;
   // From the last position taken: as far as the fastest avatar gets while nothing came, and the
@@ -81,7 +82,8 @@ const char* StreamChecks::fault(int slot, const Body& body, const Track& track) 
   const auto silent = static_cast<float>(now - track.heard), refused = static_cast<float>(track.heard - track.at);
   const Vec3 moved = body.position - *track.position;
   const float reach = kJumpSlack + kRegainSpeed * refused;
-  const bool reachable = across(moved) <= reach + kGroundSpeed * silent && std::abs(moved.y) <= reach + kFallSpeed * silent;
+  const bool reachable =
+      across(moved) <= reach + kGroundSpeed * silent && std::abs(moved.y) <= reach + kFallSpeed * silent;
   return reachable || placedByTheGame(slot, body.position) ? nullptr : "a jump faster than an avatar moves";
 }
 

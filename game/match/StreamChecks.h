@@ -67,7 +67,7 @@ class StreamChecks : public Component {
   const std::optional<LevelArea>& areaOfLevel(int level) const;
 
   Multiplayer* match_ = nullptr;
-  std::map<std::uint32_t, int> refused_;                    // by sender
+  std::map<std::uint32_t, int> refused_;                   // by sender
   mutable std::map<int, std::optional<LevelArea>> areas_;  // by level, gathered once
 };
 

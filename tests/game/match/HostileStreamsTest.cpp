@@ -64,9 +64,8 @@ class HostileStreams : public ::testing::Test {
   bool reach(const std::vector<int>& clients, Phase phase, int round, double seconds) {
     return sim.runUntil(
         [&] {
-          return std::all_of(clients.begin(), clients.end(), [&](int i) {
-            return sim.match(i).phase() == phase && drawn(sim.match(i)) == round;
-          });
+          return std::all_of(clients.begin(), clients.end(),
+                             [&](int i) { return sim.match(i).phase() == phase && drawn(sim.match(i)) == round; });
         },
         seconds);
   }
@@ -201,17 +200,42 @@ const Quat kStill{1, 0, 0, 0};
 // the copies directly, as a server that passes everything on would.
 INSTANTIATE_TEST_SUITE_P(
     Values, HostileAvatar,
-    ::testing::Values(
-        BadBody{"NaN", [](const Vec3&) { return StreamChecks::Body{Vec3(kNaN), kStill, Vec3(0.0f)}; }},
-        BadBody{"Infinity", [](const Vec3& at) { return StreamChecks::Body{at, kStill, Vec3(kInf, 0, 0)}; }},
-        BadBody{"Huge", [](const Vec3&) { return StreamChecks::Body{Vec3(3e38f), kStill, Vec3(0.0f)}; }},
-        BadBody{"HugeNegative", [](const Vec3&) { return StreamChecks::Body{Vec3(-3e38f), kStill, Vec3(0.0f)}; }},
-        BadBody{"TeleportAcrossTheArena",
-                [](const Vec3& at) { return StreamChecks::Body{at + Vec3(-12.0f, 0, 12.0f), kStill, Vec3(0.0f)}; }},
-        BadBody{"OffTheLevel", [](const Vec3& at) { return StreamChecks::Body{at + Vec3(0, 0, 90.0f), kStill, Vec3(0.0f)}; }},
-        BadBody{"SpeedOfAMillion", [](const Vec3& at) { return StreamChecks::Body{at, kStill, Vec3(1e6f, 0, 0)}; }},
-        BadBody{"RotationThatIsNone", [](const Vec3& at) { return StreamChecks::Body{at, Quat(2, 0, 0, 0), Vec3(0.0f)}; }},
-        BadBody{"RotationOfZero", [](const Vec3& at) { return StreamChecks::Body{at, Quat(0, 0, 0, 0), Vec3(0.0f)}; }}),
+    ::testing::Values(BadBody{"NaN",
+                              [](const Vec3&) {
+                                return StreamChecks::Body{Vec3(kNaN), kStill, Vec3(0.0f)};
+                              }},
+                      BadBody{"Infinity",
+                              [](const Vec3& at) {
+                                return StreamChecks::Body{at, kStill, Vec3(kInf, 0, 0)};
+                              }},
+                      BadBody{"Huge",
+                              [](const Vec3&) {
+                                return StreamChecks::Body{Vec3(3e38f), kStill, Vec3(0.0f)};
+                              }},
+                      BadBody{"HugeNegative",
+                              [](const Vec3&) {
+                                return StreamChecks::Body{Vec3(-3e38f), kStill, Vec3(0.0f)};
+                              }},
+                      BadBody{"TeleportAcrossTheArena",
+                              [](const Vec3& at) {
+                                return StreamChecks::Body{at + Vec3(-12.0f, 0, 12.0f), kStill, Vec3(0.0f)};
+                              }},
+                      BadBody{"OffTheLevel",
+                              [](const Vec3& at) {
+                                return StreamChecks::Body{at + Vec3(0, 0, 90.0f), kStill, Vec3(0.0f)};
+                              }},
+                      BadBody{"SpeedOfAMillion",
+                              [](const Vec3& at) {
+                                return StreamChecks::Body{at, kStill, Vec3(1e6f, 0, 0)};
+                              }},
+                      BadBody{"RotationThatIsNone",
+                              [](const Vec3& at) {
+                                return StreamChecks::Body{at, Quat(2, 0, 0, 0), Vec3(0.0f)};
+                              }},
+                      BadBody{"RotationOfZero",
+                              [](const Vec3& at) {
+                                return StreamChecks::Body{at, Quat(0, 0, 0, 0), Vec3(0.0f)};
+                              }}),
     badBodyName);
 
 // A punch spawned on another player's head flies on nobody's screen but its thrower's; one thrown
