@@ -13,6 +13,7 @@
 #include "content/screens/MenuUi.h"
 #include "content/screens/ScreenCamera.h"
 #include "game/match/Multiplayer.h"
+#include "game/match/StreamChecks.h"
 #include "game/minigames/AvatarControlsPg.h"
 #include "game/minigames/LevelRulesTable.h"
 #include "game/services/Notifiche.h"
@@ -113,6 +114,7 @@ Multiplayer& buildGameScene(App& app) {
   auto& m = manager.add<Multiplayer>();
   m.levelRules = makeLevelRules();
   m.avatarControls = makeAvatarControls();
+  manager.add<StreamChecks>();
   MatchState start;
   start.TempoSelLivello = kTempoSelLivelloStart;
   start.TempoLivello = kTempoLivelloStart;

@@ -5,8 +5,14 @@
 #include "platform/app/App.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetworkView.h"
+#include "platform/scene/Scene.h"
 
 namespace party {
+
+namespace {
+// Projecting further than this is guessing; a send time from long ago would fling the copy away.
+constexpr float kLongestLag = 1.0f;
+}  // namespace
 
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
   const Vec3 to = target - current;
@@ -27,6 +33,7 @@ void TransformViewFix::OnCreate() {
   // Until the first tick the copy stays where it was spawned rather than steering to the origin.
   _networkPosition = object().transform().position();
   _networkRotation = object().transform().rotation();
+  if (SceneObject* manager = scene().find("Manager2")) checks_ = manager->get<StreamChecks>();
 }
 
 bool TransformViewFix::ownedHere() const {
@@ -42,12 +49,15 @@ void TransformViewFix::OnStreamTick(StateStream& stream, const TickInfo& info) {
     stream.writeVec3(_rb->velocity());
     return;
   }
-  Vec3 velocity;
-  if (!stream.readVec3(_networkPosition) || !stream.readQuat(_networkRotation) || !stream.readVec3(velocity)) return;
-  _rb->setVelocity(velocity);
+  StreamChecks::Body body;
+  if (!stream.readVec3(body.position) || !stream.readQuat(body.rotation) || !stream.readVec3(body.velocity)) return;
+  if (checks_ && !checks_->takesBody(info.sender, object(), body, track_)) return;
+  _networkPosition = body.position;
+  _networkRotation = body.rotation;
+  _rb->setVelocity(body.velocity);
   const NetClient* net = app().find<NetClient>();
   const double now = net ? net->serverTime() : info.sentServerTime;
-  const float lag = std::abs(static_cast<float>(now - info.sentServerTime));
+  const float lag = std::min(kLongestLag, std::abs(static_cast<float>(now - info.sentServerTime)));
   _networkPosition += _rb->velocity() * lag;
 }
 

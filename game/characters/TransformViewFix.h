@@ -1,4 +1,5 @@
 #pragma once
+#include "game/match/StreamChecks.h"
 #include "platform/net/StateStream.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Component.h"
@@ -7,7 +8,8 @@
 namespace party {
 
 // Carries the avatar's body from its owner to the other clients and steers the remote copies
-// towards it, projected forward over the tick's delay.
+// towards it, projected forward over the tick's delay. A body the match's checks refuse is not
+// taken: the copy goes on from the last one taken.
 class TransformViewFix : public Component, public StreamObserver {
  public:
   Vec3 _networkPosition{0.0f};
@@ -20,6 +22,9 @@ class TransformViewFix : public Component, public StreamObserver {
 
  private:
   bool ownedHere() const;
+
+  Ref<StreamChecks> checks_;
+  StreamChecks::Track track_;
 };
 
 // A step of at most maxDistance from current straight towards target; a closer target is reached.

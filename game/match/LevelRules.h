@@ -6,7 +6,15 @@
 namespace party {
 
 class Multiplayer;
+class SceneObject;
 struct MatchState;
+
+// A box in world space, edges included.
+struct LevelArea {
+  Vec3 min{0.0f}, max{0.0f};
+  bool holds(const Vec3& at) const;
+  LevelArea grown(const Vec3& below, const Vec3& above) const { return {min - below, max + above}; }
+};
 
 // What a bot does in a level's play; its brain has one way of playing for each kind.
 struct BotPlan {
@@ -39,6 +47,9 @@ class LevelRules {
   virtual bool punches() const { return true; }
   // What a bot does in play.
   virtual BotPlan botPlan(const Multiplayer&) const { return {}; }
+  // Where an avatar can be while the level under root is played: over its solid ground and
+  // walls, with room to fall off them. Nothing when it has nothing solid.
+  virtual std::optional<LevelArea> area(const SceneObject& root) const;
   // On the owner, as it draws this level for the round.
   virtual void drawn(Multiplayer&) {}
   // Every frame of the draw once the level is drawn, on every client.

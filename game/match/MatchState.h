@@ -41,10 +41,18 @@ struct MatchStateBounds {
   std::size_t walls = 0;       // level 8's wall kinds
 };
 
+// What a read of the owner's values took.
+struct MatchStateRead {
+  int refused = 0;           // values out of their range, ignored
+  bool drawTimer = false;    // TempoSelLivello taken
+  bool roundTimer = false;   // TempoLivello taken
+  bool shownTotals = false;  // all four shown totals taken
+};
+
 // The 30 values in their order and types on the wire (recordings and older peers rely on both).
 void encode(const MatchState& state, StateStream& out);
 // Reads up to the first value of another type; a value out of its range is ignored and the last
 // good one stays.
-void decode(StateStream& in, const MatchStateBounds& bounds, MatchState& state);
+MatchStateRead decode(StateStream& in, const MatchStateBounds& bounds, MatchState& state);
 
 }  // namespace party

@@ -9,6 +9,7 @@
 #include "game/match/LevelRules.h"
 #include "game/match/MatchInterface.h"
 #include "game/match/MatchState.h"
+#include "game/match/OwnerClock.h"
 #include "platform/net/NetListener.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/StateStream.h"
@@ -306,6 +307,15 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool placeFriends();
   void friendsFailed(std::string notice);
   bool ownerLeftDraw() const;
+  // The owner's timers on the others, between its values (MultiplayerOwnerClock.cpp).
+  void followOwner();
+  void countDown(float& timer, bool late, std::optional<float> longest);
+  void followRoundTimer();
+  bool roundLevelCame() const;
+  bool leavesDrawAlone() const;
+  void countUpTotals();
+  void countUpMatchEnd();
+  bool ranksHere() const;
   void clearFallFlags();
   void judgeSeenFalls();
   // The level rules keep their part of the state themselves; tests set states up directly.
@@ -317,6 +327,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   std::array<bool, 4> fallsSeen_{};  // by slot - 1, this round, whoever owned the match
   float seenFallsDue_ = 0.0f;        // seconds of play until a new owner judges them
   float drawTimer_ = 0.0f;  // the owner's TempoSelLivello as this client's draw began
+  OwnerClock ownerClock_;
 };
 
 }  // namespace party

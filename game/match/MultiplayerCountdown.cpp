@@ -9,7 +9,6 @@ namespace party {
 // "5" down to "1" with a cue at each change to 3, 2 and 1, then "START"; one cue per frame, so
 // a frame that jumps two cue points gives the second in the next frame.
 void Multiplayer::countdownBranch() {
-  if (matchOwner()) state_.TempoSelLivello -= app().time().deltaTime();
   const float s = state_.TempoSelLivello;
   if (s > 1.0f) {
     if (s < 3.5f && !Timer3) {

@@ -67,9 +67,10 @@ void Multiplayer::iconAnimation() {
 // The draw's four seconds run on each client's own clock, the countdown on the owner's: a client
 // whose draw ends before the owner's countdown reaches it would have its countdown, and then its
 // round timer, overwritten by the owner's older values and end the round at once. The owner's
-// timer rests during its draw, so any change means the owner has moved on.
+// timer rests during its draw, so any change, once its draw is here, means the owner has moved
+// on; an owner that is silent or sends no usable timer holds the draw no longer than it lasts.
 bool Multiplayer::ownerLeftDraw() const {
-  return matchOwner() || state_.TempoSelLivello != drawTimer_;
+  return matchOwner() || (roundLevelCame() && (state_.TempoSelLivello != drawTimer_ || leavesDrawAlone()));
 }
 
 bool Multiplayer::iconStep(bool& done, float after) {

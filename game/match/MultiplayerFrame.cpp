@@ -42,6 +42,7 @@ Multiplayer::Phase Multiplayer::phase() const {
 // takes effect from the next frame.
 void Multiplayer::OnFrame() {
   payAdRewards();
+  followOwner();
   switch (phase()) {
     case Phase::Search: return searchBranch();
     case Phase::Seated: return seatedBranch();

@@ -13,7 +13,6 @@ constexpr float kMatchEndSeconds = 4.0f;
 // The placements stand while the coin balance counts up to its new total; then the avatars are
 // gone, the interstitial shows and the results screen stays until the return control.
 void Multiplayer::matchEndBranch() {
-  if (matchOwner()) state_.TempoLivello += app().time().deltaTime();
   if (state_.TempoLivello <= kMatchEndSeconds) return;
   for (int slot = 1; slot <= 4; ++slot)
     if (avatarOf(slot)) scene().remove(*carrierOf(slot));

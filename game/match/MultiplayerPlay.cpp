@@ -6,7 +6,6 @@ namespace party {
 // The level's rule every frame, then its end test; the round ends once on every client, in the
 // first frame in which the values it holds meet the test.
 void Multiplayer::playBranch() {
-  if (matchOwner() && state_.TempoSelLivello > -5.0f) state_.TempoSelLivello -= app().time().deltaTime();
   LevelRules* level = rules();
   if (!level) return;
   if (seenFallsDue_ > 0.0f && (seenFallsDue_ -= app().time().deltaTime()) <= 0.0f) judgeSeenFalls();

@@ -6,25 +6,16 @@
 namespace party {
 
 namespace {
-constexpr float kTotalsPerFrame = 0.3f;
 constexpr float kResultsSeconds = 5.0f;
 }  // namespace
 
-// The round's points and the totals counting up (the owner counts, the others show its count),
-// then the next round's seats or the match's end.
+// The round's points and the totals counting up (countUpTotals), then the next round's seats or
+// the match's end.
 void Multiplayer::resultsBranch() {
   for (std::size_t k = 0; k < 4; ++k) Round.PuntRoundT[k]->text = "+" + std::to_string(state_.PuntRound.values[k]);
   for (int played : {state_.LvRound1, state_.LvRound2, state_.LvRound3})
     if (LevelRules* level = rulesOf(played)) level->results(*this);
   TempoAttuale += app().time().deltaTime();
-  if (matchOwner()) {
-    for (std::size_t k = 0; k < 4; ++k)
-      if (state_.PuntTotaliAnim.values[k] < static_cast<float>(state_.PuntTotali.values[k]))
-        state_.PuntTotaliAnim.values[k] += kTotalsPerFrame;
-    for (std::size_t k = 0; k < 4; ++k)
-      if (state_.PuntTotaliAnim.values[k] > static_cast<float>(state_.PuntTotali.values[k]))
-        state_.PuntTotaliAnim.values[k] = static_cast<float>(state_.PuntTotali.values[k]);
-  }
   bool counted = true;
   for (std::size_t k = 0; k < 4; ++k)
     counted = counted && state_.PuntTotaliAnim.values[k] == static_cast<float>(state_.PuntTotali.values[k]);

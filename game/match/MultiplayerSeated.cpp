@@ -8,7 +8,6 @@ namespace party {
 
 // Avatars wait on their seats while the owner's clock runs down to the draw.
 void Multiplayer::seatedBranch() {
-  if (matchOwner()) state_.TempoSelLivello -= app().time().deltaTime();
   if (state_.TempoSelLivello <= 5.0f)
     GraficaMenu.TempoCooldownLivelli->text = "Random level in " + format0(state_.TempoSelLivello) + "...";
   lookUpAvatars();

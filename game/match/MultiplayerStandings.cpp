@@ -17,7 +17,7 @@ constexpr std::array<int, 4> kCoins{50, 40, 30, 20};
 
 // The owner ranks and awards; the others take its points from the stream and end the round.
 void Multiplayer::CalcoloPosizioneClassifica() {
-  if (matchOwner()) {
+  if (ranksHere()) {
     const std::array<int, 4> points = roundPoints(state_.PuntAttualiRound.values);
     for (std::size_t k = 0; k < 4; ++k) {
       state_.PuntRound.values[k] = points[k];

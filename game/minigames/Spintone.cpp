@@ -1,5 +1,6 @@
 #include "game/minigames/Spintone.h"
 
+#include "game/match/StreamChecks.h"
 #include "platform/app/App.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Scene.h"
@@ -7,6 +8,12 @@
 namespace party {
 
 void Spintone::OnCreate() {
+  // Another player's punch thrown from nowhere near its avatar is never let loose here.
+  if (SceneObject* manager = scene().find("Manager2"))
+    if (auto* checks = manager->get<StreamChecks>(); checks && !checks->takesPunch(object())) {
+      scene().remove(object());
+      return;
+    }
   if (SceneObject* sound = scene().find("SuonoPugnoSkill"))
     if (auto* source = sound->get<AudioSource>()) source->play();
 }

@@ -31,7 +31,7 @@ void Accesso::SingIn() {
 
 void Accesso::completed(bool LogIn) {
   SignIn* s = service();
-  setNickname(LogIn ? s->userName() : signedOutNickname(app().random()));
+  setNickname(LogIn ? s->userName() : guestName());
   // The room hears of the result at once, so a sign-in that ends after the avatar spawned
   // still reaches every copy.
   if (NetClient* net = app().find<NetClient>(); net && nickname && net->nickname() != *nickname)
@@ -58,6 +58,12 @@ void Accesso::SignOut() {
 
 void Accesso::OnAfterFrame() {
   if (!app().device().internetReachable()) SignOut();
+}
+
+const std::string& Accesso::guestName() {
+  if (NetClient* net = app().find<NetClient>(); guest_.empty() && net) guest_ = net->nickname();
+  if (guest_.empty()) guest_ = signedOutNickname(app().random());
+  return guest_;
 }
 
 void Accesso::setNickname(std::string name) {

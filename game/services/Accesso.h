@@ -39,6 +39,10 @@ class Accesso : public Component {
   void presentIdentity(std::string token);
   void showSignedIn(bool signedIn);
   SignIn* service() const;
+  // The signed-out name after a failed sign-in, drawn once: the one this client connected
+  // under, if any.
+  const std::string& guestName();
+  std::string guest_;
 };
 
 // The signed-out nickname: "unknown" and a number from 10 to 9998.

@@ -78,7 +78,11 @@ TEST_F(AvatarMotion, EachStatesParametersReachTheControllerOnTheOwnerAndTheCopie
   sim.client(1).app->get<NetClient>().spawn("Pugno", target + Vec3(0, 0.8f, -1.0f), Quat(1, 0, 0, 0));
   EXPECT_TRUE(shownOnBoth(other, [](const auto& c) { return c.getBool(kHitParameter); })) << "hit";
 
-  body.setPosition(body.position() + Vec3(0, 20.0f, 0));
+  // Lifted high a unit a frame (a leap from one tick to the next is no copy's to take), then let go.
+  for (int k = 0; k < 20; ++k) {
+    body.setPosition(body.position() + Vec3(0, 1.0f, 0));
+    sim.step();
+  }
   EXPECT_TRUE(shownOnBoth(slot, [](const auto& c) { return c.getBool(kFallParameter); }, 3.0)) << "falling";
 
   // The results set these on every client's copy of each avatar.

@@ -47,14 +47,16 @@ TEST_F(AvatarSync, ATickIsProjectedForwardOverItsDelay) {
   ASSERT_NE(copy, nullptr);
   auto* fix = copy->get<TransformViewFix>();
   const auto& net = sim().client(1).app->get<NetClient>();
+  // Where its owner has it on the seat, a step to the side.
+  const Vec3 at = copy->transform().position() + Vec3(0.1f, 0.0f, 0.0f);
   StateStream written = StateStream::forWriting();
-  written.writeVec3({1, 2, 3});
+  written.writeVec3(at);
   written.writeQuat(Quat(1, 0, 0, 0));
   written.writeVec3({5, 0, 0});
   StateStream in = StateStream::forReading(written.written());
   fix->OnStreamTick(in, TickInfo{1, net.serverTime() - 0.1});
-  EXPECT_NEAR(fix->_networkPosition.x, 1.5f, 2e-3) << "5 units/s over 0.1 s";
-  EXPECT_NEAR(fix->_networkPosition.y, 2.0f, 1e-4);
+  EXPECT_NEAR(fix->_networkPosition.x, at.x + 0.5f, 2e-3) << "5 units/s over 0.1 s";
+  EXPECT_NEAR(fix->_networkPosition.y, at.y, 1e-4);
   EXPECT_NEAR(copy->get<RigidBody>()->velocity().x, 5.0f, 1e-4);
 }
 

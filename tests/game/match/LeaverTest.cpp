@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "apps/wiring/InMemoryRooms.h"
+#include "content/client/Autoplay.h"
 #include "content/client/MatchRecord.h"
 #include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/input/Input.h"
 #include "platform/net/NetClient.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/FourClients.h"
 #include "tests/support/MatchStateEditor.h"
 
 namespace party {
@@ -26,15 +28,8 @@ using Phase = Multiplayer::Phase;
 // Four clients playing one match of three timed rounds, some of whom go away during it.
 class Leavers : public ::testing::Test {
  protected:
-  explicit Leavers(std::vector<int> levels = {2, 1, 3}) : sim(options(std::move(levels)), wiring::inMemoryRooms()) {}
-  Simulation::Options options(std::vector<int> levels) {
-    Simulation::Options o;
-    o.clients = 4;
-    o.seed = 5;
-    o.dataDir = dir.path();
-    o.levels = std::move(levels);
-    return o;
-  }
+  explicit Leavers(std::vector<int> levels = {2, 1, 3})
+      : sim(test::fourClients(dir.path(), std::move(levels)), wiring::inMemoryRooms()) {}
 
   std::vector<int> remaining() {
     std::vector<int> out;
@@ -140,10 +135,19 @@ TEST_F(Leavers, APlayerWhoseNetworkIsLostLeavesLikeAnyOther) {
   }
 }
 
-// The match owner goes during the exploding tiles.
+// The match owner goes during the exploding tiles. The players stand on their spawns from the
+// start of play and move only when a test walks them: wandering, they would walk into blasts or
+// off the grid as the random draws fall, and the round might end before the owner goes.
 class OwnerGoneOnTheTiles : public Leavers {
  protected:
   OwnerGoneOnTheTiles() : Leavers({5, 4, 6}) {}
+  void SetUp() override {
+    ASSERT_TRUE(reach(Phase::Play, 1));
+    for (int i = 0; i < sim.size(); ++i) {
+      sim.match(i).object().get<content::Autoplay>()->setEnabled(false);
+      walk(i, {0.0f, 0.0f});
+    }
+  }
   void walk(int client, glm::vec2 stick) { sim.client(client).app->get<Input>().setStick(stick); }
   // Cuts the owner's line; the other three clients.
   std::vector<int> silenceOwner() {
@@ -166,7 +170,6 @@ class OwnerGoneOnTheTiles : public Leavers {
 
 // The number of explosions per tick lives on the owner alone; the next owner goes on from it.
 TEST_F(OwnerGoneOnTheTiles, TheNextOwnerGoesOnWithTheExplosionsPerTick) {
-  ASSERT_TRUE(reach(Phase::Play, 1));
   sim.run(3.0);
   const int old = owner();
   const int count = sim.match(old).Livello5.BombeAttivabili;
@@ -182,7 +185,6 @@ TEST_F(OwnerGoneOnTheTiles, TheNextOwnerGoesOnWithTheExplosionsPerTick) {
 // The first two ticks (their blasts live until 3.5 s into play) keep off the spawn tiles and
 // their neighbours; the other tiles explode as before.
 TEST_F(OwnerGoneOnTheTiles, TheFirstExplosionsSpareTheSpawnTiles) {
-  ASSERT_TRUE(reach(Phase::Play, 1));
   Multiplayer& m = sim.match(owner());
   std::vector<Vec3> spawns;
   for (int slot = 1; slot <= 4; ++slot) {
@@ -209,7 +211,6 @@ TEST_F(OwnerGoneOnTheTiles, TheFirstExplosionsSpareTheSpawnTiles) {
 // Its game dies, and the server drops it only after ten silent seconds. Meanwhile the others walk
 // off the grid, and nobody is there to judge the fall.
 TEST_F(OwnerGoneOnTheTiles, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundEnds) {
-  ASSERT_TRUE(reach(Phase::Play, 1));
   const std::vector<int> others = silenceOwner();
   for (int i : others) walk(i, {0.0f, 1.0f});
   sim.run(6.0);
@@ -224,10 +225,10 @@ TEST_F(OwnerGoneOnTheTiles, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundE
     for (int slot = 1; slot <= 4; ++slot) EXPECT_TRUE(sim.match(i).isOut(slot)) << "client " << i + 1 << " slot " << slot;
 }
 
-// One of them never saw the countdown end before the owner went: it starts play only when the new
-// owner's draw timer reaches it, and the round must not be over by then.
+// One of them never saw the countdown end before the owner went: the silent owner holds it in the
+// countdown no longer than its own clock does, and the round the new owner judges is the one it
+// plays.
 TEST_F(OwnerGoneOnTheTiles, AClientStillInTheCountdownPlaysTheRoundTheNewOwnerJudges) {
-  ASSERT_TRUE(reach(Phase::Play, 1));
   const std::vector<int> others = silenceOwner();
   const int late = *std::max_element(others.begin(), others.end(), [&](int a, int b) {
     return sim.match(a).NumGiocatore < sim.match(b).NumGiocatore;  // not the next master
@@ -240,7 +241,7 @@ TEST_F(OwnerGoneOnTheTiles, AClientStillInTheCountdownPlaysTheRoundTheNewOwnerJu
     if (i != late) walk(i, {0.0f, 1.0f});
   sim.run(6.0);
   for (int i : others) walk(i, {0.0f, 0.0f});
-  ASSERT_EQ(l.phase(), Phase::Countdown);
+  ASSERT_EQ(l.phase(), Phase::Play);
   ASSERT_TRUE(roundEndsFor(others)) << "client " << late + 1 << " is in " << l.phaseName();
   for (int i : others) EXPECT_EQ(sim.match(i).state().LivelloSel, 5) << "client " << i + 1 << " ended this round";
 }

@@ -96,6 +96,11 @@ TEST(MatchStream, ValuesOutsideWhatTheyCanMeanKeepTheLastGoodOne) {
       {1, wire::Value::ofInt(9)},      {1, wire::Value::ofInt(-1)},      {2, wire::Value::ofFloat(inf)},
       {11, wire::Value::ofFloat(nan)}, {19, wire::Value::ofInt(9)},      {20, wire::Value::ofInt(-2)},
       {27, wire::Value::ofInt(4)},     {27, wire::Value::ofInt(-1)},     {28, wire::Value::ofFloat(nan)},
+      // Values that would hold a phase: a draw timer past any phase's start, a round timer of
+      // hours, totals past three rounds' 240, round points no rank gives.
+      {0, wire::Value::ofFloat(11.0f)}, {2, wire::Value::ofFloat(1e6f)}, {28, wire::Value::ofFloat(-1e6f)},
+      {7, wire::Value::ofInt(-1)},      {7, wire::Value::ofInt(241)},    {11, wire::Value::ofFloat(3e38f)},
+      {14, wire::Value::ofFloat(-1.0f)}, {15, wire::Value::ofInt(30)},   {18, wire::Value::ofInt(100)},
   };
   for (const Case& c : cases) {
     Pair p;

@@ -87,14 +87,16 @@ TEST_F(PunchRoom, TheRingRefillsOverTheRechargeTimeAndOnlyAFullRingUnlocksTheBut
 }
 
 TEST_F(PunchRoom, EachCopyStepsAFixedLengthPerFrameShowsItsPuffAndRemovesItself) {
-  SceneObject& p = punch({0, 30, 0}, eulerDegrees(0, 90, 0), 0.5f);
+  // Over the thrower's head: the others take a punch only from near its avatar.
+  const Vec3 at = avatar(owner(), mine()).transform().position() + Vec3(0, 2.5f, 0);
+  SceneObject& p = punch(at, eulerDegrees(0, 90, 0), 0.5f);
   const float step = p.get<Spintone>()->Vel;
   frames(10);
-  EXPECT_NEAR(p.transform().position().x, 10 * step, 1e-3) << "along its own forward axis, per frame";
-  EXPECT_NEAR(p.transform().position().z, 0.0f, 1e-3);
+  EXPECT_NEAR(p.transform().position().x, at.x + 10 * step, 1e-3) << "along its own forward axis, per frame";
+  EXPECT_NEAR(p.transform().position().z, at.z, 1e-3);
   SceneObject* copy = copyOn(other(), "Pugno");
   ASSERT_NE(copy, nullptr);
-  EXPECT_GT(copy->transform().position().x, 0.0f) << "the copy moves itself";
+  EXPECT_GT(copy->transform().position().x, at.x) << "the copy moves itself";
   EXPECT_FALSE(p.findChild("FxSparizione")->activeSelf());
   frames(10);  // past 0.3 s, the last 0.2 s of its life
   EXPECT_TRUE(p.findChild("FxSparizione")->activeSelf());

@@ -87,9 +87,11 @@ TEST_F(AccessoTest, UnreachableServerSaysSoAndPlaysAsUnknown) {
   const std::string closed = server_->url();
   server_.reset();
   auto& c = client("Ada", closed);
+  const std::string connectedAs = c.app->get<NetClient>().nickname();
   const Accesso& access = settled(c);
   expectSignedOut(access, c.match->NomePg);
-  EXPECT_EQ(c.app->get<NetClient>().nickname(), c.match->NomePg) << "the room hears the name it plays under";
+  EXPECT_EQ(c.match->NomePg, connectedAs) << "one draw: the name it connected under";
+  EXPECT_EQ(c.app->get<NetClient>().nickname(), connectedAs);
   EXPECT_TRUE(access.Avviso->object().activeSelf());
   EXPECT_NE(access.Avviso->text.find("Cannot reach the accounts server"), std::string::npos);
 }
