@@ -50,10 +50,13 @@ void FriendsPanel::OnFrame() {
   if (roomCode.empty()) return;
   if (code) code->text = roomCode;
   if (seats) seats->text = "Players in: " + std::to_string(m.NumGiocatoriStanza) + " of 4";
-  if (bots) bots->setActive(m.friendsWay == Multiplayer::Friends::Create && m.NumGiocatoriStanza == 1);
-  const bool visible = app().find<NetClient>() && app().find<NetClient>()->roomVisible();
-  if (opener) opener->setActive(m.NumGiocatoriStanza < 4 && !visible);
-  if (opened) opened->text = visible && m.NumGiocatoriStanza < 4 ? "Open to others: anyone playing may join" : "";
+  const NetClient* net = app().find<NetClient>();
+  const bool visible = net && net->roomVisible();
+  // Closed, the room is starting with bots: nothing more to ask.
+  const bool waiting = net && net->roomOpen() && m.NumGiocatoriStanza < 4;
+  if (bots) bots->setActive(waiting);
+  if (opener) opener->setActive(waiting && !visible);
+  if (opened) opened->text = visible && waiting ? "Open to others: anyone playing may join" : "";
 }
 
 void FriendsPanel::open() {
