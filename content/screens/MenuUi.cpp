@@ -40,6 +40,20 @@ namespace party::content {
 
 namespace {
 
+// The menu's two rows of three keep within the room of the largest interface scale.
+constexpr float kMenuRow1 = 10.0f;
+constexpr float kMenuRow2 = 100.0f;
+constexpr glm::vec2 kMenuMiddle{240, 76};
+constexpr glm::vec2 kMenuSide{270, 76};
+constexpr float kMenuSideX = 275.0f;  // 20 units between the buttons of a row
+constexpr glm::vec2 kMenuCorner{180, 56};
+
+// The longer captions, a little smaller, still on one line in a side button.
+void menuCaption(Button& b) {
+  if (SceneObject* caption = b.object().findChild("Testo"))
+    if (auto* t = caption->get<UIText>()) t->fontSize = 34.0f;
+}
+
 // Above its own seat, in the podium's order (3, 1, 2, 4 from the left) and with the shape and
 // colour on the seat's front, clear of the figure standing there.
 Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, int slot) {
@@ -77,28 +91,30 @@ void buildMenuUi(Multiplayer& m) {
   binding.screens = &screens;
   binding.panels = &menuPanels;
 
-  SceneObject& menu = panel(canvas, "MenuPrincipale", screens, "Menu");
+  SceneObject& menu = panel(canvas, "MenuPrincipale", screens, "Menu", kLargestScaleDesign);
   // The menu's own controls, which make way for the shop and the gallery.
-  SceneObject& home = panel(menu, "Home", screens, "Home");
+  SceneObject& home = panel(menu, "Home", screens, "Home", kLargestScaleDesign);
   screens.setBool("Home", true);
-  onPlate(text(home, "Titolo", {0.5f, 0.0f}, {0, 150}, {900, 120}, "PARTY", 96.0f));
-  Button& play =
-      button(home, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m, &menuPanels] {
+  onPlate(text(home, "Titolo", {0.5f, 0.0f}, {0, 150}, {400, 90}, "PARTY", 80.0f));
+  Button& play = button(
+      home, "Play", {0.5f, 0.5f}, {0, kMenuRow1}, "Play", Color{0.15f, 0.65f, 0.3f, 1},
+      [&m, &menuPanels] {
         menuPanels.CercaGiocatori();
         m.CercaGiocatori();
-      });
+      },
+      kMenuMiddle);
   play.object().add<FirstFocus>();
   buildSignInUi(m, home, play);
-  button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
-         [&menuPanels] { menuPanels.ApriImpostazioni(); });
-  button(home, "BottoneCrediti", {1.0f, 1.0f}, {-130, -60}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},
-         [&menuPanels] { menuPanels.ApriCrediti(); }, {200, 70});
+  button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, kMenuRow2}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
+         [&menuPanels] { menuPanels.ApriImpostazioni(); }, kMenuMiddle);
+  button(home, "BottoneCrediti", {1.0f, 1.0f}, {-110, -40}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},
+         [&menuPanels] { menuPanels.ApriCrediti(); }, kMenuCorner);
   // The balances, for the menu, the shop and the gallery; they make way for the panels over them.
-  SceneObject& balances = panel(menu, "Saldi", screens, "Saldi");
-  m.Shop.SoldiTotT = &onPlate(text(balances, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f));
-  m.Shop.GemmeTotT = &onPlate(text(balances, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f));
-  onPlate(text(balances, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f));
-  onPlate(text(balances, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f));
+  SceneObject& balances = panel(menu, "Saldi", screens, "Saldi", kLargestScaleDesign);
+  m.Shop.SoldiTotT = &onPlate(text(balances, "SoldiTot", {1.0f, 0.0f}, {-130, 40}, {200, 44}, "0", 34.0f));
+  m.Shop.GemmeTotT = &onPlate(text(balances, "GemmeTot", {1.0f, 0.0f}, {-130, 86}, {200, 44}, "0", 34.0f));
+  onPlate(text(balances, "Monete", {1.0f, 0.0f}, {-300, 40}, {120, 44}, "Coins", 28.0f));
+  onPlate(text(balances, "Gemme", {1.0f, 0.0f}, {-300, 86}, {120, 44}, "Gems", 28.0f));
 
   SceneObject& lobby = panel(canvas, "Lobby", panels, "Play");
   m.GraficaMenu.TempoRicercaGiocatori = &onPlate(text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},
@@ -141,16 +157,16 @@ void buildMenuUi(Multiplayer& m) {
   buildPlayHud(canvas);
   buildPlayNotices(m, canvas);
 
-  button(home, "GiocaAmici", {0.5f, 0.5f}, {330, 60}, "Play with friends", Color{0.2f, 0.45f, 0.8f, 1},
-         buildFriendsPanel(m, canvas, screens), {340, 84});
-  button(home, "BottoneClassifica", {0.5f, 0.5f}, {-330, 60}, "Leaderboard", Color{0.75f, 0.6f, 0.15f, 1},
-         buildLeaderboard(m, canvas, screens, menuPanels), {340, 84});
+  menuCaption(button(home, "GiocaAmici", {0.5f, 0.5f}, {kMenuSideX, kMenuRow1}, "Play with friends",
+                     Color{0.2f, 0.45f, 0.8f, 1}, buildFriendsPanel(m, canvas, screens), kMenuSide));
+  menuCaption(button(home, "BottoneClassifica", {0.5f, 0.5f}, {-kMenuSideX, kMenuRow1}, "Leaderboard",
+                     Color{0.75f, 0.6f, 0.15f, 1}, buildLeaderboard(m, canvas, screens, menuPanels), kMenuSide));
   buildSettings(m, canvas, menuPanels);
   buildPausePanel(m, menuPanels);
-  button(home, "BottoneShop", {0.5f, 0.5f}, {-280, 170}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
-         buildShop(m, canvas, screens, menuPanels));
-  button(home, "BottoneSkin", {0.5f, 0.5f}, {280, 170}, "Skins", Color{0.55f, 0.3f, 0.75f, 1},
-         buildGallery(m, canvas, screens, menuPanels));
+  button(home, "BottoneShop", {0.5f, 0.5f}, {-kMenuSideX, kMenuRow2}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
+         buildShop(m, canvas, screens, menuPanels), kMenuSide);
+  button(home, "BottoneSkin", {0.5f, 0.5f}, {kMenuSideX, kMenuRow2}, "Skins", Color{0.55f, 0.3f, 0.75f, 1},
+         buildGallery(m, canvas, screens, menuPanels), kMenuSide);
   buildCredits(canvas, menuPanels);
   binding.menuFigure = s.find("PgMenu");
 

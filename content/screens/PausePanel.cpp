@@ -66,7 +66,7 @@ void buildPausePanel(Multiplayer& m, AnimazioneUI& menuPanels) {
   button(card, "Riprendi", {0.5f, 0.0f}, {0, 140}, "Resume", Color{0.15f, 0.65f, 0.3f, 1},
          [&pause] { pause.setOpen(false); }, {380, 76})
       .object()
-      .add<FirstFocus>();
+      .add<FirstFocus>(true);
   button(card, "PausaImpostazioni", {0.5f, 0.0f}, {0, 230}, "Settings", kQuiet, [&menuPanels] { menuPanels.ApriImpostazioni(); },
          {380, 76});
   button(card, "LasciaPartita", {0.5f, 0.0f}, {0, 320}, "Leave match", Color{0.8f, 0.45f, 0.15f, 1},

@@ -32,6 +32,9 @@ inline constexpr glm::vec2 kScreenDesign{1152.0f, 648.0f};
 // The room of a screen that spans the whole 1280 x 720 design (the level draw's strip, the
 // leaderboard's card, the shop and its reveal).
 inline constexpr glm::vec2 kWideScreenDesign{1280.0f, 720.0f};
+// The room of a screen that grows with the interface scale up to its largest, 150 %, on a 16:9
+// window: 1280 x 720 at 150 %.
+inline constexpr glm::vec2 kLargestScaleDesign{853.0f, 480.0f};
 // The least room anything placed straight on the canvas needs.
 inline constexpr glm::vec2 kCanvasDesign{800.0f, 480.0f};
 

@@ -69,6 +69,12 @@ Button* topmostWayBack(const std::vector<UiNode>& nodes) {
   return nullptr;
 }
 
+Component* eagerMainWayOn(const std::vector<Target>& list) {
+  for (const Target& t : list)
+    if (const FirstFocus* f = t.node->object->get<FirstFocus>(); f && f->eager) return t.control;
+  return nullptr;
+}
+
 void nudge(Slider& s, float direction) {
   const float step = s.wholeNumbers() ? 1.0f : (s.maxValue() - s.minValue()) / 10.0f;
   s.setValue(s.value() + direction * step);
@@ -96,6 +102,11 @@ void KeyboardFocus::step(const std::vector<UiNode>& nodes, Input& input, bool ar
   const auto at =
       std::find_if(list.begin(), list.end(), [this](const Target& t) { return t.control == focused_.get(); });
   if (at == list.end()) focused_.reset();
+  // An eager main way on offers itself once each time it shows, when nothing else holds the focus.
+  if (Component* eager = eagerMainWayOn(list); eager != eagerShown_.get()) {
+    eagerShown_ = eager;
+    if (eager && !focused_) focused_ = eager;
+  }
   auto* slider = focused_ ? dynamic_cast<Slider*>(focused_.get()) : nullptr;
   const bool sideways = slider && !slider->toggle;
   const auto arrow = [&input, arrowsFree](Key k) { return arrowsFree && input.keyPressed(k); };

@@ -179,6 +179,11 @@ TEST_P(LargerInterface, DrawsTheMenuButtonsLargerOnSixteenByNineWindows) {
     EXPECT_GT(larger.y, normal.y * 1.05f);
     EXPECT_LT(sizeOf("Play", window, 0.75f).x, normal.x);
   }
+  // The whole way: the menu keeps within the room 150 % leaves on a 16:9 window.
+  for (glm::ivec2 window : {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
+    EXPECT_NEAR(sizeOf("Play", window, 1.5f).y / sizeOf("Play", window, 1.0f).y, 1.5f, 0.01f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, LargerInterface, ::testing::Values("menu"));
