@@ -95,7 +95,7 @@ void buildMenuUi(Multiplayer& m) {
   // The menu's own controls, which make way for the shop and the gallery.
   SceneObject& home = panel(menu, "Home", screens, "Home", kLargestScaleDesign);
   screens.setBool("Home", true);
-  onPlate(text(home, "Titolo", {0.5f, 0.0f}, {0, 150}, {400, 90}, "PARTY", 80.0f));
+  onPlate(text(home, "Titolo", {0.5f, 0.0f}, {0, 160}, {400, 90}, "PARTY", 80.0f));
   Button& play = button(
       home, "Play", {0.5f, 0.5f}, {0, kMenuRow1}, "Play", Color{0.15f, 0.65f, 0.3f, 1},
       [&m, &menuPanels] {

@@ -14,7 +14,9 @@ namespace party::content {
 
 namespace {
 
-constexpr Color kCard{0.1f, 0.12f, 0.2f, 0.94f};
+// Opaque, over a veil that dims the whole match: nothing of the guides or scores shows through.
+constexpr Color kCard{0.1f, 0.12f, 0.2f, 1.0f};
+constexpr Color kVeil{0.0f, 0.0f, 0.0f, 0.5f};
 constexpr Color kQuiet{0.3f, 0.35f, 0.5f, 1};
 constexpr int kCanvasOrder = 2;  // over the avatar's stick
 
@@ -60,6 +62,9 @@ void buildPausePanel(Multiplayer& m, AnimazioneUI& menuPanels) {
   button(corner, "BottonePausa", {1.0f, 0.0f}, {-34, 40}, "II", kQuiet, [&pause] { pause.setOpen(true); }, {60, 60});
 
   SceneObject& p = panel(canvas, "Pausa", bools, "Pausa");
+  SceneObject& veil = s.create("Velo", &p);
+  UIRect::stretch(veil);
+  veil.add<UIImage>(kVeil);
   SceneObject& card = element(p, "Sfondo", {0.5f, 0.5f}, {0, 0}, {520, 500});
   card.add<UIImage>(kCard).cornerRadius = 24.0f;
   text(card, "Titolo", {0.5f, 0.0f}, {0, 50}, {460, 60}, "Paused", 44.0f);
