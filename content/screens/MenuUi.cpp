@@ -47,12 +47,7 @@ constexpr glm::vec2 kMenuMiddle{240, 76};
 constexpr glm::vec2 kMenuSide{270, 76};
 constexpr float kMenuSideX = 275.0f;  // 20 units between the buttons of a row
 constexpr glm::vec2 kMenuCorner{180, 56};
-
-// The longer captions, a little smaller, still on one line in a side button.
-void menuCaption(Button& b) {
-  if (SceneObject* caption = b.object().findChild("Testo"))
-    if (auto* t = caption->get<UIText>()) t->fontSize = 34.0f;
-}
+constexpr float kLongCaption = 34.0f;  // still on one line in a side button
 
 // Above its own seat, in the podium's order (3, 1, 2, 4 from the left) and with the shape and
 // colour on the seat's front, clear of the figure standing there.
@@ -105,10 +100,12 @@ void buildMenuUi(Multiplayer& m) {
       kMenuMiddle);
   play.object().add<FirstFocus>();
   buildSignInUi(m, home, play);
-  button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, kMenuRow2}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
-         [&menuPanels] { menuPanels.ApriImpostazioni(); }, kMenuMiddle);
-  button(home, "BottoneCrediti", {1.0f, 1.0f}, {-110, -40}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},
-         [&menuPanels] { menuPanels.ApriCrediti(); }, kMenuCorner);
+  button(
+      home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, kMenuRow2}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
+      [&menuPanels] { menuPanels.ApriImpostazioni(); }, kMenuMiddle);
+  button(
+      home, "BottoneCrediti", {1.0f, 1.0f}, {-110, -40}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},
+      [&menuPanels] { menuPanels.ApriCrediti(); }, kMenuCorner);
   // The balances, for the menu, the shop and the gallery; they make way for the panels over them.
   SceneObject& balances = panel(menu, "Saldi", screens, "Saldi", kLargestScaleDesign);
   m.Shop.SoldiTotT = &onPlate(text(balances, "SoldiTot", {1.0f, 0.0f}, {-130, 40}, {200, 44}, "0", 34.0f));
@@ -157,10 +154,12 @@ void buildMenuUi(Multiplayer& m) {
   buildPlayHud(canvas);
   buildPlayNotices(m, canvas);
 
-  menuCaption(button(home, "GiocaAmici", {0.5f, 0.5f}, {kMenuSideX, kMenuRow1}, "Play with friends",
-                     Color{0.2f, 0.45f, 0.8f, 1}, buildFriendsPanel(m, canvas, screens), kMenuSide));
-  menuCaption(button(home, "BottoneClassifica", {0.5f, 0.5f}, {-kMenuSideX, kMenuRow1}, "Leaderboard",
-                     Color{0.75f, 0.6f, 0.15f, 1}, buildLeaderboard(m, canvas, screens, menuPanels), kMenuSide));
+  captionSize(button(home, "GiocaAmici", {0.5f, 0.5f}, {kMenuSideX, kMenuRow1}, "Play with friends",
+                     Color{0.2f, 0.45f, 0.8f, 1}, buildFriendsPanel(m, canvas, screens), kMenuSide),
+              kLongCaption);
+  captionSize(button(home, "BottoneClassifica", {0.5f, 0.5f}, {-kMenuSideX, kMenuRow1}, "Leaderboard",
+                     Color{0.75f, 0.6f, 0.15f, 1}, buildLeaderboard(m, canvas, screens, menuPanels), kMenuSide),
+              kLongCaption);
   buildSettings(m, canvas, menuPanels);
   buildPausePanel(m, menuPanels);
   button(home, "BottoneShop", {0.5f, 0.5f}, {-kMenuSideX, kMenuRow2}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},

@@ -42,6 +42,12 @@ Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, g
   return b;
 }
 
+Button& captionSize(Button& b, float size) {
+  if (SceneObject* caption = b.object().findChild("Testo"))
+    if (auto* t = caption->get<UIText>()) t->fontSize = size;
+  return b;
+}
+
 SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter,
                    glm::vec2 room) {
   SceneObject& o = parent.scene().create(name, &parent);

@@ -26,6 +26,9 @@ UIText& onPlate(UIText& text);
 Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
                const std::string& label, Color color, std::function<void()> action, glm::vec2 size = {260, 84});
 
+// The caption of a button made above at another size than the usual 40, for a long or a low one.
+Button& captionSize(Button& b, float size);
+
 // The least canvas units a screen needs: smaller windows shrink it to fit, and a larger
 // interface scale draws it larger until only this much room is left.
 inline constexpr glm::vec2 kScreenDesign{1152.0f, 648.0f};

@@ -155,9 +155,11 @@ TEST_P(FriendsWithBots, FinishAMatchAgreeingOnEverySeatAndResult) {
       if (!holds(sim.match(i))) return false;
     return true;
   };
-  ASSERT_TRUE(sim.runUntil([&] { return everyone([&](const Multiplayer& m) { return m.NumGiocatoriStanza == friends; }); }, 20.0));
+  ASSERT_TRUE(sim.runUntil(
+      [&] { return everyone([&](const Multiplayer& m) { return m.NumGiocatoriStanza == friends; }); }, 20.0));
   sim.run(35.0);
-  EXPECT_TRUE(everyone([](const Multiplayer& m) { return !m.GiocatoriTrovati; })) << "friends wait for a fourth until asked";
+  EXPECT_TRUE(everyone([](const Multiplayer& m) { return !m.GiocatoriTrovati; }))
+      << "friends wait for a fourth until asked";
 
   sim.match(presser).playWithBots();
   ASSERT_TRUE(sim.runUntil([&] { return everyone([](const Multiplayer& m) { return m.PartitaIniziata; }); }, 5.0));
@@ -179,8 +181,8 @@ TEST_P(FriendsWithBots, FinishAMatchAgreeingOnEverySeatAndResult) {
   }
   EXPECT_EQ(owners, 1);
 
-  const auto finished = [&](int i) { return !sim.match(i).object().get<MatchRecord>()->finished().empty(); };
-  ASSERT_TRUE(sim.runUntil([&] { for (int i = 0; i < friends; ++i) if (!finished(i)) return false; return true; }, 400.0));
+  const auto finished = [](const Multiplayer& m) { return !m.object().get<MatchRecord>()->finished().empty(); };
+  ASSERT_TRUE(sim.runUntil([&] { return everyone(finished); }, 400.0));
   const Simulation::Agreement a = sim.agreement();
   EXPECT_EQ(a.agreeing, friends) << "rounds, points, totals and placements alike";
   for (int i = 0; i < friends; ++i) {
