@@ -20,7 +20,7 @@ namespace {
 constexpr float kTile = 80.0f;
 constexpr float kStep = 92.0f;
 constexpr float kRowY = 90.0f;  // from the bottom, below the podium
-constexpr float kLift = 10.0f;
+constexpr float kLift = 12.0f;
 constexpr glm::vec2 kIconDesign{112.0f, 112.0f};  // the level pictures are drawn for this tile
 constexpr int kRounds = 3;
 constexpr Color kGlow{1.0f, 0.82f, 0.25f, 0.9f};

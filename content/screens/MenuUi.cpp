@@ -113,9 +113,9 @@ void buildMenuUi(Multiplayer& m) {
   onPlate(text(balances, "Monete", {1.0f, 0.0f}, {-300, 40}, {120, 44}, "Coins", 28.0f));
   onPlate(text(balances, "Gemme", {1.0f, 0.0f}, {-300, 86}, {120, 44}, "Gems", 28.0f));
 
-  SceneObject& lobby = panel(canvas, "Lobby", panels, "Play");
-  m.GraficaMenu.TempoRicercaGiocatori = &onPlate(text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},
-                                              "Waiting for other players... (0)", 48.0f));
+  SceneObject& lobby = panel(canvas, "Lobby", panels, "Play", kLargestScaleDesign);
+  m.GraficaMenu.TempoRicercaGiocatori = &onPlate(text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {820, 70},
+                                                      "Waiting for other players... (0)", 48.0f));
   m.GraficaMenu.Pg1Loggato = seatIndicator(lobby, "Pg1Loggato", 1);
   m.GraficaMenu.Pg2Trovato = seatIndicator(lobby, "Pg2Trovato", 2);
   m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
@@ -130,16 +130,16 @@ void buildMenuUi(Multiplayer& m) {
       .add<CancelButton>();
 
   // The status line stays from the search through the seats to the draw.
-  SceneObject& status = panel(canvas, "Stato", screens, "Stato");
+  SceneObject& status = panel(canvas, "Stato", screens, "Stato", kLargestScaleDesign);
   m.GraficaMenu.TempoCooldownLivelli =
-      &shadowedText(status, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {1000, 60}, 40.0f, colors::white);
+      &shadowedText(status, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {820, 60}, 40.0f, colors::white);
 
   buildDrawScreen(m, canvas, screens);
   buildCountdown(m, canvas, screens);
-  SceneObject& match = panel(canvas, "Partita", screens, "Partita");
+  SceneObject& match = panel(canvas, "Partita", screens, "Partita", kLargestScaleDesign);
   for (int slot = 1; slot <= 4; ++slot) {
-    UIText& name = text(match, "NomePg" + std::to_string(slot), {0.125f + 0.25f * static_cast<float>(slot - 1), 0.0f},
-                        {0, 40}, {190, 50}, "", 26.0f);
+    UIText& name =
+        text(match, "NomePg" + std::to_string(slot), {slotColumn(slot), 0.0f}, {0, 40}, {160, 50}, "", 26.0f);
     // Narrow enough to leave the timer between the middle two.
     name.wrap = false;
     // On a plate of the slot's colour, which carries the colour at any contrast.

@@ -38,6 +38,12 @@ inline constexpr glm::vec2 kWideScreenDesign{1280.0f, 720.0f};
 // The room of a screen that grows with the interface scale up to its largest, 150 %, on a 16:9
 // window: 1280 x 720 at 150 %.
 inline constexpr glm::vec2 kLargestScaleDesign{853.0f, 480.0f};
+// Where a slot's name and score box stand across the top, as a share of the width: clear of the
+// timer between the middle two in the room of the largest interface scale.
+inline float slotColumn(int slot) {
+  constexpr float kColumns[] = {0.1f, 0.3f, 0.7f, 0.9f};
+  return kColumns[slot - 1];
+}
 // The least room anything placed straight on the canvas needs.
 inline constexpr glm::vec2 kCanvasDesign{800.0f, 480.0f};
 
