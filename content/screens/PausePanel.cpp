@@ -61,27 +61,27 @@ void buildPausePanel(Multiplayer& m, AnimazioneUI& menuPanels) {
   corner.add<TouchOnly>();
   button(corner, "BottonePausa", {1.0f, 0.0f}, {-34, 40}, "II", kQuiet, [&pause] { pause.setOpen(true); }, {60, 60});
 
-  SceneObject& p = panel(canvas, "Pausa", bools, "Pausa");
+  SceneObject& p = panel(canvas, "Pausa", bools, "Pausa", kLargestScaleDesign);
   SceneObject& veil = s.create("Velo", &p);
   UIRect::stretch(veil);
   veil.add<UIImage>(kVeil);
-  SceneObject& card = element(p, "Sfondo", {0.5f, 0.5f}, {0, 0}, {520, 500});
+  SceneObject& card = element(p, "Sfondo", {0.5f, 0.5f}, {0, 0}, {500, 460});
   card.add<UIImage>(kCard).cornerRadius = 24.0f;
-  text(card, "Titolo", {0.5f, 0.0f}, {0, 50}, {460, 60}, "Paused", 44.0f);
-  button(card, "Riprendi", {0.5f, 0.0f}, {0, 140}, "Resume", Color{0.15f, 0.65f, 0.3f, 1},
-         [&pause] { pause.setOpen(false); }, {380, 76})
+  text(card, "Titolo", {0.5f, 0.0f}, {0, 45}, {460, 56}, "Paused", 44.0f);
+  button(card, "Riprendi", {0.5f, 0.0f}, {0, 120}, "Resume", Color{0.15f, 0.65f, 0.3f, 1},
+         [&pause] { pause.setOpen(false); }, {380, 72})
       .object()
       .add<FirstFocus>(true);
-  button(card, "PausaImpostazioni", {0.5f, 0.0f}, {0, 230}, "Settings", kQuiet, [&menuPanels] { menuPanels.ApriImpostazioni(); },
-         {380, 76});
-  button(card, "LasciaPartita", {0.5f, 0.0f}, {0, 320}, "Leave match", Color{0.8f, 0.45f, 0.15f, 1},
+  button(card, "PausaImpostazioni", {0.5f, 0.0f}, {0, 205}, "Settings", kQuiet,
+         [&menuPanels] { menuPanels.ApriImpostazioni(); }, {380, 72});
+  button(card, "LasciaPartita", {0.5f, 0.0f}, {0, 290}, "Leave match", Color{0.8f, 0.45f, 0.15f, 1},
          [&pause, &m] {
            pause.setOpen(false);
            m.leaveMatch();
          },
-         {380, 76});
-  button(card, "EsciGioco", {0.5f, 0.0f}, {0, 410}, "Quit game", Color{0.8f, 0.25f, 0.2f, 1}, [&m] { m.leaveGame(); },
-         {380, 76});
+         {380, 72});
+  button(card, "EsciGioco", {0.5f, 0.0f}, {0, 375}, "Quit game", Color{0.8f, 0.25f, 0.2f, 1}, [&m] { m.leaveGame(); },
+         {380, 72});
 }
 
 }  // namespace party::content
