@@ -53,7 +53,7 @@ constexpr float kLongCaption = 34.0f;  // still on one line in a side button
 // colour on the seat's front, clear of the figure standing there.
 Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, int slot) {
   static constexpr std::array<float, 4> kSeatX{-80.0f, 80.0f, -240.0f, 240.0f};
-  SceneObject& o = element(parent, name, {0.5f, 0.5f}, {kSeatX[static_cast<std::size_t>(slot - 1)], -130.0f}, {64, 64});
+  SceneObject& o = element(parent, name, {0.5f, 0.0f}, {kSeatX[static_cast<std::size_t>(slot - 1)], 200.0f}, {64, 64});
   o.add<UIImage>(slotColor(slot), slotImageShape(slot));
   auto& indicator = o.add<AnimationController>();
   indicator.setEnabled(false);
@@ -121,11 +121,12 @@ void buildMenuUi(Multiplayer& m) {
   m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
   m.GraficaMenu.Pg4Trovato = seatIndicator(lobby, "Pg4Trovato", 4);
   s.create("PgAttesa").add<LobbyFigure>().match = &m;
-  button(lobby, "Stop", {0.5f, 1.0f}, {0, -110}, "Stop", Color{0.8f, 0.25f, 0.2f, 1},
+  button(lobby, "Stop", {0.5f, 1.0f}, {0, -40}, "Stop", Color{0.8f, 0.25f, 0.2f, 1},
          [&m, &menuPanels] {
            m.FermaRicercaGiocatori();
            menuPanels.ArrestaRicerca();
-         })
+         },
+         {220, 60})
       .object()
       .add<CancelButton>();
 
