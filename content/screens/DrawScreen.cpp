@@ -16,7 +16,7 @@ namespace party::content {
 
 namespace {
 
-// Nine tiles in a row within the room of the largest interface scale.
+// Nine tiles in a row within the least room a screen has (kScreenDesign).
 constexpr float kTile = 80.0f;
 constexpr float kStep = 92.0f;
 constexpr float kRowY = 90.0f;  // from the bottom, below the podium
@@ -85,7 +85,7 @@ const std::string& levelName(int level) {
 
 void buildDrawScreen(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
   m.GuidaLivello.assign(kGuides.begin(), kGuides.end());
-  SceneObject& row = panel(canvas, "Sorteggio", screens, "Sorteggio", kLargestScaleDesign);
+  SceneObject& row = panel(canvas, "Sorteggio", screens, "Sorteggio");
   element(row, "Striscia", {0.5f, 1.0f}, {0, -kRowY - 4}, {kLevels * kStep + 12, kTile + 84})
       .add<UIImage>(Color{0.06f, 0.07f, 0.12f, 0.7f})
       .cornerRadius = 24.0f;

@@ -83,7 +83,7 @@ void FriendsPanel::copyCode() {
 std::function<void()> buildFriendsPanel(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
   Scene& s = m.scene();
   SceneObject& root = s.create("Amici", &canvas);
-  root.add<FitBox>(kLargestScaleDesign);
+  root.add<FitBox>(kScreenDesign);
   auto& panel = root.add<FriendsPanel>();
   panel.match = &m;
   panel.screens = &screens;

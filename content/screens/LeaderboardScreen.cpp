@@ -13,7 +13,7 @@ namespace party::content {
 namespace {
 
 constexpr const char* kParameter = "Classifica";
-// Twelve lines on a card within the room of the largest interface scale.
+// Twelve lines on a card within the least room a screen has (kScreenDesign).
 constexpr glm::vec2 kCardSize{820, 470};
 constexpr float kFirstRow = -141.0f;
 constexpr float kRowStep = 27.0f;
@@ -57,8 +57,8 @@ std::function<void()> buildLeaderboard(Multiplayer& m, SceneObject& canvas, Anim
                                        AnimazioneUI& menuPanels) {
   auto* board = m.object().get<ClassificaOnline>();
   check(board != nullptr, "the leaderboard screen needs the leaderboard component on the match controller");
-  SceneObject& screen = panel(canvas, "PannelloClassifica", *menuPanels.object().get<AnimationController>(), kParameter,
-                              kLargestScaleDesign);
+  SceneObject& screen =
+      panel(canvas, "PannelloClassifica", *menuPanels.object().get<AnimationController>(), kParameter);
   SceneObject& card = element(screen, "SfondoClassifica", {0.5f, 0.5f}, {0, 0}, kCardSize);
   card.add<UIImage>(kCard);
   header(card);

@@ -17,8 +17,8 @@ namespace party::content {
 
 namespace {
 
-// The standings, the coins and a column of buttons side by side within the room of the largest
-// interface scale.
+// The standings, the coins and a column of buttons side by side within the least room a screen
+// has (kScreenDesign).
 constexpr float kRowTop = 66.0f;
 constexpr float kRowStep = 48.0f;
 constexpr float kRowWidth = 400.0f;
@@ -75,7 +75,7 @@ void closeFinalResults(Multiplayer& m) {
 }
 
 void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationController& panels) {
-  SceneObject& p = panel(canvas, "FinePartita", panels, "PartitaFinita", kLargestScaleDesign);
+  SceneObject& p = panel(canvas, "FinePartita", panels, "PartitaFinita");
   onPlate(text(p, "Titolo", {0.5f, 0.0f}, {0, 82}, {600, 44}, "Match over", 32.0f)).color =
       Color{0.85f, 0.87f, 0.95f, 1};
   UIText& sentence = onPlate(text(p, "Posizione", {0.5f, 0.0f}, {0, 138}, {820, 64}, "", 52.0f));

@@ -14,8 +14,8 @@ constexpr Color kCard{0.1f, 0.12f, 0.2f, 0.94f};
 // A card over the menu, in the middle, under a panel shown by the rig's bool of that name.
 SceneObject& menuCard(SceneObject& canvas, const char* parameter, AnimazioneUI& menuPanels, const std::string& title,
                       std::function<void()> close) {
-  SceneObject& p = panel(canvas, std::string("Pannello") + parameter, *menuPanels.object().get<AnimationController>(),
-                         parameter, kLargestScaleDesign);
+  SceneObject& p =
+      panel(canvas, std::string("Pannello") + parameter, *menuPanels.object().get<AnimationController>(), parameter);
   SceneObject& card = element(p, "Sfondo", {0.5f, 0.5f}, {0, 0}, {820, 460});
   card.add<UIImage>(kCard).cornerRadius = 24.0f;
   text(card, "Titolo", {0.5f, 0.0f}, {0, 60}, {360, 70}, title, 48.0f);

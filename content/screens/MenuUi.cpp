@@ -40,7 +40,7 @@ namespace party::content {
 
 namespace {
 
-// The menu's two rows of three keep within the room of the largest interface scale.
+// The menu's two rows of three keep within the least room a screen has (kScreenDesign).
 constexpr float kMenuRow1 = 10.0f;
 constexpr float kMenuRow2 = 100.0f;
 constexpr glm::vec2 kMenuMiddle{240, 76};
@@ -86,9 +86,9 @@ void buildMenuUi(Multiplayer& m) {
   binding.screens = &screens;
   binding.panels = &menuPanels;
 
-  SceneObject& menu = panel(canvas, "MenuPrincipale", screens, "Menu", kLargestScaleDesign);
+  SceneObject& menu = panel(canvas, "MenuPrincipale", screens, "Menu");
   // The menu's own controls, which make way for the shop and the gallery.
-  SceneObject& home = panel(menu, "Home", screens, "Home", kLargestScaleDesign);
+  SceneObject& home = panel(menu, "Home", screens, "Home");
   screens.setBool("Home", true);
   onPlate(text(home, "Titolo", {0.5f, 0.0f}, {0, 160}, {400, 90}, "PARTY", 80.0f));
   Button& play = button(
@@ -107,13 +107,13 @@ void buildMenuUi(Multiplayer& m) {
       home, "BottoneCrediti", {1.0f, 1.0f}, {-110, -40}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},
       [&menuPanels] { menuPanels.ApriCrediti(); }, kMenuCorner);
   // The balances, for the menu, the shop and the gallery; they make way for the panels over them.
-  SceneObject& balances = panel(menu, "Saldi", screens, "Saldi", kLargestScaleDesign);
-  m.Shop.SoldiTotT = &onPlate(text(balances, "SoldiTot", {1.0f, 0.0f}, {-130, 40}, {200, 44}, "0", 34.0f));
-  m.Shop.GemmeTotT = &onPlate(text(balances, "GemmeTot", {1.0f, 0.0f}, {-130, 86}, {200, 44}, "0", 34.0f));
-  onPlate(text(balances, "Monete", {1.0f, 0.0f}, {-300, 40}, {120, 44}, "Coins", 28.0f));
-  onPlate(text(balances, "Gemme", {1.0f, 0.0f}, {-300, 86}, {120, 44}, "Gems", 28.0f));
+  SceneObject& balances = panel(menu, "Saldi", screens, "Saldi");
+  m.Shop.SoldiTotT = &onPlate(text(balances, "SoldiTot", {1.0f, 0.0f}, {-80, 40}, {130, 44}, "0", 34.0f));
+  m.Shop.GemmeTotT = &onPlate(text(balances, "GemmeTot", {1.0f, 0.0f}, {-80, 86}, {130, 44}, "0", 34.0f));
+  onPlate(text(balances, "Monete", {1.0f, 0.0f}, {-205, 40}, {110, 44}, "Coins", 28.0f));
+  onPlate(text(balances, "Gemme", {1.0f, 0.0f}, {-205, 86}, {110, 44}, "Gems", 28.0f));
 
-  SceneObject& lobby = panel(canvas, "Lobby", panels, "Play", kLargestScaleDesign);
+  SceneObject& lobby = panel(canvas, "Lobby", panels, "Play");
   m.GraficaMenu.TempoRicercaGiocatori = &onPlate(text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {820, 70},
                                                       "Waiting for other players... (0)", 48.0f));
   m.GraficaMenu.Pg1Loggato = seatIndicator(lobby, "Pg1Loggato", 1);
@@ -131,13 +131,13 @@ void buildMenuUi(Multiplayer& m) {
       .add<CancelButton>();
 
   // The status line stays from the search through the seats to the draw.
-  SceneObject& status = panel(canvas, "Stato", screens, "Stato", kLargestScaleDesign);
+  SceneObject& status = panel(canvas, "Stato", screens, "Stato");
   m.GraficaMenu.TempoCooldownLivelli =
       &shadowedText(status, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {820, 60}, 40.0f, colors::white);
 
   buildDrawScreen(m, canvas, screens);
   buildCountdown(m, canvas, screens);
-  SceneObject& match = panel(canvas, "Partita", screens, "Partita", kLargestScaleDesign);
+  SceneObject& match = panel(canvas, "Partita", screens, "Partita");
   for (int slot = 1; slot <= 4; ++slot) {
     UIText& name =
         text(match, "NomePg" + std::to_string(slot), {slotColumn(slot), 0.0f}, {0, 40}, {160, 50}, "", 26.0f);

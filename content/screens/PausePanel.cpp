@@ -61,7 +61,7 @@ void buildPausePanel(Multiplayer& m, AnimazioneUI& menuPanels) {
   corner.add<TouchOnly>();
   button(corner, "BottonePausa", {1.0f, 0.0f}, {-34, 40}, "II", kQuiet, [&pause] { pause.setOpen(true); }, {60, 60});
 
-  SceneObject& p = panel(canvas, "Pausa", bools, "Pausa", kLargestScaleDesign);
+  SceneObject& p = panel(canvas, "Pausa", bools, "Pausa");
   SceneObject& veil = s.create("Velo", &p);
   UIRect::stretch(veil);
   veil.add<UIImage>(kVeil);

@@ -66,7 +66,7 @@ void punchButton(SceneObject& hud) {
 }  // namespace
 
 void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
-  SceneObject& p = panel(canvas, "Conteggio", screens, "Conteggio", kLargestScaleDesign);
+  SceneObject& p = panel(canvas, "Conteggio", screens, "Conteggio");
   UIText& title =
       shadowedText(p, "NomeLivello", {0.5f, 0.0f}, {0, 150}, {820, 60}, 48.0f, Color{1.0f, 0.82f, 0.25f, 1});
   title.object().add<LevelTitle>().match = &m;
@@ -87,7 +87,7 @@ void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& sc
 void buildPlayHud(SceneObject& canvas) {
   SceneObject& hud = canvas.scene().create("Interfaccia", &canvas);
   UIRect::stretch(hud);
-  hud.add<FitBox>(kLargestScaleDesign);
+  hud.add<FitBox>(kScreenDesign);
   for (int slot = 1; slot <= 4; ++slot) scoreBox(hud, slot);
   timer(hud);
   punchButton(hud);

@@ -56,7 +56,7 @@ void PlayNotices::OnFrame() {
 void buildPlayNotices(Multiplayer& match, SceneObject& canvas) {
   SceneObject& box = canvas.scene().create("AvvisiGioco", &canvas);
   UIRect::stretch(box);
-  box.add<FitBox>(kLargestScaleDesign);
+  box.add<FitBox>(kScreenDesign);
   UIText& line = shadowedText(box, "Avviso", {0.5f, 0.0f}, {0, 220}, {820, 90}, 48.0f, kOutWhite);
   auto& notices = box.add<PlayNotices>();
   notices.match = &match;

@@ -14,8 +14,8 @@ namespace party::content {
 
 namespace {
 
-// Four compact rows within the room of the largest interface scale, low enough to leave the podium
-// in sight.
+// Four compact rows within the least room a screen has (kScreenDesign), low enough to leave the
+// podium in sight.
 constexpr float kRowHeight = 36.0f;
 constexpr float kBarHeight = 26.0f;
 constexpr float kBarWidth = 330.0f;
@@ -66,7 +66,7 @@ void resultRow(Multiplayer& m, SceneObject& card, int slot) {
 }  // namespace
 
 void buildResultsScreen(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
-  SceneObject& p = panel(canvas, "Risultati", screens, "Risultati", kLargestScaleDesign);
+  SceneObject& p = panel(canvas, "Risultati", screens, "Risultati");
   // Low on the screen, so the avatars on the podium stay in sight above it.
   SceneObject& card = element(p, "Scheda", {0.5f, 1.0f}, {0, -108}, {840, 200});
   card.add<UIImage>(kCard).cornerRadius = 20.0f;

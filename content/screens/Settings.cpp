@@ -28,7 +28,7 @@ namespace party::content {
 
 namespace {
 
-// Seven rows on a background within the room of the largest interface scale.
+// Seven rows on a background within the least room a screen has (kScreenDesign).
 constexpr glm::vec2 kBackground{840.0f, 470.0f};
 constexpr float kFirstRow = 78.0f;  // from the top of the panel's background
 constexpr float kRowHeight = 46.0f;
@@ -106,7 +106,7 @@ void buildSettings(Multiplayer& m, SceneObject& canvas, AnimazioneUI& menuPanels
   SceneObject& panel = s.create("Impostazioni", &canvas);
   UIRect::stretch(panel);
   panel.add<Panel>(menuPanels.object().get<AnimationController>(), "Impostazioni", glm::vec2(0.0f, 720.0f));
-  panel.add<FitBox>(kLargestScaleDesign);
+  panel.add<FitBox>(kScreenDesign);
   // Everything stands on the background, so that no window shape pulls them apart.
   SceneObject& back = s.create("Sfondo", &panel);
   back.add<UIRect>(glm::vec2(0.5f), glm::vec2(0.0f), kBackground);

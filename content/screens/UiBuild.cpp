@@ -48,13 +48,12 @@ Button& captionSize(Button& b, float size) {
   return b;
 }
 
-SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter,
-                   glm::vec2 room) {
+SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter) {
   SceneObject& o = parent.scene().create(name, &parent);
   UIRect::stretch(o);
   o.add<Panel>(&screens, parameter, glm::vec2(0.0f, 40.0f));
   // Small or narrow windows draw the screen smaller rather than cut it off.
-  o.add<FitBox>(room);
+  o.add<FitBox>(kScreenDesign);
   return o;
 }
 

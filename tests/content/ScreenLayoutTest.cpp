@@ -171,9 +171,22 @@ class LargerInterface : public ScreenLayout {
   }
 };
 
-// What each screen is measured by: the menu's main button, the draw's strip, the leaderboard's card.
-const std::map<std::string_view, std::string> kMeasured{
-    {"menu", "Play"}, {"draw", "Striscia"}, {"leaderboard", "SfondoClassifica"}};
+// What each screen is measured by: its main control, or its card.
+const std::map<std::string_view, std::string> kMeasured{{"menu", "Play"},
+                                                        {"settings", "Sfondo"},
+                                                        {"shop", "BottoneCompraOro"},
+                                                        {"purchase", "Continua"},
+                                                        {"gallery", "Indietro"},
+                                                        {"friends", "CreaStanza"},
+                                                        {"leaderboard", "SfondoClassifica"},
+                                                        {"credits", "Sfondo"},
+                                                        {"lobby", "Stop"},
+                                                        {"draw", "Striscia"},
+                                                        {"countdown", "Guida"},
+                                                        {"play", "Punt1"},
+                                                        {"pause", "Riprendi"},
+                                                        {"results", "Scheda"},
+                                                        {"final", "RicaricaGioco"}};
 
 TEST_P(LargerInterface, DrawsTheScreenLargerOnSixteenByNineWindows) {
   const std::string& measured = kMeasured.at(GetParam());
@@ -192,7 +205,7 @@ TEST_P(LargerInterface, DrawsTheScreenLargerOnSixteenByNineWindows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LargerInterface, ::testing::Values("menu", "draw", "leaderboard"),
+INSTANTIATE_TEST_SUITE_P(Screens, LargerInterface, ::testing::ValuesIn(content::kPreviewScreens),
                          [](const auto& p) { return std::string(p.param); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(content::kPreviewScreens),
