@@ -68,11 +68,11 @@ void punchButton(SceneObject& hud) {
 void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
   SceneObject& p = panel(canvas, "Conteggio", screens, "Conteggio");
   UIText& title =
-      shadowedText(p, "NomeLivello", {0.5f, 0.0f}, {0, 150}, {820, 60}, 48.0f, Color{1.0f, 0.82f, 0.25f, 1});
+      shadowedText(p, "NomeLivello", {0.5f, 0.0f}, {0, 144}, {820, 52}, 44.0f, Color{1.0f, 0.82f, 0.25f, 1});
   title.object().add<LevelTitle>().match = &m;
   // Below the middle of the screen, where the follow camera holds the own avatar, and above the
   // guide line: the player sees themselves through the whole countdown.
-  UIText& number = shadowedText(p, "TempoColldownStart", {0.5f, 0.5f}, {0, 90}, {600, 130}, 150.0f, colors::white);
+  UIText& number = shadowedText(p, "TempoColldownStart", {0.5f, 0.5f}, {0, 90}, {600, 130}, 110.0f, colors::white);
   number.wrap = false;
   number.object().add<PopOnChange>();
   m.GraficaMenu.TempoColldownStart = &number;
