@@ -9,16 +9,19 @@
 #include "platform/app/App.h"
 #include "platform/base/Check.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/FitBox.h"
 #include "platform/ui/UIRect.h"
 
 namespace party::content {
 
 namespace {
 
-constexpr float kTile = 112.0f;
-constexpr float kStep = 132.0f;
-constexpr float kRowY = 100.0f;  // from the bottom, below the podium
-constexpr float kLift = 14.0f;
+// Nine tiles in a row within the least room a screen has (kScreenDesign).
+constexpr float kTile = 80.0f;
+constexpr float kStep = 92.0f;
+constexpr float kRowY = 90.0f;  // from the bottom, below the podium
+constexpr float kLift = 12.0f;
+constexpr glm::vec2 kIconDesign{112.0f, 112.0f};  // the level pictures are drawn for this tile
 constexpr int kRounds = 3;
 constexpr Color kGlow{1.0f, 0.82f, 0.25f, 0.9f};
 
@@ -41,10 +44,10 @@ const std::array<std::string, kLevels> kGuides{
 SceneObject& playedMark(SceneObject& tile) {
   SceneObject& mark = element(tile, "Fatto", {0.5f, 0.5f}, {0, 0}, {kTile, kTile});
   auto& shade = mark.add<UIImage>(Color{0.05f, 0.05f, 0.08f, 0.6f});
-  shade.cornerRadius = 14.0f;
-  SceneObject& band = element(mark, "Nastro", {0.5f, 0.5f}, {0, 34}, {kTile, 28});
+  shade.cornerRadius = 10.0f;
+  SceneObject& band = element(mark, "Nastro", {0.5f, 0.5f}, {0, 24}, {kTile, 22});
   band.add<UIImage>(Color{0.75f, 0.15f, 0.15f, 0.95f});
-  UIText& t = text(band, "Testo", {0.5f, 0.5f}, {0, 0}, {kTile, 28}, "PLAYED", 20.0f);
+  UIText& t = text(band, "Testo", {0.5f, 0.5f}, {0, 0}, {kTile, 22}, "PLAYED", 16.0f);
   t.wrap = false;
   mark.setActive(false);
   return mark;
@@ -53,15 +56,18 @@ SceneObject& playedMark(SceneObject& tile) {
 void levelTile(Multiplayer& m, SceneObject& row, int level) {
   const float x = (static_cast<float>(level) - 4.0f) * kStep;
   SceneObject& slot = element(row, "Icona" + std::to_string(level), {0.5f, 1.0f}, {x, -kRowY}, {kTile, kTile + 40});
-  auto& glow = element(slot, "Alone", {0.5f, 0.0f}, {0, kTile / 2}, {kTile + 18, kTile + 18}).add<UIImage>(kGlow);
-  glow.cornerRadius = 22.0f;
+  auto& glow = element(slot, "Alone", {0.5f, 0.0f}, {0, kTile / 2}, {kTile + 12, kTile + 12}).add<UIImage>(kGlow);
+  glow.cornerRadius = 16.0f;
   SceneObject& tileObject = element(slot, "Lv" + std::to_string(level), {0.5f, 0.0f}, {0, kTile / 2}, {kTile, kTile});
   auto& tile = tileObject.add<UIImage>(colors::grey);
-  tile.cornerRadius = 14.0f;
-  addLevelIcon(tileObject, level);
+  tile.cornerRadius = 10.0f;
+  SceneObject& picture = tileObject.scene().create("Disegno", &tileObject);
+  UIRect::stretch(picture);
+  picture.add<FitBox>(kIconDesign);
+  addLevelIcon(picture, level);
   m.GraficaMenu.LvFatti.push_back(&playedMark(tileObject));
   UIText& caption =
-      text(slot, "Nome", {0.5f, 0.0f}, {0, kTile + 22}, {kStep, 30}, kNames[static_cast<std::size_t>(level)], 22.0f);
+      text(slot, "Nome", {0.5f, 0.0f}, {0, kTile + 20}, {kStep, 26}, kNames[static_cast<std::size_t>(level)], 19.0f);
   caption.wrap = false;
   auto& icon = slot.add<DrawIcon>();
   icon.tile = &tile;
@@ -79,12 +85,12 @@ const std::string& levelName(int level) {
 
 void buildDrawScreen(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
   m.GuidaLivello.assign(kGuides.begin(), kGuides.end());
-  SceneObject& row = panel(canvas, "Sorteggio", screens, "Sorteggio", kWideScreenDesign);
-  element(row, "Striscia", {0.5f, 1.0f}, {0, -kRowY - 4}, {kLevels * kStep + 20, kTile + 84})
+  SceneObject& row = panel(canvas, "Sorteggio", screens, "Sorteggio");
+  element(row, "Striscia", {0.5f, 1.0f}, {0, -kRowY - 4}, {kLevels * kStep + 12, kTile + 84})
       .add<UIImage>(Color{0.06f, 0.07f, 0.12f, 0.7f})
       .cornerRadius = 24.0f;
   for (int level = 0; level < kLevels; ++level) levelTile(m, row, level);
-  shadowedText(row, "NumeroRound", {0.5f, 1.0f}, {0, -kRowY - 130}, {600, 50}, 36.0f, colors::white)
+  shadowedText(row, "NumeroRound", {0.5f, 1.0f}, {0, -kRowY - 120}, {600, 50}, 36.0f, colors::white)
       .object()
       .add<RoundLabel>()
       .match = &m;

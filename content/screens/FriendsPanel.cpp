@@ -50,10 +50,13 @@ void FriendsPanel::OnFrame() {
   if (roomCode.empty()) return;
   if (code) code->text = roomCode;
   if (seats) seats->text = "Players in: " + std::to_string(m.NumGiocatoriStanza) + " of 4";
-  if (bots) bots->setActive(m.friendsWay == Multiplayer::Friends::Create && m.NumGiocatoriStanza == 1);
-  const bool visible = app().find<NetClient>() && app().find<NetClient>()->roomVisible();
-  if (opener) opener->setActive(m.NumGiocatoriStanza < 4 && !visible);
-  if (opened) opened->text = visible && m.NumGiocatoriStanza < 4 ? "Open to others: anyone playing may join" : "";
+  const NetClient* net = app().find<NetClient>();
+  const bool visible = net && net->roomVisible();
+  // Closed, the room is starting with bots: nothing more to ask.
+  const bool waiting = net && net->roomOpen() && m.NumGiocatoriStanza < 4;
+  if (bots) bots->setActive(waiting);
+  if (opener) opener->setActive(waiting && !visible);
+  if (opened) opened->text = visible && waiting ? "Open to others: anyone playing may join" : "";
 }
 
 void FriendsPanel::open() {
@@ -86,33 +89,36 @@ std::function<void()> buildFriendsPanel(Multiplayer& m, SceneObject& canvas, Ani
   panel.screens = &screens;
   const Color blue{0.2f, 0.45f, 0.8f, 1}, green{0.15f, 0.65f, 0.3f, 1}, grey{0.3f, 0.35f, 0.5f, 1};
 
-  SceneObject& choose = element(root, "Scegli", {0.5f, 0.5f}, {0, 0}, {900, 520});
-  choose.add<UIImage>(Color{0.05f, 0.08f, 0.15f, 0.85f});
-  text(choose, "Titolo", {0.5f, 0.0f}, {0, 50}, {800, 60}, "Play with friends", 48.0f);
-  button(choose, "CreaStanza", {0.5f, 0.0f}, {0, 150}, "Create room", green,
-         [&m] { m.playWithFriends(Multiplayer::Friends::Create); }, {320, 84});
-  SceneObject& box = element(choose, "Codice", {0.5f, 0.0f}, {-90, 280}, {340, 84});
+  SceneObject& choose = element(root, "Scegli", {0.5f, 0.5f}, {0, 0}, {820, 460});
+  // Opaque: at the larger interface scales it spreads over the balances.
+  choose.add<UIImage>(Color{0.05f, 0.08f, 0.15f, 1.0f});
+  text(choose, "Titolo", {0.5f, 0.0f}, {0, 44}, {760, 56}, "Play with friends", 44.0f);
+  button(choose, "CreaStanza", {0.5f, 0.0f}, {0, 125}, "Create room", green,
+         [&m] { m.playWithFriends(Multiplayer::Friends::Create); }, {320, 72});
+  SceneObject& box = element(choose, "Codice", {0.5f, 0.0f}, {-90, 225}, {340, 72});
   box.add<UIImage>(Color{1, 1, 1, 0.15f});
-  panel.field = &text(box, "Testo", {0.5f, 0.5f}, {0, 0}, {340, 84}, "", 44.0f);
-  panel.joinButton = &button(choose, "Entra", {0.5f, 0.0f}, {190, 280}, "Join", blue, [&panel] { panel.join(); }, {180, 84});
-  panel.notice = &text(choose, "Avviso", {0.5f, 0.0f}, {0, 370}, {860, 50}, "", 30.0f);
+  panel.field = &text(box, "Testo", {0.5f, 0.5f}, {0, 0}, {340, 72}, "", 44.0f);
+  panel.joinButton =
+      &button(choose, "Entra", {0.5f, 0.0f}, {190, 225}, "Join", blue, [&panel] { panel.join(); }, {180, 72});
+  panel.notice = &text(choose, "Avviso", {0.5f, 0.0f}, {0, 305}, {780, 44}, "", 26.0f);
   panel.notice->color = Color{1.0f, 0.45f, 0.4f, 1};
-  button(choose, "Chiudi", {0.5f, 1.0f}, {0, -60}, "Back", grey, [&panel] { panel.close(); }, {200, 70})
+  button(choose, "Chiudi", {0.5f, 1.0f}, {0, -50}, "Back", grey, [&panel] { panel.close(); }, {200, 60})
       .object()
       .add<CancelButton>();
   panel.choose = &choose;
 
   // Shown over the lobby's seats while the room fills.
-  SceneObject& room = element(root, "Stanza", {0.5f, 0.0f}, {0, 330}, {900, 300});
-  panel.code = &text(room, "Codice", {0.5f, 0.0f}, {-80, 50}, {500, 110}, "", 96.0f);
-  button(room, "Copia", {0.5f, 0.0f}, {260, 50}, "Copy", grey, [&panel] { panel.copyCode(); }, {160, 70});
-  panel.seats = &text(room, "Posti", {0.5f, 0.0f}, {0, 140}, {700, 50}, "", 34.0f);
+  // Below the lobby's seats and above its Stop.
+  SceneObject& room = element(root, "Stanza", {0.5f, 0.0f}, {0, 340}, {820, 200});
+  panel.code = &onPlate(text(room, "Codice", {0.5f, 0.0f}, {-80, 36}, {480, 72}, "", 64.0f));
+  button(room, "Copia", {0.5f, 0.0f}, {250, 36}, "Copy", grey, [&panel] { panel.copyCode(); }, {150, 56});
+  panel.seats = &onPlate(text(room, "Posti", {0.5f, 0.0f}, {0, 92}, {700, 36}, "", 28.0f));
   panel.opener =
-      &button(room, "Apri", {0.5f, 0.0f}, {-180, 325}, "Open to others", blue, [&m] { m.openToOthers(); }, {320, 76})
+      &button(room, "Apri", {0.5f, 0.0f}, {-180, 140}, "Open to others", blue, [&m] { m.openToOthers(); }, {320, 50})
            .object();
-  panel.opened = &text(room, "Aperta", {0.5f, 0.0f}, {-180, 325}, {420, 76}, "", 26.0f);
+  panel.opened = &text(room, "Aperta", {0.5f, 0.0f}, {-180, 140}, {420, 50}, "", 24.0f);
   panel.bots =
-      &button(room, "Bot", {0.5f, 0.0f}, {180, 325}, "Play with bots", green, [&m] { m.playWithBots(); }, {320, 76})
+      &button(room, "Bot", {0.5f, 0.0f}, {180, 140}, "Play with bots", green, [&m] { m.playWithBots(); }, {320, 50})
            .object();
   panel.room = &room;
   choose.setActive(false);

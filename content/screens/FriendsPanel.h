@@ -1,7 +1,7 @@
 #pragma once
 // "Play with friends": create a private room, or type a room's code and join it. While in such a
-// room: its code large with a copy button, the seats filling, "Open to others" and, for a lone
-// creator, "Play with bots".
+// room: its code large with a copy button, the seats filling, "Open to others" and, while seats
+// are empty, "Play with bots".
 #include <string>
 
 #include "game/match/Multiplayer.h"

@@ -13,10 +13,12 @@ namespace party::content {
 namespace {
 
 constexpr const char* kParameter = "Classifica";
-constexpr float kFirstRow = -250.0f;
-constexpr float kRowStep = 38.0f;
-constexpr float kOwnRow = 160.0f;
-constexpr float kFont = 28.0f;
+// Twelve lines on a card within the least room a screen has (kScreenDesign).
+constexpr glm::vec2 kCardSize{820, 470};
+constexpr float kFirstRow = -141.0f;
+constexpr float kRowStep = 27.0f;
+constexpr float kOwnRow = 136.0f;
+constexpr float kFont = 22.0f;
 constexpr Color kCard{0.08f, 0.1f, 0.18f, 1.0f};
 constexpr Color kStripe{1, 1, 1, 0.05f};
 constexpr Color kOwnBand{0.2f, 0.45f, 0.8f, 0.55f};
@@ -30,19 +32,19 @@ struct Row {
 };
 
 Row row(SceneObject& card, const std::string& name, float y, const std::string& place) {
-  UIText& p = text(card, name + "Posizione", {0.5f, 0.5f}, {-330, y}, {120, 36}, place, kFont);
-  UIText& n = text(card, name + "Nome", {0.5f, 0.5f}, {-20, y}, {460, 36}, "-", kFont);
+  UIText& p = text(card, name + "Posizione", {0.5f, 0.5f}, {-310, y}, {100, kRowStep - 2}, place, kFont);
+  UIText& n = text(card, name + "Nome", {0.5f, 0.5f}, {-20, y}, {440, kRowStep - 2}, "-", kFont);
   n.alignment = TextAlign::Left;
-  UIText& w = text(card, name + "Vittorie", {0.5f, 0.5f}, {320, y}, {160, 36}, "-", kFont);
+  UIText& w = text(card, name + "Vittorie", {0.5f, 0.5f}, {300, y}, {140, kRowStep - 2}, "-", kFont);
   return {p, n, w};
 }
 
 void band(SceneObject& card, const std::string& name, float y, Color color) {
-  element(card, name, {0.5f, 0.5f}, {0, y}, {860, kRowStep}).add<UIImage>(color);
+  element(card, name, {0.5f, 0.5f}, {0, y}, {kCardSize.x - 20, kRowStep}).add<UIImage>(color);
 }
 
 void header(SceneObject& card) {
-  text(card, "TitoloClassifica", {0.5f, 0.5f}, {0, -320}, {700, 56}, "Leaderboard", 46.0f);
+  text(card, "TitoloClassifica", {0.5f, 0.5f}, {0, -206}, {600, 44}, "Leaderboard", 36.0f);
   const Row h = row(card, "Intestazione", kFirstRow - kRowStep, "#");
   h.name.text = "Player";
   h.wins.text = "Wins";
@@ -56,9 +58,8 @@ std::function<void()> buildLeaderboard(Multiplayer& m, SceneObject& canvas, Anim
   auto* board = m.object().get<ClassificaOnline>();
   check(board != nullptr, "the leaderboard screen needs the leaderboard component on the match controller");
   SceneObject& screen =
-      panel(canvas, "PannelloClassifica", *menuPanels.object().get<AnimationController>(), kParameter,
-            kWideScreenDesign);
-  SceneObject& card = element(screen, "SfondoClassifica", {0.5f, 0.5f}, {0, 0}, {920, 700});
+      panel(canvas, "PannelloClassifica", *menuPanels.object().get<AnimationController>(), kParameter);
+  SceneObject& card = element(screen, "SfondoClassifica", {0.5f, 0.5f}, {0, 0}, kCardSize);
   card.add<UIImage>(kCard);
   header(card);
   for (int i = 0; i < 10; ++i) {
@@ -77,26 +78,25 @@ std::function<void()> buildLeaderboard(Multiplayer& m, SceneObject& canvas, Anim
   board->PunteggioProprio = &own.wins;
 
   // An empty board says so rather than showing dashes alone.
-  UIText& none = text(card, "NessunaVittoria", {0.5f, 0.5f}, {0, kFirstRow + kRowStep * 4.5f}, {600, 44}, "", 32.0f);
+  UIText& none = text(card, "NessunaVittoria", {0.5f, 0.5f}, {0, kFirstRow + kRowStep * 4.5f}, {600, 40}, "", 28.0f);
   none.plate = kCard;
   none.object().add<NoWinsLine>().board = board;
 
-  SceneObject& error = element(card, "ErroreCaricamentoClassifica", {0.5f, 0.5f}, {0, 218}, {860, 50});
+  SceneObject& error = element(card, "ErroreCaricamentoClassifica", {0.5f, 0.5f}, {0, 170}, {kCardSize.x - 20, 32});
   error.add<UIImage>(Color{0.75f, 0.1f, 0.1f, 0.9f});
-  text(error, "Testo", {0.5f, 0.5f}, {0, 0}, {840, 44},
-       "The leaderboard could not be loaded. Check your connection and open it again.", 24.0f);
+  text(error, "Testo", {0.5f, 0.5f}, {0, 0}, {kCardSize.x - 40, 30},
+       "The leaderboard could not be loaded. Check your connection and open it again.", 20.0f);
   error.setActive(false);
   board->ErroreCaricamentoClassifica = &error;
 
-  button(card, "ChiudiClassifica", {0.5f, 0.5f}, {0, 295}, "Back", Color{0.3f, 0.35f, 0.5f, 1},
-         [&screens, &menuPanels, board] {
-           menuPanels.ChiudiClassifica();
-           screens.setBool("Home", true);
-           board->EsciClassifica();
-         },
-         {240, 64})
-      .object()
-      .add<CancelButton>();
+  Button& back = button(card, "ChiudiClassifica", {0.5f, 0.5f}, {0, 209}, "Back", Color{0.3f, 0.35f, 0.5f, 1},
+                        [&screens, &menuPanels, board] {
+                          menuPanels.ChiudiClassifica();
+                          screens.setBool("Home", true);
+                          board->EsciClassifica();
+                        },
+                        {200, 40});
+  captionSize(back, 28.0f).object().add<CancelButton>();
   return [&screens, &menuPanels, board] {
     menuPanels.ApriClassifica();
     screens.setBool("Home", false);

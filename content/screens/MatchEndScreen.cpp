@@ -17,8 +17,12 @@ namespace party::content {
 
 namespace {
 
-constexpr float kRowTop = 78.0f;
-constexpr float kRowStep = 52.0f;
+// The standings, the coins and a column of buttons side by side within the least room a screen
+// has (kScreenDesign).
+constexpr float kRowTop = 66.0f;
+constexpr float kRowStep = 48.0f;
+constexpr float kRowWidth = 400.0f;
+constexpr float kCoinsWidth = 190.0f;
 constexpr Color kCard{0.06f, 0.07f, 0.12f, 0.82f};
 constexpr Color kGold{1.0f, 0.82f, 0.25f, 1};
 
@@ -33,20 +37,20 @@ int placeOf(const Ref<UIText>& t) {
 void placementRow(Multiplayer& m, SceneObject& card, PlacementRows& order, int slot) {
   const auto i = static_cast<std::size_t>(slot - 1);
   SceneObject& row = element(card, "Posto" + std::to_string(slot), {0.5f, 0.0f},
-                             {0, kRowTop + kRowStep * static_cast<float>(slot - 1)}, {560, kRowStep});
-  SceneObject& medal = element(row, "Medaglia", {0.0f, 0.5f}, {40, 0}, {48, 48});
+                             {0, kRowTop + kRowStep * static_cast<float>(slot - 1)}, {kRowWidth, kRowStep});
+  SceneObject& medal = element(row, "Medaglia", {0.0f, 0.5f}, {34, 0}, {44, 44});
   medal.add<UIImage>(colors::grey, UIImage::Shape::Circle);
-  UIText& place = text(medal, "PosPg", {0.5f, 0.5f}, {0, 0}, {48, 48}, "", 26.0f);
+  UIText& place = text(medal, "PosPg", {0.5f, 0.5f}, {0, 0}, {44, 44}, "", 24.0f);
   place.color = Color{0.1f, 0.08f, 0.05f, 1};
   medal.add<MedalColour>().place = &place;
   m.Round.PosPgPartitaTerminata[i] = &place;
 
-  slotBadge(row, "Forma", {0.0f, 0.5f}, {96, 0}, 32, slot, slotColor(slot));
-  UIText& name = text(row, "Nome", {0.0f, 0.5f}, {244, 0}, {240, 50}, "", 30.0f);
+  slotBadge(row, "Forma", {0.0f, 0.5f}, {84, 0}, 28, slot, slotColor(slot));
+  UIText& name = text(row, "Nome", {0.0f, 0.5f}, {212, 0}, {196, 44}, "", 26.0f);
   name.alignment = TextAlign::Left;
   name.wrap = false;
   name.object().add<MirrorText>().source = m.NomiPgT[i];
-  UIText& total = text(row, "Totale", {1.0f, 0.5f}, {-60, 0}, {110, 50}, "", 34.0f);
+  UIText& total = text(row, "Totale", {1.0f, 0.5f}, {-56, 0}, {90, 44}, "", 30.0f);
   total.alignment = TextAlign::Right;
   total.object().add<MirrorText>().source = m.Round.PuntT[i];
 
@@ -56,9 +60,9 @@ void placementRow(Multiplayer& m, SceneObject& card, PlacementRows& order, int s
 
 // A caption over a value, in the coins card.
 UIText& figure(SceneObject& card, const char* name, const char* caption, float y, float size, Color color) {
-  text(card, std::string(name) + "Etichetta", {0.5f, 0.0f}, {0, y}, {300, 30}, caption, 24.0f).color =
+  text(card, std::string(name) + "Etichetta", {0.5f, 0.0f}, {0, y}, {kCoinsWidth - 10, 30}, caption, 24.0f).color =
       Color{0.8f, 0.82f, 0.9f, 1};
-  UIText& value = text(card, name, {0.5f, 0.0f}, {0, y + 42}, {300, 60}, "", size);
+  UIText& value = text(card, name, {0.5f, 0.0f}, {0, y + 42}, {kCoinsWidth - 10, 60}, "", size);
   value.color = color;
   return value;
 }
@@ -72,33 +76,34 @@ void closeFinalResults(Multiplayer& m) {
 
 void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationController& panels) {
   SceneObject& p = panel(canvas, "FinePartita", panels, "PartitaFinita");
-  onPlate(text(p, "Titolo", {0.5f, 0.0f}, {0, 100}, {900, 50}, "Match over", 36.0f)).color = Color{0.85f, 0.87f, 0.95f, 1};
-  UIText& sentence = onPlate(text(p, "Posizione", {0.5f, 0.0f}, {0, 160}, {1000, 80}, "", 64.0f));
+  onPlate(text(p, "Titolo", {0.5f, 0.0f}, {0, 82}, {600, 44}, "Match over", 32.0f)).color =
+      Color{0.85f, 0.87f, 0.95f, 1};
+  UIText& sentence = onPlate(text(p, "Posizione", {0.5f, 0.0f}, {0, 138}, {820, 64}, "", 52.0f));
   sentence.color = kGold;
   m.Round.Posizione = &sentence;
 
   // Low on the screen, so the avatars cheering and sulking on the podium stay in sight.
-  SceneObject& card = element(p, "Classifica", {0.5f, 1.0f}, {-260, -155}, {560, 290});
-  card.add<UIImage>(kCard).cornerRadius = 24.0f;
-  text(card, "Titolo", {0.5f, 0.0f}, {0, 32}, {500, 40}, "Final standings", 28.0f);
+  SceneObject& card = element(p, "Classifica", {0.5f, 1.0f}, {-215, -145}, {kRowWidth, 270});
+  card.add<UIImage>(kCard).cornerRadius = 20.0f;
+  text(card, "Titolo", {0.5f, 0.0f}, {0, 30}, {kRowWidth - 20, 40}, "Final standings", 28.0f);
   auto& order = card.add<PlacementRows>();
   order.top = kRowTop;
   order.step = kRowStep;
   for (int slot = 1; slot <= 4; ++slot) placementRow(m, card, order, slot);
 
-  SceneObject& coins = element(p, "Monete", {0.5f, 1.0f}, {200, -155}, {300, 290});
-  coins.add<UIImage>(kCard).cornerRadius = 24.0f;
+  SceneObject& coins = element(p, "Monete", {0.5f, 1.0f}, {112, -145}, {kCoinsWidth, 270});
+  coins.add<UIImage>(kCard).cornerRadius = 20.0f;
   m.Round.SoldiRoundFinito = &figure(coins, "SoldiRoundFinito", "Coins won", 18, 52.0f, kGold);
   m.Round.SoldiTotRoundFinito = &figure(coins, "SoldiTotRoundFinito", "Coins", 112, 40.0f, colors::white);
   m.Round.GemmeTotRoundFinito = &figure(coins, "GemmeTotRoundFinito", "Gems", 198, 40.0f, Color{0.45f, 0.9f, 1.0f, 1});
   buildAdControls(m, p, coins);
 
-  button(p, "RicaricaGioco", {1.0f, 1.0f}, {-140, -155}, "Menu", Color{0.15f, 0.65f, 0.3f, 1},
+  button(p, "RicaricaGioco", {1.0f, 1.0f}, {-110, -55}, "Menu", Color{0.15f, 0.65f, 0.3f, 1},
          [&m] {
            closeFinalResults(m);
            m.RicaricaGioco();
          },
-         {220, 110})
+         {200, 90})
       .object()
       .add<FirstFocus>();
 }

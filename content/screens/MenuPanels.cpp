@@ -16,9 +16,9 @@ SceneObject& menuCard(SceneObject& canvas, const char* parameter, AnimazioneUI& 
                       std::function<void()> close) {
   SceneObject& p =
       panel(canvas, std::string("Pannello") + parameter, *menuPanels.object().get<AnimationController>(), parameter);
-  SceneObject& card = element(p, "Sfondo", {0.5f, 0.5f}, {0, 0}, {900, 620});
+  SceneObject& card = element(p, "Sfondo", {0.5f, 0.5f}, {0, 0}, {820, 460});
   card.add<UIImage>(kCard).cornerRadius = 24.0f;
-  text(card, "Titolo", {0.5f, 0.0f}, {0, 60}, {700, 70}, title, 48.0f);
+  text(card, "Titolo", {0.5f, 0.0f}, {0, 60}, {360, 70}, title, 48.0f);
   backButton(card, std::move(close));
   return card;
 }
@@ -27,7 +27,7 @@ SceneObject& menuCard(SceneObject& canvas, const char* parameter, AnimazioneUI& 
 
 void buildCredits(SceneObject& canvas, AnimazioneUI& menuPanels) {
   SceneObject& card = menuCard(canvas, "Crediti", menuPanels, "Credits", [&menuPanels] { menuPanels.ChiudiCrediti(); });
-  UIText& lines = text(card, "Testo", {0.5f, 0.5f}, {0, 40}, {760, 380},
+  UIText& lines = text(card, "Testo", {0.5f, 0.5f}, {0, 50}, {760, 340},
                        "PARTY: four players, three rounds, nine mini-games\n\n"
                        "Built with SDL, Bullet Physics, Recast & Detour, Dear ImGui,\n"
                        "ENet, SQLite, cpp-httplib, glm, nlohmann-json and stb\n\n"

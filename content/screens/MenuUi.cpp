@@ -40,11 +40,20 @@ namespace party::content {
 
 namespace {
 
+// The menu's two rows of three keep within the least room a screen has (kScreenDesign).
+constexpr float kMenuRow1 = 10.0f;
+constexpr float kMenuRow2 = 100.0f;
+constexpr glm::vec2 kMenuMiddle{240, 76};
+constexpr glm::vec2 kMenuSide{270, 76};
+constexpr float kMenuSideX = 275.0f;  // 20 units between the buttons of a row
+constexpr glm::vec2 kMenuCorner{180, 56};
+constexpr float kLongCaption = 34.0f;  // still on one line in a side button
+
 // Above its own seat, in the podium's order (3, 1, 2, 4 from the left) and with the shape and
 // colour on the seat's front, clear of the figure standing there.
 Ref<AnimationController> seatIndicator(SceneObject& parent, const char* name, int slot) {
   static constexpr std::array<float, 4> kSeatX{-80.0f, 80.0f, -240.0f, 240.0f};
-  SceneObject& o = element(parent, name, {0.5f, 0.5f}, {kSeatX[static_cast<std::size_t>(slot - 1)], -130.0f}, {64, 64});
+  SceneObject& o = element(parent, name, {0.5f, 0.0f}, {kSeatX[static_cast<std::size_t>(slot - 1)], 200.0f}, {64, 64});
   o.add<UIImage>(slotColor(slot), slotImageShape(slot));
   auto& indicator = o.add<AnimationController>();
   indicator.setEnabled(false);
@@ -81,52 +90,57 @@ void buildMenuUi(Multiplayer& m) {
   // The menu's own controls, which make way for the shop and the gallery.
   SceneObject& home = panel(menu, "Home", screens, "Home");
   screens.setBool("Home", true);
-  onPlate(text(home, "Titolo", {0.5f, 0.0f}, {0, 150}, {900, 120}, "PARTY", 96.0f));
-  Button& play =
-      button(home, "Play", {0.5f, 0.5f}, {0, 60}, "Play", Color{0.15f, 0.65f, 0.3f, 1}, [&m, &menuPanels] {
+  onPlate(text(home, "Titolo", {0.5f, 0.0f}, {0, 160}, {400, 90}, "PARTY", 80.0f));
+  Button& play = button(
+      home, "Play", {0.5f, 0.5f}, {0, kMenuRow1}, "Play", Color{0.15f, 0.65f, 0.3f, 1},
+      [&m, &menuPanels] {
         menuPanels.CercaGiocatori();
         m.CercaGiocatori();
-      });
+      },
+      kMenuMiddle);
   play.object().add<FirstFocus>();
   buildSignInUi(m, home, play);
-  button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
-         [&menuPanels] { menuPanels.ApriImpostazioni(); });
-  button(home, "BottoneCrediti", {1.0f, 1.0f}, {-130, -60}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},
-         [&menuPanels] { menuPanels.ApriCrediti(); }, {200, 70});
+  button(
+      home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, kMenuRow2}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
+      [&menuPanels] { menuPanels.ApriImpostazioni(); }, kMenuMiddle);
+  button(
+      home, "BottoneCrediti", {1.0f, 1.0f}, {-110, -40}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},
+      [&menuPanels] { menuPanels.ApriCrediti(); }, kMenuCorner);
   // The balances, for the menu, the shop and the gallery; they make way for the panels over them.
   SceneObject& balances = panel(menu, "Saldi", screens, "Saldi");
-  m.Shop.SoldiTotT = &onPlate(text(balances, "SoldiTot", {1.0f, 0.0f}, {-150, 50}, {260, 50}, "0", 36.0f));
-  m.Shop.GemmeTotT = &onPlate(text(balances, "GemmeTot", {1.0f, 0.0f}, {-150, 100}, {260, 50}, "0", 36.0f));
-  onPlate(text(balances, "Monete", {1.0f, 0.0f}, {-330, 50}, {120, 50}, "Coins", 28.0f));
-  onPlate(text(balances, "Gemme", {1.0f, 0.0f}, {-330, 100}, {120, 50}, "Gems", 28.0f));
+  m.Shop.SoldiTotT = &onPlate(text(balances, "SoldiTot", {1.0f, 0.0f}, {-80, 40}, {130, 44}, "0", 34.0f));
+  m.Shop.GemmeTotT = &onPlate(text(balances, "GemmeTot", {1.0f, 0.0f}, {-80, 86}, {130, 44}, "0", 34.0f));
+  onPlate(text(balances, "Monete", {1.0f, 0.0f}, {-205, 40}, {110, 44}, "Coins", 28.0f));
+  onPlate(text(balances, "Gemme", {1.0f, 0.0f}, {-205, 86}, {110, 44}, "Gems", 28.0f));
 
   SceneObject& lobby = panel(canvas, "Lobby", panels, "Play");
-  m.GraficaMenu.TempoRicercaGiocatori = &onPlate(text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {1000, 70},
-                                              "Waiting for other players... (0)", 48.0f));
+  m.GraficaMenu.TempoRicercaGiocatori = &onPlate(text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {820, 70},
+                                                      "Waiting for other players... (0)", 48.0f));
   m.GraficaMenu.Pg1Loggato = seatIndicator(lobby, "Pg1Loggato", 1);
   m.GraficaMenu.Pg2Trovato = seatIndicator(lobby, "Pg2Trovato", 2);
   m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
   m.GraficaMenu.Pg4Trovato = seatIndicator(lobby, "Pg4Trovato", 4);
   s.create("PgAttesa").add<LobbyFigure>().match = &m;
-  button(lobby, "Stop", {0.5f, 1.0f}, {0, -110}, "Stop", Color{0.8f, 0.25f, 0.2f, 1},
+  button(lobby, "Stop", {0.5f, 1.0f}, {0, -40}, "Stop", Color{0.8f, 0.25f, 0.2f, 1},
          [&m, &menuPanels] {
            m.FermaRicercaGiocatori();
            menuPanels.ArrestaRicerca();
-         })
+         },
+         {220, 60})
       .object()
       .add<CancelButton>();
 
   // The status line stays from the search through the seats to the draw.
   SceneObject& status = panel(canvas, "Stato", screens, "Stato");
   m.GraficaMenu.TempoCooldownLivelli =
-      &shadowedText(status, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {1000, 60}, 40.0f, colors::white);
+      &shadowedText(status, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {820, 60}, 40.0f, colors::white);
 
   buildDrawScreen(m, canvas, screens);
   buildCountdown(m, canvas, screens);
   SceneObject& match = panel(canvas, "Partita", screens, "Partita");
   for (int slot = 1; slot <= 4; ++slot) {
-    UIText& name = text(match, "NomePg" + std::to_string(slot), {0.125f + 0.25f * static_cast<float>(slot - 1), 0.0f},
-                        {0, 40}, {190, 50}, "", 26.0f);
+    UIText& name =
+        text(match, "NomePg" + std::to_string(slot), {slotColumn(slot), 0.0f}, {0, 40}, {160, 50}, "", 26.0f);
     // Narrow enough to leave the timer between the middle two.
     name.wrap = false;
     // On a plate of the slot's colour, which carries the colour at any contrast.
@@ -141,16 +155,18 @@ void buildMenuUi(Multiplayer& m) {
   buildPlayHud(m, canvas);
   buildPlayNotices(m, canvas);
 
-  button(home, "GiocaAmici", {0.5f, 0.5f}, {330, 60}, "Play with friends", Color{0.2f, 0.45f, 0.8f, 1},
-         buildFriendsPanel(m, canvas, screens), {340, 84});
-  button(home, "BottoneClassifica", {0.5f, 0.5f}, {-330, 60}, "Leaderboard", Color{0.75f, 0.6f, 0.15f, 1},
-         buildLeaderboard(m, canvas, screens, menuPanels), {340, 84});
+  captionSize(button(home, "GiocaAmici", {0.5f, 0.5f}, {kMenuSideX, kMenuRow1}, "Play with friends",
+                     Color{0.2f, 0.45f, 0.8f, 1}, buildFriendsPanel(m, canvas, screens), kMenuSide),
+              kLongCaption);
+  captionSize(button(home, "BottoneClassifica", {0.5f, 0.5f}, {-kMenuSideX, kMenuRow1}, "Leaderboard",
+                     Color{0.75f, 0.6f, 0.15f, 1}, buildLeaderboard(m, canvas, screens, menuPanels), kMenuSide),
+              kLongCaption);
   buildSettings(m, canvas, menuPanels);
   buildPausePanel(m, menuPanels);
-  button(home, "BottoneShop", {0.5f, 0.5f}, {-280, 170}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
-         buildShop(m, canvas, screens, menuPanels));
-  button(home, "BottoneSkin", {0.5f, 0.5f}, {280, 170}, "Skins", Color{0.55f, 0.3f, 0.75f, 1},
-         buildGallery(m, canvas, screens, menuPanels));
+  button(home, "BottoneShop", {0.5f, 0.5f}, {-kMenuSideX, kMenuRow2}, "Shop", Color{0.85f, 0.55f, 0.1f, 1},
+         buildShop(m, canvas, screens, menuPanels), kMenuSide);
+  button(home, "BottoneSkin", {0.5f, 0.5f}, {kMenuSideX, kMenuRow2}, "Skins", Color{0.55f, 0.3f, 0.75f, 1},
+         buildGallery(m, canvas, screens, menuPanels), kMenuSide);
   buildCredits(canvas, menuPanels);
   binding.menuFigure = s.find("PgMenu");
 

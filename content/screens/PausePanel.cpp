@@ -14,7 +14,9 @@ namespace party::content {
 
 namespace {
 
-constexpr Color kCard{0.1f, 0.12f, 0.2f, 0.94f};
+// Opaque, over a veil that dims the whole match: nothing of the guides or scores shows through.
+constexpr Color kCard{0.1f, 0.12f, 0.2f, 1.0f};
+constexpr Color kVeil{0.0f, 0.0f, 0.0f, 0.5f};
 constexpr Color kQuiet{0.3f, 0.35f, 0.5f, 1};
 constexpr int kCanvasOrder = 2;  // over the avatar's stick
 
@@ -60,23 +62,26 @@ void buildPausePanel(Multiplayer& m, AnimazioneUI& menuPanels) {
   button(corner, "BottonePausa", {1.0f, 0.0f}, {-34, 40}, "II", kQuiet, [&pause] { pause.setOpen(true); }, {60, 60});
 
   SceneObject& p = panel(canvas, "Pausa", bools, "Pausa");
-  SceneObject& card = element(p, "Sfondo", {0.5f, 0.5f}, {0, 0}, {520, 500});
+  SceneObject& veil = s.create("Velo", &p);
+  UIRect::stretch(veil);
+  veil.add<UIImage>(kVeil);
+  SceneObject& card = element(p, "Sfondo", {0.5f, 0.5f}, {0, 0}, {500, 460});
   card.add<UIImage>(kCard).cornerRadius = 24.0f;
-  text(card, "Titolo", {0.5f, 0.0f}, {0, 50}, {460, 60}, "Paused", 44.0f);
-  button(card, "Riprendi", {0.5f, 0.0f}, {0, 140}, "Resume", Color{0.15f, 0.65f, 0.3f, 1},
-         [&pause] { pause.setOpen(false); }, {380, 76})
+  text(card, "Titolo", {0.5f, 0.0f}, {0, 45}, {460, 56}, "Paused", 44.0f);
+  button(card, "Riprendi", {0.5f, 0.0f}, {0, 120}, "Resume", Color{0.15f, 0.65f, 0.3f, 1},
+         [&pause] { pause.setOpen(false); }, {380, 72})
       .object()
-      .add<FirstFocus>();
-  button(card, "PausaImpostazioni", {0.5f, 0.0f}, {0, 230}, "Settings", kQuiet, [&menuPanels] { menuPanels.ApriImpostazioni(); },
-         {380, 76});
-  button(card, "LasciaPartita", {0.5f, 0.0f}, {0, 320}, "Leave match", Color{0.8f, 0.45f, 0.15f, 1},
+      .add<FirstFocus>(true);
+  button(card, "PausaImpostazioni", {0.5f, 0.0f}, {0, 205}, "Settings", kQuiet,
+         [&menuPanels] { menuPanels.ApriImpostazioni(); }, {380, 72});
+  button(card, "LasciaPartita", {0.5f, 0.0f}, {0, 290}, "Leave match", Color{0.8f, 0.45f, 0.15f, 1},
          [&pause, &m] {
            pause.setOpen(false);
            m.leaveMatch();
          },
-         {380, 76});
-  button(card, "EsciGioco", {0.5f, 0.0f}, {0, 410}, "Quit game", Color{0.8f, 0.25f, 0.2f, 1}, [&m] { m.leaveGame(); },
-         {380, 76});
+         {380, 72});
+  button(card, "EsciGioco", {0.5f, 0.0f}, {0, 375}, "Quit game", Color{0.8f, 0.25f, 0.2f, 1}, [&m] { m.leaveGame(); },
+         {380, 72});
 }
 
 }  // namespace party::content

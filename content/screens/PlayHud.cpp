@@ -24,8 +24,7 @@ namespace {
 constexpr Color kBand{0.06f, 0.07f, 0.12f, 0.78f};
 
 void scoreBox(Multiplayer& m, SceneObject& hud, int slot) {
-  const float x = 0.125f + 0.25f * static_cast<float>(slot - 1);
-  SceneObject& box = element(hud, "Punt" + std::to_string(slot), {x, 0.0f}, {0, 100}, {150, 58});
+  SceneObject& box = element(hud, "Punt" + std::to_string(slot), {slotColumn(slot), 0.0f}, {0, 100}, {150, 58});
   auto& image = box.add<UIImage>(slotColor(slot));
   image.cornerRadius = 12.0f;
   image.setEnabled(false);
@@ -71,19 +70,19 @@ void punchButton(SceneObject& hud) {
 void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
   SceneObject& p = panel(canvas, "Conteggio", screens, "Conteggio");
   UIText& title =
-      shadowedText(p, "NomeLivello", {0.5f, 0.0f}, {0, 190}, {900, 70}, 56.0f, Color{1.0f, 0.82f, 0.25f, 1});
+      shadowedText(p, "NomeLivello", {0.5f, 0.0f}, {0, 144}, {820, 52}, 44.0f, Color{1.0f, 0.82f, 0.25f, 1});
   title.object().add<LevelTitle>().match = &m;
   // Below the middle of the screen, where the follow camera holds the own avatar, and above the
   // guide line: the player sees themselves through the whole countdown.
-  UIText& number = shadowedText(p, "TempoColldownStart", {0.5f, 0.5f}, {0, 110}, {800, 170}, 150.0f, colors::white);
+  UIText& number = shadowedText(p, "TempoColldownStart", {0.5f, 0.5f}, {0, 90}, {600, 130}, 110.0f, colors::white);
   number.wrap = false;
   number.object().add<PopOnChange>();
   m.GraficaMenu.TempoColldownStart = &number;
 
   // Tall enough for a guide that wraps onto a second line.
-  SceneObject& band = element(p, "Guida", {0.5f, 1.0f}, {0, -105}, {1100, 112});
-  band.add<UIImage>(kBand).cornerRadius = 20.0f;
-  m.GraficaMenu.GuidaLivello = &text(band, "GuidaLivello", {0.5f, 0.5f}, {0, 0}, {1040, 104}, "", 34.0f);
+  SceneObject& band = element(p, "Guida", {0.5f, 1.0f}, {0, -48}, {840, 80});
+  band.add<UIImage>(kBand).cornerRadius = 16.0f;
+  m.GraficaMenu.GuidaLivello = &text(band, "GuidaLivello", {0.5f, 0.5f}, {0, 0}, {800, 76}, "", 28.0f);
   m.GraficaMenu.GuidaLivello->object().add<PunchGuide>().match = &m;
 }
 

@@ -14,8 +14,11 @@ namespace party::content {
 
 namespace {
 
-constexpr float kRowHeight = 52.0f;
-constexpr float kBarWidth = 560.0f;
+// Four compact rows within the least room a screen has (kScreenDesign), low enough to leave the
+// podium in sight.
+constexpr float kRowHeight = 36.0f;
+constexpr float kBarHeight = 26.0f;
+constexpr float kBarWidth = 330.0f;
 constexpr Color kCard{0.06f, 0.07f, 0.12f, 0.82f};
 constexpr Color kTrack{1, 1, 1, 0.12f};
 
@@ -24,7 +27,7 @@ Color lighter(Color c) {
 }
 
 SceneObject& bar(SceneObject& row, const char* name, Color color) {
-  SceneObject& o = element(row, name, {0.0f, 0.5f}, {0, 0}, {0, 34});
+  SceneObject& o = element(row, name, {0.0f, 0.5f}, {0, 0}, {0, kBarHeight});
   o.get<UIRect>()->pivot = {0.0f, 0.5f};
   o.add<UIImage>(color).cornerRadius = 8.0f;
   return o;
@@ -33,14 +36,14 @@ SceneObject& bar(SceneObject& row, const char* name, Color color) {
 void resultRow(Multiplayer& m, SceneObject& card, int slot) {
   const auto i = static_cast<std::size_t>(slot - 1);
   SceneObject& row = element(card, "Riga" + std::to_string(slot), {0.5f, 0.0f},
-                             {0, 84 + kRowHeight * static_cast<float>(slot - 1)}, {1060, kRowHeight});
-  slotBadge(row, "Forma", {0.0f, 0.5f}, {28, 0}, 40, slot, slotColor(slot));
-  UIText& name = text(row, "Nome", {0.0f, 0.5f}, {150, 0}, {190, 50}, "", 28.0f);
+                             {0, 58 + kRowHeight * static_cast<float>(slot - 1)}, {800, kRowHeight});
+  slotBadge(row, "Forma", {0.0f, 0.5f}, {24, 0}, 30, slot, slotColor(slot));
+  UIText& name = text(row, "Nome", {0.0f, 0.5f}, {150, 0}, {190, 34}, "", 24.0f);
   name.alignment = TextAlign::Left;
   name.wrap = false;
   name.object().add<MirrorText>().source = m.NomiPgT[i];
 
-  SceneObject& track = element(row, "Barra", {0.0f, 0.5f}, {260, 0}, {kBarWidth, 34});
+  SceneObject& track = element(row, "Barra", {0.0f, 0.5f}, {250, 0}, {kBarWidth, kBarHeight});
   track.get<UIRect>()->pivot = {0.0f, 0.5f};
   track.add<UIImage>(kTrack).cornerRadius = 8.0f;
   auto& scoreBar = track.add<ScoreBar>();
@@ -50,12 +53,12 @@ void resultRow(Multiplayer& m, SceneObject& card, int slot) {
   scoreBar.gain = bar(track, "Guadagno", lighter(slotColor(slot))).get<UIRect>();
   scoreBar.before = bar(track, "Prima", slotColor(slot)).get<UIRect>();
 
-  UIText& total = text(row, "PuntT", {1.0f, 0.5f}, {-150, 0}, {110, 50}, "0", 38.0f);
+  UIText& total = text(row, "PuntT", {1.0f, 0.5f}, {-140, 0}, {100, 34}, "0", 30.0f);
   total.alignment = TextAlign::Right;
   m.Round.PuntT[i] = &total;
-  SceneObject& pill = element(row, "Round", {1.0f, 0.5f}, {-50, 0}, {84, 40});
-  pill.add<UIImage>(Color{1.0f, 0.82f, 0.25f, 1}).cornerRadius = 20.0f;
-  UIText& gained = text(pill, "PuntRoundT", {0.5f, 0.5f}, {0, 0}, {84, 40}, "", 28.0f);
+  SceneObject& pill = element(row, "Round", {1.0f, 0.5f}, {-46, 0}, {76, 30});
+  pill.add<UIImage>(Color{1.0f, 0.82f, 0.25f, 1}).cornerRadius = 15.0f;
+  UIText& gained = text(pill, "PuntRoundT", {0.5f, 0.5f}, {0, 0}, {76, 30}, "", 22.0f);
   gained.color = Color{0.15f, 0.1f, 0.0f, 1};
   m.Round.PuntRoundT[i] = &gained;
 }
@@ -65,9 +68,9 @@ void resultRow(Multiplayer& m, SceneObject& card, int slot) {
 void buildResultsScreen(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
   SceneObject& p = panel(canvas, "Risultati", screens, "Risultati");
   // Low on the screen, so the avatars on the podium stay in sight above it.
-  SceneObject& card = element(p, "Scheda", {0.5f, 1.0f}, {0, -148}, {1120, 280});
-  card.add<UIImage>(kCard).cornerRadius = 24.0f;
-  text(card, "Titolo", {0.5f, 0.0f}, {0, 34}, {800, 46}, "Round results", 34.0f);
+  SceneObject& card = element(p, "Scheda", {0.5f, 1.0f}, {0, -108}, {840, 200});
+  card.add<UIImage>(kCard).cornerRadius = 20.0f;
+  text(card, "Titolo", {0.5f, 0.0f}, {0, 24}, {600, 32}, "Round results", 26.0f);
   for (int slot = 1; slot <= 4; ++slot) resultRow(m, card, slot);
 }
 

@@ -28,8 +28,10 @@ namespace party::content {
 
 namespace {
 
-constexpr float kFirstRow = 90.0f;  // from the top of the panel's background
-constexpr float kRowHeight = 66.0f;
+// Seven rows on a background within the least room a screen has (kScreenDesign).
+constexpr glm::vec2 kBackground{840.0f, 470.0f};
+constexpr float kFirstRow = 78.0f;  // from the top of the panel's background
+constexpr float kRowHeight = 46.0f;
 constexpr glm::vec2 kSwitch{110.0f, 44.0f};
 
 float rowY(int index) {
@@ -41,8 +43,8 @@ Ref<Slider> row(SceneObject& panel, int index, std::function<std::string(float)>
                 std::function<void()> changed) {
   Scene& s = panel.scene();
   SceneObject& caption = s.create("Etichetta", &panel);
-  caption.add<UIRect>(glm::vec2(0.5f, 0.0f), glm::vec2(-220.0f, rowY(index)), glm::vec2(360.0f, 50.0f));
-  caption.add<UIText>("", 30.0f).alignment = TextAlign::Right;
+  caption.add<UIRect>(glm::vec2(0.5f, 0.0f), glm::vec2(-220.0f, rowY(index)), glm::vec2(360.0f, 40.0f));
+  caption.add<UIText>("", 26.0f).alignment = TextAlign::Right;
   SceneObject& o = s.create("Slider" + std::to_string(index), &panel);
   const glm::vec2 size = toggle ? kSwitch : glm::vec2(340.0f, 36.0f);
   o.add<UIRect>(glm::vec2(0.5f, 0.0f), glm::vec2(toggle ? size.x / 2.0f : 170.0f, rowY(index)), size);
@@ -62,17 +64,17 @@ void keyRow(SceneObject& panel, int index, Component& wayBack) {
   App& app = s.app();
   Input& input = app.get<Input>();
   input.bindings() = loadKeyBindings(keyBindingsPath(app.device().configDir()), app.log());
-  UIText& notice = text(panel, "AvvisoTasti", {0.5f, 0.0f}, {0, rowY(index) + 44}, {860, 30}, "", 22.0f);
+  UIText& notice = text(panel, "AvvisoTasti", {0.5f, 0.0f}, {0, rowY(index) + 38}, {800, 26}, "", 20.0f);
   notice.color = Color{1.0f, 0.8f, 0.4f, 1};
   constexpr std::array kKeysShown{Key::Up, Key::Down, Key::Left, Key::Right, Key::Punch};
   for (std::size_t i = 0; i < kKeysShown.size(); ++i) {
     const std::string name = std::string("Tasto") + chosenKeyName(kKeysShown[i]);
-    Button& b = button(panel, name, {0.5f, 0.0f}, {-340.0f + 170.0f * static_cast<float>(i), rowY(index)}, "",
-                       Color{0.25f, 0.3f, 0.45f, 1}, {}, {160, 52});
+    Button& b = button(panel, name, {0.5f, 0.0f}, {-320.0f + 160.0f * static_cast<float>(i), rowY(index)}, "",
+                       Color{0.25f, 0.3f, 0.45f, 1}, {}, {150, 42});
     auto& choice = b.object().add<KeyChoice>();
     choice.direction = kKeysShown[i];
     choice.caption = b.object().getInChildren<UIText>();
-    choice.caption->fontSize = 26.0f;
+    choice.caption->fontSize = 24.0f;
     choice.notice = &notice;
     choice.wayBack = &wayBack;
     b.onClick = [&choice] { choice.press(); };
@@ -107,11 +109,11 @@ void buildSettings(Multiplayer& m, SceneObject& canvas, AnimazioneUI& menuPanels
   panel.add<FitBox>(kScreenDesign);
   // Everything stands on the background, so that no window shape pulls them apart.
   SceneObject& back = s.create("Sfondo", &panel);
-  back.add<UIRect>(glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(900.0f, 620.0f));
+  back.add<UIRect>(glm::vec2(0.5f), glm::vec2(0.0f), kBackground);
   back.add<UIImage>(Color{0.1f, 0.12f, 0.2f, 0.92f});
   SceneObject& title = s.create("Titolo", &back);
-  title.add<UIRect>(glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 42.0f), glm::vec2(600.0f, 70.0f));
-  title.add<UIText>("Settings", 48.0f);
+  title.add<UIRect>(glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 32.0f), glm::vec2(600.0f, 50.0f));
+  title.add<UIText>("Settings", 40.0f);
   panel.add<SaveOnClose>().match = &m;
 
   const std::vector<std::string>& levels = m.app().device().qualityNames();
@@ -125,13 +127,13 @@ void buildSettings(Multiplayer& m, SceneObject& canvas, AnimazioneUI& menuPanels
   imp.SliderPing = row(back, 4, pingWords, Slider(0, 1, 0, true), true, {});
 
   SceneObject& close = s.create("Chiudi", &back);
-  close.add<UIRect>(glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -40.0f), glm::vec2(240.0f, 64.0f));
+  close.add<UIRect>(glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -32.0f), glm::vec2(220.0f, 48.0f));
   close.add<UIImage>(Color{0.3f, 0.35f, 0.5f, 1});
   close.add<Button>([&menuPanels] { menuPanels.ChiudiImpostazioni(); });
   auto& wayBack = close.add<CancelButton>();
   SceneObject& caption = s.create("Testo", &close);
   UIRect::stretch(caption);
-  caption.add<UIText>("Back", 34.0f);
+  caption.add<UIText>("Back", 30.0f);
   interfaceRow(back, 5);
   keyRow(back, 6, wayBack);
 }

@@ -65,49 +65,52 @@ void buildStage(Multiplayer& m, AnimationController& screens) {
 
 // What each tier can give and how likely it is, coloured as the gallery colours its names.
 void oddsCard(SceneObject& shop) {
-  SceneObject& card = element(shop, "Probabilita", {0.0f, 1.0f}, {410, -160}, {760, 290});
+  SceneObject& card = element(shop, "Probabilita", {0.0f, 1.0f}, {280, -140}, {520, 250});
   card.add<UIImage>(kCard);
-  text(card, "Titolo", {0.5f, 0.0f}, {0, 24}, {720, 36}, "What a chest can give", 26.0f);
+  text(card, "Titolo", {0.5f, 0.0f}, {0, 24}, {500, 36}, "What a chest can give", 24.0f);
   const std::vector<OddsLine> lines = shopOddsLines();
   for (std::size_t k = 0; k < lines.size(); ++k) {
     UIText& line = text(card, "Livello" + std::to_string(lines[k].tier), {0.5f, 0.0f},
-                        {0, 76 + 56 * static_cast<float>(k)}, {720, 52}, lines[k].text, 19.0f);
+                        {0, 66 + 50 * static_cast<float>(k)}, {500, 48}, lines[k].text, 16.0f);
     line.alignment = TextAlign::Left;
     line.color = kRarityTiers[static_cast<std::size_t>(lines[k].tier)].nameColor;
   }
 }
 
 SceneObject& notice(SceneObject& parent, const char* name, const std::string& message) {
-  SceneObject& o = element(parent, name, {0.5f, 0.0f}, {0, 182}, {900, 52});
+  SceneObject& o = element(parent, name, {0.5f, 0.0f}, {0, 134}, {800, 36});
   o.add<UIImage>(Color{0.85f, 0.55f, 0.1f, 1});
   SceneObject& caption = parent.scene().create("Testo", &o);
   UIRect::stretch(caption);
-  caption.add<UIText>(message, 28.0f);
+  caption.add<UIText>(message, 24.0f);
   o.setActive(false);
   return o;
 }
 
 // Over the shop until dismissed; dismissing pays any refund and readies the shop again.
 void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& panels, AnimazioneUI& menuPanels) {
-  SceneObject& result = panel(shop, "ShopCompra", panels, "ShopCompra", kWideScreenDesign);
+  SceneObject& result = panel(shop, "ShopCompra", panels, "ShopCompra");
   UIRect::stretch(result.scene().create("Schermo", &result)).object().add<UIImage>(Color{0, 0, 0, 0});
-  SceneObject& card = element(result, "Risultato", {0.5f, 1.0f}, {0, -180}, {1220, 330});
+  // Low and short, so the skin revealed above stays in sight at the larger interface scales.
+  SceneObject& card = element(result, "Risultato", {0.5f, 1.0f}, {0, -120}, {840, 220});
   card.add<UIImage>(Color{kCard.r, kCard.g, kCard.b, 1});
-  text(card, "Titolo", {0.5f, 0.0f}, {0, 30}, {900, 40}, "From the chest:", 28.0f);
-  m.Shop.NomeSkinSbloccata = &text(card, "NomeSkinSbloccata", {0.5f, 0.0f}, {0, 85}, {900, 64}, "", 54.0f);
-  UIText& tier = text(card, "Rarita", {0.5f, 0.0f}, {0, 134}, {900, 40}, "", 30.0f);
+  text(card, "Titolo", {0.5f, 0.0f}, {0, 22}, {800, 30}, "From the chest:", 24.0f);
+  m.Shop.NomeSkinSbloccata = &text(card, "NomeSkinSbloccata", {0.5f, 0.0f}, {0, 58}, {800, 48}, "", 44.0f);
+  UIText& tier = text(card, "Rarita", {0.5f, 0.0f}, {0, 96}, {800, 28}, "", 24.0f);
   m.Shop.AvvisoOro = &notice(card, "AvvisoOro", "Already yours: 50 coins come back");
   m.Shop.AvvisoGemme = &notice(card, "AvvisoGemme", "Already yours: 15 gems come back");
-  Button& proceed = button(card, "Continua", {0.5f, 1.0f}, {0, -55}, "Continue", Color{0.15f, 0.65f, 0.3f, 1},
+  Button& proceed = button(card, "Continua", {0.5f, 1.0f}, {0, -36}, "Continue", Color{0.15f, 0.65f, 0.3f, 1},
                            [&m, &menuPanels] {
                              menuPanels.VerificaSkinGiàPresa();
                              m.VerificaShop();
                              menuPanels.CompraSkin2();
-                           });
+                           },
+                           {240, 56});
   proceed.object().add<CancelButton>();
+  proceed.object().add<FirstFocus>();
   // Puts the skin on at once, without the walk through the gallery.
-  Button& equip = button(card, "Equipaggia", {0.5f, 1.0f}, {330, -55}, "Equip", Color{0.2f, 0.45f, 0.8f, 1}, {},
-                         {220, 76});
+  Button& equip =
+      button(card, "Equipaggia", {0.5f, 1.0f}, {-300, -36}, "Equip", Color{0.2f, 0.45f, 0.8f, 1}, {}, {200, 56});
   equip.onClick = [&m, &equip] {
     walkGalleryTo(m, m.Shop.SkinSbloccata + 1);
     m.SelezionaSkin();
@@ -143,19 +146,20 @@ std::function<void()> buildShop(Multiplayer& m, SceneObject& canvas, AnimationCo
   buildStage(m, panels);
   m.Shop.NomiSkin = shopSkinNames();
 
-  SceneObject& shop = panel(canvas, "Shop", panels, "Shop", kWideScreenDesign);
+  SceneObject& shop = panel(canvas, "Shop", panels, "Shop");
   onPlate(text(shop, "Titolo", {0.5f, 0.0f}, {0, 60}, {600, 80}, "Shop", 60.0f));
   backButton(shop, [&screens, &menuPanels] {
     menuPanels.ChiudiShop();
     screens.setBool("Home", true);
   });
   oddsCard(shop);
-  onPlate(text(shop, "Prezzo", {0.0f, 1.0f}, {1000, -270}, {300, 40}, "Open a chest for", 28.0f));
-  Button& coins = button(shop, "BottoneCompraOro", {0.0f, 1.0f}, {1000, -200}, "100 coins",
-                         Color{0.85f, 0.65f, 0.1f, 1}, purchase(m, menuPanels, &Multiplayer::CompraSkinOro), {300, 84});
+  // The buying column at the right, beside the odds.
+  onPlate(text(shop, "Prezzo", {1.0f, 1.0f}, {-150, -230}, {260, 36}, "Open a chest for", 26.0f));
+  Button& coins = button(shop, "BottoneCompraOro", {1.0f, 1.0f}, {-150, -170}, "100 coins",
+                         Color{0.85f, 0.65f, 0.1f, 1}, purchase(m, menuPanels, &Multiplayer::CompraSkinOro), {260, 72});
   coins.object().add<FirstFocus>();
-  Button& gems = button(shop, "BottoneCompraGemme", {0.0f, 1.0f}, {1000, -95}, "30 gems", Color{0.2f, 0.6f, 0.85f, 1},
-                        purchase(m, menuPanels, &Multiplayer::CompraSkinGemme), {300, 84});
+  Button& gems = button(shop, "BottoneCompraGemme", {1.0f, 1.0f}, {-150, -80}, "30 gems", Color{0.2f, 0.6f, 0.85f, 1},
+                        purchase(m, menuPanels, &Multiplayer::CompraSkinGemme), {260, 72});
   // Off until the shop is opened: VerificaShop turns on what the balances cover.
   coins.interactable = false;
   gems.interactable = false;

@@ -42,13 +42,18 @@ Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, g
   return b;
 }
 
-SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter,
-                   glm::vec2 room) {
+Button& captionSize(Button& b, float size) {
+  if (SceneObject* caption = b.object().findChild("Testo"))
+    if (auto* t = caption->get<UIText>()) t->fontSize = size;
+  return b;
+}
+
+SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter) {
   SceneObject& o = parent.scene().create(name, &parent);
   UIRect::stretch(o);
   o.add<Panel>(&screens, parameter, glm::vec2(0.0f, 40.0f));
   // Small or narrow windows draw the screen smaller rather than cut it off.
-  o.add<FitBox>(room);
+  o.add<FitBox>(kScreenDesign);
   return o;
 }
 

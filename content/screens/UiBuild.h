@@ -26,19 +26,25 @@ UIText& onPlate(UIText& text);
 Button& button(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
                const std::string& label, Color color, std::function<void()> action, glm::vec2 size = {260, 84});
 
+// The caption of a button made above at another size than the usual 40, for a long or a low one.
+Button& captionSize(Button& b, float size);
+
 // The least canvas units a screen needs: smaller windows shrink it to fit, and a larger
-// interface scale draws it larger until only this much room is left.
-inline constexpr glm::vec2 kScreenDesign{1152.0f, 648.0f};
-// The room of a screen that spans the whole 1280 x 720 design (the level draw's strip, the
-// leaderboard's card, the shop and its reveal).
-inline constexpr glm::vec2 kWideScreenDesign{1280.0f, 720.0f};
+// interface scale draws it larger until only this much room is left, which 150 % leaves on a
+// 16:9 window (1280 x 720 at 150 %): every screen grows the whole way there.
+inline constexpr glm::vec2 kScreenDesign{853.0f, 480.0f};
+// Where a slot's name and score box stand across the top, as a share of the width: clear of the
+// timer between the middle two even in the least room a screen has.
+inline float slotColumn(int slot) {
+  constexpr float kColumns[] = {0.1f, 0.3f, 0.7f, 0.9f};
+  return kColumns[slot - 1];
+}
 // The least room anything placed straight on the canvas needs.
 inline constexpr glm::vec2 kCanvasDesign{800.0f, 480.0f};
 
 // A full-screen part of the interface shown while the bool parameter of screens is true, kept
 // within the window in the room it needs (see kScreenDesign).
-SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter,
-                   glm::vec2 room = kScreenDesign);
+SceneObject& panel(SceneObject& parent, const std::string& name, AnimationController& screens, const char* parameter);
 
 // A panel's way back, top left, which Escape and the gamepad's B press too.
 Button& backButton(SceneObject& panel, std::function<void()> action, const std::string& label = "Back");

@@ -128,7 +128,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   std::string friendsNotice;  // why the last create or join failed, for the panel
   bool playWithFriends(Friends way, const std::string& typedCode = {});
   void openToOthers();
-  void playWithBots();  // a lone creator's case of "Play"
+  // Any friend in the room asks by closing it; the match owner fills the empty seats with bots
+  // (MultiplayerFriendBots.cpp).
+  void playWithBots();
   // The room's code while in a room reached this way, else empty.
   std::string friendsCode() const;
   void onJoinRoomFailed(int code, const std::string& message) override;
@@ -292,6 +294,11 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void seatIndicators(int count);
   void playersFound(const char* status);
   void botFill();
+  bool inPrivateRoom() const;
+  void friendsBotFill(int count);
+  bool ownersBotsInEmptySeats() const;
+  void spawnBots();
+  void markBots();
   void pingDisplay();
   bool spawnOwnAvatar();
   int seatOf(int slot) const;
@@ -324,6 +331,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
 
   MatchState state_;
   std::string typedCode_;
+  std::uint32_t botsBroughtBy_ = 0;  // the player whose game spawned this match's bots
   std::array<bool, 4> fallsSeen_{};  // by slot - 1, this round, whoever owned the match
   float seenFallsDue_ = 0.0f;        // seconds of play until a new owner judges them
   float drawTimer_ = 0.0f;  // the owner's TempoSelLivello as this client's draw began

@@ -13,11 +13,12 @@ constexpr int kRoundsCancelled = 10;
 
 // The seat's avatar is gone and so is its player. The match-end screen clears the seats too, and
 // an owner's clearing reaches the others a moment before their own: those players are still in
-// the room. A bot's avatar goes only with the player who brought it.
+// the room. A bot's avatar goes only with the player who brought it, or in that player's clearing.
 bool Multiplayer::seatLeft(int slot) const {
   if (avatarOf(slot)) return false;
   const NetClient* n = net();
-  const int number = seatOf(slot);
+  const bool bot = Bot[Slot(slot)];
+  const int number = bot ? static_cast<int>(botsBroughtBy_) : seatOf(slot);
   if (!n || number == 0) return true;
   for (const NetPlayer& p : n->players())
     if (static_cast<int>(p.number) == number) return false;

@@ -65,10 +65,6 @@ void Multiplayer::openToOthers() {
   if (friendsWay != Friends::None && InStanza && !GiocatoriTrovati) (void)net()->showRoom();
 }
 
-void Multiplayer::playWithBots() {
-  if (friendsWay == Friends::Create && InStanza && !GiocatoriTrovati && net()->playerCount() == 1) botFill();
-}
-
 std::string Multiplayer::friendsCode() const {
   return friendsWay != Friends::None && net()->inRoom() ? net()->roomName() : std::string{};
 }

@@ -145,7 +145,7 @@ void Multiplayer::searchBranch() {
     const int count = n.playerCount();
     NumGiocatoriStanza = count;
     TempoAttuale += dt;
-    const bool alone = count == 1 && friendsWay == Friends::None;
+    const bool alone = count == 1 && !inPrivateRoom();
     std::string waiting = "Waiting for other players... (" + format0(TempoAttuale) + ")";
     // A lone player is told when the bots come.
     if (alone) waiting += "\nBots join in " + format0(std::max(0.0f, kBotWaitSeconds - TempoAttuale)) + " s";
@@ -153,6 +153,7 @@ void Multiplayer::searchBranch() {
     seatTable(count);
     seatIndicators(count);
     if (alone && TempoAttuale >= kBotWaitSeconds) botFill();
+    if (!GiocatoriTrovati) friendsBotFill(count);
     if (!GiocatoriTrovati) return;
   }
   TempoAttuale += dt;
@@ -228,17 +229,29 @@ void Multiplayer::botFill() {
   NumGiocatoriStanza = 4;
   playersFound("loading bots...");
   NumGiocatore = Pg[Slot(1)];
+  spawnBots();
+  markBots();
+  pingDisplay();
+}
+
+// Every seat no player holds gets its bot, raised above the seat as the avatars are.
+void Multiplayer::spawnBots() {
   const Quat rotation = object().transform().rotation();
   for (int slot = 2; slot <= 4; ++slot) {
+    if (Pg[Slot(slot)] != 0) continue;
     const Ref<SceneObject>& seat = seatObject(slot);
     const Vec3 at = (seat ? seat->transform().position() : Vec3(0.0f)) + Vec3(0, 50, 0);
     net()->spawn("Bot" + std::to_string(slot), at, rotation);
   }
+}
+
+void Multiplayer::markBots() {
+  botsBroughtBy_ = VistaRete ? VistaRete->ownerNumber() : 0;
   for (int slot = 2; slot <= 4; ++slot) {
+    if (Pg[Slot(slot)] != 0) continue;
     Bot[Slot(slot)] = true;
     setText(NomiPgT[Slot(slot).index()], match::slotName("Bot", slot));
   }
-  pingDisplay();
 }
 
 void Multiplayer::pingDisplay() {

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CancelButton.h"
 #include "platform/ui/FirstFocus.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiService.h"
@@ -45,12 +46,26 @@ bool under(const SceneObject& o, const SceneObject* ancestor) {
   return false;
 }
 
+// A click at the control's middle would reach it: nothing drawn over it there stops presses (an
+// ad or a panel over the screen it stands on).
+bool uncovered(const std::vector<UiNode>& nodes, std::size_t i) {
+  const glm::vec2 middle = nodes[i].pixels().center();
+  for (std::size_t j = i + 1; j < nodes.size(); ++j) {
+    const UiNode& n = nodes[j];
+    if (!n.interactive || !n.pixels().contains(middle) || under(*n.object, nodes[i].object)) continue;
+    for (const Graphic* g : n.object->getAll<Graphic>())
+      if (g->enabled() && g->raycastTarget) return false;
+  }
+  return true;
+}
+
 std::vector<Target> targets(const std::vector<UiNode>& nodes) {
   std::vector<Target> all;
   const SceneObject* modal = nullptr;
-  for (const UiNode& n : nodes) {
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const UiNode& n = nodes[i];
     Component* c = controlOf(n);
-    if (!c) continue;
+    if (!c || !uncovered(nodes, i)) continue;
     all.push_back({&n, c});
     if (wayBack(*n.object)) modal = panelOf(*n.object);
   }
@@ -66,6 +81,12 @@ std::vector<Target> targets(const std::vector<UiNode>& nodes) {
 Button* topmostWayBack(const std::vector<UiNode>& nodes) {
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
     if (wayBack(*it->object) && controlOf(*it)) return it->object->get<Button>();
+  return nullptr;
+}
+
+Component* eagerMainWayOn(const std::vector<Target>& list) {
+  for (const Target& t : list)
+    if (const FirstFocus* f = t.node->object->get<FirstFocus>(); f && f->eager) return t.control;
   return nullptr;
 }
 
@@ -96,6 +117,11 @@ void KeyboardFocus::step(const std::vector<UiNode>& nodes, Input& input, bool ar
   const auto at =
       std::find_if(list.begin(), list.end(), [this](const Target& t) { return t.control == focused_.get(); });
   if (at == list.end()) focused_.reset();
+  // An eager main way on offers itself once each time it shows, when nothing else holds the focus.
+  if (Component* eager = eagerMainWayOn(list); eager != eagerShown_.get()) {
+    eagerShown_ = eager;
+    if (eager && !focused_) focused_ = eager;
+  }
   auto* slider = focused_ ? dynamic_cast<Slider*>(focused_.get()) : nullptr;
   const bool sideways = slider && !slider->toggle;
   const auto arrow = [&input, arrowsFree](Key k) { return arrowsFree && input.keyPressed(k); };

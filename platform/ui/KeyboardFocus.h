@@ -26,6 +26,7 @@ class KeyboardFocus {
 
  private:
   Ref<Component> focused_;
+  Ref<Component> eagerShown_;  // the eager main way on already offered the focus
 };
 
 }  // namespace party

@@ -56,9 +56,10 @@ class ScreenControls : public test::PreviewedScreen {
     input().touchUp(0, at);
     frames(2);
   }
-  // The controls the keyboard reaches, in order, one round of Tab.
+  // The controls the keyboard reaches, in order, one round of Tab, from the one focused on showing.
   std::vector<const SceneObject*> focusRound() {
     std::vector<const SceneObject*> seen;
+    if (const SceneObject* f = ui().focused()) seen.push_back(f);
     for (int i = 0; i < 60; ++i) {
       tab();
       const SceneObject* f = ui().focused();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -170,18 +171,42 @@ class LargerInterface : public ScreenLayout {
   }
 };
 
-TEST_P(LargerInterface, DrawsTheMenuButtonsLargerOnSixteenByNineWindows) {
+// What each screen is measured by: its main control, or its card.
+const std::map<std::string_view, std::string> kMeasured{{"menu", "Play"},
+                                                        {"settings", "Sfondo"},
+                                                        {"shop", "BottoneCompraOro"},
+                                                        {"purchase", "Continua"},
+                                                        {"gallery", "Indietro"},
+                                                        {"friends", "CreaStanza"},
+                                                        {"leaderboard", "SfondoClassifica"},
+                                                        {"credits", "Sfondo"},
+                                                        {"lobby", "Stop"},
+                                                        {"draw", "Striscia"},
+                                                        {"countdown", "Guida"},
+                                                        {"play", "Punt1"},
+                                                        {"pause", "Riprendi"},
+                                                        {"results", "Scheda"},
+                                                        {"final", "RicaricaGioco"}};
+
+TEST_P(LargerInterface, DrawsTheScreenLargerOnSixteenByNineWindows) {
+  const std::string& measured = kMeasured.at(GetParam());
   for (glm::ivec2 window : {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{2560, 1440}}) {
     SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
-    const glm::vec2 normal = sizeOf("Play", window, 1.0f);
-    const glm::vec2 larger = sizeOf("Play", window, 1.5f);
+    const glm::vec2 normal = sizeOf(measured, window, 1.0f);
+    const glm::vec2 larger = sizeOf(measured, window, 1.5f);
     EXPECT_GT(larger.x, normal.x * 1.05f);
     EXPECT_GT(larger.y, normal.y * 1.05f);
-    EXPECT_LT(sizeOf("Play", window, 0.75f).x, normal.x);
+    EXPECT_LT(sizeOf(measured, window, 0.75f).x, normal.x);
+  }
+  // The whole way: the screen keeps within the room 150 % leaves on a 16:9 window.
+  for (glm::ivec2 window : {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
+    EXPECT_NEAR(sizeOf(measured, window, 1.5f).y / sizeOf(measured, window, 1.0f).y, 1.5f, 0.01f);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, LargerInterface, ::testing::Values("menu"));
+INSTANTIATE_TEST_SUITE_P(Screens, LargerInterface, ::testing::ValuesIn(content::kPreviewScreens),
+                         [](const auto& p) { return std::string(p.param); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(content::kPreviewScreens),
                          [](const auto& p) { return std::string(p.param); });

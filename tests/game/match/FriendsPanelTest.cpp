@@ -62,7 +62,7 @@ TEST(FriendsPanel, TheCodeTypedInTheFieldJoinsTheRoomItsCreatorSees) {
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).NumGiocatoriStanza == 2; }, 5.0));
   sim.step();
   EXPECT_EQ(creator.seats->text, "Players in: 2 of 4");
-  EXPECT_FALSE(creator.bots->activeSelf()) << "bots never play with two people";
+  EXPECT_TRUE(creator.bots->activeSelf() && joiner.bots->activeSelf()) << "either friend may start with bots";
   EXPECT_TRUE(joiner.room->activeSelf());
   EXPECT_EQ(sim.match(1).friendsCode(), code) << "Enter joined, it made no room of its own";
 
@@ -71,6 +71,15 @@ TEST(FriendsPanel, TheCodeTypedInTheFieldJoinsTheRoomItsCreatorSees) {
   creator.opener->get<Button>()->click();
   ASSERT_TRUE(sim.runUntil([&] { return !creator.opener->activeSelf(); }, 2.0));
   EXPECT_EQ(creator.opened->text, "Open to others: anyone playing may join");
+
+  // The joiner's "Play with bots" starts both games; the room is no longer open to anyone.
+  joiner.bots->get<Button>()->click();
+  sim.step();
+  sim.step();
+  EXPECT_FALSE(creator.bots->activeSelf() || joiner.bots->activeSelf());
+  EXPECT_EQ(creator.opened->text, "");
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).PartitaIniziata && sim.match(1).PartitaIniziata; }, 5.0));
+  EXPECT_FALSE(creator.shown || joiner.shown) << "the match ends the panel's part";
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "apps/wiring/InMemoryRooms.h"
+#include "content/client/MatchRecord.h"
 #include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"
+#include "platform/net/NetworkView.h"
 #include "platform/net/RoomCode.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/SeatedRoom.h"
@@ -11,6 +15,7 @@
 namespace party {
 namespace {
 
+using content::MatchRecord;
 using content::Simulation;
 using Friends = Multiplayer::Friends;
 
@@ -96,7 +101,7 @@ TEST(Friends, ALoneCreatorWaitsWithoutTheBotTimerUntilPlayWithBots) {
   EXPECT_NE(sim.client(0).app->scene().find("Bot4(Clone)"), nullptr);
 }
 
-TEST(Friends, OpenToOthersLetsARandomPlayerInAndBotsStayOut) {
+TEST(Friends, OpenToOthersLetsARandomPlayerInWhoThenPlaysBesideBots) {
   test::TempDir dir;
   Simulation sim(options(3, dir, false), wiring::inMemoryRooms());
   Multiplayer& creator = sim.match(0);
@@ -113,9 +118,12 @@ TEST(Friends, OpenToOthersLetsARandomPlayerInAndBotsStayOut) {
   sim.match(2).CercaGiocatori();
   ASSERT_TRUE(sim.runUntil([&] { return creator.NumGiocatoriStanza == 2; }, 5.0));
   EXPECT_EQ(sim.client(2).app->get<NetClient>().roomName(), code);
-  creator.playWithBots();
-  sim.run(1.0);
-  EXPECT_FALSE(creator.Bot[Slot(2)]) << "bots never share a match with two people";
+  sim.match(2).playWithBots();
+  ASSERT_TRUE(sim.runUntil([&] { return creator.PartitaIniziata && sim.match(2).PartitaIniziata; }, 5.0));
+  for (int i : {0, 2}) {
+    const Multiplayer& m = sim.match(i);
+    EXPECT_TRUE(!m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]) << "client " << i;
+  }
 }
 
 TEST(Friends, ThePrivateSimulationPlaysItsFirstRoundAsAfterPlay) {
@@ -128,6 +136,68 @@ TEST(Friends, ThePrivateSimulationPlaysItsFirstRoundAsAfterPlay) {
     EXPECT_EQ(sim.client(i).app->get<NetClient>().roomName(), room);
   }
 }
+
+// Two or three friends press "Play with bots" (the creator, or a friend who is not the match owner)
+// and play a whole match, the bots in the empty seats run by the match owner.
+struct BotsCase {
+  int friends;
+  int presser;
+};
+
+class FriendsWithBots : public ::testing::TestWithParam<BotsCase> {};
+
+TEST_P(FriendsWithBots, FinishAMatchAgreeingOnEverySeatAndResult) {
+  const auto [friends, presser] = GetParam();
+  test::TempDir dir;
+  Simulation sim(options(friends, dir, true), wiring::inMemoryRooms());
+  const auto everyone = [&](const std::function<bool(const Multiplayer&)>& holds) {
+    for (int i = 0; i < friends; ++i)
+      if (!holds(sim.match(i))) return false;
+    return true;
+  };
+  ASSERT_TRUE(sim.runUntil(
+      [&] { return everyone([&](const Multiplayer& m) { return m.NumGiocatoriStanza == friends; }); }, 20.0));
+  sim.run(35.0);
+  EXPECT_TRUE(everyone([](const Multiplayer& m) { return !m.GiocatoriTrovati; }))
+      << "friends wait for a fourth until asked";
+
+  sim.match(presser).playWithBots();
+  ASSERT_TRUE(sim.runUntil([&] { return everyone([](const Multiplayer& m) { return m.PartitaIniziata; }); }, 5.0));
+  EXPECT_FALSE(sim.client(0).app->get<NetClient>().roomOpen()) << "closed while it starts";
+  int owners = 0;
+  for (int i = 0; i < friends; ++i) {
+    const Multiplayer& m = sim.match(i);
+    owners += m.matchOwner() ? 1 : 0;
+    EXPECT_EQ(m.NumGiocatore, i + 1) << "client " << i;
+    for (int slot = 1; slot <= 4; ++slot) {
+      EXPECT_EQ(m.Bot[Slot(slot)], slot > friends) << "client " << i << ", slot " << slot;
+      EXPECT_EQ(m.Pg[Slot(slot)], slot > friends ? 0 : slot) << "client " << i << ", slot " << slot;
+    }
+    for (int slot = friends + 1; slot <= 4; ++slot) {
+      const SceneObject* bot = sim.client(i).app->scene().find("Bot" + std::to_string(slot) + "(Clone)");
+      ASSERT_NE(bot, nullptr) << "client " << i << ", slot " << slot;
+      EXPECT_EQ(bot->getInChildren<NetworkView>()->isMine(), m.matchOwner()) << "the match owner runs the bots";
+    }
+  }
+  EXPECT_EQ(owners, 1);
+
+  const auto finished = [](const Multiplayer& m) { return !m.object().get<MatchRecord>()->finished().empty(); };
+  ASSERT_TRUE(sim.runUntil([&] { return everyone(finished); }, 400.0));
+  const Simulation::Agreement a = sim.agreement();
+  EXPECT_EQ(a.agreeing, friends) << "rounds, points, totals and placements alike";
+  for (int i = 0; i < friends; ++i) {
+    const MatchRecord::MatchResult& r = sim.match(i).object().get<MatchRecord>()->finished()[0];
+    EXPECT_EQ(r.rounds.size(), 3u) << "client " << i;
+    EXPECT_EQ(r.slot, i + 1);
+    for (int slot = friends + 1; slot <= 4; ++slot)
+      EXPECT_EQ(r.names[static_cast<std::size_t>(slot - 1)], "Bot" + std::to_string(slot)) << "client " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoAndThree, FriendsWithBots, ::testing::Values(BotsCase{2, 0}, BotsCase{3, 2}),
+                         [](const ::testing::TestParamInfo<BotsCase>& p) {
+                           return std::to_string(p.param.friends) + "Friends_Presser" + std::to_string(p.param.presser);
+                         });
 
 }  // namespace
 }  // namespace party

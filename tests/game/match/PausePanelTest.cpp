@@ -106,6 +106,10 @@ TEST_F(PauseInAMatch, TheCornerButtonOpensItForTheMouseAndResumeClosesIt) {
   input(0).keyUp(Key::Pause);
   sim.step();
   EXPECT_TRUE(pause(0).open()) << "the gamepad opens it too";
+  // It opens on "Resume": the first Enter is the panel's, not a punch.
+  wait(1.0);
+  key(0, "Return");
+  EXPECT_FALSE(pause(0).open());
 }
 
 }  // namespace

@@ -133,6 +133,30 @@ TEST_F(Widgets, TopmostTargetTakesThePressAndSwallowsIt) {
   EXPECT_EQ(clicks, 0);
 }
 
+// The keys reach what a click would: a button under a cover takes no focus and no Enter; its own
+// caption over it hides nothing.
+TEST_F(Widgets, TheKeysPassOverAButtonACoverHidesAndFindItWhenUncovered) {
+  SceneObject& caption = scene().create("Label", &button->object());
+  UIRect::stretch(caption);
+  caption.add<UIImage>(colors::black);
+  SceneObject& cover = box("Cover", {200, 100}, {300, 300});
+  const auto key = [this](Key k) {
+    input->keyDown(k);
+    frames(1);
+    input->keyUp(k);
+    frames(1);
+  };
+  key(Key::Next);
+  key(Key::Confirm);
+  EXPECT_EQ(ui->focused(), nullptr);
+  EXPECT_EQ(clicks, 0);
+  cover.setActive(false);
+  key(Key::Next);
+  EXPECT_EQ(ui->focused(), &button->object());
+  key(Key::Confirm);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Widgets, ChildTextsPassPressesToTheButton) {
   SceneObject& label = scene().create("Label", &button->object());
   UIRect::stretch(label);
