@@ -59,7 +59,7 @@ void buildPlayNotices(Multiplayer& match, SceneObject& canvas) {
   box.add<FitBox>(kScreenDesign);
   // Under the middle, where the camera holds the avatar: over it, the line hid the bomb on the
   // player's own head.
-  UIText& line = shadowedText(box, "Avviso", {0.5f, 0.5f}, {0, 170}, {820, 80}, 46.0f, kOutWhite);
+  UIText& line = shadowedText(box, "Avviso", {0.5f, 0.5f}, {0, 205}, {820, 70}, 44.0f, kOutWhite);
   auto& notices = box.add<PlayNotices>();
   notices.match = &match;
   notices.line = &line;
