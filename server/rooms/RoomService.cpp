@@ -22,6 +22,12 @@ struct RoomService::Parts {
   std::vector<std::unique_ptr<Endpoint>> endpoints;
 };
 
+namespace {
+std::string localAddress(const std::string& bind) {
+  return bind == "0.0.0.0" ? "127.0.0.1" : bind;
+}
+}  // namespace
+
 int defaultShards() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -80,6 +86,9 @@ Status RoomService::start(RoomServiceOptions options) {
     auto server = std::make_unique<GameServer>(*adapter, *parts_->directory, shard, clock, options.limits, options.log);
     server->setTicketKeys(options.keys);
     server->setSpawnPolicy(options.spawnPolicy);
+    // The host runs beside this process: it reaches the game server on the address it binds.
+    if (options.hostLauncher)
+      server->setHostLauncher(options.hostLauncher, localAddress(options.bind) + ":" + std::to_string(adapter->port()));
     parts_->endpoints.push_back(std::move(server));
     parts_->adapters.push_back(std::move(adapter));
   }

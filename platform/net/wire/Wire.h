@@ -13,7 +13,7 @@
 
 namespace party::wire {
 
-constexpr std::uint32_t kProtocolVersion = 2;
+constexpr std::uint32_t kProtocolVersion = 3;
 
 using PeerId = std::uint32_t;  // a server's number for one connection
 
@@ -54,6 +54,7 @@ enum class DisconnectCause : std::uint32_t {
   RateLimited = 6,    // too many messages or bytes per second
   VersionMismatch = 7,
   ServerFull = 8,
+  HostGone = 9,  // the room's host stopped: its match cannot go on
 };
 std::string_view toString(DisconnectCause cause);
 DisconnectCause causeFromCode(std::uint32_t code);
@@ -269,17 +270,19 @@ struct GoToRoom {  // answer to JoinRandom and CreateRoom: where the room lives
 struct PlayerInfo {
   std::uint32_t number = 0;
   std::string nickname;
+  bool host = false;  // the server's own game, master of the room; no seat
   template <class V>
   void fields(V& v) {
     v.count(number, 1, UINT32_MAX);
     v.text(nickname, kMaxNickname);
+    v.flag(host);
   }
 };
 struct RoomJoined {
   static constexpr Kind kKind = Kind::RoomJoined;
   std::string room;
   std::uint32_t yourNumber = 0;
-  std::uint32_t masterNumber = 0;
+  std::uint32_t masterNumber = 0;  // 0: a hosted room whose host is not in yet
   bool visible = true;
   bool open = true;
   std::uint32_t maxPlayers = 4;
@@ -288,7 +291,7 @@ struct RoomJoined {
   void fields(V& v) {
     v.text(room, kMaxRoomName);
     v.count(yourNumber, 1, UINT32_MAX);
-    v.count(masterNumber, 1, UINT32_MAX);
+    v.count(masterNumber, 0, UINT32_MAX);
     v.flag(visible);
     v.flag(open);
     v.count(maxPlayers, 1, kMaxPlayers);

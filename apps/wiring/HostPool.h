@@ -1,0 +1,71 @@
+#pragma once
+// The room server's own games, one per hosted room: made by the same ClientSetup as a simulated
+// client, headless and silent, each entering its room as host. The server's threads ask for them
+// (launch); the caller's thread makes and steps them (step), so they run on the simulation's
+// virtual clock or on a thread of their own.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "content/client/GameClient.h"
+#include "content/client/MatchRecord.h"
+#include "server/rooms/HostLauncher.h"
+
+namespace party {
+class ClientTransport;
+}
+
+namespace party::wiring {
+
+struct HostPoolOptions {
+  std::filesystem::path dataDir;  // each host gets a folder below it
+  std::uint64_t seed = 1;
+  std::vector<int> levels;  // drawn instead of random ones, as the players' --levels
+  bool realClock = false;   // false: each host frame is one fixed step of a virtual clock
+  bool printLog = false;
+  std::function<std::shared_ptr<ClientTransport>()> transport;  // empty: UDP
+};
+
+class HostPool final : public rooms::HostLauncher {
+ public:
+  explicit HostPool(HostPoolOptions options);
+  ~HostPool() override;
+
+  void launch(const rooms::HostCall& call) override;
+  // Makes the hosts asked for, runs one frame of each, and ends those with nothing left to do.
+  void step();
+  std::size_t running() const { return hosts_.size(); }
+  // Every match a host has finished, in the order they finished.
+  const std::vector<content::MatchRecord::MatchResult>& finished() const { return finished_; }
+
+ private:
+  void collect(content::GameClient& host);
+
+  HostPoolOptions options_;
+  std::mutex mutex_;
+  std::vector<rooms::HostCall> waiting_;  // guarded by mutex_
+  std::vector<content::GameClient> hosts_;
+  std::vector<std::size_t> collected_;  // by host: matches already taken into finished_
+  std::vector<content::MatchRecord::MatchResult> finished_;
+  std::uint64_t made_ = 0;
+};
+
+// Steps a pool on a thread of its own at the game's frame rate, until destroyed.
+class HostThread {
+ public:
+  explicit HostThread(std::shared_ptr<HostPool> pool);
+  ~HostThread();
+  HostThread(const HostThread&) = delete;
+  HostThread& operator=(const HostThread&) = delete;
+
+ private:
+  std::shared_ptr<HostPool> pool_;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+}  // namespace party::wiring
