@@ -8,6 +8,7 @@
 #include "apps/LevelsOption.h"
 #include "apps/TicketKeys.h"
 #include "apps/wiring/AvatarSpawns.h"
+#include "apps/wiring/HostPool.h"
 #include "content/client/GameClient.h"
 #include "content/client/StatusLine.h"
 #include "content/levels/LevelView.h"
@@ -74,6 +75,7 @@ std::uint64_t entropySeed() {
 // The servers a lone player needs, on loopback, when none are named.
 struct EmbeddedServers {
   rooms::RoomService rooms;
+  std::unique_ptr<wiring::HostThread> hosts;  // the match owner of every room
   std::unique_ptr<accounts::AccountsServer> accounts;
 };
 
@@ -99,6 +101,8 @@ std::optional<std::string> startRooms(EmbeddedServers& e, const PlayOptions& pla
   }
   o.keys = keys.value();
   o.spawnPolicy = wiring::avatarSpawns();
+  e.hosts = std::make_unique<wiring::HostThread>(wiring::HostPoolOptions{dataDir / "host", entropySeed(), play.levels});
+  o.hostLauncher = e.hosts->pool();
   if (const Status started = e.rooms.start(o); !started) {
     std::fprintf(stderr, "play: the room server did not start: %s\n", started.error().c_str());
     return std::nullopt;

@@ -2,11 +2,13 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "apps/Commands.h"
 #include "apps/TicketKeys.h"
 #include "apps/wiring/AvatarSpawns.h"
+#include "apps/wiring/HostPool.h"
 #include "platform/app/Device.h"
 #include "server/ops/ServiceLife.h"
 #include "server/ops/ServiceLog.h"
@@ -20,6 +22,11 @@ using ops::ServiceLog;
 using ops::StopSignals;
 
 namespace {
+std::uint64_t entropySeed() {
+  std::random_device rd;
+  return (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+}
+
 struct RoomsOptions {
   std::string bind = "127.0.0.1";
   int port = rooms::kDefaultPort;
@@ -29,6 +36,7 @@ struct RoomsOptions {
   std::string keys;
   std::string metrics;
   int drainSeconds = 300;
+  bool peerOwner = false;
 };
 
 // SIGTERM drains: no new rooms here, the running matches finish (up to the limit), then the
@@ -69,6 +77,11 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
   options.keys = keys.value();
   options.spawnPolicy = wiring::avatarSpawns();
   options.log = log.sink();
+  std::unique_ptr<wiring::HostThread> hosts;
+  if (!o.peerOwner) {
+    hosts = std::make_unique<wiring::HostThread>(wiring::HostPoolOptions{dataDir / "host", entropySeed()});
+    options.hostLauncher = hosts->pool();
+  }
   if (const Status started = service.start(options); !started) {
     log.error("start", {{"msg", started.error()}});
     return 1;
@@ -113,6 +126,9 @@ void addRooms(CLI::App& app, Common& common) {
                   "The accounts server's keys file, to verify players and sign match tickets (default: "
                   "accounts-keys.json in the data folder)");
   sub->add_option("--metrics", opts->metrics, "Serve Prometheus metrics at /metrics on ADDR:PORT (default: none)");
+  sub->add_flag("--peer-owner", opts->peerOwner,
+                "Host no match: the first player's game in each room owns it, and hands it on when it leaves "
+                "(what older games expect)");
   sub->add_option("--drain-seconds", opts->drainSeconds,
                   "On SIGTERM, how long running matches may go on before the server stops")
       ->check(CLI::Range(0, 86400));

@@ -38,7 +38,7 @@ void HostPool::step() {
     setup.alwaysReachable = true;
     setup.host = {call.address, call.ticket, !call.visible};
     content::ClientPlace place;
-    place.dataDir = options_.dataDir / setup.name;
+    place.dataDir = options_.dataDir;
     place.printLog = options_.printLog;
     place.realClock = options_.realClock;
     if (options_.transport) place.transport = options_.transport();
@@ -65,7 +65,9 @@ void HostPool::collect(content::GameClient& host) {
   for (; record && taken < record->finished().size(); ++taken) finished_.push_back(record->finished()[taken]);
 }
 
-HostThread::HostThread(std::shared_ptr<HostPool> pool) : pool_(std::move(pool)) {
+HostThread::HostThread(HostPoolOptions options) {
+  options.realClock = true;
+  pool_ = std::make_shared<HostPool>(std::move(options));
   thread_ = std::thread([this] {
     const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(kHostFrameSeconds));

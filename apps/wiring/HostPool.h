@@ -22,7 +22,7 @@ class ClientTransport;
 namespace party::wiring {
 
 struct HostPoolOptions {
-  std::filesystem::path dataDir;  // each host gets a folder below it
+  std::filesystem::path dataDir;  // one for every host: what a host keeps there matters to none
   std::uint64_t seed = 1;
   std::vector<int> levels;  // drawn instead of random ones, as the players' --levels
   bool realClock = false;   // false: each host frame is one fixed step of a virtual clock
@@ -54,13 +54,15 @@ class HostPool final : public rooms::HostLauncher {
   std::uint64_t made_ = 0;
 };
 
-// Steps a pool on a thread of its own at the game's frame rate, until destroyed.
+// A pool of real-time hosts stepped on a thread of its own at the game's frame rate, until
+// destroyed: the hosts of a room server over UDP.
 class HostThread {
  public:
-  explicit HostThread(std::shared_ptr<HostPool> pool);
+  explicit HostThread(HostPoolOptions options);
   ~HostThread();
   HostThread(const HostThread&) = delete;
   HostThread& operator=(const HostThread&) = delete;
+  std::shared_ptr<HostPool> pool() const { return pool_; }
 
  private:
   std::shared_ptr<HostPool> pool_;

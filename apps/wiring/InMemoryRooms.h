@@ -10,7 +10,7 @@ namespace party::wiring {
 // Whether the simulated room server hosts its rooms with games of its own.
 struct SimulatedHosts {
   bool on = false;
-  std::filesystem::path dataDir;  // each host's folder goes below it
+  std::filesystem::path dataDir;  // the hosts' folder
   std::vector<int> levels;        // what the hosts draw, as the simulation's --levels
   bool printLog = false;
 };

@@ -78,6 +78,7 @@ Status RoomService::start(RoomServiceOptions options) {
   const std::string host = !options.advertise.empty()  ? options.advertise
                            : options.bind == "0.0.0.0" ? ""
                                                        : options.bind;
+  if (options.hostLauncher) options.limits.hostsAddress = localAddress(options.bind);
   for (int k = 0; k < options.shards; ++k) {
     auto adapter = std::make_unique<EnetAdapter>();
     if (Status opened = adapter->open(options.bind, 0); !opened) return opened;
