@@ -101,7 +101,7 @@ std::optional<std::string> startRooms(EmbeddedServers& e, const PlayOptions& pla
   }
   o.keys = keys.value();
   o.spawnPolicy = wiring::avatarSpawns();
-  e.hosts = std::make_unique<wiring::HostThread>(wiring::HostPoolOptions{dataDir / "host", entropySeed(), play.levels});
+  e.hosts = wiring::realTimeHosts(dataDir / "host", play.levels);
   o.hostLauncher = e.hosts->pool();
   if (const Status started = e.rooms.start(o); !started) {
     std::fprintf(stderr, "play: the room server did not start: %s\n", started.error().c_str());

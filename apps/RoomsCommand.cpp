@@ -2,7 +2,6 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "apps/Commands.h"
@@ -22,11 +21,6 @@ using ops::ServiceLog;
 using ops::StopSignals;
 
 namespace {
-std::uint64_t entropySeed() {
-  std::random_device rd;
-  return (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
-}
-
 struct RoomsOptions {
   std::string bind = "127.0.0.1";
   int port = rooms::kDefaultPort;
@@ -79,7 +73,7 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
   options.log = log.sink();
   std::unique_ptr<wiring::HostThread> hosts;
   if (!o.peerOwner) {
-    hosts = std::make_unique<wiring::HostThread>(wiring::HostPoolOptions{dataDir / "host", entropySeed()});
+    hosts = wiring::realTimeHosts(dataDir / "host");
     options.hostLauncher = hosts->pool();
   }
   if (const Status started = service.start(options); !started) {

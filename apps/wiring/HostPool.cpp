@@ -1,6 +1,7 @@
 #include "apps/wiring/HostPool.h"
 
 #include <chrono>
+#include <random>
 
 #include "content/client/ClientSetup.h"
 #include "game/match/Multiplayer.h"
@@ -85,6 +86,15 @@ HostThread::HostThread(HostPoolOptions options) {
 HostThread::~HostThread() {
   stopping_ = true;
   thread_.join();
+}
+
+std::unique_ptr<HostThread> realTimeHosts(std::filesystem::path dataDir, std::vector<int> levels) {
+  std::random_device rd;
+  HostPoolOptions o;
+  o.dataDir = std::move(dataDir);
+  o.seed = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+  o.levels = std::move(levels);
+  return std::make_unique<HostThread>(std::move(o));
 }
 
 }  // namespace party::wiring

@@ -70,4 +70,7 @@ class HostThread {
   std::thread thread_;
 };
 
+// The hosts of a room server over UDP, seeded afresh: hosts of one run draw levels unlike another's.
+std::unique_ptr<HostThread> realTimeHosts(std::filesystem::path dataDir, std::vector<int> levels = {});
+
 }  // namespace party::wiring
