@@ -31,6 +31,7 @@ struct RoomsOptions {
   std::string metrics;
   int drainSeconds = 300;
   bool peerOwner = false;
+  std::string accounts;
 };
 
 // SIGTERM drains: no new rooms here, the running matches finish (up to the limit), then the
@@ -73,7 +74,7 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
   options.log = log.sink();
   std::unique_ptr<wiring::HostThread> hosts;
   if (!o.peerOwner) {
-    hosts = wiring::realTimeHosts(dataDir / "host");
+    hosts = wiring::realTimeHosts(dataDir / "host", o.accounts);
     options.hostLauncher = hosts->pool();
   }
   if (const Status started = service.start(options); !started) {
@@ -123,6 +124,9 @@ void addRooms(CLI::App& app, Common& common) {
   sub->add_flag("--peer-owner", opts->peerOwner,
                 "Host no match: the first player's game in each room owns it, and hands it on when it leaves "
                 "(what older games expect)");
+  sub->add_option("--accounts", opts->accounts,
+                  "The accounts server URL the hosts report each match's result to (signed with the keys "
+                  "file's match key); without it no hosted match earns a win");
   sub->add_option("--drain-seconds", opts->drainSeconds,
                   "On SIGTERM, how long running matches may go on before the server stops")
       ->check(CLI::Range(0, 86400));

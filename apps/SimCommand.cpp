@@ -85,7 +85,7 @@ int runSim(const SimOptions& o, const Common& common) {
     keys = loaded.value();
     s.accountsUrl = o.accounts;
   }
-  content::Simulation sim(s, wiring::inMemoryRooms(keys, {o.hosted, s.dataDir / "hosts", o.levels, o.log}));
+  content::Simulation sim(s, wiring::inMemoryRooms(keys, {o.hosted, s.dataDir / "hosts", o.levels, o.log, o.accounts}));
   sim.run(o.seconds);
   for (int i = 0; i < sim.size(); ++i) std::printf("%s\n", sim.report(i).c_str());
   const content::Simulation::Agreement a = sim.agreement();

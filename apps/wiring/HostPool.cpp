@@ -5,6 +5,7 @@
 
 #include "content/client/ClientSetup.h"
 #include "game/match/Multiplayer.h"
+#include "platform/net/NetClient.h"
 
 namespace party::wiring {
 
@@ -43,27 +44,36 @@ void HostPool::step() {
     place.printLog = options_.printLog;
     place.realClock = options_.realClock;
     if (options_.transport) place.transport = options_.transport();
-    hosts_.push_back(content::buildClient(setup, std::move(place)));
-    collected_.push_back(0);
+    Host& made = hosts_.emplace_back();
+    made.client = content::buildClient(setup, std::move(place));
   }
-  for (std::size_t i = 0; i < hosts_.size();) {
-    content::GameClient& host = hosts_[i];
-    host.app->frame();
+  for (Host& host : hosts_) {
+    host.client.app->frame();
     collect(host);
-    const std::size_t k = i;
-    if (host.match->hostEnded()) {
-      collected_.erase(collected_.begin() + static_cast<std::ptrdiff_t>(k));
-      hosts_.erase(hosts_.begin() + static_cast<std::ptrdiff_t>(k));
-    } else {
-      ++i;
-    }
   }
+  // A host whose report is on its way stays for the answer.
+  std::erase_if(hosts_, [](const Host& h) { return h.client.match->hostEnded() && (!h.answered || *h.answered); });
 }
 
-void HostPool::collect(content::GameClient& host) {
-  const auto* record = host.match->object().get<content::MatchRecord>();
-  std::size_t& taken = collected_[static_cast<std::size_t>(&host - hosts_.data())];
-  for (; record && taken < record->finished().size(); ++taken) finished_.push_back(record->finished()[taken]);
+void HostPool::collect(Host& host) {
+  const auto* record = host.client.match->object().get<content::MatchRecord>();
+  for (; record && host.collected < record->finished().size(); ++host.collected)
+    finished_.push_back(record->finished()[host.collected]);
+  const std::string& result = host.client.app->get<NetClient>().matchTicket();
+  if (!result.empty() && !host.answered) report(host, result);
+}
+
+void HostPool::report(Host& host, const std::string& result) {
+  host.answered = std::make_shared<bool>(options_.accountsUrl.empty());
+  if (*host.answered) return;
+  App& app = *host.client.app;
+  host.accounts = httpTo(options_.accountsUrl)(app, std::chrono::seconds(10));
+  host.accounts->send({"POST", "/v1/matches/result", {{"result", result}}, ""},
+                      [&app, answered = host.answered](const HttpReply& reply) {
+                        *answered = true;
+                        app.log().info("host: the accounts server took the match's result: {} {}", reply.status,
+                                       reply.body.dump());
+                      });
 }
 
 HostThread::HostThread(HostPoolOptions options) {
@@ -88,10 +98,12 @@ HostThread::~HostThread() {
   thread_.join();
 }
 
-std::unique_ptr<HostThread> realTimeHosts(std::filesystem::path dataDir, std::vector<int> levels) {
+std::unique_ptr<HostThread> realTimeHosts(std::filesystem::path dataDir, std::string accountsUrl,
+                                          std::vector<int> levels) {
   std::random_device rd;
   HostPoolOptions o;
   o.dataDir = std::move(dataDir);
+  o.accountsUrl = std::move(accountsUrl);
   o.seed = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
   o.levels = std::move(levels);
   return std::make_unique<HostThread>(std::move(o));

@@ -13,6 +13,7 @@
 
 #include "content/client/GameClient.h"
 #include "content/client/MatchRecord.h"
+#include "platform/backend/HttpChannel.h"
 #include "server/rooms/HostLauncher.h"
 
 namespace party {
@@ -28,6 +29,8 @@ struct HostPoolOptions {
   bool realClock = false;   // false: each host frame is one fixed step of a virtual clock
   bool printLog = false;
   std::function<std::shared_ptr<ClientTransport>()> transport;  // empty: UDP
+  // Where each match's signed result goes (http://HOST:PORT); empty: nowhere.
+  std::string accountsUrl;
 };
 
 class HostPool final : public rooms::HostLauncher {
@@ -43,13 +46,19 @@ class HostPool final : public rooms::HostLauncher {
   const std::vector<content::MatchRecord::MatchResult>& finished() const { return finished_; }
 
  private:
-  void collect(content::GameClient& host);
+  struct Host {
+    content::GameClient client;
+    std::size_t collected = 0;  // matches already taken into finished_
+    std::unique_ptr<HttpChannel> accounts;  // made for the result's report
+    std::shared_ptr<bool> answered;        // the report's answer came (or never will)
+  };
+  void collect(Host& host);
+  void report(Host& host, const std::string& result);
 
   HostPoolOptions options_;
   std::mutex mutex_;
   std::vector<rooms::HostCall> waiting_;  // guarded by mutex_
-  std::vector<content::GameClient> hosts_;
-  std::vector<std::size_t> collected_;  // by host: matches already taken into finished_
+  std::vector<Host> hosts_;
   std::vector<content::MatchRecord::MatchResult> finished_;
   std::uint64_t made_ = 0;
 };
@@ -71,6 +80,8 @@ class HostThread {
 };
 
 // The hosts of a room server over UDP, seeded afresh: hosts of one run draw levels unlike another's.
-std::unique_ptr<HostThread> realTimeHosts(std::filesystem::path dataDir, std::vector<int> levels = {});
+// Each match's signed result goes to the accounts server at accountsUrl (empty: nowhere).
+std::unique_ptr<HostThread> realTimeHosts(std::filesystem::path dataDir, std::string accountsUrl,
+                                          std::vector<int> levels = {});
 
 }  // namespace party::wiring

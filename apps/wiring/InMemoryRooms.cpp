@@ -32,6 +32,7 @@ class InMemoryRooms final : public content::SimulatedServer {
     o.seed = seed;
     o.levels = hosts.levels;
     o.printLog = hosts.printLog;
+    o.accountsUrl = hosts.accountsUrl;
     o.transport = [&network] { return makeMemoryTransport(network); };
     return std::make_shared<HostPool>(std::move(o));
   }

@@ -13,6 +13,7 @@ struct SimulatedHosts {
   std::filesystem::path dataDir;  // the hosts' folder
   std::vector<int> levels;        // what the hosts draw, as the simulation's --levels
   bool printLog = false;
+  std::string accountsUrl;  // where the hosts report each match's result; empty: nowhere
 };
 
 // The room server on the simulation's in-memory network, seeded like the simulation; with the

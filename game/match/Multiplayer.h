@@ -325,6 +325,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool decidesBots() const;
   bool hostsBotsCame() const;
   void hostFrame();
+  void reportMatchOver();
   // The level rules keep their part of the state themselves; tests set states up directly.
   friend class LevelRules;
   friend struct MatchStateEditor;
@@ -335,6 +336,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   float seenFallsDue_ = 0.0f;        // seconds of play until a new owner judges them
   float drawTimer_ = 0.0f;  // the owner's TempoSelLivello as this client's draw began
   bool hostEnded_ = false;
+  bool matchReported_ = false;
 };
 
 }  // namespace party

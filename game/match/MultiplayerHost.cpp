@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"
 #include "platform/scene/Scene.h"
@@ -31,11 +33,23 @@ bool Multiplayer::hostsBotsCame() const {
 // A host stays until its match is over and its players are gone, then ends.
 void Multiplayer::hostFrame() {
   if (!hosting() || hostEnded_ || !net()->inRoom()) return;
+  if (phase() == Phase::MatchEnd && !matchReported_) reportMatchOver();
   const bool noMatch = phase() == Phase::Menu || phase() == Phase::Search;
   if (noMatch && net()->playerCount() == 0) {
     net()->disconnect();
     hostEnded_ = true;
   }
+}
+
+// The host alone says who won, once, as its match-end screen shows the placements.
+void Multiplayer::reportMatchOver() {
+  matchReported_ = true;
+  int best = state_.PuntTotali[Slot(1)];
+  for (int slot = 2; slot <= 4; ++slot) best = std::max(best, state_.PuntTotali[Slot(slot)]);
+  std::uint32_t first = 0;
+  for (int slot = 1; slot <= 4; ++slot)
+    if (state_.PuntTotali[Slot(slot)] == best && !Bot[Slot(slot)]) first |= 1u << (slot - 1);
+  if (first != 0) (void)net()->reportMatchOver(first);
 }
 
 }  // namespace party

@@ -114,6 +114,9 @@ class NetClient final : public Service {
   // The sign-in's proof of who plays, shown to each room's game server on entering (and at once to
   // the room's when already in one); empty: none.
   void setIdentityToken(std::string token);
+  // A host's word on its room's match, after the last round: the seats (bit k - 1 for seat k) that
+  // came first. The signed result comes back as the match ticket.
+  NetStatus reportMatchOver(std::uint32_t firstSeats);
   // The signed proof of the last room closed with four verified players; empty until one comes.
   const std::string& matchTicket() const { return matchTicket_; }
   // The switch for the automatic synchronisation of the loaded scene: stored only, since every

@@ -40,6 +40,13 @@ NetStatus NetClient::showRoom() {
   return NetStatus::Sent;
 }
 
+NetStatus NetClient::reportMatchOver(std::uint32_t firstSeats) {
+  if (!inRoom() || room_.local != room_.host) return NetStatus::NotReady;
+  if (firstSeats == 0 || firstSeats > 15) return NetStatus::Invalid;
+  send(MatchOver{firstSeats});
+  return NetStatus::Sent;
+}
+
 const NetPlayer* NetClient::player(std::uint32_t number) const {
   for (const NetPlayer& p : room_.players)
     if (p.number == number) return &p;

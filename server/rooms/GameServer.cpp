@@ -52,6 +52,7 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
     case Kind::Remove:
     case Kind::SetRoomFlags:
     case Kind::SetNickname:
+    case Kind::MatchOver:
     case Kind::TickUp:
       break;
     case Kind::JoinLobby:
@@ -90,6 +91,12 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
     case Kind::SetNickname:
       if (auto m = decode<SetNickname>(data))
         nickname(*seat, session, *m);
+      else
+        ok = false;
+      break;
+    case Kind::MatchOver:
+      if (auto m = decode<MatchOver>(data))
+        matchOver(peer, *seat, *m);
       else
         ok = false;
       break;
@@ -235,8 +242,13 @@ void GameServer::setFlags(PeerId peer, const Seat& seat, const SetRoomFlags& req
   const bool begins = room.setFlags(request.open, request.visible);
   broadcast(room, RoomFlags{request.open, request.visible});
   publish(room);
+  if (!begins) return;
   // A hosted match earns its ticket at its end, from the host.
-  if (begins && !room.hosted()) issueTicket(room);
+  if (!room.hosted()) return issueTicket(room);
+  for (const Member& m : room.members()) {
+    const Session* s = session(m.peer);
+    if (!m.host) room.seatedUsers.push_back(s ? s->verifiedUser : std::string());
+  }
 }
 
 void GameServer::identify(PeerId peer, Session& session, const Identify& request) {
@@ -257,6 +269,20 @@ void GameServer::issueTicket(const Room& room) {
   const auto ticket = matchTicketFor(room.name(), users, keys_, unixSeconds());
   if (!ticket) return;
   for (const Member& m : room.members()) send(m.peer, MatchTicketIssued{*ticket});
+}
+
+// The host's word on who came first is the match's result: signed once, for the host alone to hand
+// to the accounts server.
+void GameServer::matchOver(PeerId peer, const Seat& seat, const MatchOver& report) {
+  Room& room = *seat.room;
+  if (!room.hosted() || seat.number != room.hostNumber())
+    return refuse(peer, Kind::MatchOver, ErrorCode::NotAllowed, "only the room's host reports its match");
+  if (room.resultSigned || room.seatedUsers.empty())
+    return refuse(peer, Kind::MatchOver, ErrorCode::NotAllowed, "no match to report in this room");
+  room.resultSigned = true;
+  const auto result = matchResultFor(room.name(), room.seatedUsers, report.firstSeats, keys_, unixSeconds());
+  if (!result) return log(fmt::format("room {}: its match earns no result: not four verified players", room.name()));
+  send(peer, MatchTicketIssued{*result});
 }
 
 void GameServer::nickname(const Seat& seat, Session& session, const SetNickname& request) {

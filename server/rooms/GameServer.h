@@ -55,6 +55,7 @@ class GameServer final : public Endpoint {
   void identify(PeerId peer, Session& session, const wire::Identify& request);
   // A room's match begins with four verified players: each gets the match ticket.
   void issueTicket(const Room& room);
+  void matchOver(PeerId peer, const Seat& seat, const wire::MatchOver& report);
   void tick(const Seat& seat, ByteView data);
 
   // To every member but one (0: to all).

@@ -42,6 +42,10 @@ class Room {
   const std::string& hostTicket() const { return hostTicket_; }
   // The host's number, 0 while it is not in.
   std::uint32_t hostNumber() const;
+  // Who sat where as the match began (verified users, empty for the unverified), and whether the
+  // host's result has been signed: one per room, however often it closes.
+  std::vector<std::string> seatedUsers;
+  bool resultSigned = false;
 
   // Numbers start at 1 and grow in join order; a number is never given twice in a room.
   Member& add(wire::PeerId peer, std::string nickname, bool host = false);

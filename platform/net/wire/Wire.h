@@ -79,7 +79,7 @@ using Quatf = std::array<float, 4>;  // w, x, y, z
   X(Hello, 1)                                                                                                   \
   X(Ping, 2)                                                                                                    \
   X(JoinLobby, 3) X(LeaveLobby, 4) X(JoinRandom, 5) X(CreateRoom, 6) X(EnterRoom, 7) X(SetNickname, 8)          \
-      X(SetRoomFlags, 9) X(Spawn, 10) X(Remove, 11) X(Identify, 12) X(JoinRoom, 13)                             \
+      X(SetRoomFlags, 9) X(Spawn, 10) X(Remove, 11) X(Identify, 12) X(JoinRoom, 13) X(MatchOver, 14)                             \
       /* server to client, reliable */                                                                          \
       X(Welcome, 32) X(Pong, 33) X(LobbyJoined, 34) X(LobbyLeft, 35) X(OperationFailed, 36) X(GoToRoom, 37)     \
           X(RoomJoined, 38) X(PlayerEntered, 39) X(PlayerLeft, 40) X(MasterSwitched, 41) X(NicknameChanged, 42) \
@@ -211,6 +211,15 @@ struct Remove {
   }
 };
 
+struct MatchOver {  // from a room's host, after its last round: the seats that came first
+  static constexpr Kind kKind = Kind::MatchOver;
+  std::uint32_t firstSeats = 0;  // bit k - 1 for seat k
+  template <class V>
+  void fields(V& v) {
+    v.count(firstSeats, 1, 15);
+  }
+};
+
 struct Welcome {
   static constexpr Kind kKind = Kind::Welcome;
   std::uint32_t version = kProtocolVersion;
@@ -330,7 +339,9 @@ struct NicknameChanged {
     player.fields(v);
   }
 };
-struct MatchTicketIssued {  // the room closed with four verified players: their proof of the match
+// The room closed with four verified players: their proof of the match. In a hosted room, to the
+// host alone, the signed result of the match it reported.
+struct MatchTicketIssued {
   static constexpr Kind kKind = Kind::MatchTicketIssued;
   std::string ticket;
   template <class V>
