@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "server/rooms/HostLauncher.h"
 #include "server/rooms/Room.h"
+#include "server/tickets/MatchTicket.h"
+#include "server/tickets/SignedToken.h"
 #include "tests/platform/net/NetProbe.h"
 #include "tests/server/rooms/RawRoom.h"
 
@@ -134,6 +138,57 @@ TEST_F(HostedRooms, APlayerWhoLeavesBeforeTheHostComesTakesTheRoomAndItsHostTick
   h.step(2);
   RawPeer host = enterAsHost(launcher->calls[0]);
   EXPECT_FALSE(host.last<RoomJoined>());
+}
+
+// Four verified players in a hosted room: closing it hands them no ticket; the host's word at the
+// end is signed once, for the host alone.
+struct HostedResults : HostedRooms {
+  const rooms::TicketKeys keys{"identity-key-for-room-tests-00000", "match-key-for-room-tests-00000000"};
+  NetHarness signedHarness{0, probeScene, withKeys()};
+  rooms::MemoryRoomServer::Options withKeys() {
+    rooms::MemoryRoomServer::Options o = options();
+    o.keys = keys;
+    return o;
+  }
+  std::string token(const std::string& user) {
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    return tickets::signToken({{"kind", "identity"}, {"user", user}, {"exp", now.count() + 600}}, keys.identity);
+  }
+};
+
+TEST_F(HostedResults, TheHostsReportIsSignedOnceAndNoPlayerGetsATicket) {
+  NetHarness& sh = signedHarness;
+  auto room = rawRoom(sh, "Hosted", {token("Ada"), token("Bob"), token("Cyd"), token("Dee")});
+  ASSERT_EQ(room.size(), 4u);
+  RawPeer host = greetedPeer(sh, launcher->calls.at(0).address.substr(4));
+  host.send(EnterRoom{launcher->calls[0].ticket});
+  sh.step();
+  for (int k = 0; k < 2; ++k) {  // closed, reopened by the host, closed again
+    room[0].send(SetRoomFlags{false, false});
+    sh.step();
+    host.send(SetRoomFlags{true, false});
+    sh.step();
+  }
+  room[1].send(MatchOver{1});
+  sh.step();
+  host.send(MatchOver{0b0101});
+  sh.step();
+  host.send(MatchOver{0b0001});
+  sh.step();
+  for (RawPeer& p : room) {
+    p.poll();
+    EXPECT_FALSE(p.last<MatchTicketIssued>()) << "a player of a hosted match holds no ticket";
+  }
+  host.poll();
+  int results = 0;
+  for (const NetEvent& e : host.got)
+    if (e.type == NetEvent::Type::Received && decode<MatchTicketIssued>(e.data)) ++results;
+  EXPECT_EQ(results, 1) << "one result per room";
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+  const auto result = tickets::verifyMatchResult(host.last<MatchTicketIssued>()->ticket, keys.match, now.count());
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->players, (std::vector<std::string>{"Ada", "Bob", "Cyd", "Dee"}));
+  EXPECT_EQ(result->first, (std::vector<std::string>{"Ada", "Cyd"}));
 }
 
 }  // namespace
