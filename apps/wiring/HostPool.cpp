@@ -1,5 +1,7 @@
 #include "apps/wiring/HostPool.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <random>
 
@@ -11,6 +13,12 @@ namespace party::wiring {
 
 namespace {
 constexpr float kHostFrameSeconds = 1.0f / 60.0f;
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 }  // namespace
 
 HostPool::HostPool(HostPoolOptions options) : options_(std::move(options)) {}
@@ -47,10 +55,10 @@ void HostPool::step() {
     Host& made = hosts_.emplace_back();
     made.client = content::buildClient(setup, std::move(place));
   }
-  for (Host& host : hosts_) {
-    host.client.app->frame();
-    collect(host);
-  }
+  const double began = threadCpuSeconds();
+  for (Host& host : hosts_) host.client.app->frame();
+  frameCpuSeconds_ += threadCpuSeconds() - began;
+  for (Host& host : hosts_) collect(host);
   // A host whose report is on its way stays for the answer.
   std::erase_if(hosts_, [](const Host& h) { return h.client.match->hostEnded() && (!h.answered || *h.answered); });
 }

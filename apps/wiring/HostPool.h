@@ -42,6 +42,8 @@ class HostPool final : public rooms::HostLauncher {
   // Makes the hosts asked for, runs one frame of each, and ends those with nothing left to do.
   void step();
   std::size_t running() const { return hosts_.size(); }
+  // The CPU time of the hosts' frames so far, on the stepping thread.
+  double frameCpuSeconds() const { return frameCpuSeconds_; }
   // Every match a host has finished, in the order they finished.
   const std::vector<content::MatchRecord::MatchResult>& finished() const { return finished_; }
 
@@ -61,6 +63,7 @@ class HostPool final : public rooms::HostLauncher {
   std::vector<Host> hosts_;
   std::vector<content::MatchRecord::MatchResult> finished_;
   std::uint64_t made_ = 0;
+  double frameCpuSeconds_ = 0.0;
 };
 
 // A pool of real-time hosts stepped on a thread of its own at the game's frame rate, until
