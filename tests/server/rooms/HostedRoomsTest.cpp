@@ -5,22 +5,16 @@
 
 #include <chrono>
 
-#include "server/rooms/HostLauncher.h"
 #include "server/rooms/Room.h"
 #include "server/tickets/MatchTicket.h"
 #include "server/tickets/SignedToken.h"
 #include "tests/platform/net/NetProbe.h"
-#include "tests/server/rooms/RawRoom.h"
+#include "tests/server/rooms/RawHost.h"
 
 namespace party::test {
 namespace {
 
 using namespace party::wire;
-
-struct RecordingLauncher : rooms::HostLauncher {
-  std::vector<rooms::HostCall> calls;
-  void launch(const rooms::HostCall& call) override { calls.push_back(call); }
-};
 
 // Lets every spawn through, noting the spawner's seat as the room counts it.
 struct SeatWatch : rooms::SpawnPolicy {
@@ -42,13 +36,7 @@ struct HostedRooms : ::testing::Test {
     o.spawnPolicy = watch;
     return o;
   }
-  RawPeer enterAsHost(const rooms::HostCall& call) {
-    RawPeer host = greetedPeer(h, call.address.substr(4));
-    host.send(EnterRoom{call.ticket});
-    h.step();
-    host.poll();
-    return host;
-  }
+  RawPeer enterAsHost(const rooms::HostCall& call) { return rawHost(h, call); }
   void spawnFrom(RawPeer& p, std::uint32_t number) {
     p.send(Spawn{number * kViewsPerPlayer + 1, "Probe", {}, {1, 0, 0, 0}});
     h.step();
@@ -160,9 +148,7 @@ TEST_F(HostedResults, TheHostsReportIsSignedOnceAndNoPlayerGetsATicket) {
   NetHarness& sh = signedHarness;
   auto room = rawRoom(sh, "Hosted", {token("Ada"), token("Bob"), token("Cyd"), token("Dee")});
   ASSERT_EQ(room.size(), 4u);
-  RawPeer host = greetedPeer(sh, launcher->calls.at(0).address.substr(4));
-  host.send(EnterRoom{launcher->calls[0].ticket});
-  sh.step();
+  RawPeer host = rawHost(sh, launcher->calls.at(0));
   for (int k = 0; k < 2; ++k) {  // closed, reopened by the host, closed again
     room[0].send(SetRoomFlags{false, false});
     sh.step();
