@@ -45,7 +45,8 @@ class MeteredRooms final : public content::SimulatedServer {
   const wiring::HostPool& pool() const { return *pool_; }
 
  private:
-  static wiring::HostPoolOptions poolOptions(wire::MemoryNetwork& network, std::uint64_t seed, std::vector<int> levels) {
+  static wiring::HostPoolOptions poolOptions(wire::MemoryNetwork& network, std::uint64_t seed,
+                                             std::vector<int> levels) {
     wiring::HostPoolOptions o;
     o.dataDir = std::filesystem::temp_directory_path() / "party-bench-host";
     o.seed = seed;
@@ -103,14 +104,18 @@ void host_cpu_us_per_room_second(benchmark::State& state) {
   }
   bench::setFigure(state, busiest, "us", "one hosted room, one player and three bots, the busiest level");
 }
-BENCHMARK(host_cpu_us_per_room_second)->Name("host.cpu_us_per_room_second")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(host_cpu_us_per_room_second)
+    ->Name("host.cpu_us_per_room_second")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // How many such hosts one core steps in real time, from the figure above: the host's frames only,
 // not the relay's work for their rooms.
 void host_rooms_per_core(benchmark::State& state) {
   for (auto _ : state)
     if (busiest <= 0) return state.SkipWithError("host.cpu_us_per_room_second did not run first");
-  std::printf("host.rooms_per_core: 1e6 us / %.0f us per room second; load average %s\n", busiest, loadAverage().c_str());
+  std::printf("host.rooms_per_core: 1e6 us / %.0f us per room second; load average %s\n", busiest,
+              loadAverage().c_str());
   bench::setFigure(state, 1e6 / busiest, "rooms", "at least 250 at 20 Hz; the hosts' frames alone, busiest level");
 }
 BENCHMARK(host_rooms_per_core)->Name("host.rooms_per_core")->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -76,12 +76,11 @@ void HostPool::report(Host& host, const std::string& result) {
   if (*host.answered) return;
   App& app = *host.client.app;
   host.accounts = httpTo(options_.accountsUrl)(app, std::chrono::seconds(10));
-  host.accounts->send({"POST", "/v1/matches/result", {{"result", result}}, ""},
-                      [&app, answered = host.answered](const HttpReply& reply) {
-                        *answered = true;
-                        app.log().info("host: the accounts server took the match's result: {} {}", reply.status,
-                                       reply.body.dump());
-                      });
+  host.accounts->send({"POST", "/v1/matches/result", {{"result", result}}, ""}, [&app, answered = host.answered](
+                                                                                    const HttpReply& reply) {
+    *answered = true;
+    app.log().info("host: the accounts server took the match's result: {} {}", reply.status, reply.body.dump());
+  });
 }
 
 HostThread::HostThread(HostPoolOptions options) {

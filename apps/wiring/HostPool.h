@@ -50,9 +50,9 @@ class HostPool final : public rooms::HostLauncher {
  private:
   struct Host {
     content::GameClient client;
-    std::size_t collected = 0;  // matches already taken into finished_
+    std::size_t collected = 0;              // matches already taken into finished_
     std::unique_ptr<HttpChannel> accounts;  // made for the result's report
-    std::shared_ptr<bool> answered;        // the report's answer came (or never will)
+    std::shared_ptr<bool> answered;         // the report's answer came (or never will)
   };
   void collect(Host& host);
   void report(Host& host, const std::string& result);

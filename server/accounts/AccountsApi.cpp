@@ -258,7 +258,8 @@ Reply AccountsApi::hostedResult(const Caller&, const json& body) {
     const auto winner = store_.account(nameKey(name));
     if (!winner) continue;
     const std::string counter = "wins:" + std::to_string(winner->id);
-    const Outcome won = store_.addWin(winner->id, result->match, hourlyCap(counter, settings_.limits.winsPerAccountPerHour));
+    const Outcome won =
+        store_.addWin(winner->id, result->match, hourlyCap(counter, settings_.limits.winsPerAccountPerHour));
     if (won == Outcome::Done) credited.push_back(winner->customId);
     if (won == Outcome::Capped) {
       log("accounts: match " + result->match + ": no win for " + winner->customId + ", at its cap for the hour");

@@ -10,7 +10,8 @@ Member& Room::add(wire::PeerId peer, std::string nickname, bool host) {
 }
 
 std::uint32_t Room::playerCount() const {
-  return static_cast<std::uint32_t>(std::count_if(members_.begin(), members_.end(), [](const Member& m) { return !m.host; }));
+  return static_cast<std::uint32_t>(
+      std::count_if(members_.begin(), members_.end(), [](const Member& m) { return !m.host; }));
 }
 
 std::uint32_t Room::hostNumber() const {

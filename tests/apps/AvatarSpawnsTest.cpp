@@ -114,14 +114,14 @@ TEST(HostedAvatarSpawns, APlayerOfAHostedRoomSpawnsOnlyItsAvatarAndItsPunches) {
     std::uint32_t viewId;
     bool goes;
   } cases[] = {
-      {&room[1], "Pg20", 2001, true},      // its own seat's avatar
-      {&room[1], "Pugno", 2002, true},     // its punch
-      {&room[1], "Corona", 2003, false},   // the crown: the host's
-      {&room[0], "Bomba", 1001, false},    // the first player is no master here
-      {&room[0], "Bot3", 1002, false},     // nor brings bots
-      {&host, "Corona", 3001, true},       // the host spawns the match's objects
-      {&host, "Bot3", 3002, true},         // and the bots of empty seats
-      {&host, "Pg30", 3003, false},        // but no avatar: it has no seat
+      {&room[1], "Pg20", 2001, true},     // its own seat's avatar
+      {&room[1], "Pugno", 2002, true},    // its punch
+      {&room[1], "Corona", 2003, false},  // the crown: the host's
+      {&room[0], "Bomba", 1001, false},   // the first player is no master here
+      {&room[0], "Bot3", 1002, false},    // nor brings bots
+      {&host, "Corona", 3001, true},      // the host spawns the match's objects
+      {&host, "Bot3", 3002, true},        // and the bots of empty seats
+      {&host, "Pg30", 3003, false},       // but no avatar: it has no seat
   };
   for (const auto& c : cases) EXPECT_EQ(!refused(*c.from, c.templateName, c.viewId), c.goes) << c.templateName;
 }

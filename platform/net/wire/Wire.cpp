@@ -32,7 +32,7 @@ std::string_view toString(DisconnectCause cause) {
 
 DisconnectCause causeFromCode(std::uint32_t code) {
   return code <= static_cast<std::uint32_t>(DisconnectCause::HostGone) ? static_cast<DisconnectCause>(code)
-                                                                         : DisconnectCause::None;
+                                                                       : DisconnectCause::None;
 }
 
 bool knownKind(std::uint8_t code) {

@@ -74,18 +74,20 @@ enum class ErrorCode : std::int32_t {
 using Vec3f = std::array<float, 3>;
 using Quatf = std::array<float, 4>;  // w, x, y, z
 
+// clang-format off
 #define PARTY_WIRE_MESSAGES(X)                                                                                  \
   /* client to server, reliable */                                                                              \
   X(Hello, 1)                                                                                                   \
   X(Ping, 2)                                                                                                    \
   X(JoinLobby, 3) X(LeaveLobby, 4) X(JoinRandom, 5) X(CreateRoom, 6) X(EnterRoom, 7) X(SetNickname, 8)          \
-      X(SetRoomFlags, 9) X(Spawn, 10) X(Remove, 11) X(Identify, 12) X(JoinRoom, 13) X(MatchOver, 14)                             \
+      X(SetRoomFlags, 9) X(Spawn, 10) X(Remove, 11) X(Identify, 12) X(JoinRoom, 13) X(MatchOver, 14)            \
       /* server to client, reliable */                                                                          \
       X(Welcome, 32) X(Pong, 33) X(LobbyJoined, 34) X(LobbyLeft, 35) X(OperationFailed, 36) X(GoToRoom, 37)     \
           X(RoomJoined, 38) X(PlayerEntered, 39) X(PlayerLeft, 40) X(MasterSwitched, 41) X(NicknameChanged, 42) \
               X(RoomFlags, 43) X(Spawned, 44) X(Removed, 45) X(MatchTicketIssued, 46)                           \
       /* state-stream ticks, unreliable sequenced */                                                            \
       X(TickUp, 64) X(TickDown, 65)
+// clang-format on
 
 enum class Kind : std::uint8_t {
 #define PARTY_WIRE_KIND(name, code) name = code,

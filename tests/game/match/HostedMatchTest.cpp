@@ -117,8 +117,8 @@ TEST(HostedMatch, APlayerKilledInRoundTwoLeavesTheOthersMatchRunningWithoutAPaus
   o.levels = {4, 0, 6};
   Simulation sim(o, wiring::inMemoryRooms({}, hosts(dir, o.levels)));
   Multiplayer& watcher = sim.match(3);
-  ASSERT_TRUE(sim.runUntil([&] { return watcher.state().LvRound2 != -1 && watcher.phase() == Multiplayer::Phase::Play; },
-                           300.0))
+  ASSERT_TRUE(sim.runUntil(
+      [&] { return watcher.state().LvRound2 != -1 && watcher.phase() == Multiplayer::Phase::Play; }, 300.0))
       << "round 2 started";
   const std::string name = watcher.NomiPgT[0]->text;
   sim.leave(0);

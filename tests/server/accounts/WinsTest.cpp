@@ -392,8 +392,8 @@ TEST_P(Wins, AHostedMatchIsCreditedOnceFromItsSignedResultAndNeverFromAPlayersRe
   const std::string ada = player("Ada");
   for (const char* other : {"Bob", "Cyd", "Dee"}) player(other);
   const auto resultOf = [&](const std::string& match, std::vector<std::string> first, const std::string& key) {
-    return tickets::mintMatchResult({match, "Room1", {"Ada", "Bob", "Cyd", "Dee"}, std::move(first), now_ / 1000 + 3600},
-                                    key);
+    return tickets::mintMatchResult(
+        {match, "Room1", {"Ada", "Bob", "Cyd", "Dee"}, std::move(first), now_ / 1000 + 3600}, key);
   };
   const std::string result = resultOf("h1", {"Ada"}, kMatchKey);
   EXPECT_EQ(post("/v1/statistics", oneWin(result), ada).status, 403) << "a result is no player's ticket";

@@ -139,7 +139,8 @@ struct HostedResults : HostedRooms {
     return o;
   }
   std::string token(const std::string& user) {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     return tickets::signToken({{"kind", "identity"}, {"user", user}, {"exp", now.count() + 600}}, keys.identity);
   }
 };
@@ -170,7 +171,8 @@ TEST_F(HostedResults, TheHostsReportIsSignedOnceAndNoPlayerGetsATicket) {
   for (const NetEvent& e : host.got)
     if (e.type == NetEvent::Type::Received && decode<MatchTicketIssued>(e.data)) ++results;
   EXPECT_EQ(results, 1) << "one result per room";
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   const auto result = tickets::verifyMatchResult(host.last<MatchTicketIssued>()->ticket, keys.match, now.count());
   ASSERT_TRUE(result);
   EXPECT_EQ(result->players, (std::vector<std::string>{"Ada", "Bob", "Cyd", "Dee"}));
