@@ -322,7 +322,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void clearFallFlags();
   void judgeSeenFalls();
   bool enterHostedRoom();
-  bool decidesBots() const;
+  bool botsDue(bool waitedLongEnough) const;
   bool hostsBotsCame() const;
   void hostFrame();
   void reportMatchOver();

@@ -65,8 +65,13 @@ void Multiplayer::openToOthers() {
   if (friendsWay != Friends::None && InStanza && !GiocatoriTrovati) (void)net()->showRoom();
 }
 
+// In a hosted room the bots are the host's: closing the room asks for them.
 void Multiplayer::playWithBots() {
-  if (friendsWay == Friends::Create && InStanza && !GiocatoriTrovati && net()->playerCount() == 1) botFill();
+  if (friendsWay != Friends::Create || !InStanza || GiocatoriTrovati || net()->playerCount() != 1) return;
+  if (net()->roomHosted())
+    (void)net()->closeRoom();
+  else
+    botFill();
 }
 
 std::string Multiplayer::friendsCode() const {

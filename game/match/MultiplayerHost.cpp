@@ -18,11 +18,13 @@ bool Multiplayer::enterHostedRoom() {
   return true;
 }
 
-// Who brings the bots to a lone player: the host in a hosted room, else the player's own game.
-// A private room waits for its friends.
-bool Multiplayer::decidesBots() const {
-  if (hosting()) return !hostedRoom.privateRoom;
-  return !net()->roomHosted();
+// Whether a lone player gets its bots now. The host decides in a hosted room: after the wait in a
+// public one, at once when a private one's creator closes it to play with bots; the player's game
+// takes them in as they come. Elsewhere the player's own game decides, in a public room only.
+bool Multiplayer::botsDue(bool waitedLongEnough) const {
+  if (hosting()) return hostedRoom.privateRoom ? !net()->roomOpen() : waitedLongEnough;
+  if (net()->roomHosted()) return hostsBotsCame();
+  return friendsWay == Friends::None && waitedLongEnough;
 }
 
 // A player's game in a hosted room takes the host's bots in as they come.

@@ -157,7 +157,7 @@ void Multiplayer::searchBranch() {
     setText(GraficaMenu.TempoRicercaGiocatori, waiting);
     seatTable(count);
     seatIndicators(count);
-    if (alone && (hostsBotsCame() || (decidesBots() && TempoAttuale >= kBotWaitSeconds))) botFill();
+    if (count == 1 && botsDue(TempoAttuale >= kBotWaitSeconds)) botFill();
     if (!GiocatoriTrovati) return;
   }
   TempoAttuale += dt;

@@ -96,6 +96,7 @@ class NetClient final : public Service {
   NetStatus showRoom();   // random joins may find it too (the master client only)
   const std::string& roomName() const { return room_.name; }
   bool roomVisible() const { return room_.visible; }
+  bool roomOpen() const { return room_.open; }
   // The players, by player number; a hosted room's host is none of them.
   int playerCount() const { return static_cast<int>(room_.players.size()); }
   const std::vector<NetPlayer>& players() const { return room_.players; }

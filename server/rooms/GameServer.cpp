@@ -234,8 +234,10 @@ void GameServer::remove(PeerId peer, const Seat& seat, const Remove& request) {
 void GameServer::setFlags(PeerId peer, const Seat& seat, const SetRoomFlags& request) {
   Room& room = *seat.room;
   const RoomOptions& now = room.options();
-  // Anyone may close or hide the room; only the master client may open or show it again.
-  const bool widens = (request.open && !now.open) || (request.visible && !now.visible);
+  // Anyone may close or hide the room; only the master client may open or show it again. A hosted
+  // room's master is the host: there a player may still show a room waiting for players.
+  const bool shows = request.visible && !now.visible && !(room.hosted() && now.open);
+  const bool widens = (request.open && !now.open) || shows;
   if (widens && seat.number != room.masterNumber())
     return refuse(peer, Kind::SetRoomFlags, ErrorCode::NotAllowed, "only the master client may open the room");
   // Only the first close begins a match: closing a reopened room earns no second ticket.

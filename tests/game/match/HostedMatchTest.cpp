@@ -32,7 +32,11 @@ Simulation::Options hostedOptions(const test::TempDir& dir, int clients, std::ui
 }
 
 wiring::SimulatedHosts hosts(const test::TempDir& dir, std::vector<int> levels = {}) {
-  return {true, dir.path() / "hosts", std::move(levels)};
+  wiring::SimulatedHosts h;
+  h.on = true;
+  h.dataDir = dir.path() / "hosts";
+  h.levels = std::move(levels);
+  return h;
 }
 
 const MatchRecord::MatchResult* firstMatch(Simulation& sim, int i) {
@@ -107,6 +111,29 @@ TEST(HostedMatch, ALonePlayerGetsThreeBotsFromTheHostAfterThirtySeconds) {
   EXPECT_EQ(m.NumGiocatore, 1);
   EXPECT_TRUE(m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]);
   EXPECT_EQ(m.NomiPgT[1]->text, "Bot2");
+}
+
+// A private room waits for its friends; its creator's "Play with bots" asks the host for them, and
+// "Open to others" still lets strangers in although the creator is not the room's master.
+TEST(HostedMatch, ALoneCreatorOfAPrivateRoomGetsTheHostsBotsOnPlayWithBots) {
+  test::TempDir dir;
+  auto o = hostedOptions(dir, 1, 5, kClean);
+  o.autoplay = false;
+  Simulation sim(o, wiring::inMemoryRooms({}, hosts(dir)));
+  Multiplayer& m = sim.match(0);
+  ASSERT_TRUE(m.playWithFriends(Multiplayer::Friends::Create));
+  ASSERT_TRUE(sim.runUntil([&] { return m.InStanza; }, 5.0));
+  const NetClient& net = sim.client(0).app->get<NetClient>();
+  ASSERT_TRUE(net.roomHosted());
+  m.openToOthers();
+  sim.run(40.0);
+  EXPECT_TRUE(net.roomVisible()) << "shown to random joins";
+  EXPECT_FALSE(m.GiocatoriTrovati || m.Bot[Slot(2)]) << "no bots after 30 s in a private room";
+  m.playWithBots();
+  ASSERT_TRUE(sim.runUntil([&] { return m.PartitaIniziata; }, 5.0));
+  EXPECT_TRUE(m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]);
+  EXPECT_EQ(sim.client(0).app->scene().find("Bot4(Clone)")->getInChildren<NetworkView>()->ownerNumber(),
+            net.hostNumber());
 }
 
 // A killed player is a leaver, never a hand-over: the host's round clock runs straight on. The
