@@ -382,6 +382,7 @@ RoomCensus GameServer::census() const {
   for (const auto& [name, room] : rooms_) {
     ++(room->options().open ? c.open : c.closed);
     c.players += room->playerCount();
+    c.hosted += room->hostNumber() != 0 ? 1 : 0;
     for (const CachedSpawn& s : room->spawns()) c.bots += s.spawn.templateName.starts_with("Bot") ? 1 : 0;
   }
   return c;

@@ -5,8 +5,10 @@
 namespace party::rooms {
 
 Member& Room::add(wire::PeerId peer, std::string nickname, bool host) {
-  members_.push_back(Member{peer, nextNumber_++, std::move(nickname), host});
-  return members_.back();
+  Member m{peer, host ? wire::kHostNumber : nextNumber_++, std::move(nickname), host};
+  // By number: the host's, beyond every player's, stays last.
+  const auto at = std::find_if(members_.begin(), members_.end(), [&](const Member& x) { return x.number > m.number; });
+  return *members_.insert(at, std::move(m));
 }
 
 std::uint32_t Room::playerCount() const {

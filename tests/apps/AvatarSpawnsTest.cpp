@@ -100,7 +100,8 @@ TEST(HostedAvatarSpawns, APlayerOfAHostedRoomSpawnsOnlyItsAvatarAndItsPunches) {
   NetHarness h{0, probeScene, o};
   auto room = rawRoom(h, "Hosted", {"", ""});
   ASSERT_EQ(room.size(), 2u);
-  RawPeer host = rawHost(h, launcher->calls.at(0));  // number 3, after the two players
+  RawPeer host = rawHost(h, launcher->calls.at(0));
+  const std::uint32_t hosts = kHostNumber * kViewsPerPlayer;  // the host's view ids
   const auto refused = [&](RawPeer& p, const char* name, std::uint32_t viewId) {
     p.got.clear();
     p.send(Spawn{viewId, name, {0, 0, 0}, {1, 0, 0, 0}});
@@ -119,9 +120,9 @@ TEST(HostedAvatarSpawns, APlayerOfAHostedRoomSpawnsOnlyItsAvatarAndItsPunches) {
       {&room[1], "Corona", 2003, false},  // the crown: the host's
       {&room[0], "Bomba", 1001, false},   // the first player is no master here
       {&room[0], "Bot3", 1002, false},    // nor brings bots
-      {&host, "Corona", 3001, true},      // the host spawns the match's objects
-      {&host, "Bot3", 3002, true},        // and the bots of empty seats
-      {&host, "Pg30", 3003, false},       // but no avatar: it has no seat
+      {&host, "Corona", hosts + 1, true},  // the host spawns the match's objects
+      {&host, "Bot3", hosts + 2, true},    // and the bots of empty seats
+      {&host, "Pg30", hosts + 3, false},   // but no avatar: it has no seat
   };
   for (const auto& c : cases) EXPECT_EQ(!refused(*c.from, c.templateName, c.viewId), c.goes) << c.templateName;
 }

@@ -35,6 +35,9 @@ constexpr std::uint32_t kMaxValuesPerView = 64;
 // kViewsPerPlayer are the scene's own views, owned by the room's master client.
 constexpr std::uint32_t kViewsPerPlayer = 1000;
 constexpr std::uint32_t kMaxViewId = 1u << 24;
+// A hosted room's host takes this number, beyond any player's: the players keep 1, 2, 3... in join
+// order, as in a room without one.
+constexpr std::uint32_t kHostNumber = 16000;
 
 inline std::uint32_t viewOwnerRange(std::uint32_t viewId) {
   return viewId / kViewsPerPlayer;

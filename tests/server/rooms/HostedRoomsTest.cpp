@@ -55,14 +55,14 @@ TEST_F(HostedRooms, TheHostIsTheMasterOfItsRoomAndTakesNoneOfTheFourSeats) {
   RawPeer host = enterAsHost(call);
   const auto joined = host.last<RoomJoined>();
   ASSERT_TRUE(joined);
-  EXPECT_EQ(joined->yourNumber, 2u);
-  EXPECT_EQ(joined->masterNumber, 2u);
+  EXPECT_EQ(joined->yourNumber, kHostNumber);
+  EXPECT_EQ(joined->masterNumber, kHostNumber);
   room[0].poll();
   const auto entered = room[0].last<PlayerEntered>();
   ASSERT_TRUE(entered);
   EXPECT_TRUE(entered->player.host);
   ASSERT_TRUE(room[0].last<MasterSwitched>());
-  EXPECT_EQ(room[0].last<MasterSwitched>()->number, 2u);
+  EXPECT_EQ(room[0].last<MasterSwitched>()->number, kHostNumber);
 
   // Three more players fill the room: the host is not one of the four.
   std::vector<RawPeer> others;
@@ -78,13 +78,15 @@ TEST_F(HostedRooms, TheHostIsTheMasterOfItsRoomAndTakesNoneOfTheFourSeats) {
     h.step();
     others.back().poll();
     ASSERT_TRUE(others.back().last<RoomJoined>()) << "player " << k + 2 << " has a seat";
+    EXPECT_EQ(others.back().last<RoomJoined>()->yourNumber, static_cast<std::uint32_t>(k + 2))
+        << "players are numbered as if the host were not there";
   }
   const auto list = others.back().last<RoomJoined>()->players;
   EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const PlayerInfo& p) { return p.host; }), 1);
   // Seats count the players only: the one who came in after the host sits second.
   spawnFrom(room[0], 1);
-  spawnFrom(others[0], 3);
-  spawnFrom(host, 2);
+  spawnFrom(others[0], 2);
+  spawnFrom(host, kHostNumber);
   EXPECT_EQ(*watch->seats, (std::vector<std::uint32_t>{1, 2, 0}));
 }
 
