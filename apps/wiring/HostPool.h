@@ -41,7 +41,6 @@ class HostPool final : public rooms::HostLauncher {
   void launch(const rooms::HostCall& call) override;
   // Makes the hosts asked for, runs one frame of each, and ends those with nothing left to do.
   void step();
-  std::size_t running() const { return hosts_.size(); }
   // The CPU time of the hosts' frames so far, on the stepping thread.
   double frameCpuSeconds() const { return frameCpuSeconds_; }
   // Every match a host has finished, in the order they finished.
