@@ -8,6 +8,7 @@
 #include "apps/LevelsOption.h"
 #include "apps/TicketKeys.h"
 #include "apps/wiring/AvatarSpawns.h"
+#include "apps/wiring/HostPool.h"
 #include "content/client/GameClient.h"
 #include "content/client/StatusLine.h"
 #include "content/levels/LevelView.h"
@@ -74,6 +75,7 @@ std::uint64_t entropySeed() {
 // The servers a lone player needs, on loopback, when none are named.
 struct EmbeddedServers {
   rooms::RoomService rooms;
+  std::unique_ptr<wiring::HostThread> hosts;  // the match owner of every room
   std::unique_ptr<accounts::AccountsServer> accounts;
 };
 
@@ -83,7 +85,9 @@ std::filesystem::path keysFile(const PlayOptions& o, const std::filesystem::path
   return o.keys.empty() ? dataDir / "accounts" / "accounts-keys.json" : std::filesystem::path(o.keys);
 }
 
-std::optional<std::string> startRooms(EmbeddedServers& e, const PlayOptions& play, const std::filesystem::path& dataDir) {
+// Its hosts report each match's result to the accounts server at accountsUrl.
+std::optional<std::string> startRooms(EmbeddedServers& e, const PlayOptions& play, const std::filesystem::path& dataDir,
+                                      const std::string& accountsUrl) {
   rooms::RoomServiceOptions o;
   o.port = 0;
   // The rooms verify the accounts server's players and sign tickets it accepts: one keys file.
@@ -99,6 +103,8 @@ std::optional<std::string> startRooms(EmbeddedServers& e, const PlayOptions& pla
   }
   o.keys = keys.value();
   o.spawnPolicy = wiring::avatarSpawns();
+  e.hosts = wiring::realTimeHosts(dataDir / "host", accountsUrl, play.levels);
+  o.hostLauncher = e.hosts->pool();
   if (const Status started = e.rooms.start(o); !started) {
     std::fprintf(stderr, "play: the room server did not start: %s\n", started.error().c_str());
     return std::nullopt;
@@ -134,15 +140,15 @@ int runPlay(const PlayOptions& o, const Common& common) {
     if (const Status display = GlWindow::findDisplay(); !display) return noWindow("no display found", display.error());
   const auto dataDir = defaultDataDir(common.dataDir);
   EmbeddedServers embedded;
-  std::string server = o.server;
-  if (server.empty()) {
-    auto address = startRooms(embedded, o, dataDir);
-    if (!address) return 1;
-    server = *address;
-  }
   std::string accountsUrl = o.accounts;
   if (accountsUrl.empty()) {
     if (auto url = startAccounts(embedded, o, dataDir)) accountsUrl = *url;
+  }
+  std::string server = o.server;
+  if (server.empty()) {
+    auto address = startRooms(embedded, o, dataDir, accountsUrl);
+    if (!address) return 1;
+    server = *address;
   }
 
   content::ClientSetup setup;

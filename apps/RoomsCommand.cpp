@@ -7,6 +7,7 @@
 #include "apps/Commands.h"
 #include "apps/TicketKeys.h"
 #include "apps/wiring/AvatarSpawns.h"
+#include "apps/wiring/HostPool.h"
 #include "platform/app/Device.h"
 #include "server/ops/ServiceLife.h"
 #include "server/ops/ServiceLog.h"
@@ -29,6 +30,8 @@ struct RoomsOptions {
   std::string keys;
   std::string metrics;
   int drainSeconds = 300;
+  bool peerOwner = false;
+  std::string accounts;
 };
 
 // SIGTERM drains: no new rooms here, the running matches finish (up to the limit), then the
@@ -69,6 +72,11 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
   options.keys = keys.value();
   options.spawnPolicy = wiring::avatarSpawns();
   options.log = log.sink();
+  std::unique_ptr<wiring::HostThread> hosts;
+  if (!o.peerOwner) {
+    hosts = wiring::realTimeHosts(dataDir / "host", o.accounts);
+    options.hostLauncher = hosts->pool();
+  }
   if (const Status started = service.start(options); !started) {
     log.error("start", {{"msg", started.error()}});
     return 1;
@@ -113,6 +121,12 @@ void addRooms(CLI::App& app, Common& common) {
                   "The accounts server's keys file, to verify players and sign match tickets (default: "
                   "accounts-keys.json in the data folder)");
   sub->add_option("--metrics", opts->metrics, "Serve Prometheus metrics at /metrics on ADDR:PORT (default: none)");
+  sub->add_flag("--peer-owner", opts->peerOwner,
+                "Host no match: the first player's game in each room owns it, and hands it on when it leaves "
+                "(what older games expect)");
+  sub->add_option("--accounts", opts->accounts,
+                  "The accounts server URL the hosts report each match's result to (signed with the keys "
+                  "file's match key); without it no hosted match earns a win");
   sub->add_option("--drain-seconds", opts->drainSeconds,
                   "On SIGTERM, how long running matches may go on before the server stops")
       ->check(CLI::Range(0, 86400));

@@ -28,6 +28,7 @@ struct SimOptions {
   std::string accounts;  // empty: every client plays signed out
   std::string keys;      // the accounts server's keys file
   LinkFaults faults;
+  bool hosted = false;
 };
 
 // "C@T": client C (from 1) leaves at simulated second T.
@@ -84,12 +85,12 @@ int runSim(const SimOptions& o, const Common& common) {
     keys = loaded.value();
     s.accountsUrl = o.accounts;
   }
-  content::Simulation sim(s, wiring::inMemoryRooms(keys));
+  content::Simulation sim(s, wiring::inMemoryRooms(keys, {o.hosted, s.dataDir / "hosts", o.levels, o.log, o.accounts}));
   sim.run(o.seconds);
   for (int i = 0; i < sim.size(); ++i) std::printf("%s\n", sim.report(i).c_str());
   const content::Simulation::Agreement a = sim.agreement();
-  std::printf("agreement %.3f: %d of %d clients finished the match owner's %d match%s\n", a.fraction(), a.agreeing,
-              a.clients, o.matches, o.matches == 1 ? "" : "es");
+  std::printf("agreement %.3f: %d of %d clients finished the %s %d match%s\n", a.fraction(), a.agreeing, a.clients,
+              o.hosted ? "host's" : "match owner's", o.matches, o.matches == 1 ? "" : "es");
   return 0;
 }
 }  // namespace
@@ -113,6 +114,8 @@ void addSim(CLI::App& app, Common& common) {
                   "Accounts server URL: client N signs in as PlayerN, and a match of four reports its winner");
   sub->add_option("--keys", opts->keys,
                   "With --accounts: that server's keys file (default: accounts-keys.json in the data folder)");
+  sub->add_flag("--hosted", opts->hosted,
+                "The room server hosts every match with a game of its own; else a player's game owns it");
   sub->add_option("--loss", opts->faults.loss, "Fraction of tick datagrams lost, each way")
       ->check(CLI::Range(0.0, 1.0));
   sub->add_option("--delay-ms", opts->faults.delayMs, "One-way delay of every packet, in milliseconds")

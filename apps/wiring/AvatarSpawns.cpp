@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "content/objects/Avatars.h"
+#include "content/objects/NetworkedObjects.h"
 #include "server/rooms/Room.h"
 
 namespace party::wiring {
@@ -30,7 +31,7 @@ class AvatarSpawns final : public rooms::SpawnPolicy {
   std::optional<std::string> refusal(const rooms::Room& room, std::uint32_t spawner,
                                      const wire::Spawn& spawn) const override {
     const SeatTemplate* wanted = find(spawn.templateName);
-    if (!wanted) return std::nullopt;
+    if (!wanted) return sharedRefusal(room, spawner, spawn.templateName);
     if (wanted->bot) return botRefusal(room, spawner, wanted->seat);
     if (room.seatOf(spawner) != wanted->seat) return "that avatar is another seat's";
     if (live(room, [&](const rooms::CachedSpawn& s, const SeatTemplate& t) { return s.owner == spawner && !t.bot; }))
@@ -39,6 +40,13 @@ class AvatarSpawns final : public rooms::SpawnPolicy {
   }
 
  private:
+  // In a hosted room the match's objects are the host's: a player brings its avatar and its punches.
+  static std::optional<std::string> sharedRefusal(const rooms::Room& room, std::uint32_t spawner,
+                                                  const std::string& name) {
+    if (!room.hosted() || spawner == room.masterNumber() || name == content::kPunchTemplate) return std::nullopt;
+    return "only the room's host spawns the match's objects";
+  }
+
   std::optional<std::string> botRefusal(const rooms::Room& room, std::uint32_t spawner, std::uint32_t seat) const {
     if (spawner != room.masterNumber()) return "only the master client brings bots";
     const auto& members = room.members();

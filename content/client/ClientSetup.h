@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/client/GameClient.h"
+#include "game/match/Multiplayer.h"
 #include "platform/base/Result.h"
 
 namespace party {
@@ -37,6 +38,8 @@ struct ClientSetup {
     std::string code;
     bool joins = false;
   } friends;
+  // Set: the server's own game hosting that room (never recorded: a host is not replayed).
+  Multiplayer::HostedRoom host;
 
   std::string toJson() const;
   static Result<ClientSetup> fromJson(const std::string& json);

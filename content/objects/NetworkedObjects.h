@@ -12,6 +12,7 @@ void addCrownTemplates(Multiplayer& m);
 void addBombTemplates(Multiplayer& m);
 // The ball "Palla", its four base effects and the sound object "SuonoCambioColorePalla".
 void addBallTemplates(Multiplayer& m);
+inline constexpr const char* kPunchTemplate = "Pugno";
 // The punch "Pugno" and the sound object "SuonoPugnoSkill".
 void addPunchTemplates(Multiplayer& m);
 

@@ -58,7 +58,7 @@ void buildSound(Multiplayer& m) {
 }  // namespace
 
 void addPunchTemplates(Multiplayer& m) {
-  m.scene().addTemplate("Pugno", buildPunch);
+  m.scene().addTemplate(kPunchTemplate, buildPunch);
   buildSound(m);
 }
 

@@ -208,6 +208,7 @@ Simulation::Agreement Simulation::agreement() {
     return match(i).object().get<MatchRecord>()->finished();
   };
   const auto owners = [&](std::size_t m) -> const MatchRecord::MatchResult* {
+    if (const auto* hosted = server_->hostedMatches()) return m < hosted->size() ? &(*hosted)[m] : nullptr;
     for (int i = 0; i < size(); ++i)
       if (!left(i) && record(i).size() > m && record(i)[m].owner) return &record(i)[m];
     return nullptr;

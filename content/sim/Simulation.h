@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/client/GameClient.h"
+#include "content/client/MatchRecord.h"
 #include "platform/net/FaultyTransport.h"
 
 namespace party::wire {
@@ -27,6 +28,9 @@ class SimulatedServer {
   virtual ~SimulatedServer() = default;
   virtual std::string address() const = 0;
   virtual void pump() = 0;
+  // A server that hosts its rooms: every match its hosts finished, in order; null: it hosts none,
+  // and a player's game owns each match.
+  virtual const std::vector<MatchRecord::MatchResult>* hostedMatches() const { return nullptr; }
 };
 // Builds that server on the simulation's network, with its clock (milliseconds) and seed.
 using ServerFactory = std::function<std::unique_ptr<SimulatedServer>(
@@ -83,7 +87,8 @@ class Simulation {
   void loseNetwork(int i);
   // Every client's sign-in has ended, and those signed in are logged in to the leaderboard.
   bool signInsSettled() const;
-  // How many of the clients still here finished the same matches as their match owner, rounds,
+  // How many of the clients still here finished the same matches as their match owner (the host,
+  // on a server that hosts), rounds,
   // points, totals and placements alike; a client that did not finish them does not agree.
   struct Agreement {
     int clients = 0, agreeing = 0;

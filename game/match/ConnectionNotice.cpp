@@ -20,6 +20,8 @@ std::optional<std::string> connectionNotice(wire::DisconnectCause cause) {
       return "The game server has shut down. Try again in a moment.";
     case DisconnectCause::ProtocolError:
       return "The game server could not understand this game. Update the game, then try again.";
+    case DisconnectCause::HostGone:
+      return "The server stopped hosting this match. Press Play for a new one.";
     case DisconnectCause::RateLimited:
       return "The game server dropped this game for sending too much. Try again in a moment.";
   }

@@ -251,6 +251,18 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   // Seats whose avatar is still in the round, and whether this round's level puts players out.
   int playersStanding() const;
   bool roundPutsPlayersOut() const;
+
+  // The server's own game for one room, set before its first frame (MultiplayerHost.cpp): it
+  // enters that room as its host and master, takes no seat, seats the players, brings the bots
+  // and runs the owner's half of the match.
+  struct HostedRoom {
+    std::string gameServer;
+    std::string ticket;
+  };
+  HostedRoom hostedRoom;
+  bool hosting() const { return !hostedRoom.ticket.empty(); }
+  // A host whose room is gone or empty with no match under way: nothing is left for it to do.
+  bool hostEnded() const { return hostEnded_; }
   // The rules of the level in play; none while no level is drawn.
   LevelRules* rules() const { return rulesOf(state_.LivelloSel); }
   // A shared object spawned through the networking service (the owner's levels).
@@ -325,6 +337,11 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool ranksHere() const;
   void clearFallFlags();
   void judgeSeenFalls();
+  bool enterHostedRoom();
+  bool botsDue(bool waitedLongEnough) const;
+  bool hostsBotsCame() const;
+  void hostFrame();
+  void reportMatchOver();
   // The level rules keep their part of the state themselves; tests set states up directly.
   friend class LevelRules;
   friend struct MatchStateEditor;
@@ -336,6 +353,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   float seenFallsDue_ = 0.0f;        // seconds of play until a new owner judges them
   float drawTimer_ = 0.0f;  // the owner's TempoSelLivello as this client's draw began
   OwnerClock ownerClock_;
+  bool hostEnded_ = false;
+  bool matchReported_ = false;
 };
 
 }  // namespace party

@@ -18,6 +18,8 @@ bool Multiplayer::seatLeft(int slot) const {
   if (avatarOf(slot)) return false;
   const NetClient* n = net();
   const bool bot = Bot[Slot(slot)];
+  // A hosted room's bots are the host's: they stay until its match-end screen clears them.
+  if (bot && n && n->roomHosted()) return false;
   const int number = bot ? static_cast<int>(botsBroughtBy_) : seatOf(slot);
   if (!n || number == 0) return true;
   for (const NetPlayer& p : n->players())
@@ -29,7 +31,8 @@ bool Multiplayer::seatLeft(int slot) const {
 // in every round from then on.
 void Multiplayer::markDisconnected() {
   // Our own avatar goes only when the match-end screen clears the seats: nobody has left then.
-  if (NumGiocatore < 1 || NumGiocatore > 4 || !avatarOf(NumGiocatore)) return;
+  // A host has no avatar: it judges until its match-end screen clears the seats.
+  if (hosting() ? PartitaFinita : NumGiocatore < 1 || NumGiocatore > 4 || !avatarOf(NumGiocatore)) return;
   int others = 0;
   for (int slot = 1; slot <= 4; ++slot) {
     if (!seatLeft(slot)) {

@@ -11,9 +11,11 @@ NetClient* Multiplayer::net() const { return &app().get<NetClient>(); }
 void Multiplayer::OnCreate() {
   Carica();
   net()->addListener(*this);
-  (void)net()->connect();
   VistaRete = object().get<NetworkView>();
-  InConnessione = true;
+  if (!enterHostedRoom()) {
+    (void)net()->connect();
+    InConnessione = true;
+  }
   app().device().setScreenAwake(true);
   // Quitting keeps everything, whichever way the game is left.
   app().device().onQuit = [this] { Salva(); };
@@ -41,6 +43,7 @@ Multiplayer::Phase Multiplayer::phase() const {
 // One branch per frame: the first phase whose flag is set. A branch that changes the phase
 // takes effect from the next frame.
 void Multiplayer::OnFrame() {
+  hostFrame();
   payAdRewards();
   followOwner();
   switch (phase()) {

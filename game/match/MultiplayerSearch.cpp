@@ -108,6 +108,10 @@ void Multiplayer::onCreateRoomFailed(int, const std::string& message) {
 }
 
 void Multiplayer::onJoinedRoom() {
+  if (hosting()) {
+    InStanza = true;
+    return;
+  }
   const int c = net()->playerCount();
   if (c >= 1 && c <= 4) NumGiocatore = static_cast<int>(net()->players()[static_cast<std::size_t>(c - 1)].number);
   show(GraficaMenu.Pg1Loggato);
@@ -116,6 +120,7 @@ void Multiplayer::onJoinedRoom() {
 
 // Said only when it cuts short what the player asked for: a search, or a match in a room.
 void Multiplayer::onDisconnected(wire::DisconnectCause cause) {
+  if (hosting()) hostEnded_ = true;
   const bool seated = std::any_of(Pg.begin(), Pg.end(), [](int number) { return number != 0; });
   const bool noticed = RicercaGiocatori || (seated && phase() != Phase::Menu);
   InConnessione = false;
@@ -152,14 +157,14 @@ void Multiplayer::searchBranch() {
     setText(GraficaMenu.TempoRicercaGiocatori, waiting);
     seatTable(count);
     seatIndicators(count);
-    if (alone && TempoAttuale >= kBotWaitSeconds) botFill();
+    if (count == 1 && botsDue(TempoAttuale >= kBotWaitSeconds)) botFill();
     if (!GiocatoriTrovati) friendsBotFill(count);
     if (!GiocatoriTrovati) return;
   }
   TempoAttuale += dt;
   if (TempoAttuale < 2.0f) return;
   n.setAutomaticallySyncScene(true);
-  spawnOwnAvatar();
+  if (!hosting()) spawnOwnAvatar();
   RicercaGiocatori = CreaCercaStanza = InStanza = GiocatoriTrovati = false;
   friendsWay = Friends::None;
   PartitaIniziata = true;
@@ -226,10 +231,11 @@ void Multiplayer::playersFound(const char* status) {
 }
 
 void Multiplayer::botFill() {
+  const bool spawns = !hostsBotsCame();  // in a hosted room the host's bots are here already
   NumGiocatoriStanza = 4;
   playersFound("loading bots...");
-  NumGiocatore = Pg[Slot(1)];
-  spawnBots();
+  if (!hosting()) NumGiocatore = Pg[Slot(1)];
+  if (spawns) spawnBots();
   markBots();
   pingDisplay();
 }

@@ -141,6 +141,15 @@ NetStatus NetClient::joinRoom(const std::string& name) {
   return NetStatus::Sent;
 }
 
+NetStatus NetClient::enterAsHost(const std::string& gameServer, const std::string& ticket) {
+  if (state_ != State::Disconnected) return NetStatus::NotReady;
+  if (gameServer.empty() || ticket.size() != kTicketLength) return NetStatus::Invalid;
+  ticket_ = ticket;
+  placing_ = Kind::EnterRoom;
+  open(gameServer, State::ToGame);
+  return NetStatus::Sent;
+}
+
 void NetClient::setNickname(const std::string& nickname) {
   nickname_ = boundedName(nickname, kMaxNickname);
   for (NetPlayer& p : room_.players)
@@ -302,6 +311,9 @@ void NetClient::onFailed(const OperationFailed& m) {
   } else if (op == Kind::CreateRoom) {
     creatingPrivate_ = 0;
     notify([&m](NetListener& l) { l.onCreateRoomFailed(m.code, m.message); });
+  } else if (op == Kind::EnterRoom && state_ == State::Entering && placing_ == Kind::EnterRoom) {
+    app_.log().info("room service: the room to host is gone ({})", m.message);
+    disconnect();  // a host has no master to go back to
   } else if (op == Kind::EnterRoom && state_ == State::Entering) {
     failureOnReturn_ = OperationFailed{static_cast<std::uint32_t>(placing_), m.code, m.message};
     backToMaster();

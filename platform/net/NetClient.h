@@ -83,6 +83,9 @@ class NetClient final : public Service {
   NetStatus createPrivateRoom();
   // Any open room by its name, visible or not. -> onJoinedRoom, or onJoinRoomFailed
   NetStatus joinRoom(const std::string& name);
+  // Straight into one room on its game server, as the host the server started for it (no master,
+  // no lobby). -> onJoinedRoom, or onDisconnected when the room is gone
+  NetStatus enterAsHost(const std::string& gameServer, const std::string& ticket);
 
   // The room
   bool inRoom() const { return state_ == State::InRoom; }
@@ -94,19 +97,27 @@ class NetClient final : public Service {
   const std::string& roomName() const { return room_.name; }
   bool roomVisible() const { return room_.visible; }
   bool roomOpen() const { return room_.open; }
+  // The players, by player number; a hosted room's host is none of them.
   int playerCount() const { return static_cast<int>(room_.players.size()); }
-  const std::vector<NetPlayer>& players() const { return room_.players; }  // by player number
+  const std::vector<NetPlayer>& players() const { return room_.players; }
   const NetPlayer* player(std::uint32_t number) const;
   // Number 0 outside a room.
   NetPlayer localPlayer() const;
   bool isMasterClient() const { return inRoom() && room_.local == room_.master; }
   std::uint32_t masterNumber() const { return room_.master; }
+  // A room the server hosts: its master is the server's own game, which takes no seat. Until the
+  // host is in, such a room has no master.
+  bool roomHosted() const { return inRoom() && room_.hosted; }
+  std::uint32_t hostNumber() const { return room_.host; }
   // At most 32 bytes of UTF-8 are kept; control characters are dropped.
   void setNickname(const std::string& nickname);
   const std::string& nickname() const { return nickname_; }
   // The sign-in's proof of who plays, shown to each room's game server on entering (and at once to
   // the room's when already in one); empty: none.
   void setIdentityToken(std::string token);
+  // A host's word on its room's match, after the last round: the seats (bit k - 1 for seat k) that
+  // came first. The signed result comes back as the match ticket.
+  NetStatus reportMatchOver(std::uint32_t firstSeats);
   // The signed proof of the last room closed with four verified players; empty until one comes.
   const std::string& matchTicket() const { return matchTicket_; }
   // The switch for the automatic synchronisation of the loaded scene: stored only, since every
@@ -144,6 +155,8 @@ class NetClient final : public Service {
     std::vector<NetPlayer> players;
     std::uint32_t local = 0, master = 0;
     bool open = true, visible = true;
+    bool hosted = false;
+    std::uint32_t host = 0;
   };
   struct Tracked {
     Ref<NetworkView> view;

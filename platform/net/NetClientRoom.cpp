@@ -40,6 +40,13 @@ NetStatus NetClient::showRoom() {
   return NetStatus::Sent;
 }
 
+NetStatus NetClient::reportMatchOver(std::uint32_t firstSeats) {
+  if (!inRoom() || room_.local != room_.host) return NetStatus::NotReady;
+  if (firstSeats == 0 || firstSeats > 15) return NetStatus::Invalid;
+  send(MatchOver{firstSeats});
+  return NetStatus::Sent;
+}
+
 const NetPlayer* NetClient::player(std::uint32_t number) const {
   for (const NetPlayer& p : room_.players)
     if (p.number == number) return &p;
@@ -48,6 +55,7 @@ const NetPlayer* NetClient::player(std::uint32_t number) const {
 
 NetPlayer NetClient::localPlayer() const {
   if (const NetPlayer* p = inRoom() ? player(room_.local) : nullptr) return *p;
+  if (inRoom() && room_.local == room_.host) return NetPlayer{room_.local, nickname_};
   return NetPlayer{0, nickname_};
 }
 
@@ -117,8 +125,13 @@ std::uint32_t NetClient::ownerOf(const NetworkView& view) const {
 
 void NetClient::onRoomJoined(const RoomJoined& m) {
   if (state_ != State::Entering) return;
-  room_ = Room{m.room, {}, m.yourNumber, m.masterNumber, m.open, m.visible};
-  for (const PlayerInfo& p : m.players) room_.players.push_back({p.number, p.nickname});
+  room_ = Room{m.room, {}, m.yourNumber, m.masterNumber, m.open, m.visible, m.masterNumber == 0, 0};
+  for (const PlayerInfo& p : m.players) {
+    if (p.host)
+      room_.hosted = true, room_.host = p.number;
+    else
+      room_.players.push_back({p.number, p.nickname});
+  }
   std::sort(room_.players.begin(), room_.players.end(), [](auto& a, auto& b) { return a.number < b.number; });
   state_ = State::InRoom;
   creatingPrivate_ = 0;
@@ -130,6 +143,10 @@ void NetClient::onRoomJoined(const RoomJoined& m) {
 
 void NetClient::onPlayerEntered(const PlayerInfo& info) {
   if (!inRoom() || player(info.number)) return;
+  if (info.host) {
+    room_.hosted = true, room_.host = info.number;
+    return;
+  }
   const NetPlayer p{info.number, info.nickname};
   auto at = std::lower_bound(room_.players.begin(), room_.players.end(), p.number,
                              [](const NetPlayer& a, std::uint32_t n) { return a.number < n; });
@@ -143,7 +160,8 @@ void NetClient::onNicknameChanged(const PlayerInfo& info) {
 }
 
 void NetClient::onPlayerLeft(std::uint32_t number) {
-  if (!inRoom() || !player(number)) return;
+  if (!inRoom() || (!player(number) && number != room_.host)) return;
+  if (number == room_.host) room_.host = 0;
   std::erase_if(room_.players, [number](const NetPlayer& p) { return p.number == number; });
   forgetSender(number);
   for (auto it = views_.begin(); it != views_.end();) {

@@ -57,7 +57,7 @@ void NetClient::onSection(const TickSection& m) {
     confirmedMs_ = m.sendMs;  // the server says every other member has this tick of ours
     return;
   }
-  if (!player(m.sender)) return;
+  if (!player(m.sender) && m.sender != room_.host) return;
   // Late or reordered ticks are dropped, never applied over newer ones.
   auto last = lastTickMs_.find(m.sender);
   if (last != lastTickMs_.end() && m.sendMs <= last->second) return;

@@ -247,6 +247,32 @@ Reply AccountsApi::confirmFirst(const Caller& caller, const json& body) {
   return report(*auth.account, body, first->get<std::vector<std::string>>());
 }
 
+// No session: the room server's signature is the proof, and no player holds one for its own match.
+Reply AccountsApi::hostedResult(const Caller&, const json& body) {
+  const auto token = stringField(body, "result");
+  const auto result = token ? tickets::verifyMatchResult(*token, keys_.match, nowMs() / 1000) : std::nullopt;
+  if (!result) return errorReply(403, "match result is invalid or expired");
+  json credited = json::array();
+  std::optional<Reply> capped;
+  for (const std::string& name : result->first) {
+    const auto winner = store_.account(nameKey(name));
+    if (!winner) continue;
+    const std::string counter = "wins:" + std::to_string(winner->id);
+    const Outcome won =
+        store_.addWin(winner->id, result->match, hourlyCap(counter, settings_.limits.winsPerAccountPerHour));
+    if (won == Outcome::Done) credited.push_back(winner->customId);
+    if (won == Outcome::Capped) {
+      log("accounts: match " + result->match + ": no win for " + winner->customId + ", at its cap for the hour");
+      capped = errorReply(429, winner->customId + " has had all the wins an hour may credit: this one is not counted",
+                          msToNextHour());
+    }
+  }
+  if (!credited.empty()) pages_.invalidate();
+  if (capped) return *capped;
+  if (credited.empty()) return errorReply(409, "this match's result is credited already, or names no account");
+  return {200, {{"credited", credited}}};
+}
+
 // A win is credited once three of the ticket's four players name its holder first.
 Reply AccountsApi::report(const Account& reporter, const json& body, const std::vector<std::string>& first) {
   const auto token = stringField(body, "match_ticket");

@@ -39,6 +39,8 @@ class AccountsApi {
   // The winner's own +1, and the other players' word on who came first.
   Reply updateStatistics(const Caller& caller, const nlohmann::json& body);
   Reply confirmFirst(const Caller& caller, const nlohmann::json& body);
+  // A hosting room server's signed result: its first places are credited, once per match.
+  Reply hostedResult(const Caller& caller, const nlohmann::json& body);
   Reply leaderboard(const Caller& caller, const std::string& statistic, const std::string& start,
                     const std::string& max);
   // The caller's own rank, name and wins, wherever it stands in the list.

@@ -60,6 +60,7 @@ const std::pair<const char*, Post> kPosts[] = {
     {"/v1/display-name", &AccountsApi::setDisplayName},
     {"/v1/statistics", &AccountsApi::updateStatistics},
     {"/v1/matches/first", &AccountsApi::confirmFirst},
+    {"/v1/matches/result", &AccountsApi::hostedResult},
 };
 const char* const kGets[] = {"/", "/healthz", "/v1/leaderboard", "/v1/leaderboard/me"};
 

@@ -19,7 +19,7 @@ Endpoint::Endpoint(Link& link, ServerClock clock, Limits limits, LogSink log)
 // One address cannot fill the server for everyone else, nor keep it busy with connections it
 // drops and makes again.
 void Endpoint::onConnect(PeerId peer, std::string address) {
-  const bool known = !address.empty();
+  const bool known = !address.empty() && address != limits_.hostsAddress;
   if (known && !attemptsFrom_.takeIfAny(address, now())) {
     ++stats_.connectsRefused;
     return link_.disconnect(peer, DisconnectCause::RateLimited);

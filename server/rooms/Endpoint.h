@@ -49,6 +49,8 @@ struct Limits {
   // Connections one address may hold, and in all: past them a newcomer is told the server is full.
   std::uint32_t peersPerAddress = 32;
   std::uint32_t peers = 4000;
+  // Where a hosting server's own games connect from, one per room: no per-address cap holds them.
+  std::string hostsAddress;
   // New connections from one address, a second (bursts of two seconds pass): past them a newcomer
   // is turned away at once (cause 6), so reconnect churn from one address leaves others room.
   double connectsPerAddressPerSecond = 8.0;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/net/wire/TickCodec.h"
+#include "server/rooms/SeatTicket.h"
 
 namespace party::rooms {
 
@@ -29,7 +30,7 @@ GameServer::GameServer(Link& link, Directory& directory, int shard, ServerClock 
     : Endpoint(link, std::move(clock), limits, std::move(log)), directory_(directory), shard_(shard) {}
 
 void GameServer::publish(Room& room) {
-  directory_.update(room.name(), shard_, room.options(), static_cast<std::uint32_t>(room.members().size()));
+  directory_.update(room.name(), shard_, room.options(), room.playerCount());
 }
 
 void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
@@ -51,6 +52,7 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
     case Kind::Remove:
     case Kind::SetRoomFlags:
     case Kind::SetNickname:
+    case Kind::MatchOver:
     case Kind::TickUp:
       break;
     case Kind::JoinLobby:
@@ -92,6 +94,12 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
       else
         ok = false;
       break;
+    case Kind::MatchOver:
+      if (auto m = decode<MatchOver>(data))
+        matchOver(peer, *seat, *m);
+      else
+        ok = false;
+      break;
     default:
       tick(*seat, data);
   }
@@ -99,6 +107,11 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
 }
 
 void GameServer::enter(PeerId peer, const EnterRoom& request) {
+  if (auto host = hostTickets_.find(request.ticket); host != hostTickets_.end()) {
+    auto room = rooms_.find(host->second);
+    hostTickets_.erase(host);
+    if (room != rooms_.end()) return seatHost(peer, *room->second);
+  }
   const std::uint64_t serial = ++entries_;
   entering_[peer] = serial;
   directory_.redeem(request.ticket, shard_,
@@ -125,15 +138,45 @@ void GameServer::seat(PeerId peer, std::uint64_t serial, Outcome<Ticket> redeeme
   }
   Room* room = roomFor(peer, *redeemed.value);
   if (!room) return settle(*redeemed.value);
-  const Member& me = room->add(peer, who->nickname);
-  seats_[peer] = Seat{room, me.number};
-  send(peer, room->joinedMessage(me.number));
-  for (const CachedSpawn& s : room->spawns()) send(peer, Spawned{s.owner, s.spawn});
-  broadcast(*room, PlayerEntered{{me.number, me.nickname}}, me.number);
-  for (const Member& m : room->members()) tellConfirmed(*room, m.number);
-  publish(*room);
-  log(fmt::format("room {}: player {} entered, {} of {}", room->name(), me.number, room->members().size(),
+  join(peer, *room, room->add(peer, who->nickname));
+  log(fmt::format("room {}: player {} entered, {} of {}", room->name(), seats_[peer].number, room->playerCount(),
                   room->options().maxPlayers));
+}
+
+void GameServer::join(PeerId peer, Room& room, const Member& me) {
+  seats_[peer] = Seat{&room, me.number};
+  send(peer, room.joinedMessage(me.number));
+  for (const CachedSpawn& s : room.spawns()) send(peer, Spawned{s.owner, s.spawn});
+  broadcast(room, PlayerEntered{{me.number, me.nickname, me.host}}, me.number);
+  for (const Member& m : room.members()) tellConfirmed(room, m.number);
+  publish(room);
+}
+
+// The host's ticket is good for its room alone and only once; nobody else is ever shown it.
+void GameServer::launchHost(Room& room) {
+  std::string ticket = newSeatTicket();
+  room.expectHost(ticket);
+  hostTickets_[ticket] = room.name();
+  hostLauncher_->launch(HostCall{room.name(), address_, std::move(ticket)});
+}
+
+void GameServer::seatHost(PeerId peer, Room& room) {
+  Session* who = session(peer);
+  const Member& me = room.add(peer, who ? who->nickname : std::string("host"), true);
+  join(peer, room, me);
+  broadcast(room, MasterSwitched{me.number}, me.number);
+  log(fmt::format("room {}: its host entered as {}", room.name(), me.number));
+}
+
+// A host stops only with its room empty: the players of a match it left cannot go on.
+void GameServer::hostGone(Room& room) {
+  log(fmt::format("room {}: its host stopped with {} players in", room.name(), room.playerCount()));
+  const std::string name = room.name();
+  std::vector<PeerId> players;
+  for (const Member& m : room.members()) players.push_back(m.peer), seats_.erase(m.peer);
+  directory_.update(name, shard_, room.options(), 0);
+  rooms_.erase(name);
+  for (PeerId p : players) drop(p, DisconnectCause::HostGone, "its room's host stopped");
 }
 
 // The room the ticket seats the peer in, made for a create; null (and the peer told) when it
@@ -141,8 +184,11 @@ void GameServer::seat(PeerId peer, std::uint64_t serial, Outcome<Ticket> redeeme
 Room* GameServer::roomFor(PeerId peer, const Ticket& ticket) {
   auto it = rooms_.find(ticket.room);
   if (ticket.create) {
-    if (it == rooms_.end())
-      return rooms_.emplace(ticket.room, std::make_unique<Room>(ticket.room, ticket.options)).first->second.get();
+    if (it == rooms_.end()) {
+      Room* made = rooms_.emplace(ticket.room, std::make_unique<Room>(ticket.room, ticket.options)).first->second.get();
+      if (hostLauncher_) launchHost(*made);
+      return made;
+    }
     refuse(peer, Kind::EnterRoom, ErrorCode::NameTaken, "a room with that name exists");
   } else if (it == rooms_.end()) {
     refuse(peer, Kind::EnterRoom, ErrorCode::RoomGone, "the room is gone");
@@ -188,15 +234,23 @@ void GameServer::remove(PeerId peer, const Seat& seat, const Remove& request) {
 void GameServer::setFlags(PeerId peer, const Seat& seat, const SetRoomFlags& request) {
   Room& room = *seat.room;
   const RoomOptions& now = room.options();
-  // Anyone may close or hide the room; only the master client may open or show it again.
-  const bool widens = (request.open && !now.open) || (request.visible && !now.visible);
+  // Anyone may close or hide the room; only the master client may open or show it again. A hosted
+  // room's master is the host: there a player may still show a room waiting for players.
+  const bool shows = request.visible && !now.visible && !(room.hosted() && now.open);
+  const bool widens = (request.open && !now.open) || shows;
   if (widens && seat.number != room.masterNumber())
     return refuse(peer, Kind::SetRoomFlags, ErrorCode::NotAllowed, "only the master client may open the room");
   // Only the first close begins a match: closing a reopened room earns no second ticket.
   const bool begins = room.setFlags(request.open, request.visible);
   broadcast(room, RoomFlags{request.open, request.visible});
   publish(room);
-  if (begins) issueTicket(room);
+  if (!begins) return;
+  // A hosted match earns its ticket at its end, from the host.
+  if (!room.hosted()) return issueTicket(room);
+  for (const Member& m : room.members()) {
+    const Session* s = session(m.peer);
+    if (!m.host) room.seatedUsers.push_back(s ? s->verifiedUser : std::string());
+  }
 }
 
 void GameServer::identify(PeerId peer, Session& session, const Identify& request) {
@@ -217,6 +271,20 @@ void GameServer::issueTicket(const Room& room) {
   const auto ticket = matchTicketFor(room.name(), users, keys_, unixSeconds());
   if (!ticket) return;
   for (const Member& m : room.members()) send(m.peer, MatchTicketIssued{*ticket});
+}
+
+// The host's word on who came first is the match's result: signed once, for the host alone to hand
+// to the accounts server.
+void GameServer::matchOver(PeerId peer, const Seat& seat, const MatchOver& report) {
+  Room& room = *seat.room;
+  if (!room.hosted() || seat.number != room.hostNumber())
+    return refuse(peer, Kind::MatchOver, ErrorCode::NotAllowed, "only the room's host reports its match");
+  if (room.resultSigned || room.seatedUsers.empty())
+    return refuse(peer, Kind::MatchOver, ErrorCode::NotAllowed, "no match to report in this room");
+  room.resultSigned = true;
+  const auto result = matchResultFor(room.name(), room.seatedUsers, report.firstSeats, keys_, unixSeconds());
+  if (!result) return log(fmt::format("room {}: its match earns no result: not four verified players", room.name()));
+  send(peer, MatchTicketIssued{*result});
 }
 
 void GameServer::nickname(const Seat& seat, Session& session, const SetNickname& request) {
@@ -313,7 +381,8 @@ RoomCensus GameServer::census() const {
   RoomCensus c;
   for (const auto& [name, room] : rooms_) {
     ++(room->options().open ? c.open : c.closed);
-    c.players += static_cast<std::uint32_t>(room->members().size());
+    c.players += room->playerCount();
+    c.hosted += room->hostNumber() != 0 ? 1 : 0;
     for (const CachedSpawn& s : room->spawns()) c.bots += s.spawn.templateName.starts_with("Bot") ? 1 : 0;
   }
   return c;
@@ -342,15 +411,19 @@ void GameServer::peerGone(PeerId peer, Session&) {
   const std::uint32_t number = it->second.number;
   seats_.erase(it);
   const std::uint32_t previousMaster = room.masterNumber();
+  const bool wasHost = number == room.hostNumber();
   room.removeMember(number);
+  if (wasHost && room.playerCount() > 0) return hostGone(room);
   if (room.members().empty()) {
     const std::string name = room.name();
+    if (room.hosted()) hostTickets_.erase(room.hostTicket());
     directory_.update(name, shard_, room.options(), 0);
     rooms_.erase(name);
     return;
   }
   broadcast(room, PlayerLeft{number});
-  if (room.masterNumber() != previousMaster) broadcast(room, MasterSwitched{room.masterNumber()});
+  if (room.masterNumber() != previousMaster && room.masterNumber() != 0)
+    broadcast(room, MasterSwitched{room.masterNumber()});
   for (const Member& m : room.members()) tellConfirmed(room, m.number);
   publish(room);
 }

@@ -8,6 +8,7 @@
 
 #include "server/rooms/Directory.h"
 #include "server/rooms/Endpoint.h"
+#include "server/rooms/HostLauncher.h"
 #include "server/rooms/MatchTickets.h"
 #include "server/rooms/Room.h"
 #include "server/rooms/SpawnPolicy.h"
@@ -22,6 +23,11 @@ class GameServer final : public Endpoint {
   void setTicketKeys(TicketKeys keys) { keys_ = std::move(keys); }
   // Null: every spawn that passes the server's own checks goes through.
   void setSpawnPolicy(std::shared_ptr<const SpawnPolicy> policy) { spawnPolicy_ = std::move(policy); }
+  // Set: every room made here is hosted by the game the launcher starts, which reaches this game
+  // server at address. Null: the lowest-numbered player's game is the master.
+  void setHostLauncher(std::shared_ptr<HostLauncher> launcher, std::string address) {
+    hostLauncher_ = std::move(launcher), address_ = std::move(address);
+  }
   // Also sends the ticks that have waited long enough.
   void update() override;
 
@@ -35,6 +41,10 @@ class GameServer final : public Endpoint {
   void peerGone(PeerId peer, Session& session) override;
 
   void enter(PeerId peer, const wire::EnterRoom& request);
+  void launchHost(Room& room);
+  void seatHost(PeerId peer, Room& room);
+  void hostGone(Room& room);
+  void join(PeerId peer, Room& room, const Member& me);
   void seat(PeerId peer, std::uint64_t serial, Outcome<Ticket> redeemed);
   Room* roomFor(PeerId peer, const Ticket& ticket);
   void settle(const Ticket& ticket);
@@ -45,6 +55,7 @@ class GameServer final : public Endpoint {
   void identify(PeerId peer, Session& session, const wire::Identify& request);
   // A room's match begins with four verified players: each gets the match ticket.
   void issueTicket(const Room& room);
+  void matchOver(PeerId peer, const Seat& seat, const wire::MatchOver& report);
   void tick(const Seat& seat, ByteView data);
 
   // To every member but one (0: to all).
@@ -72,6 +83,9 @@ class GameServer final : public Endpoint {
   int shard_;
   TicketKeys keys_;
   std::shared_ptr<const SpawnPolicy> spawnPolicy_;
+  std::shared_ptr<HostLauncher> hostLauncher_;
+  std::string address_;
+  std::unordered_map<std::string, std::string> hostTickets_;  // ticket -> the room it hosts
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   std::unordered_map<PeerId, Seat> seats_;
   std::unordered_map<PeerId, std::uint64_t> entering_;  // tickets out for redemption, by serial

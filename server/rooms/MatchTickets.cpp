@@ -29,18 +29,36 @@ std::optional<std::string> verifiedUser(const std::string& token, const TicketKe
   return user->get<std::string>();
 }
 
-std::optional<std::string> matchTicketFor(const std::string& room, const std::vector<std::string>& users,
-                                          const TicketKeys& keys, std::int64_t nowSeconds) {
-  if (keys.match.empty() || users.size() != kPlayers) return std::nullopt;
+namespace {
+// Only four different verified users earn a ticket: a match against bots counts for nothing.
+bool fourVerified(const std::vector<std::string>& users) {
+  if (users.size() != kPlayers) return false;
   std::vector<std::string> keysOfNames;
   for (const std::string& u : users) {
-    if (u.empty()) return std::nullopt;  // an unverified player
+    if (u.empty()) return false;  // an unverified player
     keysOfNames.push_back(folded(u));
   }
   std::sort(keysOfNames.begin(), keysOfNames.end());
-  if (std::adjacent_find(keysOfNames.begin(), keysOfNames.end()) != keysOfNames.end()) return std::nullopt;
+  return std::adjacent_find(keysOfNames.begin(), keysOfNames.end()) == keysOfNames.end();
+}
+}  // namespace
+
+std::optional<std::string> matchTicketFor(const std::string& room, const std::vector<std::string>& users,
+                                          const TicketKeys& keys, std::int64_t nowSeconds) {
+  if (keys.match.empty() || !fourVerified(users)) return std::nullopt;
   const std::string match = tickets::toHex(tickets::randomBytes(kMatchIdBytes));
   return tickets::mintMatchTicket({match, room, users, nowSeconds + kTicketSeconds}, keys.match);
+}
+
+std::optional<std::string> matchResultFor(const std::string& room, const std::vector<std::string>& usersBySeat,
+                                          std::uint32_t firstSeats, const TicketKeys& keys, std::int64_t nowSeconds) {
+  if (keys.match.empty() || !fourVerified(usersBySeat)) return std::nullopt;
+  std::vector<std::string> first;
+  for (std::size_t k = 0; k < kPlayers; ++k)
+    if (firstSeats & (1u << k)) first.push_back(usersBySeat[k]);
+  if (first.empty()) return std::nullopt;
+  const std::string match = tickets::toHex(tickets::randomBytes(kMatchIdBytes));
+  return tickets::mintMatchResult({match, room, usersBySeat, first, nowSeconds + kTicketSeconds}, keys.match);
 }
 
 }  // namespace party::rooms

@@ -21,4 +21,9 @@ std::optional<std::string> verifiedUser(const std::string& token, const TicketKe
 std::optional<std::string> matchTicketFor(const std::string& room, const std::vector<std::string>& users,
                                           const TicketKeys& keys, std::int64_t nowSeconds);
 
+// The signed result of a hosted match: the verified users by seat (all four, different) and the
+// seats that came first (bit k - 1 for seat k).
+std::optional<std::string> matchResultFor(const std::string& room, const std::vector<std::string>& usersBySeat,
+                                          std::uint32_t firstSeats, const TicketKeys& keys, std::int64_t nowSeconds);
+
 }  // namespace party::rooms

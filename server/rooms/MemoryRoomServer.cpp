@@ -38,6 +38,7 @@ MemoryRoomServer::MemoryRoomServer(wire::MemoryNetwork& net, ServerClock clock, 
     auto server = std::make_unique<GameServer>(*link, directory_, shard, clock, options.limits, options.log);
     server->setTicketKeys(options.keys);
     server->setSpawnPolicy(options.spawnPolicy);
+    if (options.hostLauncher) server->setHostLauncher(options.hostLauncher, "mem:" + name);
     shards_.emplace_back(std::move(link), std::move(server));
   }
 }

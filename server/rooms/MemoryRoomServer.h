@@ -35,6 +35,7 @@ class MemoryRoomServer {
     LogSink log;
     TicketKeys keys;
     std::shared_ptr<const SpawnPolicy> spawnPolicy;
+    std::shared_ptr<HostLauncher> hostLauncher;  // null: players' games own their rooms
   };
   // The clock gives the service time in milliseconds (a virtual one keeps runs repeatable).
   MemoryRoomServer(wire::MemoryNetwork& net, ServerClock clock, Options options);

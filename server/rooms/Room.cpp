@@ -4,27 +4,50 @@
 
 namespace party::rooms {
 
-Member& Room::add(wire::PeerId peer, std::string nickname) {
-  members_.push_back(Member{peer, nextNumber_++, std::move(nickname)});
-  return members_.back();
+Member& Room::add(wire::PeerId peer, std::string nickname, bool host) {
+  Member m{peer, host ? wire::kHostNumber : nextNumber_++, std::move(nickname), host};
+  // By number: the host's, beyond every player's, stays last.
+  const auto at = std::find_if(members_.begin(), members_.end(), [&](const Member& x) { return x.number > m.number; });
+  return *members_.insert(at, std::move(m));
+}
+
+std::uint32_t Room::playerCount() const {
+  return static_cast<std::uint32_t>(
+      std::count_if(members_.begin(), members_.end(), [](const Member& m) { return !m.host; }));
+}
+
+std::uint32_t Room::hostNumber() const {
+  for (const Member& m : members_)
+    if (m.host) return m.number;
+  return 0;
+}
+
+std::uint32_t Room::masterNumber() const {
+  if (hosted()) return hostNumber();
+  return members_.empty() ? 0 : members_.front().number;
 }
 
 bool Room::setFlags(bool open, bool visible) {
   const bool seats = options_.open && !open && seated_.empty() && !members_.empty();
   options_.open = open, options_.visible = visible;
   if (seats)
-    for (const Member& m : members_) seated_.push_back(m.number);
+    for (const Member& m : members_)
+      if (!m.host) seated_.push_back(m.number);
   return seats;
 }
 
 std::uint32_t Room::seatOf(std::uint32_t number) const {
-  const auto place = [number](const auto& list, auto numberOf) -> std::uint32_t {
-    for (std::size_t i = 0; i < list.size(); ++i)
-      if (numberOf(list[i]) == number) return static_cast<std::uint32_t>(i + 1);
-    return 0;
-  };
-  if (!seated_.empty()) return place(seated_, [](std::uint32_t n) { return n; });
-  return place(members_, [](const Member& m) { return m.number; });
+  if (!seated_.empty()) {
+    auto it = std::find(seated_.begin(), seated_.end(), number);
+    return it == seated_.end() ? 0 : static_cast<std::uint32_t>(it - seated_.begin() + 1);
+  }
+  std::uint32_t seat = 0;
+  for (const Member& m : members_) {
+    if (m.host) continue;
+    ++seat;
+    if (m.number == number) return seat;
+  }
+  return 0;
 }
 
 void Room::removeMember(std::uint32_t number) {
@@ -89,7 +112,7 @@ wire::RoomJoined Room::joinedMessage(std::uint32_t number) const {
   m.visible = options_.visible;
   m.open = options_.open;
   m.maxPlayers = options_.maxPlayers;
-  for (const Member& mem : members_) m.players.push_back({mem.number, mem.nickname});
+  for (const Member& mem : members_) m.players.push_back({mem.number, mem.nickname, mem.host});
   return m;
 }
 

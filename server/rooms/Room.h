@@ -16,6 +16,7 @@ struct Member {
   wire::PeerId peer = 0;
   std::uint32_t number = 0;
   std::string nickname;
+  bool host = false;  // the server's own game: master, no seat
 };
 
 struct CachedSpawn {
@@ -31,18 +32,33 @@ class Room {
   const RoomOptions& options() const { return options_; }
   // True when this closes the room for the first time: its match begins with the members seated.
   bool setFlags(bool open, bool visible);
-  bool full() const { return members_.size() >= options_.maxPlayers; }
+  bool full() const { return playerCount() >= options_.maxPlayers; }
+  // Members other than the host.
+  std::uint32_t playerCount() const;
+
+  // A hosted room waits for the host that presents this ticket; until then it has no master.
+  void expectHost(std::string ticket) { hostTicket_ = std::move(ticket); }
+  bool hosted() const { return !hostTicket_.empty(); }
+  const std::string& hostTicket() const { return hostTicket_; }
+  // The host's number, 0 while it is not in.
+  std::uint32_t hostNumber() const;
+  // Who sat where as the match began (verified users, empty for the unverified), and whether the
+  // host's result has been signed: one per room, however often it closes.
+  std::vector<std::string> seatedUsers;
+  bool resultSigned = false;
 
   // Numbers start at 1 and grow in join order; a number is never given twice in a room.
-  Member& add(wire::PeerId peer, std::string nickname);
+  Member& add(wire::PeerId peer, std::string nickname, bool host = false);
   // Takes the member out with every object it owns.
   void removeMember(std::uint32_t number);
   const std::vector<Member>& members() const { return members_; }  // by number
   Member* member(std::uint32_t number);
-  // The lowest player number present, 0 when empty.
-  std::uint32_t masterNumber() const { return members_.empty() ? 0 : members_.front().number; }
-  // A player's seat, from 1: its place among the members seated when the room was first closed, or
-  // in the player list while it never was; 0 for a player who joined after the seating.
+  // The host in a hosted room (0 until it is in), else the lowest player number present (0 when
+  // empty).
+  std::uint32_t masterNumber() const;
+  // A player's seat, from 1: its place among the players seated when the room was first closed, or
+  // in the player list while it never was; 0 for a player who joined after the seating, and for
+  // the host.
   std::uint32_t seatOf(std::uint32_t number) const;
 
   // Who may write a view: its spawner, or the master client for the scene's views; 0 for nobody.
@@ -65,6 +81,7 @@ class Room {
  private:
   std::string name_;
   RoomOptions options_;
+  std::string hostTicket_;
   std::uint32_t nextNumber_ = 1;
   std::vector<Member> members_;
   std::vector<CachedSpawn> spawns_;  // in spawn order, for late joiners

@@ -89,19 +89,20 @@ bool RoomMetrics::censusDue(int shard, std::uint64_t nowMs) {
 
 void RoomMetrics::census(int shard, const RoomCensus& c) {
   Shard& s = (*shards_)[static_cast<std::size_t>(shard)];
-  s.open = c.open, s.closed = c.closed, s.players = c.players, s.bots = c.bots;
+  s.open = c.open, s.closed = c.closed, s.players = c.players, s.bots = c.bots, s.hosted = c.hosted;
 }
 
 void RoomMetrics::refresh(metrics::Registry& registry, const std::deque<Shard>& shards) {
   RoomCensus sum;
   for (const Shard& s : shards) {
     sum.open += s.open, sum.closed += s.closed;
-    sum.players += s.players, sum.bots += s.bots;
+    sum.players += s.players, sum.bots += s.bots, sum.hosted += s.hosted;
   }
   registry.gauge("party_rooms_rooms", "Rooms by state.", {{"state", "open"}}).set(sum.open);
   registry.gauge("party_rooms_rooms", "Rooms by state.", {{"state", "closed"}}).set(sum.closed);
   registry.gauge("party_rooms_players", "Players seated in rooms.").set(sum.players);
   registry.gauge("party_rooms_bots", "Bots playing in rooms.").set(sum.bots);
+  registry.gauge("party_rooms_hosted_matches", "Matches whose owner is a game this server runs.").set(sum.hosted);
 }
 
 }  // namespace party::rooms

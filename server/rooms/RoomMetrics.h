@@ -17,6 +17,7 @@ struct RoomCensus {
   std::uint32_t closed = 0;  // rooms whose seats are filled: a match is on
   std::uint32_t players = 0;
   std::uint32_t bots = 0;  // bot avatars spawned in the rooms
+  std::uint32_t hosted = 0;  // rooms whose host is in
 };
 
 class RoomMetrics {
@@ -39,7 +40,7 @@ class RoomMetrics {
  private:
   struct Shard {
     std::atomic<std::uint64_t> lastMs{0};
-    std::atomic<std::uint32_t> open{0}, closed{0}, players{0}, bots{0};
+    std::atomic<std::uint32_t> open{0}, closed{0}, players{0}, bots{0}, hosted{0};
   };
   static void refresh(metrics::Registry& registry, const std::deque<Shard>& shards);
 

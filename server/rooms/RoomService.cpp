@@ -22,6 +22,12 @@ struct RoomService::Parts {
   std::vector<std::unique_ptr<Endpoint>> endpoints;
 };
 
+namespace {
+std::string localAddress(const std::string& bind) {
+  return bind == "0.0.0.0" ? "127.0.0.1" : bind;
+}
+}  // namespace
+
 int defaultShards() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -72,6 +78,7 @@ Status RoomService::start(RoomServiceOptions options) {
   const std::string host = !options.advertise.empty()  ? options.advertise
                            : options.bind == "0.0.0.0" ? ""
                                                        : options.bind;
+  if (options.hostLauncher) options.limits.hostsAddress = localAddress(options.bind);
   for (int k = 0; k < options.shards; ++k) {
     auto adapter = std::make_unique<EnetAdapter>();
     if (Status opened = adapter->open(options.bind, 0); !opened) return opened;
@@ -80,6 +87,9 @@ Status RoomService::start(RoomServiceOptions options) {
     auto server = std::make_unique<GameServer>(*adapter, *parts_->directory, shard, clock, options.limits, options.log);
     server->setTicketKeys(options.keys);
     server->setSpawnPolicy(options.spawnPolicy);
+    // The host runs beside this process: it reaches the game server on the address it binds.
+    if (options.hostLauncher)
+      server->setHostLauncher(options.hostLauncher, localAddress(options.bind) + ":" + std::to_string(adapter->port()));
     parts_->endpoints.push_back(std::move(server));
     parts_->adapters.push_back(std::move(adapter));
   }

@@ -12,6 +12,7 @@
 #include "platform/base/Result.h"
 #include "server/metrics/Registry.h"
 #include "server/rooms/Endpoint.h"
+#include "server/rooms/HostLauncher.h"
 #include "server/rooms/MatchTickets.h"
 #include "server/rooms/SpawnPolicy.h"
 
@@ -35,6 +36,8 @@ struct RoomServiceOptions {
   LogSink log;  // called from the server threads
   TicketKeys keys;  // shared with the accounts server (its keys file)
   std::shared_ptr<const SpawnPolicy> spawnPolicy;  // the game's rule on spawns; null: none
+  // Every room gets a host of ours from it; null: the lowest-numbered player's game is the master.
+  std::shared_ptr<HostLauncher> hostLauncher;
   metrics::Registry* metrics = nullptr;  // empty: nothing counted
 };
 

@@ -9,6 +9,7 @@ namespace party::tickets {
 
 namespace {
 constexpr std::string_view kKind = "match";
+constexpr std::string_view kResultKind = "result";
 constexpr std::size_t kPlayers = 4;
 
 std::string foldCase(std::string s) {
@@ -46,6 +47,39 @@ std::optional<MatchTicket> verifyMatchTicket(std::string_view token, std::string
   }
   if (ticket.match.empty() || !fourDifferent(ticket.players)) return std::nullopt;
   return ticket;
+}
+
+std::string mintMatchResult(const MatchResult& result, std::string_view key) {
+  return signToken({{"kind", kResultKind},
+                    {"match", result.match},
+                    {"room", result.room},
+                    {"players", result.players},
+                    {"first", result.first},
+                    {"exp", result.expires}},
+                   key);
+}
+
+std::optional<MatchResult> verifyMatchResult(std::string_view token, std::string_view key, std::int64_t nowSeconds) {
+  const auto claims = verifyToken(token, key, kResultKind, nowSeconds);
+  if (!claims) return std::nullopt;
+  MatchResult result;
+  try {
+    result.match = claims->at("match").get<std::string>();
+    result.room = claims->at("room").get<std::string>();
+    result.players = claims->at("players").get<std::vector<std::string>>();
+    result.first = claims->at("first").get<std::vector<std::string>>();
+    result.expires = claims->at("exp").get<std::int64_t>();
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+  const auto played = [&](const std::string& name) {
+    return std::any_of(result.players.begin(), result.players.end(),
+                       [&](const std::string& p) { return foldCase(p) == foldCase(name); });
+  };
+  if (result.match.empty() || !fourDifferent(result.players) || result.first.empty() ||
+      !std::all_of(result.first.begin(), result.first.end(), played))
+    return std::nullopt;
+  return result;
 }
 
 }  // namespace party::tickets

@@ -2,7 +2,7 @@
 
 #include "apps/wiring/AvatarSpawns.h"
 #include "tests/platform/net/NetProbe.h"
-#include "tests/server/rooms/RawRoom.h"
+#include "tests/server/rooms/RawHost.h"
 
 namespace party::test {
 namespace {
@@ -90,6 +90,41 @@ TEST_F(AvatarSpawns, SeatsStayWhereTheRoomsClosingPutThemWhenAPlayerLeaves) {
   EXPECT_FALSE(spawns(2, "Pg20", 3001)) << "player 3 is third in the list now, but its seat is still 3";
   EXPECT_TRUE(spawns(2, "Pg30", 3002));
   EXPECT_TRUE(spawns(0, "Bot2", 1001)) << "the leaver's seat is empty now";
+}
+
+// In a hosted room the match's objects are the host's: a player brings its avatar and its punches.
+TEST(HostedAvatarSpawns, APlayerOfAHostedRoomSpawnsOnlyItsAvatarAndItsPunches) {
+  auto launcher = std::make_shared<RecordingLauncher>();
+  rooms::MemoryRoomServer::Options o = withTheGamesRule();
+  o.hostLauncher = launcher;
+  NetHarness h{0, probeScene, o};
+  auto room = rawRoom(h, "Hosted", {"", ""});
+  ASSERT_EQ(room.size(), 2u);
+  RawPeer host = rawHost(h, launcher->calls.at(0));
+  const std::uint32_t hosts = kHostNumber * kViewsPerPlayer;  // the host's view ids
+  const auto refused = [&](RawPeer& p, const char* name, std::uint32_t viewId) {
+    p.got.clear();
+    p.send(Spawn{viewId, name, {0, 0, 0}, {1, 0, 0, 0}});
+    h.step(2);
+    p.poll();
+    return p.last<OperationFailed>().has_value();
+  };
+  const struct {
+    RawPeer* from;
+    const char* templateName;
+    std::uint32_t viewId;
+    bool goes;
+  } cases[] = {
+      {&room[1], "Pg20", 2001, true},     // its own seat's avatar
+      {&room[1], "Pugno", 2002, true},    // its punch
+      {&room[1], "Corona", 2003, false},  // the crown: the host's
+      {&room[0], "Bomba", 1001, false},   // the first player is no master here
+      {&room[0], "Bot3", 1002, false},    // nor brings bots
+      {&host, "Corona", hosts + 1, true},  // the host spawns the match's objects
+      {&host, "Bot3", hosts + 2, true},    // and the bots of empty seats
+      {&host, "Pg30", hosts + 3, false},   // but no avatar: it has no seat
+  };
+  for (const auto& c : cases) EXPECT_EQ(!refused(*c.from, c.templateName, c.viewId), c.goes) << c.templateName;
 }
 
 }  // namespace

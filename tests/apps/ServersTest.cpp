@@ -136,7 +136,7 @@ TEST(Servers, AMatchOnTheRoomServerShowsInItsMetricsAndFinishesThroughItsDrain) 
   EXPECT_EQ(sample(text, "party_rooms_players"), 4);
   EXPECT_GE(sample(text, "party_rooms_connections_total"), 8) << "four on the master, four on a game server";
   EXPECT_GE(sample(text, R"(party_rooms_directory_round_trip_seconds_count{operation="redeem"})"), 4);
-  EXPECT_EQ(sample(text, "party_rooms_hosted_matches"), 0);
+  EXPECT_EQ(sample(text, "party_rooms_hosted_matches"), 1) << "the room server hosts the match";
 
   // A restart during the match: the match plays to its end, then the server exits by itself.
   rooms.kill(SIGTERM);

@@ -24,13 +24,15 @@ std::string_view toString(DisconnectCause cause) {
       return "protocol version mismatch";
     case DisconnectCause::ServerFull:
       return "server full";
+    case DisconnectCause::HostGone:
+      return "the room's host stopped";
   }
   return "unknown";
 }
 
 DisconnectCause causeFromCode(std::uint32_t code) {
-  return code <= static_cast<std::uint32_t>(DisconnectCause::ServerFull) ? static_cast<DisconnectCause>(code)
-                                                                         : DisconnectCause::None;
+  return code <= static_cast<std::uint32_t>(DisconnectCause::HostGone) ? static_cast<DisconnectCause>(code)
+                                                                       : DisconnectCause::None;
 }
 
 bool knownKind(std::uint8_t code) {

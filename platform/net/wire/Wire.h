@@ -13,7 +13,7 @@
 
 namespace party::wire {
 
-constexpr std::uint32_t kProtocolVersion = 2;
+constexpr std::uint32_t kProtocolVersion = 3;
 
 using PeerId = std::uint32_t;  // a server's number for one connection
 
@@ -35,6 +35,9 @@ constexpr std::uint32_t kMaxValuesPerView = 64;
 // kViewsPerPlayer are the scene's own views, owned by the room's master client.
 constexpr std::uint32_t kViewsPerPlayer = 1000;
 constexpr std::uint32_t kMaxViewId = 1u << 24;
+// A hosted room's host takes this number, beyond any player's: the players keep 1, 2, 3... in join
+// order, as in a room without one.
+constexpr std::uint32_t kHostNumber = 16000;
 
 inline std::uint32_t viewOwnerRange(std::uint32_t viewId) {
   return viewId / kViewsPerPlayer;
@@ -54,6 +57,7 @@ enum class DisconnectCause : std::uint32_t {
   RateLimited = 6,    // too many messages or bytes per second
   VersionMismatch = 7,
   ServerFull = 8,
+  HostGone = 9,  // the room's host stopped: its match cannot go on
 };
 std::string_view toString(DisconnectCause cause);
 DisconnectCause causeFromCode(std::uint32_t code);
@@ -73,18 +77,20 @@ enum class ErrorCode : std::int32_t {
 using Vec3f = std::array<float, 3>;
 using Quatf = std::array<float, 4>;  // w, x, y, z
 
+// clang-format off
 #define PARTY_WIRE_MESSAGES(X)                                                                                  \
   /* client to server, reliable */                                                                              \
   X(Hello, 1)                                                                                                   \
   X(Ping, 2)                                                                                                    \
   X(JoinLobby, 3) X(LeaveLobby, 4) X(JoinRandom, 5) X(CreateRoom, 6) X(EnterRoom, 7) X(SetNickname, 8)          \
-      X(SetRoomFlags, 9) X(Spawn, 10) X(Remove, 11) X(Identify, 12) X(JoinRoom, 13)                             \
+      X(SetRoomFlags, 9) X(Spawn, 10) X(Remove, 11) X(Identify, 12) X(JoinRoom, 13) X(MatchOver, 14)            \
       /* server to client, reliable */                                                                          \
       X(Welcome, 32) X(Pong, 33) X(LobbyJoined, 34) X(LobbyLeft, 35) X(OperationFailed, 36) X(GoToRoom, 37)     \
           X(RoomJoined, 38) X(PlayerEntered, 39) X(PlayerLeft, 40) X(MasterSwitched, 41) X(NicknameChanged, 42) \
               X(RoomFlags, 43) X(Spawned, 44) X(Removed, 45) X(MatchTicketIssued, 46)                           \
       /* state-stream ticks, unreliable sequenced */                                                            \
       X(TickUp, 64) X(TickDown, 65)
+// clang-format on
 
 enum class Kind : std::uint8_t {
 #define PARTY_WIRE_KIND(name, code) name = code,
@@ -210,6 +216,15 @@ struct Remove {
   }
 };
 
+struct MatchOver {  // from a room's host, after its last round: the seats that came first
+  static constexpr Kind kKind = Kind::MatchOver;
+  std::uint32_t firstSeats = 0;  // bit k - 1 for seat k
+  template <class V>
+  void fields(V& v) {
+    v.count(firstSeats, 1, 15);
+  }
+};
+
 struct Welcome {
   static constexpr Kind kKind = Kind::Welcome;
   std::uint32_t version = kProtocolVersion;
@@ -269,17 +284,19 @@ struct GoToRoom {  // answer to JoinRandom and CreateRoom: where the room lives
 struct PlayerInfo {
   std::uint32_t number = 0;
   std::string nickname;
+  bool host = false;  // the server's own game, master of the room; no seat
   template <class V>
   void fields(V& v) {
     v.count(number, 1, UINT32_MAX);
     v.text(nickname, kMaxNickname);
+    v.flag(host);
   }
 };
 struct RoomJoined {
   static constexpr Kind kKind = Kind::RoomJoined;
   std::string room;
   std::uint32_t yourNumber = 0;
-  std::uint32_t masterNumber = 0;
+  std::uint32_t masterNumber = 0;  // 0: a hosted room whose host is not in yet
   bool visible = true;
   bool open = true;
   std::uint32_t maxPlayers = 4;
@@ -288,7 +305,7 @@ struct RoomJoined {
   void fields(V& v) {
     v.text(room, kMaxRoomName);
     v.count(yourNumber, 1, UINT32_MAX);
-    v.count(masterNumber, 1, UINT32_MAX);
+    v.count(masterNumber, 0, UINT32_MAX);
     v.flag(visible);
     v.flag(open);
     v.count(maxPlayers, 1, kMaxPlayers);
@@ -327,7 +344,9 @@ struct NicknameChanged {
     player.fields(v);
   }
 };
-struct MatchTicketIssued {  // the room closed with four verified players: their proof of the match
+// The room closed with four verified players: their proof of the match. In a hosted room, to the
+// host alone, the signed result of the match it reported.
+struct MatchTicketIssued {
   static constexpr Kind kKind = Kind::MatchTicketIssued;
   std::string ticket;
   template <class V>

@@ -124,9 +124,10 @@ class BadLinkMatch : public ::testing::Test {
  protected:
   void SetUp() override {
     rooms_ = std::make_unique<test::ChildProcess>(
-        // One game server, so that the proxy in front of it carries every room.
+        // One game server, so that the proxy in front of it carries every room; the players' own
+        // match owner, whose loss hands the match over.
         std::vector<std::string>{PARTY_BIN, "rooms", "--bind", kServerHost, "--advertise", kRelayHost, "--port", "0",
-                                 "--shards", "1", "--data-dir", (dir_.path() / "rooms").string()},
+                                 "--shards", "1", "--peer-owner", "--data-dir", (dir_.path() / "rooms").string()},
         kQuietChild);
     const std::string master = rooms_->waitFor("rooms: master on ", seconds(60));
     ASSERT_FALSE(master.empty()) << "the room server did not come up:\n" << rooms_->output();

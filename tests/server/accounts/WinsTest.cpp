@@ -3,6 +3,7 @@
 #include <thread>
 #include <sqlite3.h>
 
+#include "server/tickets/MatchTicket.h"
 #include "tests/server/accounts/ServerFixture.h"
 
 namespace party::test {
@@ -383,6 +384,33 @@ TEST_P(Wins, ServersSharingADatabaseSeeEachOthersWinsWithinTheCacheAge) {
   EXPECT_EQ(top(ada).size(), 1u) << "this server forgets its pages on a win";
   advance(settings_.leaderboardCacheMs);
   EXPECT_EQ(topOnSecond().size(), 1u);
+}
+
+// A hosted match: the room server's signed result credits its first places once, no player can
+// pass it off as a ticket of its own, and a result under any other key counts for nothing.
+TEST_P(Wins, AHostedMatchIsCreditedOnceFromItsSignedResultAndNeverFromAPlayersReport) {
+  const std::string ada = player("Ada");
+  for (const char* other : {"Bob", "Cyd", "Dee"}) player(other);
+  const auto resultOf = [&](const std::string& match, std::vector<std::string> first, const std::string& key) {
+    return tickets::mintMatchResult(
+        {match, "Room1", {"Ada", "Bob", "Cyd", "Dee"}, std::move(first), now_ / 1000 + 3600}, key);
+  };
+  const std::string result = resultOf("h1", {"Ada"}, kMatchKey);
+  EXPECT_EQ(post("/v1/statistics", oneWin(result), ada).status, 403) << "a result is no player's ticket";
+  EXPECT_EQ(confirm(result, {"Ada"}, "Bob"), 403);
+  const Answer credited = post("/v1/matches/result", {{"result", result}});
+  EXPECT_EQ(credited.status, 200);
+  EXPECT_EQ(credited.body["credited"], json::array({"Ada"}));
+  EXPECT_EQ(post("/v1/matches/result", {{"result", result}}).status, 409) << "the same result twice";
+  EXPECT_EQ(post("/v1/matches/result", {{"result", resultOf("h2", {"Ada"}, "wrong key")}}).status, 403);
+  EXPECT_EQ(post("/v1/matches/result", {{"result", resultOf("h3", {"Eve"}, kMatchKey)}}).status, 403)
+      << "first names someone who did not play";
+  EXPECT_EQ(post("/v1/matches/result", {{"result", "garbage"}}).status, 403);
+  const Answer tie = post("/v1/matches/result", {{"result", resultOf("h4", {"Bob", "Cyd"}, kMatchKey)}});
+  EXPECT_EQ(tie.body["credited"], json::array({"Bob", "Cyd"})) << "every first place of a tie";
+  std::map<std::string, int> wins;
+  for (const auto& e : top(ada)) wins[e["display_name"]] = e["value"];
+  EXPECT_EQ(wins, (std::map<std::string, int>{{"Ada", 1}, {"Bob", 1}, {"Cyd", 1}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Wins, ::testing::Values("SQLite", "PostgreSQL"),

@@ -1,0 +1,89 @@
+#pragma once
+// The room server's own games, one per hosted room: made by the same ClientSetup as a simulated
+// client, headless and silent, each entering its room as host. The server's threads ask for them
+// (launch); the caller's thread makes and steps them (step), so they run on the simulation's
+// virtual clock or on a thread of their own.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "content/client/GameClient.h"
+#include "content/client/MatchRecord.h"
+#include "platform/backend/HttpChannel.h"
+#include "server/rooms/HostLauncher.h"
+
+namespace party {
+class ClientTransport;
+}
+
+namespace party::wiring {
+
+struct HostPoolOptions {
+  std::filesystem::path dataDir;  // one for every host: what a host keeps there matters to none
+  std::uint64_t seed = 1;
+  std::vector<int> levels;  // drawn instead of random ones, as the players' --levels
+  bool realClock = false;   // false: each host frame is one fixed step of a virtual clock
+  bool printLog = false;
+  std::function<std::shared_ptr<ClientTransport>()> transport;  // empty: UDP
+  // Where each match's signed result goes (http://HOST:PORT); empty: nowhere.
+  std::string accountsUrl;
+};
+
+class HostPool final : public rooms::HostLauncher {
+ public:
+  explicit HostPool(HostPoolOptions options);
+  ~HostPool() override;
+
+  void launch(const rooms::HostCall& call) override;
+  // Makes the hosts asked for, runs one frame of each, and ends those with nothing left to do.
+  void step();
+  // The CPU time of the hosts' frames so far, on the stepping thread.
+  double frameCpuSeconds() const { return frameCpuSeconds_; }
+  // Every match a host has finished, in the order they finished.
+  const std::vector<content::MatchRecord::MatchResult>& finished() const { return finished_; }
+
+ private:
+  struct Host {
+    content::GameClient client;
+    std::size_t collected = 0;              // matches already taken into finished_
+    std::unique_ptr<HttpChannel> accounts;  // made for the result's report
+    std::shared_ptr<bool> answered;         // the report's answer came (or never will)
+  };
+  void collect(Host& host);
+  void report(Host& host, const std::string& result);
+
+  HostPoolOptions options_;
+  std::mutex mutex_;
+  std::vector<rooms::HostCall> waiting_;  // guarded by mutex_
+  std::vector<Host> hosts_;
+  std::vector<content::MatchRecord::MatchResult> finished_;
+  std::uint64_t made_ = 0;
+  double frameCpuSeconds_ = 0.0;
+};
+
+// A pool of real-time hosts stepped on a thread of its own at the game's frame rate, until
+// destroyed: the hosts of a room server over UDP.
+class HostThread {
+ public:
+  explicit HostThread(HostPoolOptions options);
+  ~HostThread();
+  HostThread(const HostThread&) = delete;
+  HostThread& operator=(const HostThread&) = delete;
+  std::shared_ptr<HostPool> pool() const { return pool_; }
+
+ private:
+  std::shared_ptr<HostPool> pool_;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+// The hosts of a room server over UDP, seeded afresh: hosts of one run draw levels unlike another's.
+// Each match's signed result goes to the accounts server at accountsUrl (empty: nowhere).
+std::unique_ptr<HostThread> realTimeHosts(std::filesystem::path dataDir, std::string accountsUrl,
+                                          std::vector<int> levels = {});
+
+}  // namespace party::wiring
