@@ -94,7 +94,7 @@ TEST_F(HostedRooms, AHostTicketEntersItsRoomOnceAndNoOtherTicketMakesAHost) {
   auto room = rawRoom(h, "Hosted", {""});
   ASSERT_EQ(launcher->calls.size(), 1u);
   const rooms::HostCall call = launcher->calls[0];
-  RawPeer made = enterAsHost(rooms::HostCall{call.room, call.address, std::string(kTicketLength, 'a'), true});
+  RawPeer made = enterAsHost(rooms::HostCall{call.room, call.address, std::string(kTicketLength, 'a')});
   EXPECT_FALSE(made.last<RoomJoined>()) << "a guessed ticket";
   EXPECT_EQ(made.ended(), DisconnectCause::ProtocolError);
   RawPeer host = enterAsHost(call);
