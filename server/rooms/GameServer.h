@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "server/rooms/Directory.h"
+#include "server/rooms/HeldSeats.h"
 #include "server/rooms/Endpoint.h"
 #include "server/rooms/MatchTickets.h"
 #include "server/rooms/Room.h"
@@ -46,6 +47,12 @@ class GameServer final : public Endpoint {
   // A room's match begins with four verified players: each gets the match ticket.
   void issueTicket(const Room& room);
   void tick(const Seat& seat, ByteView data);
+  // Held seats (GameServerSeats.cpp): their tickets when a match begins, the wait for a player
+  // whose line dropped, and its way back.
+  void issueSeatTickets(Room& room);
+  bool holdSeat(Room& room, std::uint32_t number);
+  void returnToSeat(PeerId peer, Session& session, const wire::ReturnToSeat& request);
+  void lapseHeldSeats();
 
   // To every member but one (0: to all).
   template <class M>
@@ -72,6 +79,7 @@ class GameServer final : public Endpoint {
   int shard_;
   TicketKeys keys_;
   std::shared_ptr<const SpawnPolicy> spawnPolicy_;
+  HeldSeats held_;
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   std::unordered_map<PeerId, Seat> seats_;
   std::unordered_map<PeerId, std::uint64_t> entering_;  // tickets out for redemption, by serial

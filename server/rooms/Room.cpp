@@ -6,7 +6,16 @@ namespace party::rooms {
 
 Member& Room::add(wire::PeerId peer, std::string nickname) {
   members_.push_back(Member{peer, nextNumber_++, std::move(nickname)});
+  if (master_ == 0) master_ = members_.back().number;
   return members_.back();
+}
+
+Member& Room::readmit(wire::PeerId peer, std::string nickname, std::uint32_t number) {
+  auto at = std::lower_bound(members_.begin(), members_.end(), number,
+                             [](const Member& m, std::uint32_t n) { return m.number < n; });
+  at = members_.insert(at, Member{peer, number, std::move(nickname)});
+  if (master_ == 0) master_ = number;
+  return *at;
 }
 
 bool Room::setFlags(bool open, bool visible) {
@@ -32,6 +41,7 @@ void Room::removeMember(std::uint32_t number) {
   std::erase_if(spawns_, [number](const CachedSpawn& s) { return s.owner == number; });
   std::erase_if(acks_, [number](const auto& a) { return a.first.first == number || a.first.second == number; });
   told_.erase(number);
+  if (number == master_) master_ = members_.empty() ? 0 : members_.front().number;
 }
 
 void Room::ack(std::uint32_t sender, std::uint32_t receiver, std::uint64_t sendMs) {
