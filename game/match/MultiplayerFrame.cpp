@@ -10,6 +10,7 @@ NetClient* Multiplayer::net() const { return &app().get<NetClient>(); }
 
 void Multiplayer::OnCreate() {
   Carica();
+  loadKeptSeat();
   net()->addListener(*this);
   (void)net()->connect();
   VistaRete = object().get<NetworkView>();
@@ -42,6 +43,7 @@ Multiplayer::Phase Multiplayer::phase() const {
 // takes effect from the next frame.
 void Multiplayer::OnFrame() {
   payAdRewards();
+  followStandIns();
   switch (phase()) {
     case Phase::Search: return searchBranch();
     case Phase::Seated: return seatedBranch();

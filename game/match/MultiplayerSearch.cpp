@@ -94,6 +94,8 @@ void Multiplayer::CreaStanza() {
 void Multiplayer::onConnectedToMaster() {
   InConnessione = false;
   LogIn = true;
+  // After a crash, or a line that dropped, the game goes back to its seat by itself.
+  if (phase() == Phase::Menu && canRejoin()) rejoinMatch();
 }
 
 void Multiplayer::onJoinedLobby() {
@@ -108,6 +110,7 @@ void Multiplayer::onCreateRoomFailed(int, const std::string& message) {
 }
 
 void Multiplayer::onJoinedRoom() {
+  if (return_ == Return::Asked) return joinedKeptSeat();
   const int c = net()->playerCount();
   if (c >= 1 && c <= 4) NumGiocatore = static_cast<int>(net()->players()[static_cast<std::size_t>(c - 1)].number);
   show(GraficaMenu.Pg1Loggato);
@@ -125,6 +128,7 @@ void Multiplayer::onDisconnected(wire::DisconnectCause cause) {
   // Told apart from "could not connect": the player should wait, not check the network.
   if (cause == wire::DisconnectCause::ServerFull)
     setText(GraficaMenu.TempoRicercaGiocatori, "The server is full. Try again in a moment.");
+  if (seated && !keptRoom_.empty() && phase() != Phase::Menu) lineDroppedInMatch();
 }
 
 void Multiplayer::searchBranch() {

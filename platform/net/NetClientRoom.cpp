@@ -22,6 +22,9 @@ Quatf toWire(const Quat& q) {
 
 NetStatus NetClient::leaveRoom() {
   if (state_ != State::InRoom && state_ != State::Entering && state_ != State::ToGame) return NetStatus::NotReady;
+  // Left on purpose: the seat is nobody's to keep.
+  if (inRoom()) send(GiveUpSeat{});
+  kept_ = {};
   backToMaster();
   return NetStatus::Sent;
 }
@@ -118,6 +121,7 @@ std::uint32_t NetClient::ownerOf(const NetworkView& view) const {
 void NetClient::onRoomJoined(const RoomJoined& m) {
   if (state_ != State::Entering) return;
   room_ = Room{m.room, {}, m.yourNumber, m.masterNumber, m.open, m.visible};
+  returning_ = {};
   for (const PlayerInfo& p : m.players) room_.players.push_back({p.number, p.nickname});
   std::sort(room_.players.begin(), room_.players.end(), [](auto& a, auto& b) { return a.number < b.number; });
   state_ = State::InRoom;
