@@ -29,6 +29,7 @@ struct RoomsOptions {
   std::string keys;
   std::string metrics;
   int drainSeconds = 300;
+  int seatWaitSeconds = 60;
 };
 
 // SIGTERM drains: no new rooms here, the running matches finish (up to the limit), then the
@@ -68,6 +69,7 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
   }
   options.keys = keys.value();
   options.spawnPolicy = wiring::avatarSpawns();
+  options.limits.heldSeatMs = static_cast<std::uint64_t>(o.seatWaitSeconds) * 1000;
   options.log = log.sink();
   if (const Status started = service.start(options); !started) {
     log.error("start", {{"msg", started.error()}});
@@ -116,6 +118,9 @@ void addRooms(CLI::App& app, Common& common) {
   sub->add_option("--drain-seconds", opts->drainSeconds,
                   "On SIGTERM, how long running matches may go on before the server stops")
       ->check(CLI::Range(0, 86400));
+  sub->add_option("--seat-wait", opts->seatWaitSeconds,
+                  "How long a seat in a match under way waits for a player whose line dropped (0: not at all)")
+      ->check(CLI::Range(0, 3600));
   addConfig(*sub);
   sub->callback([&common, opts] { common.exitCode = runRooms(*opts, defaultDataDir(common.dataDir)); });
 }

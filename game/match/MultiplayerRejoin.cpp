@@ -1,6 +1,5 @@
 #include <chrono>
 
-#include "game/characters/NomePg.h"
 #include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "platform/app/App.h"
@@ -167,16 +166,14 @@ void Multiplayer::followStandIns() {
     if (!s.returning) continue;
     SceneObject* player = seatAvatar(slot, false);
     if (!player) continue;
-    SceneObject* bot = seatAvatar(slot, true);
-    if (bot && matchOwner() && bot->parent()) {
-      scene().remove(*bot->parent());
-      bot = nullptr;
+    // Untagged at once, so that the seat's name label and lookups find the player, not the bot,
+    // while the owner's removal is on its way.
+    if (SceneObject* bot = seatAvatar(slot, true)) {
+      bot->setTag("");
+      if (matchOwner() && bot->parent()) scene().remove(*bot->parent());
     }
     Pga[Slot(slot)] = player;
     Pgb[Slot(slot)] = player->parent();
-    if (bot) continue;  // the owner's removal is on its way; the name label finds the bot until then
-    if (const Ref<UIText>& label = NomiPgT[Slot(slot).index()])
-      if (auto* name = label->object().get<party::NomePg>()) name->VisNome();
     s = StandIn{};
   }
 }
@@ -312,7 +309,7 @@ void Multiplayer::returnToSeat() {
   if (!avatar) return;
   Pga[Slot(slot)] = avatar;
   Pgb[Slot(slot)] = carrier;
-  standIns_[Slot(slot).index()].returning = true;  // its name label waits for the bot to go
+  standIns_[Slot(slot).index()].returning = true;  // the bot here goes too
   avatar->transform().setPosition(at);
   avatar->transform().setRotation(facing);
   auto* body = avatar->get<RigidBody>();

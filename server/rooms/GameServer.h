@@ -79,7 +79,7 @@ class GameServer final : public Endpoint {
   int shard_;
   TicketKeys keys_;
   std::shared_ptr<const SpawnPolicy> spawnPolicy_;
-  HeldSeats held_;
+  HeldSeats held_{limits_.heldSeatMs};
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   std::unordered_map<PeerId, Seat> seats_;
   std::unordered_map<PeerId, std::uint64_t> entering_;  // tickets out for redemption, by serial

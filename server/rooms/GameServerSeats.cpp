@@ -17,7 +17,7 @@ void GameServer::issueSeatTickets(Room& room) {
 bool GameServer::holdSeat(Room& room, std::uint32_t number) {
   if (!room.matchBegun() || room.seatOf(number) == 0 || !held_.hold(room.name(), number, now())) return false;
   log(fmt::format("room {}: player {} lost its line; its seat is kept for {} s", room.name(), number,
-                  HeldSeats::kHoldMs / 1000));
+                  limits_.heldSeatMs / 1000));
   return true;
 }
 

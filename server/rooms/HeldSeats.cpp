@@ -20,12 +20,12 @@ void HeldSeats::giveUp(const std::string& room, std::uint32_t number) {
 bool HeldSeats::hold(const std::string& room, std::uint32_t number, std::uint64_t nowMs) {
   auto it = seats_.find({room, number});
   if (it == seats_.end()) return false;
-  if (it->second.givenUp) {
+  if (it->second.givenUp || holdMs_ == 0) {
     seats_.erase(it);
     return false;
   }
   it->second.away = true;
-  it->second.untilMs = nowMs + kHoldMs;
+  it->second.untilMs = nowMs + holdMs_;
   return true;
 }
 

@@ -12,13 +12,13 @@ namespace party::rooms {
 
 class HeldSeats {
  public:
-  static constexpr std::uint64_t kHoldMs = 60000;
+  explicit HeldSeats(std::uint64_t holdMs) : holdMs_(holdMs) {}
 
   // The seat's ticket, the same for the whole match; user is the verified identity, empty for none.
   const std::string& issue(const std::string& room, std::uint32_t number, const std::string& user);
   // The player chose to leave: its seat is not kept.
   void giveUp(const std::string& room, std::uint32_t number);
-  // True when the seat now waits for its player.
+  // True when the seat now waits for its player (never with a wait of 0).
   bool hold(const std::string& room, std::uint32_t number, std::uint64_t nowMs);
   bool held(const std::string& room, std::uint32_t number) const;
 
@@ -43,6 +43,7 @@ class HeldSeats {
   using Key = std::pair<std::string, std::uint32_t>;
   bool matches(const Seat& seat, const std::string& ticket, const std::string& user) const;
 
+  std::uint64_t holdMs_;
   std::map<Key, Seat> seats_;
 };
 

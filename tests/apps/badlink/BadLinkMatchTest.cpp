@@ -120,13 +120,14 @@ TEST(UdpFaultProxy, DropsTheAskedShareAndHoldsEachDatagram) {
 // One `party rooms` and four autoplaying `party play --headless` processes, every datagram between
 // them through a relay that drops 5 % and delays each by 100 ms +- 20 ms. The rounds are levels
 // whose rounds end when the players are out, which come soonest.
+// A killed player's seat is not kept for it here: it is a leaver at once.
 class BadLinkMatch : public ::testing::Test {
  protected:
   void SetUp() override {
     rooms_ = std::make_unique<test::ChildProcess>(
         // One game server, so that the proxy in front of it carries every room.
         std::vector<std::string>{PARTY_BIN, "rooms", "--bind", kServerHost, "--advertise", kRelayHost, "--port", "0",
-                                 "--shards", "1", "--data-dir", (dir_.path() / "rooms").string()},
+                                 "--shards", "1", "--seat-wait", "0", "--data-dir", (dir_.path() / "rooms").string()},
         kQuietChild);
     const std::string master = rooms_->waitFor("rooms: master on ", seconds(60));
     ASSERT_FALSE(master.empty()) << "the room server did not come up:\n" << rooms_->output();

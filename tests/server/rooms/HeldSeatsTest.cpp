@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "server/rooms/HeldSeats.h"
 #include "server/tickets/SignedToken.h"
 #include "tests/platform/net/NetProbe.h"
 #include "tests/server/rooms/RawRoom.h"
@@ -152,7 +151,7 @@ TEST_F(HeldSeatsRoom, AfterTheWaitTheSeatIsLostAndItsTicketTakesNothing) {
   seat();
   room[3].c->disconnect();
   settle();
-  settle(static_cast<int>(rooms::HeldSeats::kHoldMs * 60 / 1000) + 2);
+  settle(static_cast<int>(rooms::Limits{}.heldSeatMs * 60 / 1000) + 2);
   const auto lost = room[0].last<SeatLost>();
   ASSERT_TRUE(lost);
   EXPECT_EQ(lost->number, 4u);
