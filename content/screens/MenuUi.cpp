@@ -16,6 +16,7 @@
 #include "content/screens/PausePanel.h"
 #include "content/screens/PlayHud.h"
 #include "content/screens/PlayNotices.h"
+#include "content/screens/RejoinOffer.h"
 #include "content/screens/ResultsScreen.h"
 #include "content/screens/ScreenWidgets.h"
 #include "content/screens/Settings.h"
@@ -89,6 +90,7 @@ void buildMenuUi(Multiplayer& m) {
       });
   play.object().add<FirstFocus>();
   buildSignInUi(m, home, play);
+  buildRejoinOffer(m, home);
   button(home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, 170}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
          [&menuPanels] { menuPanels.ApriImpostazioni(); });
   button(home, "BottoneCrediti", {1.0f, 1.0f}, {-130, -60}, "Credits", Color{0.3f, 0.35f, 0.5f, 1},

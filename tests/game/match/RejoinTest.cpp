@@ -6,6 +6,7 @@
 
 #include "apps/wiring/InMemoryRooms.h"
 #include "content/client/MatchRecord.h"
+#include "content/screens/RejoinOffer.h"
 #include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"
@@ -174,6 +175,9 @@ TEST_F(Rejoin, JustAfterTheWaitTheSeatIsLostAndTheGameStaysInTheMenu) {
   EXPECT_FALSE(sim->client(dropped).app->get<NetClient>().inRoom());
   EXPECT_FALSE(m(dropped).canRejoin()) << "the seat is forgotten";
   EXPECT_TRUE(m(dropped).GraficaMenu.ErroreConnessione->activeSelf()) << "the player is told why";
+  const auto* offer = m(dropped).scene().find("Home")->get<content::RejoinOffer>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_FALSE(offer->control->activeSelf()) << "no \"Rejoin match\" for a seat that is gone";
 }
 
 }  // namespace
