@@ -1,11 +1,13 @@
 #include "content/replay/ClientRecording.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "content/client/MatchRecord.h"
+#include "platform/net/KeptSeatStore.h"
 #include "content/client/StatusLine.h"
 #include "game/match/Multiplayer.h"
 #include "platform/replay/FrameRecorder.h"
@@ -45,6 +47,10 @@ Result<std::shared_ptr<replay::RecordingWriter>> startRecording(const std::files
   std::ifstream save(dataDir / "salvataggio", std::ios::binary);
   const wire::Bytes bytes((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
   if (!bytes.empty()) writer->save(bytes);
+  // A seat the game is about to go back to: where, not the ticket, which the replay does not need.
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+  if (const auto seat = KeptSeatStore(dataDir / "seat.json").load(now.count(), 60))
+    writer->action(nlohmann::json{{"do", "seat"}, {"room", seat->room}, {"seat", seat->seat}, {"name", seat->nickname}}.dump());
   return writer;
 }
 

@@ -1,11 +1,13 @@
 #include "content/replay/ReplaySession.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "content/client/MatchRecord.h"
+#include "platform/net/KeptSeatStore.h"
 #include "content/client/StatusLine.h"
 #include "game/match/Multiplayer.h"
 #include "platform/replay/Playback.h"
@@ -111,6 +113,11 @@ void ReplaySession::act(const std::string& action) {
     (void)match().playWithFriends(Multiplayer::Friends::Create);
   } else if (what == "join") {
     (void)match().playWithFriends(Multiplayer::Friends::Join, j.value("code", ""));
+  } else if (what == "seat") {
+    // The recorded game started with a seat to go back to; the recorded server takes any ticket.
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    const KeptSeat seat{j.value("room", ""), std::string(wire::kTicketLength, '0'), j.value("seat", 0), j.value("name", "")};
+    if (KeptSeatStore(dir_ / "data" / "seat.json").save(seat, now.count())) match().loadKeptSeat();
   } else {
     client_.app->log().info("replay: an action this game does not know: {}", action);
   }

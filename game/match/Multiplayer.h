@@ -251,6 +251,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   // Back to that seat: -> the match as it stands, or the menu with a notice.
   void rejoinMatch();
   bool seatHeld(int slot) const { return standIns_[Slot(slot).index()].held; }
+  // The seat as kept in the data folder, read again (a replay puts the recorded one there).
+  void loadKeptSeat();
   // Every slot still in scores one point.
   void survivorTick();
   // With exactly three out, the last one is set out with two points more.
@@ -360,7 +362,6 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   // The seat this game holds in a match under way, as kept in its data folder.
   std::string keptRoom_, keptTicket_, keptName_;
   std::int64_t keptSaved_ = 0;
-  void loadKeptSeat();
 };
 
 }  // namespace party
