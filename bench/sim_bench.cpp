@@ -221,8 +221,9 @@ void sim_agreement(benchmark::State& state) {
     poor = agreementOver({0.05, 100, 20}, 10);
     rejoined = agreementOver({}, 10, true);
   }
-  std::printf("sim.agreement: %.3f on a clean line, %.3f at 5 %% loss and 100 +- 20 ms, %.3f with a game killed and back\n",
-              clean, poor, rejoined);
+  std::printf(
+      "sim.agreement: %.3f on a clean line, %.3f at 5 %% loss and 100 +- 20 ms, %.3f with a game killed and back\n",
+      clean, poor, rejoined);
   bench::setFigure(state, std::min({clean, poor, rejoined}), "fraction",
                    "1.0 at both 0 % and 5 % loss with 100 +- 20 ms, and with a drop and rejoin, ten seeds");
 }

@@ -15,7 +15,8 @@ class InMemoryRooms final : public content::SimulatedServer {
   void pump() override { server_.pump(); }
 
  private:
-  static rooms::MemoryRoomServer::Options options(std::uint64_t seed, rooms::TicketKeys keys, std::uint64_t heldSeatMs) {
+  static rooms::MemoryRoomServer::Options options(std::uint64_t seed, rooms::TicketKeys keys,
+                                                  std::uint64_t heldSeatMs) {
     rooms::MemoryRoomServer::Options o;
     o.limits.heldSeatMs = heldSeatMs;
     o.seed = seed;

@@ -8,6 +8,7 @@ namespace party::wiring {
 // The room server on the simulation's in-memory network, seeded like the simulation; with the
 // accounts server's keys it verifies signed-in players and gives rooms of four their match ticket.
 // heldSeatMs: how long a dropped player's seat waits for it (0: it is a leaver at once).
-content::ServerFactory inMemoryRooms(rooms::TicketKeys keys = {}, std::uint64_t heldSeatMs = rooms::Limits{}.heldSeatMs);
+content::ServerFactory inMemoryRooms(rooms::TicketKeys keys = {},
+                                     std::uint64_t heldSeatMs = rooms::Limits{}.heldSeatMs);
 
 }  // namespace party::wiring

@@ -14,8 +14,8 @@ bool MatchRecord::sameOutcome(const MatchResult& a, const MatchResult& b) {
   const std::size_t n = std::min(a.rounds.size(), b.rounds.size());
   const bool partial = (a.rejoined && a.rounds.size() == n) || (b.rejoined && b.rounds.size() == n);
   if (!partial && a.rounds.size() != b.rounds.size()) return false;
-  return std::equal(tail(a, n), a.rounds.end(), tail(b, n), b.rounds.end(), sameRound) &&
-         a.totals == b.totals && a.placements == b.placements;
+  return std::equal(tail(a, n), a.rounds.end(), tail(b, n), b.rounds.end(), sameRound) && a.totals == b.totals &&
+         a.placements == b.placements;
 }
 
 // Reads the controller at its phase changes: the scores as a round ends, its points once the

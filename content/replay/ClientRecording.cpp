@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "content/client/MatchRecord.h"
-#include "platform/net/KeptSeatStore.h"
 #include "content/client/StatusLine.h"
 #include "game/match/Multiplayer.h"
+#include "platform/net/KeptSeatStore.h"
 #include "platform/replay/FrameRecorder.h"
 #include "platform/replay/RecordedHttp.h"
 #include "platform/replay/RecordingTransport.h"
@@ -48,9 +48,11 @@ Result<std::shared_ptr<replay::RecordingWriter>> startRecording(const std::files
   const wire::Bytes bytes((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
   if (!bytes.empty()) writer->save(bytes);
   // A seat the game is about to go back to: where, not the ticket, which the replay does not need.
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   if (const auto seat = KeptSeatStore(dataDir / "seat.json").load(now.count(), 60))
-    writer->action(nlohmann::json{{"do", "seat"}, {"room", seat->room}, {"seat", seat->seat}, {"name", seat->nickname}}.dump());
+    writer->action(
+        nlohmann::json{{"do", "seat"}, {"room", seat->room}, {"seat", seat->seat}, {"name", seat->nickname}}.dump());
   return writer;
 }
 

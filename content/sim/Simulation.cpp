@@ -190,7 +190,9 @@ void Simulation::scheduledLeaves() {
       rejoin(r.client - 1);
 }
 
-bool Simulation::cameBack(int i) const { return rejoins_[static_cast<std::size_t>(i)] > 0; }
+bool Simulation::cameBack(int i) const {
+  return rejoins_[static_cast<std::size_t>(i)] > 0;
+}
 
 bool Simulation::signInsSettled() const {
   for (const GameClient& c : clients_) {

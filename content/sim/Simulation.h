@@ -111,7 +111,7 @@ class Simulation {
   std::vector<std::shared_ptr<CuttableTransport>> lines_;  // by client
   std::vector<std::shared_ptr<replay::RecordingWriter>> recorders_;  // by client; empty: not recorded
   std::vector<std::shared_ptr<int>> httpInFlight_;  // by client: accounts requests not answered yet
-  std::vector<int> rejoins_;  // by client: how often it started again
+  std::vector<int> rejoins_;                        // by client: how often it started again
   std::uint64_t frames_ = 0;
   int started_ = 0;  // matches the autoplaying clients have pressed "Play" for
   bool pressing_ = false;

@@ -21,7 +21,9 @@ std::int64_t unixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-KeptSeatStore store(App& app) { return KeptSeatStore(app.device().dataDir() / "seat.json"); }
+KeptSeatStore store(App& app) {
+  return KeptSeatStore(app.device().dataDir() / "seat.json");
+}
 
 bool isBot(const SceneObject& avatar) {
   const SceneObject* carrier = avatar.parent();
@@ -47,7 +49,9 @@ void Multiplayer::forgetKeptSeat() {
   store(app()).clear();
 }
 
-bool Multiplayer::rejoinPending() const { return canRejoin() || return_ != Return::None; }
+bool Multiplayer::rejoinPending() const {
+  return canRejoin() || return_ != Return::None;
+}
 
 // The line dropped in a match: back to the menu, the seat still ours to ask for.
 void Multiplayer::lineDroppedInMatch() {
@@ -56,8 +60,7 @@ void Multiplayer::lineDroppedInMatch() {
   leaveMatch();
   keptRoom_ = seat.room, keptTicket_ = seat.ticket, keptSlot_ = seat.seat, keptName_ = seat.nickname;
   keptSaved_ = saved;
-  if (!store(app()).save(seat, saved))
-    app().log().info("the seat could not be kept in the data folder");
+  if (!store(app()).save(seat, saved)) app().log().info("the seat could not be kept in the data folder");
 }
 
 bool Multiplayer::canRejoin() const {

@@ -260,14 +260,12 @@ void NetClient::handleMessage(ByteView data) {
         on.operator()<SeatKept>([&](const SeatKept& m) { onSeatKept(m); });
         break;
       case Kind::SeatHeld:
-        on.operator()<SeatHeld>([&](const SeatHeld& m) {
-          notify([n = static_cast<int>(m.number)](NetListener& l) { l.onSeatHeld(n); });
-        });
+        on.operator()<SeatHeld>(
+            [&](const SeatHeld& m) { notify([n = static_cast<int>(m.number)](NetListener& l) { l.onSeatHeld(n); }); });
         break;
       case Kind::SeatLost:
-        on.operator()<SeatLost>([&](const SeatLost& m) {
-          notify([n = static_cast<int>(m.number)](NetListener& l) { l.onSeatLost(n); });
-        });
+        on.operator()<SeatLost>(
+            [&](const SeatLost& m) { notify([n = static_cast<int>(m.number)](NetListener& l) { l.onSeatLost(n); }); });
         break;
       case Kind::MatchTicketIssued:
         on.operator()<MatchTicketIssued>([&](const MatchTicketIssued& m) { matchTicket_ = m.ticket; });
@@ -340,7 +338,9 @@ void NetClient::onGoToRoom(const GoToRoom& m) {
 void NetClient::lostConnection(DisconnectCause cause) {
   if (rejoining()) {
     returning_ = {};
-    notify([](NetListener& l) { l.onRejoinFailed(static_cast<int>(ErrorCode::NotAllowed), "the connection ended on the way back to the seat"); });
+    notify([](NetListener& l) {
+      l.onRejoinFailed(static_cast<int>(ErrorCode::NotAllowed), "the connection ended on the way back to the seat");
+    });
   }
   closeLink();
   clearRoom();

@@ -52,7 +52,7 @@ struct NetClientOptions {
 struct KeptSeat {
   std::string room;
   std::string ticket;
-  int seat = 0;  // from 1; 0: none
+  int seat = 0;          // from 1; 0: none
   std::string nickname;  // played under, to come back under the same
 };
 

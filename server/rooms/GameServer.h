@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "server/rooms/Directory.h"
-#include "server/rooms/HeldSeats.h"
 #include "server/rooms/Endpoint.h"
+#include "server/rooms/HeldSeats.h"
 #include "server/rooms/MatchTickets.h"
 #include "server/rooms/Room.h"
 #include "server/rooms/SpawnPolicy.h"

@@ -84,7 +84,7 @@ using Quatf = std::array<float, 4>;  // w, x, y, z
       X(Welcome, 32) X(Pong, 33) X(LobbyJoined, 34) X(LobbyLeft, 35) X(OperationFailed, 36) X(GoToRoom, 37)     \
           X(RoomJoined, 38) X(PlayerEntered, 39) X(PlayerLeft, 40) X(MasterSwitched, 41) X(NicknameChanged, 42) \
               X(RoomFlags, 43) X(Spawned, 44) X(Removed, 45) X(MatchTicketIssued, 46) X(SeatKept, 47)           \
-                  X(SeatHeld, 48) X(SeatLost, 49)                                                       \
+                  X(SeatHeld, 48) X(SeatLost, 49)                                                               \
       /* state-stream ticks, unreliable sequenced */                                                            \
       X(TickUp, 64) X(TickDown, 65)
 

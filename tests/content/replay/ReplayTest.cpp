@@ -21,6 +21,18 @@ replay::Recording recording(const test::TempDir& dir, int client, const std::str
   return std::move(r).value();
 }
 
+// Four clients, each recording into dir/recs.
+Simulation::Options recordedMatch(const test::TempDir& dir) {
+  Simulation::Options o;
+  o.clients = 4;
+  o.seed = 21;
+  o.dataDir = dir.path() / "data";
+  o.levels = {2, 3, 7};
+  o.recordDir = dir.path() / "recs";
+  std::filesystem::create_directories(o.recordDir);
+  return o;
+}
+
 // Played to the end; with restartAt, played that far first and then again from the start.
 std::unique_ptr<ReplaySession> replayed(replay::Recording r, std::size_t restartAt = 0) {
   auto s = ReplaySession::open(std::move(r), {});
@@ -40,13 +52,7 @@ std::unique_ptr<ReplaySession> replayed(replay::Recording r, std::size_t restart
 // (client 2) are made again from their recordings and must reach the same match, to the point.
 TEST(Replay, TheOwnerAndAReplicaReachTheirRecordedMatchAgainAndAPartingIsNamed) {
   test::TempDir dir;
-  Simulation::Options o;
-  o.clients = 4;
-  o.seed = 21;
-  o.dataDir = dir.path() / "data";
-  o.levels = {2, 3, 7};
-  o.recordDir = dir.path() / "recs";
-  std::filesystem::create_directories(o.recordDir);
+  const Simulation::Options o = recordedMatch(dir);
   std::string played[2];
   {
     Simulation sim(o, wiring::inMemoryRooms());
@@ -93,13 +99,7 @@ TEST(Replay, TheOwnerAndAReplicaReachTheirRecordedMatchAgainAndAPartingIsNamed) 
 // the seat and reaches the match's end as it did, and no recording holds the seat's secret.
 TEST(Replay, AGameBackOnItsSeatReplaysToItsResults) {
   test::TempDir dir;
-  Simulation::Options o;
-  o.clients = 4;
-  o.seed = 21;
-  o.dataDir = dir.path() / "data";
-  o.levels = {2, 3, 7};
-  o.recordDir = dir.path() / "recs";
-  std::filesystem::create_directories(o.recordDir);
+  const Simulation::Options o = recordedMatch(dir);
   std::string played;
   std::string ticket;
   {

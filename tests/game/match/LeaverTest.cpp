@@ -27,7 +27,8 @@ using Phase = Multiplayer::Phase;
 class Leavers : public ::testing::Test {
  protected:
   // A dropped player's seat is not kept here: what follows is the same once the wait runs out.
-  explicit Leavers(std::vector<int> levels = {2, 1, 3}) : sim(options(std::move(levels)), wiring::inMemoryRooms({}, 0)) {}
+  explicit Leavers(std::vector<int> levels = {2, 1, 3})
+      : sim(options(std::move(levels)), wiring::inMemoryRooms({}, 0)) {}
   Simulation::Options options(std::vector<int> levels) {
     Simulation::Options o;
     o.clients = 4;

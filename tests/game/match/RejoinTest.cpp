@@ -76,7 +76,8 @@ class Rejoin : public ::testing::Test {
 std::string caseName(const ::testing::TestParamInfo<Drop>& p) {
   static const char* const kPhases[] = {"Menu", "Search", "Seated", "Draw", "Countdown", "Play", "Results", "MatchEnd"};
   std::string n = std::string(kPhases[static_cast<int>(p.param.phase)]) + "_Round" + std::to_string(p.param.round);
-  if (p.param.phase == Phase::Play) n += "_Level" + std::to_string(p.param.levels[static_cast<std::size_t>(p.param.round - 1)]);
+  if (p.param.phase == Phase::Play)
+    n += "_Level" + std::to_string(p.param.levels[static_cast<std::size_t>(p.param.round - 1)]);
   return n + (p.param.owner ? "_Owner" : "");
 }
 
@@ -122,7 +123,8 @@ TEST_P(RejoinInPhase, ABotKeepsTheSeatThenThePlayerPlaysOnAndEveryoneAgrees) {
     const Vec3 from = m(dropped).avatarOf(slot)->transform().position();
     sim->run(1.0);
     if (m(dropped).phase() == Phase::Play && !m(dropped).isOut(slot)) {
-      EXPECT_GT(glm::length(m(dropped).avatarOf(slot)->transform().position() - from), 1.5f) << "it runs on under its player, not only settles";
+      EXPECT_GT(glm::length(m(dropped).avatarOf(slot)->transform().position() - from), 1.5f)
+          << "it runs on under its player, not only settles";
     }
   }
 

@@ -17,7 +17,7 @@ TEST(KeptSeatStore, KeepsTheSeatForItsOwnerAloneUntilItIsTooOld) {
   const KeptSeatStore store(dir.path() / "seat.json");
   EXPECT_FALSE(store.load(kNow, 60)) << "nothing kept yet";
   ASSERT_TRUE(store.save({"Room7", std::string(32, 'f'), 3, "anna"}, kNow));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat((dir.path() / "seat.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "the ticket is a secret of this player";
 

@@ -15,9 +15,10 @@ const rooms::TicketKeys kKeys{"identity-key-for-room-tests-00000", "match-key-fo
 
 std::string identityToken(const std::string& user) {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return tickets::signToken(
-      {{"kind", "identity"}, {"user", user}, {"exp", std::chrono::duration_cast<std::chrono::seconds>(now).count() + 600}},
-      kKeys.identity);
+  return tickets::signToken({{"kind", "identity"},
+                             {"user", user},
+                             {"exp", std::chrono::duration_cast<std::chrono::seconds>(now).count() + 600}},
+                            kKeys.identity);
 }
 
 rooms::MemoryRoomServer::Options options() {
@@ -138,7 +139,8 @@ TEST_F(HeldSeatsRoom, OnlyTheSeatsOwnTicketOrIdentityTakesItBack) {
 TEST_F(HeldSeatsRoom, ASecondGameOfAConnectedPlayerIsRefusedWithAClearMessage) {
   seat({identityToken("ann"), identityToken("bob"), "", ""});
   room[0].got.clear();
-  for (const auto& [ticket, token] : {std::pair{kept[3].ticket, std::string()}, {std::string(), identityToken("bob")}}) {
+  for (const auto& [ticket, token] :
+       {std::pair{kept[3].ticket, std::string()}, {std::string(), identityToken("bob")}}) {
     RawPeer twin = comeBack(ticket, token);
     EXPECT_FALSE(twin.last<RoomJoined>());
     ASSERT_TRUE(twin.last<OperationFailed>());
