@@ -336,6 +336,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void returnToSeat();
   void forgetKeptSeat();
   void lineDroppedInMatch();
+  void refreshKeptSeat();
+  void saveKeptSeat();
   SceneObject* seatAvatar(int slot, bool bot) const;
   // The level rules keep their part of the state themselves; tests set states up directly.
   friend class LevelRules;
@@ -359,6 +361,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   Return return_ = Return::None;
   int keptSlot_ = 0;
   int ownerPhase_ = -1;  // the owner's phase from its stream, -1 until one came
+  bool rejoined_ = false;  // this match was joined again on a kept seat
   // The seat this game holds in a match under way, as kept in its data folder.
   std::string keptRoom_, keptTicket_, keptName_;
   std::int64_t keptSaved_ = 0;

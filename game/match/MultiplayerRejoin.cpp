@@ -15,6 +15,7 @@ namespace {
 
 // The room server keeps a seat 60 s; a seat saved longer ago than that is not asked for.
 constexpr std::int64_t kKeptSeatSeconds = 60;
+constexpr std::int64_t kKeptSeatRefreshSeconds = 10;
 constexpr const char* kStandInMark = " (bot)";
 
 std::int64_t unixNow() {
@@ -33,12 +34,24 @@ bool isBot(const SceneObject& avatar) {
 }  // namespace
 
 void Multiplayer::loadKeptSeat() {
-  const auto seat = store(app()).load(unixNow(), kKeptSeatSeconds);
+  std::int64_t saved = 0;
+  const auto seat = store(app()).load(unixNow(), kKeptSeatSeconds, &saved);
   keptRoom_ = seat ? seat->room : std::string();
   keptTicket_ = seat ? seat->ticket : std::string();
   keptName_ = seat ? seat->nickname : std::string();
   keptSlot_ = seat ? seat->seat : 0;
-  keptSaved_ = seat ? unixNow() : 0;
+  keptSaved_ = saved;
+}
+
+// The file says when this game was last alive in its match: the server's wait starts about then.
+void Multiplayer::refreshKeptSeat() {
+  if (!keptRoom_.empty() && unixNow() - keptSaved_ >= kKeptSeatRefreshSeconds) saveKeptSeat();
+}
+
+void Multiplayer::saveKeptSeat() {
+  keptSaved_ = unixNow();
+  if (!store(app()).save(KeptSeat{keptRoom_, keptTicket_, keptSlot_, keptName_}, keptSaved_))
+    app().log().info("the seat could not be kept in the data folder");
 }
 
 void Multiplayer::forgetKeptSeat() {
@@ -46,6 +59,8 @@ void Multiplayer::forgetKeptSeat() {
   keptTicket_.clear();
   keptName_.clear();
   keptSlot_ = 0;
+  standIns_ = {};
+  rejoined_ = false;
   store(app()).clear();
 }
 
@@ -56,11 +71,9 @@ bool Multiplayer::rejoinPending() const {
 // The line dropped in a match: back to the menu, the seat still ours to ask for.
 void Multiplayer::lineDroppedInMatch() {
   const KeptSeat seat{keptRoom_, keptTicket_, keptSlot_, keptName_};
-  const std::int64_t saved = keptSaved_;
   leaveMatch();
   keptRoom_ = seat.room, keptTicket_ = seat.ticket, keptSlot_ = seat.seat, keptName_ = seat.nickname;
-  keptSaved_ = saved;
-  if (!store(app()).save(seat, saved)) app().log().info("the seat could not be kept in the data folder");
+  saveKeptSeat();
 }
 
 bool Multiplayer::canRejoin() const {
@@ -88,15 +101,13 @@ void Multiplayer::onRejoinFailed(int, const std::string& message) {
 }
 
 void Multiplayer::onSeatKept() {
-  KeptSeat seat = net()->keptSeat();
+  const KeptSeat& seat = net()->keptSeat();
   // Given again on coming back: the name stays the one the others knew.
-  if (seat.room == keptRoom_ && !keptName_.empty()) seat.nickname = keptName_;
+  if (seat.room != keptRoom_ || keptName_.empty()) keptName_ = seat.nickname;
   keptRoom_ = seat.room;
   keptTicket_ = seat.ticket;
-  keptName_ = seat.nickname;
   keptSlot_ = seat.seat;
-  keptSaved_ = unixNow();
-  if (!store(app()).save(seat, keptSaved_)) app().log().info("the seat could not be kept in the data folder");
+  saveKeptSeat();
 }
 
 // Sent before the player's objects go: its avatar still says where the bot takes over.
@@ -158,8 +169,9 @@ void Multiplayer::followStandIns() {
   if (return_ == Return::Joined && ownerPhase_ >= 0) resumeMatch(static_cast<Phase>(ownerPhase_));
   if (return_ == Return::Placing) returnToSeat();
   if (phase() == Phase::Menu || phase() == Phase::Search || !net()->inRoom()) return;
+  refreshKeptSeat();
   // Back under the name the others knew, whatever a fresh start's sign-in drew meanwhile.
-  if (!keptName_.empty() && keptSlot_ == NumGiocatore && (NomePg != keptName_ || net()->nickname() != keptName_)) {
+  if (rejoined_ && !keptName_.empty() && (NomePg != keptName_ || net()->nickname() != keptName_)) {
     NomePg = keptName_;
     net()->setNickname(keptName_);
   }
@@ -184,7 +196,10 @@ void Multiplayer::followStandIns() {
 void Multiplayer::standInFor(int slot) {
   StandIn& s = standIns_[Slot(slot).index()];
   SceneObject* bot = seatAvatar(slot, true);
-  if (!bot && matchOwner()) {
+  // Once the match's end has cleared the other seats, no bot comes.
+  bool othersSeated = false;
+  for (int other = 1; other <= 4; ++other) othersSeated = othersSeated || (other != slot && avatarOf(other));
+  if (!bot && matchOwner() && othersSeated) {
     net()->spawn(match::slotName("Bot", slot), s.at, s.facing);
     bot = seatAvatar(slot, true);
   }
@@ -234,6 +249,7 @@ void Multiplayer::labelStandIn(int slot, SceneObject& avatar) {
 // In the room again under its own number: the match as it stands comes with the owner's next tick.
 void Multiplayer::joinedKeptSeat() {
   return_ = Return::Joined;
+  rejoined_ = true;
   ownerPhase_ = -1;
   Pg = {};
   Pg[Slot(keptSlot_)] = static_cast<int>(net()->localPlayer().number);

@@ -124,11 +124,13 @@ void Multiplayer::onDisconnected(wire::DisconnectCause cause) {
   InConnessione = false;
   LogIn = false;
   if (RicercaGiocatori) FermaRicercaGiocatori();
+  // A line lost in a match (not a disconnect the game asked for): back to the menu, seat kept.
+  if (seated && !keptRoom_.empty() && phase() != Phase::Menu && cause != wire::DisconnectCause::ClientDisconnect)
+    lineDroppedInMatch();
   if (const auto why = match::connectionNotice(cause); why && noticed) showNotice(GraficaMenu.ErroreConnessione, *why);
   // Told apart from "could not connect": the player should wait, not check the network.
   if (cause == wire::DisconnectCause::ServerFull)
     setText(GraficaMenu.TempoRicercaGiocatori, "The server is full. Try again in a moment.");
-  if (seated && !keptRoom_.empty() && phase() != Phase::Menu) lineDroppedInMatch();
 }
 
 void Multiplayer::searchBranch() {

@@ -12,7 +12,8 @@
 
 namespace party {
 
-std::optional<KeptSeat> KeptSeatStore::load(std::int64_t unixNow, std::int64_t maxAgeSeconds) const {
+std::optional<KeptSeat> KeptSeatStore::load(std::int64_t unixNow, std::int64_t maxAgeSeconds,
+                                            std::int64_t* savedAt) const {
   std::ifstream in(file_);
   if (!in) return std::nullopt;
   std::stringstream text;
@@ -25,6 +26,7 @@ std::optional<KeptSeat> KeptSeatStore::load(std::int64_t unixNow, std::int64_t m
     return std::nullopt;
   const std::int64_t saved = at->get<std::int64_t>();
   if (saved > unixNow || unixNow - saved > maxAgeSeconds) return std::nullopt;
+  if (savedAt) *savedAt = saved;
   const auto name = doc.find("name");
   return KeptSeat{room->get<std::string>(), ticket->get<std::string>(), seat->get<int>(),
                   name != doc.end() && name->is_string() ? name->get<std::string>() : std::string()};

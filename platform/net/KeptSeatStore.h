@@ -13,8 +13,8 @@ class KeptSeatStore {
  public:
   explicit KeptSeatStore(std::filesystem::path file) : file_(std::move(file)) {}
 
-  // The seat saved within the last maxAgeSeconds (by unixNow), if any.
-  std::optional<KeptSeat> load(std::int64_t unixNow, std::int64_t maxAgeSeconds) const;
+  // The seat saved within the last maxAgeSeconds (by unixNow), if any; savedAt gets when.
+  std::optional<KeptSeat> load(std::int64_t unixNow, std::int64_t maxAgeSeconds, std::int64_t* savedAt = nullptr) const;
   // Replaces the file atomically; false when it could not be written.
   bool save(const KeptSeat& seat, std::int64_t unixNow) const;
   void clear() const;

@@ -21,8 +21,10 @@ TEST(KeptSeatStore, KeepsTheSeatForItsOwnerAloneUntilItIsTooOld) {
   ASSERT_EQ(::stat((dir.path() / "seat.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "the ticket is a secret of this player";
 
-  const auto seat = store.load(kNow + 60, 60);
+  std::int64_t saved = 0;
+  const auto seat = store.load(kNow + 60, 60, &saved);
   ASSERT_TRUE(seat);
+  EXPECT_EQ(saved, kNow);
   EXPECT_EQ(seat->room, "Room7");
   EXPECT_EQ(seat->ticket, std::string(32, 'f'));
   EXPECT_EQ(seat->seat, 3);
