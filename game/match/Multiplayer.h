@@ -360,7 +360,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   enum class Return { None, Asked, Joined, Placing };
   Return return_ = Return::None;
   int keptSlot_ = 0;
-  int ownerPhase_ = -1;  // the owner's phase from its stream, -1 until one came
+  int ownerPhase_ = -1;    // the owner's phase from its stream, -1 until one came
   bool rejoined_ = false;  // this match was joined again on a kept seat
   // The seat this game holds in a match under way, as kept in its data folder.
   std::string keptRoom_, keptTicket_, keptName_;
