@@ -32,6 +32,7 @@ struct RoomsOptions {
   int drainSeconds = 300;
   bool peerOwner = false;
   std::string accounts;
+  int seatWaitSeconds = 60;
 };
 
 // SIGTERM drains: no new rooms here, the running matches finish (up to the limit), then the
@@ -71,6 +72,7 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
   }
   options.keys = keys.value();
   options.spawnPolicy = wiring::avatarSpawns();
+  options.limits.heldSeatMs = static_cast<std::uint64_t>(o.seatWaitSeconds) * 1000;
   options.log = log.sink();
   std::unique_ptr<wiring::HostThread> hosts;
   if (!o.peerOwner) {
@@ -130,6 +132,9 @@ void addRooms(CLI::App& app, Common& common) {
   sub->add_option("--drain-seconds", opts->drainSeconds,
                   "On SIGTERM, how long running matches may go on before the server stops")
       ->check(CLI::Range(0, 86400));
+  sub->add_option("--seat-wait", opts->seatWaitSeconds,
+                  "How long a seat in a match under way waits for a player whose line dropped (0: not at all)")
+      ->check(CLI::Range(0, 3600));
   addConfig(*sub);
   sub->callback([&common, opts] { common.exitCode = runRooms(*opts, defaultDataDir(common.dataDir)); });
 }

@@ -23,6 +23,7 @@ struct SimOptions {
   int matches = 1;
   std::vector<int> levels;
   std::vector<std::string> leaves;
+  std::vector<std::string> rejoins;
   bool privateRoom = false;
   std::string record;
   std::string accounts;  // empty: every client plays signed out
@@ -31,8 +32,8 @@ struct SimOptions {
   bool hosted = false;
 };
 
-// "C@T": client C (from 1) leaves at simulated second T.
-content::Simulation::Options::Leave parseLeave(const std::string& text, int clients) {
+// "C@T": client C (from 1) leaves (or comes back) at simulated second T; option names the flag.
+content::Simulation::Options::Leave parseLeave(const std::string& text, int clients, const std::string& option) {
   const auto at = text.find('@');
   content::Simulation::Options::Leave l;
   std::size_t used = 0;
@@ -44,12 +45,12 @@ content::Simulation::Options::Leave parseLeave(const std::string& text, int clie
     l.at = std::stod(seconds, &used);
     if (used != seconds.size()) throw std::invalid_argument(text);
   } catch (const std::logic_error&) {
-    throw CLI::ValidationError("--leave", "expected CLIENT@SECONDS, such as 2@120, not \"" + text + "\"");
+    throw CLI::ValidationError(option, "expected CLIENT@SECONDS, such as 2@120, not \"" + text + "\"");
   }
   if (l.client < 1 || l.client > clients)
     throw CLI::ValidationError(
-        "--leave", "client " + std::to_string(l.client) + " is not one of the " + std::to_string(clients) + " clients");
-  if (!(l.at >= 0.0)) throw CLI::ValidationError("--leave", "the second to leave at must not be negative");
+        option, "client " + std::to_string(l.client) + " is not one of the " + std::to_string(clients) + " clients");
+  if (!(l.at >= 0.0)) throw CLI::ValidationError(option, "the second must not be negative");
   return l;
 }
 
@@ -63,7 +64,8 @@ int runSim(const SimOptions& o, const Common& common) {
   s.levels = o.levels;
   s.privateRoom = o.privateRoom;
   s.faults = o.faults;
-  for (const std::string& l : o.leaves) s.leaves.push_back(parseLeave(l, o.clients));
+  for (const std::string& l : o.leaves) s.leaves.push_back(parseLeave(l, o.clients, "--leave"));
+  for (const std::string& r : o.rejoins) s.rejoins.push_back(parseLeave(r, o.clients, "--rejoin"));
   if (!o.record.empty()) {
     std::error_code error;
     std::filesystem::create_directories(o.record, error);
@@ -107,6 +109,8 @@ void addSim(CLI::App& app, Common& common) {
       ->check(CLI::PositiveNumber);
   addLevelsOption(*sub, opts->levels);
   sub->add_option("--leave", opts->leaves, "CLIENT@SECONDS: that client leaves the match then (repeatable)");
+  sub->add_option("--rejoin", opts->rejoins,
+                  "CLIENT@SECONDS: that client, gone, starts again on its data folder then and goes back to its seat");
   sub->add_flag("--private", opts->privateRoom,
                 "Play with friends: the first client creates a private room, the others join by its code");
   sub->add_option("--record", opts->record, "Write each client's recording to this folder, clientN.rec");

@@ -193,12 +193,19 @@ const bool registered = [] {
 // Whole matches of four clients over ten seeds, on a clean line and on one that loses 5 % of the
 // ticks and delays everything by 100 +- 20 ms: the fraction of clients that end with the owner's
 // match.
-double agreementOver(const LinkFaults& faults, int seeds) {
+// With drops, each seed's match has one game killed in it and started again 5 s later, a
+// different client and moment each time.
+double agreementOver(const LinkFaults& faults, int seeds, bool drops = false) {
   int clients = 0, agreeing = 0;
   for (int seed = 1; seed <= seeds; ++seed) {
     Simulation::Options o = options(4);
     o.seed = static_cast<std::uint64_t>(seed);
     o.faults = faults;
+    if (drops) {
+      const double at = 30.0 + 11.0 * seed;
+      o.leaves.push_back({1 + seed % 4, at});
+      o.rejoins.push_back({1 + seed % 4, at + 5.0});
+    }
     Simulation sim(o, wiring::inMemoryRooms());
     sim.runUntil([&] { return sim.agreement().agreeing == 4; }, 400.0);
     const Simulation::Agreement a = sim.agreement();
@@ -208,13 +215,17 @@ double agreementOver(const LinkFaults& faults, int seeds) {
 }
 
 void sim_agreement(benchmark::State& state) {
-  double clean = 0, poor = 0;
+  double clean = 0, poor = 0, rejoined = 0;
   for (auto _ : state) {
     clean = agreementOver({}, 10);
     poor = agreementOver({0.05, 100, 20}, 10);
+    rejoined = agreementOver({}, 10, true);
   }
-  std::printf("sim.agreement: %.3f on a clean line, %.3f at 5 %% loss and 100 +- 20 ms\n", clean, poor);
-  bench::setFigure(state, std::min(clean, poor), "fraction", "1.0 at both 0 % and 5 % loss with 100 +- 20 ms, ten seeds");
+  std::printf(
+      "sim.agreement: %.3f on a clean line, %.3f at 5 %% loss and 100 +- 20 ms, %.3f with a game killed and back\n",
+      clean, poor, rejoined);
+  bench::setFigure(state, std::min({clean, poor, rejoined}), "fraction",
+                   "1.0 at both 0 % and 5 % loss with 100 +- 20 ms, and with a drop and rejoin, ten seeds");
 }
 BENCHMARK(sim_agreement)->Name("sim.agreement")->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -21,7 +21,7 @@ std::unordered_map<std::string, SeatTemplate> seatTemplates() {
   for (int slot = 1; slot <= 4; ++slot) {
     const auto seat = static_cast<std::uint32_t>(slot);
     for (int skin = 0; skin < content::kSkins; ++skin) names[content::playerTemplate(slot, skin)] = {seat, false};
-    if (slot >= content::kFirstBotSlot) names[content::botTemplate(slot)] = {seat, true};
+    names[content::botTemplate(slot)] = {seat, true};
   }
   return names;
 }

@@ -11,8 +11,9 @@ namespace {
 class InMemoryRooms final : public content::SimulatedServer {
  public:
   InMemoryRooms(wire::MemoryNetwork& network, std::function<std::uint64_t()> clockMs, std::uint64_t seed,
-                rooms::TicketKeys keys, const SimulatedHosts& hosts)
-      : pool_(hostPool(network, seed, hosts)), server_(network, std::move(clockMs), options(seed, std::move(keys))) {}
+                rooms::TicketKeys keys, const SimulatedHosts& hosts, std::uint64_t heldSeatMs)
+      : pool_(hostPool(network, seed, hosts)),
+        server_(network, std::move(clockMs), options(seed, std::move(keys), heldSeatMs)) {}
   ~InMemoryRooms() override { pool_.reset(); }  // the hosts leave while their server still runs
   std::string address() const override { return server_.address(); }
   void pump() override {
@@ -36,8 +37,10 @@ class InMemoryRooms final : public content::SimulatedServer {
     o.transport = [&network] { return makeMemoryTransport(network); };
     return std::make_shared<HostPool>(std::move(o));
   }
-  rooms::MemoryRoomServer::Options options(std::uint64_t seed, rooms::TicketKeys keys) const {
+  rooms::MemoryRoomServer::Options options(std::uint64_t seed, rooms::TicketKeys keys,
+                                          std::uint64_t heldSeatMs) const {
     rooms::MemoryRoomServer::Options o;
+    o.limits.heldSeatMs = heldSeatMs;
     o.seed = seed;
     o.keys = std::move(keys);
     o.spawnPolicy = avatarSpawns();
@@ -50,10 +53,11 @@ class InMemoryRooms final : public content::SimulatedServer {
 
 }  // namespace
 
-content::ServerFactory inMemoryRooms(rooms::TicketKeys keys, SimulatedHosts hosts) {
-  return [keys, hosts](wire::MemoryNetwork& network, std::function<std::uint64_t()> clockMs, std::uint64_t seed) {
+content::ServerFactory inMemoryRooms(rooms::TicketKeys keys, SimulatedHosts hosts, std::uint64_t heldSeatMs) {
+  return [keys, hosts, heldSeatMs](wire::MemoryNetwork& network, std::function<std::uint64_t()> clockMs,
+                                   std::uint64_t seed) {
     return std::unique_ptr<content::SimulatedServer>(
-        std::make_unique<InMemoryRooms>(network, std::move(clockMs), seed, keys, hosts));
+        std::make_unique<InMemoryRooms>(network, std::move(clockMs), seed, keys, hosts, heldSeatMs));
   };
 }
 

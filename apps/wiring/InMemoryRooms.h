@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/sim/Simulation.h"
+#include "server/rooms/Endpoint.h"
 #include "server/rooms/MatchTickets.h"
 
 namespace party::wiring {
@@ -18,7 +19,9 @@ struct SimulatedHosts {
 
 // The room server on the simulation's in-memory network, seeded like the simulation; with the
 // accounts server's keys it verifies signed-in players and gives rooms of four their match ticket.
-// Hosting, it steps its hosts on the simulation's clock right after itself.
-content::ServerFactory inMemoryRooms(rooms::TicketKeys keys = {}, SimulatedHosts hosts = {});
+// Hosting, it steps its hosts on the simulation's clock right after itself. heldSeatMs: how long a
+// dropped player's seat waits for it (0: it is a leaver at once).
+content::ServerFactory inMemoryRooms(rooms::TicketKeys keys = {}, SimulatedHosts hosts = {},
+                                     std::uint64_t heldSeatMs = rooms::Limits{}.heldSeatMs);
 
 }  // namespace party::wiring

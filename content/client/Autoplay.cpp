@@ -19,7 +19,8 @@ constexpr float kMenuLook = 1.0f;
 
 void Autoplay::OnFrame() {
   auto* match = object().get<Multiplayer>();
-  if (match && pressesPlay && !pressed_) {
+  // A game back from a crash goes to its kept seat by itself.
+  if (match && pressesPlay && !pressed_ && !match->rejoinPending()) {
     pressed_ = true;
     match->CercaGiocatori();
   }

@@ -10,8 +10,12 @@ bool MatchRecord::sameOutcome(const MatchResult& a, const MatchResult& b) {
   const auto sameRound = [](const RoundResult& x, const RoundResult& y) {
     return x.level == y.level && x.scores == y.scores && x.points == y.points;
   };
-  return std::equal(a.rounds.begin(), a.rounds.end(), b.rounds.begin(), b.rounds.end(), sameRound) &&
-         a.totals == b.totals && a.placements == b.placements;
+  const auto tail = [](const MatchResult& x, std::size_t n) { return x.rounds.end() - static_cast<std::ptrdiff_t>(n); };
+  const std::size_t n = std::min(a.rounds.size(), b.rounds.size());
+  const bool partial = (a.rejoined && a.rounds.size() == n) || (b.rejoined && b.rounds.size() == n);
+  if (!partial && a.rounds.size() != b.rounds.size()) return false;
+  return std::equal(tail(a, n), a.rounds.end(), tail(b, n), b.rounds.end(), sameRound) && a.totals == b.totals &&
+         a.placements == b.placements;
 }
 
 // Reads the controller at its phase changes: the scores as a round ends, its points once the
@@ -21,6 +25,7 @@ void MatchRecord::OnAfterFrame() {
   if (!m) return;
   const Phase now = m->phase();
   if (now == last_) return;
+  if (last_ == Phase::Menu && now != Phase::Search) current_.rejoined = true;
   if (last_ == Phase::Play && now == Phase::Results)
     current_.rounds.push_back({m->state().LivelloSel, m->state().PuntAttualiRound.values, m->state().PuntRound.values});
   if (last_ == Phase::Results && !current_.rounds.empty()) current_.rounds.back().points = m->state().PuntRound.values;

@@ -25,9 +25,11 @@ class MatchRecord : public Component {
     int slot = 0;  // the local player's
     std::array<std::string, 4> names;  // as shown at the end, leavers marked
     bool owner = false;                // this client was the match owner at the end
+    bool rejoined = false;             // came back to its seat mid-match: the rounds before are not here
   };
 
-  // The same match as the other saw it: rounds (level, scores, points), totals and placements.
+  // The same match as the other saw it: rounds (level, scores, points), totals and placements; a
+  // client that came back mid-match holds only the last rounds.
   static bool sameOutcome(const MatchResult& a, const MatchResult& b);
 
   void OnAfterFrame() override;

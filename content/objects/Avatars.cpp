@@ -184,7 +184,7 @@ void addAvatarTemplates(Scene& scene) {
     for (int skin = 0; skin < kSkins; ++skin)
       scene.addTemplate(playerTemplate(slot, skin),
                         [slot, skin, graph, paints](SceneObject& root) { buildPlayer(root, slot, skin, graph, paints); });
-  for (int slot = kFirstBotSlot; slot <= 4; ++slot)
+  for (int slot = 1; slot <= 4; ++slot)  // slot 1 only ever for a player whose line dropped
     scene.addTemplate(botTemplate(slot), [slot, graph, paints](SceneObject& root) { buildBot(root, slot, graph, paints); });
 }
 

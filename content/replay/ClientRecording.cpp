@@ -1,5 +1,6 @@
 #include "content/replay/ClientRecording.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -8,6 +9,7 @@
 #include "content/client/MatchRecord.h"
 #include "content/client/StatusLine.h"
 #include "game/match/Multiplayer.h"
+#include "platform/net/KeptSeatStore.h"
 #include "platform/replay/FrameRecorder.h"
 #include "platform/replay/RecordedHttp.h"
 #include "platform/replay/RecordingTransport.h"
@@ -45,6 +47,12 @@ Result<std::shared_ptr<replay::RecordingWriter>> startRecording(const std::files
   std::ifstream save(dataDir / "salvataggio", std::ios::binary);
   const wire::Bytes bytes((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
   if (!bytes.empty()) writer->save(bytes);
+  // A seat the game is about to go back to: where, not the ticket, which the replay does not need.
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+  if (const auto seat = KeptSeatStore(dataDir / "seat.json").load(now.count(), 60))
+    writer->action(
+        nlohmann::json{{"do", "seat"}, {"room", seat->room}, {"seat", seat->seat}, {"name", seat->nickname}}.dump());
   return writer;
 }
 

@@ -1,5 +1,6 @@
 #include "content/replay/ReplaySession.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include "content/client/MatchRecord.h"
 #include "content/client/StatusLine.h"
 #include "game/match/Multiplayer.h"
+#include "platform/net/KeptSeatStore.h"
 #include "platform/replay/Playback.h"
 #include "platform/replay/RecordedHttp.h"
 #include "platform/replay/RecordingTransport.h"
@@ -111,6 +113,13 @@ void ReplaySession::act(const std::string& action) {
     (void)match().playWithFriends(Multiplayer::Friends::Create);
   } else if (what == "join") {
     (void)match().playWithFriends(Multiplayer::Friends::Join, j.value("code", ""));
+  } else if (what == "seat") {
+    // The recorded game started with a seat to go back to; the recorded server takes any ticket.
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    const KeptSeat seat{j.value("room", ""), std::string(wire::kTicketLength, '0'), j.value("seat", 0),
+                        j.value("name", "")};
+    if (KeptSeatStore(dir_ / "data" / "seat.json").save(seat, now.count())) match().loadKeptSeat();
   } else {
     client_.app->log().info("replay: an action this game does not know: {}", action);
   }

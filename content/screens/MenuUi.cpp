@@ -16,6 +16,7 @@
 #include "content/screens/PausePanel.h"
 #include "content/screens/PlayHud.h"
 #include "content/screens/PlayNotices.h"
+#include "content/screens/RejoinOffer.h"
 #include "content/screens/ResultsScreen.h"
 #include "content/screens/ScreenWidgets.h"
 #include "content/screens/Settings.h"
@@ -100,6 +101,7 @@ void buildMenuUi(Multiplayer& m) {
       kMenuMiddle);
   play.object().add<FirstFocus>();
   buildSignInUi(m, home, play);
+  buildRejoinOffer(m, home);
   button(
       home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, kMenuRow2}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
       [&menuPanels] { menuPanels.ApriImpostazioni(); }, kMenuMiddle);

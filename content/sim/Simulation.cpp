@@ -36,6 +36,17 @@ Simulation::~Simulation() {
 
 GameClient& Simulation::addClient() {
   const int i = size();
+  lines_.emplace_back();
+  recorders_.emplace_back();
+  httpInFlight_.emplace_back();
+  rejoins_.push_back(0);
+  clients_.push_back(makeClient(i));
+  return clients_.back();
+}
+
+// Client i as it starts: a fresh game on its own data folder (after a crash, the same one).
+GameClient Simulation::makeClient(int i) {
+  const auto k = static_cast<std::size_t>(i);
   ClientSetup setup;
   setup.name = "client" + std::to_string(i + 1);
   setup.seed = options_.seed * 7919 + static_cast<std::uint64_t>(i);
@@ -56,25 +67,32 @@ GameClient& Simulation::addClient() {
   if (options_.faults.any())
     faulty = makeFaultyTransport(std::move(faulty), options_.faults, [this] { return nowMs(); }, setup.seed);
   auto line = std::make_shared<CuttableTransport>(std::move(faulty));
-  lines_.push_back(line);
+  lines_[k] = line;
   place.transport = line;
   std::shared_ptr<replay::RecordingWriter> writer;
   if (!options_.recordDir.empty()) {
-    auto started = startRecording(options_.recordDir / (setup.name + ".rec"), setup, place.dataDir);
+    const std::string file = setup.name + (rejoins_[k] > 0 ? ".after" + std::to_string(rejoins_[k]) : "") + ".rec";
+    auto started = startRecording(options_.recordDir / file, setup, place.dataDir);
     check(started.ok(), "the simulator's recording folder takes a file per client");
     writer = std::move(started).value();
     place.transport = recordedTransport(line, writer);
     place.http = recordedHttp(writer);
   }
   auto inFlight = std::make_shared<int>(0);
-  httpInFlight_.push_back(inFlight);
+  httpInFlight_[k] = inFlight;
   place.http = [inFlight, wrapped = std::move(place.http)](HttpConnect inner) {
     return countedHttp(wrapped ? wrapped(std::move(inner)) : std::move(inner), inFlight);
   };
-  recorders_.push_back(writer);
-  clients_.push_back(buildClient(setup, std::move(place)));
-  if (writer) attachRecorder(clients_.back(), writer);
-  return clients_.back();
+  recorders_[k] = writer;
+  GameClient client = buildClient(setup, std::move(place));
+  if (writer) attachRecorder(client, writer);
+  return client;
+}
+
+void Simulation::rejoin(int i) {
+  check(left(i), "only a client that went away comes back");
+  ++rejoins_[static_cast<std::size_t>(i)];
+  clients_[static_cast<std::size_t>(i)] = makeClient(i);
 }
 
 std::uint64_t Simulation::nowMs() const {
@@ -165,7 +183,15 @@ void Simulation::loseNetwork(int i) { lines_[static_cast<std::size_t>(i)]->cut()
 
 void Simulation::scheduledLeaves() {
   for (const Options::Leave& l : options_.leaves)
-    if (l.client >= 1 && l.client <= size() && seconds() >= l.at && !left(l.client - 1)) leave(l.client - 1);
+    if (l.client >= 1 && l.client <= size() && seconds() >= l.at && !left(l.client - 1) && !cameBack(l.client - 1))
+      leave(l.client - 1);
+  for (const Options::Leave& r : options_.rejoins)
+    if (r.client >= 1 && r.client <= size() && seconds() >= r.at && left(r.client - 1) && !cameBack(r.client - 1))
+      rejoin(r.client - 1);
+}
+
+bool Simulation::cameBack(int i) const {
+  return rejoins_[static_cast<std::size_t>(i)] > 0;
 }
 
 bool Simulation::signInsSettled() const {

@@ -54,6 +54,7 @@ class Simulation {
       double at = 0.0;  // simulated second
     };
     std::vector<Leave> leaves;  // clients that go away, as a killed game does
+    std::vector<Leave> rejoins;  // clients that went away and start again on their data folder
     bool privateRoom = false;   // the first client creates a private room, the others join by its code
     std::filesystem::path recordDir;  // set: each client's recording goes there, clientN.rec
     // An accounts server: client N signs in as "PlayerN" and "Play" waits until every sign-in has
@@ -82,6 +83,8 @@ class Simulation {
   GameClient& addClient();
   // Client i goes away at once, without a word to the others, as a killed or closed game does.
   void leave(int i);
+  // Client i, gone, starts again as the same game on the same data folder, as after a crash.
+  void rejoin(int i);
   bool left(int i) const { return !clients_[static_cast<std::size_t>(i)].app; }
   // Client i's network goes quiet both ways; the game runs on, unaware.
   void loseNetwork(int i);
@@ -102,6 +105,8 @@ class Simulation {
   bool press(int i);
   bool everyoneBack() const;
   void scheduledLeaves();
+  GameClient makeClient(int i);
+  bool cameBack(int i) const;
   void awaitAnswers();
 
   Options options_;
@@ -111,6 +116,7 @@ class Simulation {
   std::vector<std::shared_ptr<CuttableTransport>> lines_;  // by client
   std::vector<std::shared_ptr<replay::RecordingWriter>> recorders_;  // by client; empty: not recorded
   std::vector<std::shared_ptr<int>> httpInFlight_;  // by client: accounts requests not answered yet
+  std::vector<int> rejoins_;                        // by client: how often it started again
   std::uint64_t frames_ = 0;
   int started_ = 0;  // matches the autoplaying clients have pressed "Play" for
   bool pressing_ = false;

@@ -239,6 +239,23 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   // The slot's player left the room: the owner sets it out, in every round from then on.
   void slotLeaves(int slot);
   void onMasterSwitched(int newMasterNumber) override;
+
+  // Seats kept for players whose line dropped, and the way back to one (MultiplayerRejoin.cpp).
+  // A held seat is played by a bot, "NAME (bot)", until its player is back or the wait runs out.
+  void onSeatKept() override;
+  void onSeatHeld(int playerNumber) override;
+  void onSeatLost(int playerNumber) override;
+  void onPlayerEntered(const NetPlayer& player) override;
+  void onRejoinFailed(int code, const std::string& message) override;
+  // A seat of this game waits in a match under way ("Rejoin match" on the menu).
+  bool canRejoin() const;
+  // That, or the way back under way: nothing else is to be pressed meanwhile.
+  bool rejoinPending() const;
+  // Back to that seat: -> the match as it stands, or the menu with a notice.
+  void rejoinMatch();
+  bool seatHeld(int slot) const { return standIns_[Slot(slot).index()].held; }
+  // The seat as kept in the data folder, read again (a replay puts the recorded one there).
+  void loadKeptSeat();
   // Every slot still in scores one point.
   void survivorTick();
   // With exactly three out, the last one is set out with two points more.
@@ -342,6 +359,20 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool hostsBotsCame() const;
   void hostFrame();
   void reportMatchOver();
+  void followStandIns();
+  void standInFor(int slot);
+  void settleStandIn(int slot, SceneObject& avatar);
+  void labelStandIn(int slot, SceneObject& avatar);
+  void standInGone(int slot);
+  void joinedKeptSeat();
+  void resumeMatch(Phase at);
+  void findSeats();
+  void returnToSeat();
+  void forgetKeptSeat();
+  void lineDroppedInMatch();
+  void refreshKeptSeat();
+  void saveKeptSeat();
+  SceneObject* seatAvatar(int slot, bool bot) const;
   // The level rules keep their part of the state themselves; tests set states up directly.
   friend class LevelRules;
   friend struct MatchStateEditor;
@@ -355,6 +386,23 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   OwnerClock ownerClock_;
   bool hostEnded_ = false;
   bool matchReported_ = false;
+  struct StandIn {
+    bool held = false;       // its player's line dropped: a bot plays the seat meanwhile
+    bool returning = false;  // its player is back: the bot goes once the player's avatar is here
+    bool settled = false;    // the bot was put where the phase wants it
+    std::string name;
+    Vec3 at{0.0f};
+    Quat facing{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  std::array<StandIn, 4> standIns_{};  // by slot - 1
+  enum class Return { None, Asked, Joined, Placing };
+  Return return_ = Return::None;
+  int keptSlot_ = 0;
+  int ownerPhase_ = -1;    // the owner's phase from its stream, -1 until one came
+  bool rejoined_ = false;  // this match was joined again on a kept seat
+  // The seat this game holds in a match under way, as kept in its data folder.
+  std::string keptRoom_, keptTicket_, keptName_;
+  std::int64_t keptSaved_ = 0;
 };
 
 }  // namespace party

@@ -15,7 +15,7 @@ constexpr int kRoundsCancelled = 10;
 // an owner's clearing reaches the others a moment before their own: those players are still in
 // the room. A bot's avatar goes only with the player who brought it, or in that player's clearing.
 bool Multiplayer::seatLeft(int slot) const {
-  if (avatarOf(slot)) return false;
+  if (avatarOf(slot) || seatHeld(slot)) return false;
   const NetClient* n = net();
   const bool bot = Bot[Slot(slot)];
   // A hosted room's bots are the host's: they stay until its match-end screen clears them.

@@ -10,6 +10,7 @@ NetClient* Multiplayer::net() const { return &app().get<NetClient>(); }
 
 void Multiplayer::OnCreate() {
   Carica();
+  loadKeptSeat();
   net()->addListener(*this);
   VistaRete = object().get<NetworkView>();
   if (!enterHostedRoom()) {
@@ -46,6 +47,7 @@ void Multiplayer::OnFrame() {
   hostFrame();
   payAdRewards();
   followOwner();
+  followStandIns();
   switch (phase()) {
     case Phase::Search: return searchBranch();
     case Phase::Seated: return seatedBranch();

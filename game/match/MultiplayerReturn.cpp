@@ -22,6 +22,7 @@ void Multiplayer::RicaricaGioco() {
     if (n->inLobby()) (void)n->leaveLobby();
   }
   resetMatchValues();
+  forgetKeptSeat();
   match::setActive(GraficaMenu.FxMenu, true);
   for (const Ref<UIText>& name : NomiPgT) {
     name->text.clear();

@@ -94,6 +94,8 @@ void Multiplayer::CreaStanza() {
 void Multiplayer::onConnectedToMaster() {
   InConnessione = false;
   LogIn = true;
+  // After a crash, or a line that dropped, the game goes back to its seat by itself.
+  if (phase() == Phase::Menu && canRejoin()) rejoinMatch();
 }
 
 void Multiplayer::onJoinedLobby() {
@@ -112,6 +114,7 @@ void Multiplayer::onJoinedRoom() {
     InStanza = true;
     return;
   }
+  if (return_ == Return::Asked) return joinedKeptSeat();
   const int c = net()->playerCount();
   if (c >= 1 && c <= 4) NumGiocatore = static_cast<int>(net()->players()[static_cast<std::size_t>(c - 1)].number);
   show(GraficaMenu.Pg1Loggato);
@@ -126,6 +129,9 @@ void Multiplayer::onDisconnected(wire::DisconnectCause cause) {
   InConnessione = false;
   LogIn = false;
   if (RicercaGiocatori) FermaRicercaGiocatori();
+  // A line lost in a match (not a disconnect the game asked for): back to the menu, seat kept.
+  if (seated && !keptRoom_.empty() && phase() != Phase::Menu && cause != wire::DisconnectCause::ClientDisconnect)
+    lineDroppedInMatch();
   if (const auto why = match::connectionNotice(cause); why && noticed) showNotice(GraficaMenu.ErroreConnessione, *why);
   // Told apart from "could not connect": the player should wait, not check the network.
   if (cause == wire::DisconnectCause::ServerFull)

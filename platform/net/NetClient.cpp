@@ -265,6 +265,17 @@ void NetClient::handleMessage(ByteView data) {
       case Kind::TickDown:
         on.operator()<TickDown>([&](const TickDown& m) { onTick(m); });
         break;
+      case Kind::SeatKept:
+        on.operator()<SeatKept>([&](const SeatKept& m) { onSeatKept(m); });
+        break;
+      case Kind::SeatHeld:
+        on.operator()<SeatHeld>(
+            [&](const SeatHeld& m) { notify([n = static_cast<int>(m.number)](NetListener& l) { l.onSeatHeld(n); }); });
+        break;
+      case Kind::SeatLost:
+        on.operator()<SeatLost>(
+            [&](const SeatLost& m) { notify([n = static_cast<int>(m.number)](NetListener& l) { l.onSeatLost(n); }); });
+        break;
       case Kind::MatchTicketIssued:
         on.operator()<MatchTicketIssued>([&](const MatchTicketIssued& m) { matchTicket_ = m.ticket; });
         break;
@@ -285,9 +296,8 @@ void NetClient::onWelcome(const Welcome& m) {
   sendPing();
   if (state_ == State::ToGame) {
     state_ = State::Entering;
-    matchTicket_.clear();
     if (!identityToken_.empty()) send(Identify{identityToken_});
-    send(EnterRoom{ticket_});
+    enterOrReturn();
     return;
   }
   if (state_ != State::ToMaster) return;
@@ -308,13 +318,16 @@ void NetClient::onFailed(const OperationFailed& m) {
     send(CreateRoom{drawRoomCode(codeRng_), false, true, 4});
   } else if (op == Kind::JoinRoom) {
     notify([&m](NetListener& l) { l.onJoinRoomFailed(m.code, m.message); });
+  } else if (op == Kind::Rejoin) {
+    returning_ = {};
+    notify([&m](NetListener& l) { l.onRejoinFailed(m.code, m.message); });
   } else if (op == Kind::CreateRoom) {
     creatingPrivate_ = 0;
     notify([&m](NetListener& l) { l.onCreateRoomFailed(m.code, m.message); });
   } else if (op == Kind::EnterRoom && state_ == State::Entering && placing_ == Kind::EnterRoom) {
     app_.log().info("room service: the room to host is gone ({})", m.message);
     disconnect();  // a host has no master to go back to
-  } else if (op == Kind::EnterRoom && state_ == State::Entering) {
+  } else if ((op == Kind::EnterRoom || op == Kind::ReturnToSeat) && state_ == State::Entering) {
     failureOnReturn_ = OperationFailed{static_cast<std::uint32_t>(placing_), m.code, m.message};
     backToMaster();
   } else {
@@ -335,6 +348,12 @@ void NetClient::onGoToRoom(const GoToRoom& m) {
 // Leaving
 
 void NetClient::lostConnection(DisconnectCause cause) {
+  if (rejoining()) {
+    returning_ = {};
+    notify([](NetListener& l) {
+      l.onRejoinFailed(static_cast<int>(ErrorCode::NotAllowed), "the connection ended on the way back to the seat");
+    });
+  }
   closeLink();
   clearRoom();
   state_ = State::Disconnected;

@@ -48,6 +48,14 @@ struct NetClientOptions {
   std::uint64_t codeSeed = 0;  // of the private-room codes; 0: unpredictable
 };
 
+// A seat in a match under way that the room server keeps for this player while its line is down.
+struct KeptSeat {
+  std::string room;
+  std::string ticket;
+  int seat = 0;          // from 1; 0: none
+  std::string nickname;  // played under, to come back under the same
+};
+
 struct RoomOptions {
   bool visible = true;
   bool open = true;
@@ -86,6 +94,14 @@ class NetClient final : public Service {
   // Straight into one room on its game server, as the host the server started for it (no master,
   // no lobby). -> onJoinedRoom, or onDisconnected when the room is gone
   NetStatus enterAsHost(const std::string& gameServer, const std::string& ticket);
+
+  // Back to a seat kept for this player in a match under way (NetClientSeats.cpp).
+  // -> onJoinedRoom, or onRejoinFailed
+  NetStatus rejoinRoom(const KeptSeat& seat);
+  // The seat this client holds in the match of its room, seat 0 when none; it stays known after
+  // the line drops, for the way back.
+  const KeptSeat& keptSeat() const { return kept_; }
+  bool rejoining() const { return !returning_.room.empty(); }
 
   // The room
   bool inRoom() const { return state_ == State::InRoom; }
@@ -184,6 +200,8 @@ class NetClient final : public Service {
   void onMasterSwitched(std::uint32_t number);
   void onSpawned(const wire::Spawned& m);
   void onRemoved(std::uint32_t viewId);
+  void onSeatKept(const wire::SeatKept& m);
+  void enterOrReturn();
   void onTick(const wire::TickDown& m);
   void onSection(const wire::TickSection& m);
   void lostConnection(wire::DisconnectCause cause);
@@ -220,6 +238,8 @@ class NetClient final : public Service {
   std::string nickname_;
   std::string identityToken_;
   std::string matchTicket_;
+  KeptSeat kept_;
+  KeptSeat returning_;  // the seat being gone back to; room empty: none
   bool syncScene_ = false;
   int sendRate_ = 20;
   Room room_;

@@ -22,6 +22,9 @@ Quatf toWire(const Quat& q) {
 
 NetStatus NetClient::leaveRoom() {
   if (state_ != State::InRoom && state_ != State::Entering && state_ != State::ToGame) return NetStatus::NotReady;
+  // Left on purpose: the seat is nobody's to keep.
+  if (inRoom()) send(GiveUpSeat{});
+  kept_ = {};
   backToMaster();
   return NetStatus::Sent;
 }
@@ -126,6 +129,7 @@ std::uint32_t NetClient::ownerOf(const NetworkView& view) const {
 void NetClient::onRoomJoined(const RoomJoined& m) {
   if (state_ != State::Entering) return;
   room_ = Room{m.room, {}, m.yourNumber, m.masterNumber, m.open, m.visible, m.masterNumber == 0, 0};
+  returning_ = {};
   for (const PlayerInfo& p : m.players) {
     if (p.host)
       room_.hosted = true, room_.host = p.number;

@@ -29,6 +29,13 @@ class NetListener {
   virtual void onPlayerLeft(int /*playerNumber*/) {}
   // After onPlayerLeft of the old master; the scene's views now belong to the new one.
   virtual void onMasterSwitched(int /*newMasterNumber*/) {}
+  // The room server gave this client the ticket of its seat (NetClient::keptSeat()).
+  virtual void onSeatKept() {}
+  // Before onPlayerLeft: the player lost its line and its seat waits for it a while.
+  virtual void onSeatHeld(int /*playerNumber*/) {}
+  // A held seat's wait ran out: its player is gone for good.
+  virtual void onSeatLost(int /*playerNumber*/) {}
+  virtual void onRejoinFailed(int /*code*/, const std::string& /*message*/) {}
 };
 
 }  // namespace party

@@ -6,6 +6,16 @@ namespace party::replay {
 
 namespace {
 
+// A seat's ticket takes the seat back while its match lasts: a recording, which may be passed
+// around, keeps a blank one in its place.
+void withoutSeatTicket(wire::NetEvent& e) {
+  if (e.type != wire::NetEvent::Type::Received || wire::peekKind(e.data) != wire::Kind::SeatKept) return;
+  auto kept = wire::decode<wire::SeatKept>(e.data);
+  if (!kept) return;
+  kept->ticket = std::string(wire::kTicketLength, '0');
+  e.data = wire::encode(*kept);
+}
+
 class RecordingLink final : public ClientLink {
  public:
   RecordingLink(std::unique_ptr<ClientLink> inner, std::shared_ptr<RecordingWriter> writer, std::uint32_t id)
@@ -13,7 +23,9 @@ class RecordingLink final : public ClientLink {
   void poll(std::vector<wire::NetEvent>& out) override {
     const std::size_t from = out.size();
     inner_->poll(out);
-    writer_->poll(id_, out, from);
+    std::vector<wire::NetEvent> recorded(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
+    for (wire::NetEvent& e : recorded) withoutSeatTicket(e);
+    writer_->poll(id_, recorded, 0);
   }
   void send(wire::Channel channel, wire::ByteView data) override { inner_->send(channel, data); }
   void flush() override { inner_->flush(); }

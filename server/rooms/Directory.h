@@ -60,6 +60,9 @@ class Directory {
   // A seat in the named room, visible or not: refused when it is not there (RoomGone), closed
   // (RoomClosed) or has no free seat (RoomFull).
   virtual Outcome<Placement> placeNamed(const std::string& name, std::uint64_t nowMs, std::uint64_t ttlMs) = 0;
+  // The address of the game server holding the named room, closed or not: a player going back to
+  // its kept seat is let in by that game server, not by a promise here.
+  virtual Outcome<std::string> locate(const std::string& name) = 0;
   // Drops promises that were never taken up; a few times a second.
   virtual void expire(std::uint64_t nowMs) = 0;
 

@@ -56,6 +56,8 @@ struct Limits {
   double connectsPerAddressPerSecond = 8.0;
   // Joins by a name that is not there, per address and minute and for the whole master: room
   // codes are not to be guessed (docs/protocol.md gives the arithmetic).
+  // A seat in a match under way waits this long for its player after the line drops; 0: not at all.
+  std::uint64_t heldSeatMs = 60000;
   double wrongNamesPerMinute = 10.0;
   double wrongNamesPerMinuteInAll = 60.0;
 };

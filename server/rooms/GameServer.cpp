@@ -47,6 +47,16 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
     if (!request) return drop(peer, DisconnectCause::ProtocolError, "sent a malformed identity");
     return identify(peer, session, *request);
   }
+  if (kind == Kind::ReturnToSeat) {
+    const auto request = decode<ReturnToSeat>(data);
+    if (!request) return drop(peer, DisconnectCause::ProtocolError, "sent a malformed return to a seat");
+    if (seat || entering_.count(peer)) return refuse(peer, kind, ErrorCode::NotAllowed, "already in a room");
+    return returnToSeat(peer, session, *request);
+  }
+  if (kind == Kind::GiveUpSeat) {
+    if (seat) held_.giveUp(seat->room->name(), seat->number);
+    return;
+  }
   switch (kind) {
     case Kind::Spawn:
     case Kind::Remove:
@@ -60,6 +70,7 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
     case Kind::JoinRandom:
     case Kind::CreateRoom:
     case Kind::JoinRoom:
+    case Kind::Rejoin:
       return refuse(peer, kind, ErrorCode::NotAllowed, "matchmaking is on the master");
     default:
       return drop(peer, DisconnectCause::ProtocolError, "sent a message meant for clients");
@@ -245,6 +256,7 @@ void GameServer::setFlags(PeerId peer, const Seat& seat, const SetRoomFlags& req
   broadcast(room, RoomFlags{request.open, request.visible});
   publish(room);
   if (!begins) return;
+  issueSeatTickets(room);
   // A hosted match earns its ticket at its end, from the host.
   if (!room.hosted()) return issueTicket(room);
   for (const Member& m : room.members()) {
@@ -391,6 +403,7 @@ RoomCensus GameServer::census() const {
 void GameServer::update() {
   Endpoint::update();
   directory_.deliver(shard_);
+  lapseHeldSeats();
   const std::uint64_t t = now();
   if (metrics_ && metrics_->censusDue(shard_, t)) metrics_->census(shard_, census());
   std::erase_if(waiting_, [&](PeerId p) {
@@ -418,9 +431,11 @@ void GameServer::peerGone(PeerId peer, Session&) {
     const std::string name = room.name();
     if (room.hosted()) hostTickets_.erase(room.hostTicket());
     directory_.update(name, shard_, room.options(), 0);
+    held_.forgetRoom(name);
     rooms_.erase(name);
     return;
   }
+  if (holdSeat(room, number)) broadcast(room, SeatHeld{number});
   broadcast(room, PlayerLeft{number});
   if (room.masterNumber() != previousMaster && room.masterNumber() != 0)
     broadcast(room, MasterSwitched{room.masterNumber()});

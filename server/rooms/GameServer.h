@@ -9,6 +9,7 @@
 #include "server/rooms/Directory.h"
 #include "server/rooms/Endpoint.h"
 #include "server/rooms/HostLauncher.h"
+#include "server/rooms/HeldSeats.h"
 #include "server/rooms/MatchTickets.h"
 #include "server/rooms/Room.h"
 #include "server/rooms/SpawnPolicy.h"
@@ -57,6 +58,12 @@ class GameServer final : public Endpoint {
   void issueTicket(const Room& room);
   void matchOver(PeerId peer, const Seat& seat, const wire::MatchOver& report);
   void tick(const Seat& seat, ByteView data);
+  // Held seats (GameServerSeats.cpp): their tickets when a match begins, the wait for a player
+  // whose line dropped, and its way back.
+  void issueSeatTickets(Room& room);
+  bool holdSeat(Room& room, std::uint32_t number);
+  void returnToSeat(PeerId peer, Session& session, const wire::ReturnToSeat& request);
+  void lapseHeldSeats();
 
   // To every member but one (0: to all).
   template <class M>
@@ -86,6 +93,7 @@ class GameServer final : public Endpoint {
   std::shared_ptr<HostLauncher> hostLauncher_;
   std::string address_;
   std::unordered_map<std::string, std::string> hostTickets_;  // ticket -> the room it hosts
+  HeldSeats held_{limits_.heldSeatMs};
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   std::unordered_map<PeerId, Seat> seats_;
   std::unordered_map<PeerId, std::uint64_t> entering_;  // tickets out for redemption, by serial

@@ -131,6 +131,21 @@ void Master::joinRoom(PeerId peer, const JoinRoom& request) {
   refuse(peer, Kind::JoinRoom, placed.code, placed.reason);
 }
 
+// Only where the room lives: the game server that holds the seat checks who takes it. A name that
+// is not there counts against the same budget as a wrong room code.
+void Master::rejoin(PeerId peer, const Rejoin& request) {
+  const Session* s = session(peer);
+  const std::string guesser = s && !s->address.empty() ? s->address : "peer " + std::to_string(peer);
+  if (!wrongFrom_.has(guesser, now()))
+    return drop(peer, DisconnectCause::RateLimited, "named too many rooms that are not there");
+  const auto found = directory_.locate(request.room);
+  if (!found.value) {
+    if (found.code == ErrorCode::RoomGone) wrongFrom_.take(guesser, now());
+    return refuse(peer, Kind::Rejoin, found.code, found.reason);
+  }
+  send(peer, GoToRoom{static_cast<std::uint32_t>(Kind::Rejoin), *found.value, request.room, {}});
+}
+
 void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
   switch (kind) {
     case Kind::JoinLobby:
@@ -152,6 +167,11 @@ void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
       if (!request) break;
       return joinRoom(peer, *request);
     }
+    case Kind::Rejoin: {
+      const auto request = decode<Rejoin>(data);
+      if (!request) break;
+      return rejoin(peer, *request);
+    }
     case Kind::SetNickname: {
       const auto request = decode<SetNickname>(data);
       if (!request) break;
@@ -159,6 +179,7 @@ void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
       return;
     }
     case Kind::EnterRoom:
+    case Kind::ReturnToSeat:
     case Kind::SetRoomFlags:
     case Kind::Spawn:
     case Kind::Remove:

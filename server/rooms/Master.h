@@ -22,6 +22,7 @@ class Master final : public Endpoint {
   void createRoom(PeerId peer, const wire::CreateRoom& request);
   void joinRoom(PeerId peer, const wire::JoinRoom& request);
   void joinRandom(PeerId peer);
+  void rejoin(PeerId peer, const wire::Rejoin& request);
   // True when the peer was answered: placed, or refused for another reason than no free seat.
   bool placeRandom(PeerId peer);
   bool othersHoldReservations(PeerId peer);

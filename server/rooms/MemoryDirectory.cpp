@@ -54,6 +54,14 @@ Outcome<Placement> MemoryDirectory::placeNamed(const std::string& name, std::uin
   return promise(name, e, nowMs + ttlMs);
 }
 
+Outcome<std::string> MemoryDirectory::locate(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  auto it = rooms_.find(name);
+  if (it == rooms_.end() || it->second.players == 0)
+    return Outcome<std::string>::refused(ErrorCode::RoomGone, "the match is over: its room is gone");
+  return Outcome<std::string>::of(shards_[static_cast<std::size_t>(it->second.shard)]);
+}
+
 Outcome<Placement> MemoryDirectory::placeCreate(const std::string& name, RoomOptions options, std::uint64_t nowMs,
                                                 std::uint64_t ttlMs) {
   std::lock_guard lock(mutex_);

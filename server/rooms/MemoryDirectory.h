@@ -18,6 +18,7 @@ class MemoryDirectory final : public Directory {
   Outcome<Placement> placeCreate(const std::string& name, RoomOptions options, std::uint64_t nowMs,
                                  std::uint64_t ttlMs) override;
   Outcome<Placement> placeNamed(const std::string& name, std::uint64_t nowMs, std::uint64_t ttlMs) override;
+  Outcome<std::string> locate(const std::string& name) override;
   void expire(std::uint64_t nowMs) override;
   void redeem(const std::string& ticket, int shard, Redeemed done) override;
   void update(const std::string& room, int shard, RoomOptions options, std::uint32_t players) override;

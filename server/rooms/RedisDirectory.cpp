@@ -103,6 +103,12 @@ Outcome<Placement> RedisDirectory::placeNamed(const std::string& name, std::uint
   return Outcome<Placement>::refused(ErrorCode::RoomGone, "no room has that name");
 }
 
+// Kept seats live in the game server that holds them; the shared directory does not say where a
+// closed room is yet, so a player whose line dropped cannot be sent back to it.
+Outcome<std::string> RedisDirectory::locate(const std::string&) {
+  return Outcome<std::string>::refused(ErrorCode::Unavailable, "this server cannot take you back to a match under way");
+}
+
 // The least loaded of this process's game servers; ties go round, so a burst of creates spreads.
 int RedisDirectory::pickShard() {
   std::vector<std::uint32_t> load(shards_.size(), 0);

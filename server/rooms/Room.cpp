@@ -6,6 +6,7 @@ namespace party::rooms {
 
 Member& Room::add(wire::PeerId peer, std::string nickname, bool host) {
   Member m{peer, host ? wire::kHostNumber : nextNumber_++, std::move(nickname), host};
+  if (master_ == 0 && !host) master_ = m.number;
   // By number: the host's, beyond every player's, stays last.
   const auto at = std::find_if(members_.begin(), members_.end(), [&](const Member& x) { return x.number > m.number; });
   return *members_.insert(at, std::move(m));
@@ -22,9 +23,14 @@ std::uint32_t Room::hostNumber() const {
   return 0;
 }
 
-std::uint32_t Room::masterNumber() const {
-  if (hosted()) return hostNumber();
-  return members_.empty() ? 0 : members_.front().number;
+std::uint32_t Room::masterNumber() const { return hosted() ? hostNumber() : master_; }
+
+Member& Room::readmit(wire::PeerId peer, std::string nickname, std::uint32_t number) {
+  auto at = std::lower_bound(members_.begin(), members_.end(), number,
+                             [](const Member& m, std::uint32_t n) { return m.number < n; });
+  at = members_.insert(at, Member{peer, number, std::move(nickname)});
+  if (master_ == 0) master_ = number;
+  return *at;
 }
 
 bool Room::setFlags(bool open, bool visible) {
@@ -55,6 +61,7 @@ void Room::removeMember(std::uint32_t number) {
   std::erase_if(spawns_, [number](const CachedSpawn& s) { return s.owner == number; });
   std::erase_if(acks_, [number](const auto& a) { return a.first.first == number || a.first.second == number; });
   told_.erase(number);
+  if (number == master_) master_ = members_.empty() ? 0 : members_.front().number;
 }
 
 void Room::ack(std::uint32_t sender, std::uint32_t receiver, std::uint64_t sendMs) {

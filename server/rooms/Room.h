@@ -49,13 +49,18 @@ class Room {
 
   // Numbers start at 1 and grow in join order; a number is never given twice in a room.
   Member& add(wire::PeerId peer, std::string nickname, bool host = false);
+  // A player back on its held seat, under its own number again.
+  Member& readmit(wire::PeerId peer, std::string nickname, std::uint32_t number);
   // Takes the member out with every object it owns.
   void removeMember(std::uint32_t number);
   const std::vector<Member>& members() const { return members_; }  // by number
   Member* member(std::uint32_t number);
-  // The host in a hosted room (0 until it is in), else the lowest player number present (0 when
-  // empty).
+  // The host in a hosted room (0 until it is in); else the lowest player number present when the
+  // master left (0 when empty): a player back on its held seat does not take the match back from
+  // whoever runs it now.
   std::uint32_t masterNumber() const;
+  // Seated when the room was first closed: its match has begun.
+  bool matchBegun() const { return !seated_.empty(); }
   // A player's seat, from 1: its place among the players seated when the room was first closed, or
   // in the player list while it never was; 0 for a player who joined after the seating, and for
   // the host.
@@ -83,6 +88,7 @@ class Room {
   RoomOptions options_;
   std::string hostTicket_;
   std::uint32_t nextNumber_ = 1;
+  std::uint32_t master_ = 0;
   std::vector<Member> members_;
   std::vector<CachedSpawn> spawns_;  // in spawn order, for late joiners
   std::vector<std::uint32_t> seated_;  // by number, from the first close on

@@ -28,6 +28,7 @@ class ServiceDirectory final : public Directory {
   Outcome<Placement> placeCreate(const std::string& name, RoomOptions options, std::uint64_t nowMs,
                                  std::uint64_t ttlMs) override;
   Outcome<Placement> placeNamed(const std::string& name, std::uint64_t nowMs, std::uint64_t ttlMs) override;
+  Outcome<std::string> locate(const std::string& name) override { return inner_->locate(name); }
   void expire(std::uint64_t nowMs) override { inner_->expire(nowMs); }
   void redeem(const std::string& ticket, int shard, Redeemed done) override;
   void update(const std::string& room, int shard, RoomOptions options, std::uint32_t players) override;

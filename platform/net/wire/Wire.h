@@ -84,10 +84,12 @@ using Quatf = std::array<float, 4>;  // w, x, y, z
   X(Ping, 2)                                                                                                    \
   X(JoinLobby, 3) X(LeaveLobby, 4) X(JoinRandom, 5) X(CreateRoom, 6) X(EnterRoom, 7) X(SetNickname, 8)          \
       X(SetRoomFlags, 9) X(Spawn, 10) X(Remove, 11) X(Identify, 12) X(JoinRoom, 13) X(MatchOver, 14)            \
+      X(Rejoin, 15) X(ReturnToSeat, 16) X(GiveUpSeat, 17)                                                       \
       /* server to client, reliable */                                                                          \
       X(Welcome, 32) X(Pong, 33) X(LobbyJoined, 34) X(LobbyLeft, 35) X(OperationFailed, 36) X(GoToRoom, 37)     \
           X(RoomJoined, 38) X(PlayerEntered, 39) X(PlayerLeft, 40) X(MasterSwitched, 41) X(NicknameChanged, 42) \
-              X(RoomFlags, 43) X(Spawned, 44) X(Removed, 45) X(MatchTicketIssued, 46)                           \
+              X(RoomFlags, 43) X(Spawned, 44) X(Removed, 45) X(MatchTicketIssued, 46) X(SeatKept, 47)           \
+                  X(SeatHeld, 48) X(SeatLost, 49)                                                               \
       /* state-stream ticks, unreliable sequenced */                                                            \
       X(TickUp, 64) X(TickDown, 65)
 // clang-format on
@@ -224,6 +226,29 @@ struct MatchOver {  // from a room's host, after its last round: the seats that 
     v.count(firstSeats, 1, 15);
   }
 };
+struct Rejoin {  // to the master: where the room of a kept seat lives
+  static constexpr Kind kKind = Kind::Rejoin;
+  std::string room;
+  template <class V>
+  void fields(V& v) {
+    v.text(room, kMaxRoomName);
+  }
+};
+struct ReturnToSeat {  // to the game server named by GoToRoom, in place of EnterRoom
+  static constexpr Kind kKind = Kind::ReturnToSeat;
+  std::string room;
+  std::string ticket;  // the seat's, from SeatKept
+  template <class V>
+  void fields(V& v) {
+    v.text(room, kMaxRoomName);
+    v.text(ticket, kTicketLength);
+  }
+};
+struct GiveUpSeat {  // the player leaves on purpose: its seat is not kept
+  static constexpr Kind kKind = Kind::GiveUpSeat;
+  template <class V>
+  void fields(V&) {}
+};
 
 struct Welcome {
   static constexpr Kind kKind = Kind::Welcome;
@@ -352,6 +377,32 @@ struct MatchTicketIssued {
   template <class V>
   void fields(V& v) {
     v.text(ticket, kMaxSignedText);
+  }
+};
+struct SeatKept {  // the match began (or the player came back): the secret that takes this seat back
+  static constexpr Kind kKind = Kind::SeatKept;
+  std::string ticket;
+  std::uint32_t seat = 0;  // from 1
+  template <class V>
+  void fields(V& v) {
+    v.text(ticket, kTicketLength);
+    v.count(seat, 1, kMaxPlayers);
+  }
+};
+struct SeatHeld {  // sent before PlayerLeft: the player lost its line and its seat waits for it
+  static constexpr Kind kKind = Kind::SeatHeld;
+  std::uint32_t number = 0;
+  template <class V>
+  void fields(V& v) {
+    v.count(number, 1, UINT32_MAX);
+  }
+};
+struct SeatLost {  // a held seat's wait is over: the player is gone for good
+  static constexpr Kind kKind = Kind::SeatLost;
+  std::uint32_t number = 0;
+  template <class V>
+  void fields(V& v) {
+    v.count(number, 1, UINT32_MAX);
   }
 };
 struct RoomFlags {

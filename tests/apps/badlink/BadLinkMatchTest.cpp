@@ -120,6 +120,7 @@ TEST(UdpFaultProxy, DropsTheAskedShareAndHoldsEachDatagram) {
 // One `party rooms` and four autoplaying `party play --headless` processes, every datagram between
 // them through a relay that drops 5 % and delays each by 100 ms +- 20 ms. The rounds are levels
 // whose rounds end when the players are out, which come soonest.
+// A killed player's seat is not kept for it here: it is a leaver at once.
 class BadLinkMatch : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -127,7 +128,8 @@ class BadLinkMatch : public ::testing::Test {
         // One game server, so that the proxy in front of it carries every room; the players' own
         // match owner, whose loss hands the match over.
         std::vector<std::string>{PARTY_BIN, "rooms", "--bind", kServerHost, "--advertise", kRelayHost, "--port", "0",
-                                 "--shards", "1", "--peer-owner", "--data-dir", (dir_.path() / "rooms").string()},
+                                 "--shards", "1", "--peer-owner", "--seat-wait", "0", "--data-dir",
+                                 (dir_.path() / "rooms").string()},
         kQuietChild);
     const std::string master = rooms_->waitFor("rooms: master on ", seconds(60));
     ASSERT_FALSE(master.empty()) << "the room server did not come up:\n" << rooms_->output();

@@ -8,16 +8,29 @@
 #include "content/replay/ReplaySession.h"
 #include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
+#include "platform/net/NetClient.h"
 #include "platform/replay/RecordingReader.h"
 #include "tests/support/AppFixture.h"
 
 namespace party::content {
 namespace {
 
-replay::Recording recording(const test::TempDir& dir, int client) {
-  auto r = replay::readRecording(dir.path() / "recs" / ("client" + std::to_string(client) + ".rec"));
+replay::Recording recording(const test::TempDir& dir, int client, const std::string& part = {}) {
+  auto r = replay::readRecording(dir.path() / "recs" / ("client" + std::to_string(client) + part + ".rec"));
   check(r.ok(), "the simulator's recording reads back");
   return std::move(r).value();
+}
+
+// Four clients, each recording into dir/recs.
+Simulation::Options recordedMatch(const test::TempDir& dir) {
+  Simulation::Options o;
+  o.clients = 4;
+  o.seed = 21;
+  o.dataDir = dir.path() / "data";
+  o.levels = {2, 3, 7};
+  o.recordDir = dir.path() / "recs";
+  std::filesystem::create_directories(o.recordDir);
+  return o;
 }
 
 // Played to the end; with restartAt, played that far first and then again from the start.
@@ -39,13 +52,7 @@ std::unique_ptr<ReplaySession> replayed(replay::Recording r, std::size_t restart
 // (client 2) are made again from their recordings and must reach the same match, to the point.
 TEST(Replay, TheOwnerAndAReplicaReachTheirRecordedMatchAgainAndAPartingIsNamed) {
   test::TempDir dir;
-  Simulation::Options o;
-  o.clients = 4;
-  o.seed = 21;
-  o.dataDir = dir.path() / "data";
-  o.levels = {2, 3, 7};
-  o.recordDir = dir.path() / "recs";
-  std::filesystem::create_directories(o.recordDir);
+  const Simulation::Options o = recordedMatch(dir);
   std::string played[2];
   {
     Simulation sim(o, wiring::inMemoryRooms());
@@ -86,6 +93,44 @@ TEST(Replay, TheOwnerAndAReplicaReachTheirRecordedMatchAgainAndAPartingIsNamed) 
   const auto d = second->difference();
   ASSERT_TRUE(d.has_value());
   EXPECT_EQ(d->rfind("matches[0].rounds[1].points[2]: recorded 1000, replayed ", 0), 0u) << *d;
+}
+
+// A game killed in round 2 and started again on its data folder: its second recording goes back to
+// the seat and reaches the match's end as it did, and no recording holds the seat's secret.
+TEST(Replay, AGameBackOnItsSeatReplaysToItsResults) {
+  test::TempDir dir;
+  const Simulation::Options o = recordedMatch(dir);
+  std::string played;
+  std::string ticket;
+  {
+    Simulation sim(o, wiring::inMemoryRooms());
+    ASSERT_TRUE(sim.runUntil([&] { return sim.match(2).state().LvRound2 != -1; }, 200.0));
+    ticket = sim.client(2).app->get<NetClient>().keptSeat().ticket;
+    sim.leave(2);
+    sim.run(4.0);
+    sim.rejoin(2);
+    ASSERT_TRUE(sim.runUntil([&] { return !sim.match(2).object().get<MatchRecord>()->finished().empty(); }, 400.0));
+    sim.run(1.0);
+    played = matchJson(sim.match(2).object().get<MatchRecord>()->finished()[0]);
+  }
+  ASSERT_EQ(ticket.size(), wire::kTicketLength);
+  replay::Recording back = recording(dir, 3, ".after1");
+  EXPECT_TRUE(back.ended);
+  const std::unique_ptr<ReplaySession> session = replayed(std::move(back));
+  EXPECT_EQ(session->difference(), std::nullopt);
+  ASSERT_EQ(session->replayedResults().size(), 1u);
+  EXPECT_EQ(session->replayedResults()[0], played);
+  for (const char* part : {"", ".after1"}) {
+    int seatsKept = 0;
+    for (const replay::RecordedFrame& f : recording(dir, 3, part).frames)
+      for (const replay::LinkPoll& poll : f.polls)
+        for (const wire::NetEvent& e : poll.events)
+          if (auto kept = wire::decode<wire::SeatKept>(e.data)) {
+            ++seatsKept;
+            EXPECT_NE(kept->ticket, ticket) << "client3" << part;
+          }
+    EXPECT_EQ(seatsKept, 1) << "client3" << part << " was given its seat once";
+  }
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ using Phase = Multiplayer::Phase;
 // Four clients playing one match of three timed rounds, some of whom go away during it.
 class Leavers : public ::testing::Test {
  protected:
+  // A dropped player's seat is not kept here: what follows is the same once the wait runs out.
   explicit Leavers(std::vector<int> levels = {2, 1, 3})
-      : sim(test::fourClients(dir.path(), std::move(levels)), wiring::inMemoryRooms()) {}
+      : sim(test::fourClients(dir.path(), std::move(levels)), wiring::inMemoryRooms({}, {}, 0)) {}
 
   std::vector<int> remaining() {
     std::vector<int> out;

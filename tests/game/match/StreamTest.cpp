@@ -34,8 +34,9 @@ TEST(MatchStream, ThirtyValuesTravelInOrder) {
   editState(o).Livello8.MuroRandom = 5;
   StateStream out = StateStream::forWriting();
   o.OnStreamTick(out, {});
-  ASSERT_EQ(out.written().size(), 30u);
+  ASSERT_EQ(out.written().size(), 31u) << "the 30 values, then the owner's phase";
   EXPECT_EQ(out.written()[22].type, wire::ValueType::Bool) << "the fall flags start at place 23";
+  EXPECT_EQ(out.written()[30].type, wire::ValueType::Int);
 
   StateStream in = StateStream::forReading(out.written());
   Multiplayer& r = p.reader;

@@ -28,7 +28,8 @@ class MissingObjects : public ::testing::Test {
     o.seed = 9;
     o.dataDir = dir.path();
     o.levels = {level};
-    sim = std::make_unique<Simulation>(o, wiring::inMemoryRooms());
+    // A holder who goes is a leaver here, its seat not kept for it.
+    sim = std::make_unique<Simulation>(o, wiring::inMemoryRooms({}, {}, 0));
     ASSERT_TRUE(sim->runUntil([&] { return everyone([](Multiplayer& m) { return m.RoundInCorso; }); }, 60.0));
     sim->run(0.5);
   }

@@ -1,0 +1,60 @@
+#include <fmt/format.h>
+
+#include "server/rooms/GameServer.h"
+
+namespace party::rooms {
+
+using namespace party::wire;
+
+void GameServer::issueSeatTickets(Room& room) {
+  for (const Member& m : room.members()) {
+    if (m.host) continue;  // the host never loses its line to come back
+    const Session* s = session(m.peer);
+    const std::string& ticket = held_.issue(room.name(), m.number, s ? s->verifiedUser : std::string());
+    send(m.peer, SeatKept{ticket, room.seatOf(m.number)});
+  }
+}
+
+bool GameServer::holdSeat(Room& room, std::uint32_t number) {
+  if (!room.matchBegun() || room.seatOf(number) == 0 || !held_.hold(room.name(), number, now())) return false;
+  log(fmt::format("room {}: player {} lost its line; its seat is kept for {} s", room.name(), number,
+                  limits_.heldSeatMs / 1000));
+  return true;
+}
+
+// A ticket that matches no seat costs the guesser its connection, as a wrong room ticket does.
+void GameServer::returnToSeat(PeerId peer, Session& session, const ReturnToSeat& request) {
+  auto it = rooms_.find(request.room);
+  if (it == rooms_.end())
+    return refuse(peer, Kind::ReturnToSeat, ErrorCode::RoomGone, "the match is over: its room is gone");
+  Room& room = *it->second;
+  const HeldSeats::Taking taking = held_.take(room.name(), request.ticket, session.verifiedUser);
+  if (taking.outcome == HeldSeats::Take::InUse)
+    return refuse(peer, Kind::ReturnToSeat, ErrorCode::NotAllowed,
+                  "that seat is played by another game of yours that is still connected");
+  if (taking.outcome == HeldSeats::Take::NoSuchSeat) {
+    refuse(peer, Kind::ReturnToSeat, ErrorCode::NotAllowed, "no seat is kept for you in that match");
+    if (!request.ticket.empty()) drop(peer, DisconnectCause::ProtocolError, "presented an unknown seat ticket");
+    return;
+  }
+  const Member& me = room.readmit(peer, session.nickname, taking.number);
+  seats_[peer] = Seat{&room, me.number};
+  send(peer, room.joinedMessage(me.number));
+  for (const CachedSpawn& s : room.spawns()) send(peer, Spawned{s.owner, s.spawn});
+  send(peer, SeatKept{held_.issue(room.name(), me.number, session.verifiedUser), room.seatOf(me.number)});
+  broadcast(room, PlayerEntered{{me.number, me.nickname}}, me.number);
+  for (const Member& m : room.members()) tellConfirmed(room, m.number);
+  publish(room);
+  log(fmt::format("room {}: player {} is back on its seat", room.name(), me.number));
+}
+
+void GameServer::lapseHeldSeats() {
+  for (const auto& [name, number] : held_.lapse(now())) {
+    auto it = rooms_.find(name);
+    if (it == rooms_.end()) continue;
+    broadcast(*it->second, SeatLost{number});
+    log(fmt::format("room {}: player {} did not come back; its seat is lost", name, number));
+  }
+}
+
+}  // namespace party::rooms
