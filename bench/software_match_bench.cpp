@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,23 +15,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/Figure.h"
-#include "bench/VirtualDisplay.h"
+#include "bench/Processes.h"
 
 namespace party {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// User and system time of every thread of a running process, the driver's included.
-double processCpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string field;
-  for (int i = 0; i < 13 && stat >> field; ++i) {
-  }
-  double user = 0, system = 0;
-  stat >> user >> system;
-  return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // The last four cores this process may use: the match gets those and no more.
 std::vector<int> fourCores() {
@@ -107,7 +95,7 @@ std::optional<MatchRate> softwareMatch(std::string& error) {
     if (!line) break;
     unsigned long long frame = 0;
     int level = 0;
-    const Moment now{Clock::now(), processCpuSeconds(game), 0};
+    const Moment now{Clock::now(), bench::processCpuSeconds(game), 0};
     if (std::sscanf(line->c_str(), "play: round 1 started: level %d at frame %llu", &level, &frame) == 2)
       started = Moment{now.wall, now.cpu, frame};
     else if (started && std::sscanf(line->c_str(), "play: round 1 ended at frame %llu", &frame) == 1)

@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/Figure.h"
-#include "bench/VirtualDisplay.h"
+#include "bench/Processes.h"
 #include "content/client/GameClient.h"
 #include "platform/app/App.h"
 #include "platform/net/ClientTransport.h"

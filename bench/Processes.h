@@ -17,6 +17,9 @@ pid_t launch(std::vector<std::string> args, const Launch& how = {});
 // The game's own binary beside this one.
 std::string gameBinary();
 
+// User and system time so far of every thread of a running process (a child, say).
+double processCpuSeconds(pid_t pid);
+
 // An X server of its own, 1280 x 720, drawn by the software renderer; gone with this object.
 class VirtualDisplay {
  public:

@@ -1,4 +1,4 @@
-#include "bench/VirtualDisplay.h"
+#include "bench/Processes.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace party::bench {
 
@@ -35,6 +36,16 @@ pid_t launch(std::vector<std::string> args, const Launch& how) {
 
 std::string gameBinary() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "party").string();
+}
+
+double processCpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  for (int i = 0; i < 13 && stat >> field; ++i) {
+  }
+  double user = 0, system = 0;
+  stat >> user >> system;
+  return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 VirtualDisplay::VirtualDisplay() {
