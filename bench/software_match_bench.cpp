@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,23 +108,13 @@ std::optional<MatchRate> softwareMatch(std::string& error) {
   return MatchRate{static_cast<double>(ended->frame - started->frame) / wall, (ended->cpu - started->cpu) / wall};
 }
 
-// Both figures of one match.
 const bool kSoftwareMatchFigures = [] {
-  auto measured = std::make_shared<std::optional<std::optional<MatchRate>>>();
-  auto error = std::make_shared<std::string>();
-  const auto figure = [=](const char* name, auto set) {
-    benchmark::RegisterBenchmark(name, [=](benchmark::State& state) {
-      for (auto _ : state)
-        if (!*measured) *measured = softwareMatch(*error);
-      if (!**measured) return state.SkipWithError(error->c_str());
-      set(state, ***measured);
-    })->Iterations(1);
-  };
-  figure("client.software_match_fps", [](benchmark::State& s, const MatchRate& r) {
+  const bench::SharedMeasurement<MatchRate> match(softwareMatch);
+  match.figure("client.software_match_fps", [](benchmark::State& s, const MatchRate& r) {
     bench::setFigure(s, r.framesPerSecond, "fps",
                      "at least 30; a match's first round in a 1280x720 window, software renderer, four cores");
   });
-  figure("client.software_match_cores", [](benchmark::State& s, const MatchRate& r) {
+  match.figure("client.software_match_cores", [](benchmark::State& s, const MatchRate& r) {
     bench::setFigure(s, r.cores, "cores", "at most 4; the same round, the whole process");
   });
   return true;

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,23 +131,13 @@ std::optional<MenuRate> windowedMenu(std::string& error) {
   return MenuRate{(b.cpuSeconds - a.cpuSeconds) * 1000.0 / wall, (kLong - kShort) / wall};
 }
 
-// Both figures of one measurement.
 const bool kMenuFigures = [] {
-  auto measured = std::make_shared<std::optional<std::optional<MenuRate>>>();
-  auto error = std::make_shared<std::string>();
-  const auto figure = [=](const char* name, auto set) {
-    benchmark::RegisterBenchmark(name, [=](benchmark::State& state) {
-      for (auto _ : state)
-        if (!*measured) *measured = windowedMenu(*error);
-      if (!**measured) return state.SkipWithError(error->c_str());
-      set(state, ***measured);
-    })->Iterations(1);
-  };
-  figure("ui.menu_process_ms_per_s", [](benchmark::State& s, const MenuRate& r) {
+  const bench::SharedMeasurement<MenuRate> menu(windowedMenu);
+  menu.figure("ui.menu_process_ms_per_s", [](benchmark::State& s, const MenuRate& r) {
     bench::setFigure(s, r.cpuMsPerSecond, "ms/s",
                      "at most 1500; the idle main menu, the whole process in a 1280x720 window under Xvfb");
   });
-  figure("ui.menu_process_fps", [](benchmark::State& s, const MenuRate& r) {
+  menu.figure("ui.menu_process_fps", [](benchmark::State& s, const MenuRate& r) {
     bench::setFigure(s, r.framesPerSecond, "fps", "60; the same menu, the same run");
   });
   return true;
