@@ -47,17 +47,21 @@ struct PlayOptions {
   std::string record;   // the recording's file
 };
 
-// With --autoplay, a line on standard error as each round's play starts, so that a script (or a
-// test that means to cut a game off mid-match) can tell how far the match has come.
+// With --autoplay, a line on standard error as each round's play starts and ends, so that a script
+// (or a test that means to cut a game off mid-match) can tell how far the match has come; the frame
+// numbers give the frame rate of play.
 class RoundProgress : public Component {
  public:
   void OnAfterFrame() override {
     const auto* m = object().get<Multiplayer>();
     if (!m) return;
     const Multiplayer::Phase now = m->phase();
+    const auto frame = static_cast<unsigned long long>(app().time().frame);
     if (now == Multiplayer::Phase::Menu || now == Multiplayer::Phase::Search) round_ = 0;
     if (now == Multiplayer::Phase::Play && last_ != now)
-      std::fprintf(stderr, "play: round %d started: level %d\n", ++round_, m->state().LivelloSel);
+      std::fprintf(stderr, "play: round %d started: level %d at frame %llu\n", ++round_, m->state().LivelloSel, frame);
+    if (last_ == Multiplayer::Phase::Play && now != last_)
+      std::fprintf(stderr, "play: round %d ended at frame %llu\n", round_, frame);
     last_ = now;
   }
 

@@ -18,6 +18,8 @@ struct LoadResult {
   bool ran = false;
   double p99Ms = 0;
   std::uint64_t expected = 0, received = 0;
+  // Over the measured seconds: the cores the load's own threads used, and the servers'.
+  double loadCores = 0, serverCores = 0;
   bool lossless() const { return ran && received >= expected; }
 };
 

@@ -168,6 +168,9 @@ RealMatchResult playRealMatch(std::uint16_t masterPort, double maxSeconds) {
     SceneObject& manager = c.match->object();
     manager.add<MatchRecord>();
     manager.add<content::Autoplay>().pressesPlay = false;
+    // Rounds that end as players go out (falling floors, bomb, exploding tiles): the match is
+    // over in about two minutes instead of three timed rounds, and the bench keeps to its time.
+    c.match->forcedLevels = {6, 4, 5};
   }
   RealMatchResult result;
   const auto frame = std::chrono::microseconds(16667);

@@ -31,6 +31,7 @@
 #include "server/accounts/AccountsServer.h"
 #include "server/accounts/HttpFront.h"
 #include "server/accounts/OpenStore.h"
+#include "server/accounts/Queries.h"
 #include "server/tickets/MatchTicket.h"
 #include "tests/server/accounts/RawHttp.h"
 
@@ -278,6 +279,40 @@ class Lab {
     return pgOwnRows_[place];
   }
 
+  // What an own row costs on PostgreSQL: the store's call (its prepared statement, the loopback
+  // round trip included), and the statement alone inside the server, its cached plan run in a
+  // loop there (the loop's own small cost included).
+  struct PgOwnRowCost {
+    double callUs = 0, sqlUs = 0;
+  };
+  std::optional<PgOwnRowCost> postgresOwnRowCost(std::size_t place) {
+    const char* url = std::getenv("PARTY_BENCH_PG");
+    if (!url) return std::nullopt;
+    if (!pgCosts_[place]) {
+      seedPostgres(url);
+      const auto store = accounts::openStore(url, {}, 1);
+      const std::int64_t id = store->account(placedInPostgres(url, kPlaces[place])).value().id;
+      constexpr int kCalls = 5000, kRuns = 20000;
+      const auto start = Clock::now();
+      for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(store->ownEntry(id));
+      const double callUs = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kCalls;
+      PGconn* c = PQconnectdb(url);
+      const std::string_view sql = accounts::kQuerySql[static_cast<std::size_t>(accounts::Query::OwnEntry)];
+      PQclear(PQexec(c, fmt::format("CREATE FUNCTION pg_temp.own_row_us(BIGINT, INT) RETURNS FLOAT8 LANGUAGE plpgsql "
+                                    "AS $f$ DECLARE t0 TIMESTAMPTZ := clock_timestamp(); BEGIN "
+                                    "FOR i IN 1..$2 LOOP PERFORM {}; END LOOP; "
+                                    "RETURN EXTRACT(EPOCH FROM clock_timestamp() - t0) * 1e6 / $2; END $f$",
+                                    sql.substr(std::string_view("SELECT ").size()))
+                            .c_str()));
+      PGresult* r = PQexec(c, fmt::format("SELECT pg_temp.own_row_us({}, {})", id, kRuns).c_str());
+      check(PQresultStatus(r) == PGRES_TUPLES_OK, std::string("the own row runs in a loop: ") + PQerrorMessage(c));
+      pgCosts_[place] = PgOwnRowCost{callUs, std::stod(PQgetvalue(r, 0, 0))};
+      PQclear(r);
+      PQfinish(c);
+    }
+    return pgCosts_[place];
+  }
+
   // The store's own cost of an own row, without HTTP, on a copy of the database.
   static void ownRowQuery(benchmark::State& state, std::size_t place) {
     const auto dir = std::filesystem::temp_directory_path() / fmt::format("party-own-row-{}", ::getpid());
@@ -346,6 +381,7 @@ class Lab {
   std::string ticket_;
   std::optional<Load> reads_, pgReads_, uncached_, pgUncached_;
   std::array<std::optional<Load>, kPlaces.size()> ownRows_, pgOwnRows_;
+  std::array<std::optional<PgOwnRowCost>, kPlaces.size()> pgCosts_;
   std::unique_ptr<accounts::AccountsServer> uncachedServer_;
   std::string uncachedTicket_;
   std::string topBody_;
@@ -380,6 +416,16 @@ const bool registered = [] {
       const auto load = l.postgresOwnRows(place);
       if (!load) return s.SkipWithError("set PARTY_BENCH_PG to a PostgreSQL URL to measure it");
       bench::setFigure(s, load->p99Ms, "ms", "at most 5");
+    });
+    figure(("accounts.pg_own_row_sql_us" + at).c_str(), lab, [place](benchmark::State& s, Lab& l) {
+      const auto cost = l.postgresOwnRowCost(place);
+      if (!cost) return s.SkipWithError("set PARTY_BENCH_PG to a PostgreSQL URL to measure it");
+      bench::setFigure(s, cost->sqlUs, "us", "at most 30; the statement inside PostgreSQL, 1,000,000 accounts");
+    });
+    figure(("accounts.pg_own_row_call_us" + at).c_str(), lab, [place](benchmark::State& s, Lab& l) {
+      const auto cost = l.postgresOwnRowCost(place);
+      if (!cost) return s.SkipWithError("set PARTY_BENCH_PG to a PostgreSQL URL to measure it");
+      bench::setFigure(s, cost->callUs, "us", "the store's call, prepared, with its loopback round trip");
     });
   }
   figure("accounts.top10_vs_bare", lab, [](benchmark::State& s, Lab& l) {

@@ -1,6 +1,7 @@
 #include <enet/enet.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "bench/NetLoad.h"
+#include "bench/Processes.h"
 #include "platform/net/wire/TickCodec.h"
 #include "server/rooms/RoomService.h"
 
@@ -376,6 +378,20 @@ void loadThread(Shared& s, const std::vector<int>& cores, int firstRoom, int roo
   enet_host_destroy(host);
 }
 
+// CPU seconds so far of this process (the load's threads) and of the servers under test.
+struct Spent {
+  double load = 0, servers = 0;
+};
+Spent cpuSpent(const ServerGroup& group) {
+  Spent out;
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+  out.load = static_cast<double>(self.ru_utime.tv_sec + self.ru_stime.tv_sec) +
+             static_cast<double>(self.ru_utime.tv_usec + self.ru_stime.tv_usec) * 1e-6;
+  for (const auto& server : group.servers) out.servers += processCpuSeconds(server->pid);
+  return out;
+}
+
 }  // namespace
 
 bool spinWhileWaiting() {
@@ -419,12 +435,19 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
   s.measureTo = alongside ? INT64_MAX : s.measureFrom + static_cast<std::int64_t>(seconds * 1e6);
   s.stopAt = !seated ? nowUs() : alongside ? INT64_MAX : s.measureTo + 500'000;
   s.go = true;
+  std::this_thread::sleep_until(Clock::time_point(std::chrono::microseconds(s.measureFrom.load())));
+  const Spent before = cpuSpent(group);
   if (alongside) {
     std::this_thread::sleep_until(Clock::time_point(std::chrono::microseconds(s.measureFrom.load())));
     setup.alongside(group.servers.front()->port);
     s.measureTo = nowUs();
     s.stopAt = s.measureTo + 500'000;
   }
+  if (!alongside) std::this_thread::sleep_until(Clock::time_point(std::chrono::microseconds(s.measureTo.load())));
+  const Spent after = cpuSpent(group);
+  const double measured = static_cast<double>(s.measureTo - s.measureFrom) / 1e6;
+  result.loadCores = (after.load - before.load) / measured;
+  result.serverCores = (after.servers - before.servers) / measured;
   for (auto& t : pool) t.join();
   if (!seated) return result;
   std::vector<std::uint32_t> all;
@@ -449,10 +472,11 @@ Capacity roomCapacity(RelayKind kind, const RelaySetup& setup, double budgetSeco
   auto holds = [&](int rooms) {
     for (int attempt = 0; attempt < 2 && nowUs() < until; ++attempt) {
       const LoadResult r = runRelayLoad(kind, rooms, 3.0, setup);
-      std::fprintf(stderr, "  %s x%d, %d shard(s), %d rooms: p99 %.2f ms, %llu of %llu ticks\n",
+      std::fprintf(stderr, "  %s x%d, %d shard(s), %d rooms: p99 %.2f ms, %llu of %llu ticks; cores: load %.2f, "
+                   "servers %.2f\n",
                    kind == RelayKind::Rooms ? "room server" : "bare ENet forwarder", setup.processes, setup.shards,
                    rooms, r.p99Ms, static_cast<unsigned long long>(r.received),
-                   static_cast<unsigned long long>(r.expected));
+                   static_cast<unsigned long long>(r.expected), r.loadCores, r.serverCores);
       if (r.lossless() && r.p99Ms <= 2.0) return true;
     }
     return false;

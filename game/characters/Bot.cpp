@@ -157,6 +157,8 @@ void Bot::OnAfterFrame() {
       return hexagonLevel();
     case Kind::Ball:
       return ballLevel(plan);
+    case Kind::Refuge:
+      return refugeLevel(*level);
     case Kind::Idle:
       return;
   }
@@ -256,6 +258,14 @@ void Bot::waitingLevel(int hi, float wait) {
     TempoAttuale = 0.0f;
     PosRandom = false;
   }
+}
+
+void Bot::refugeLevel(const LevelRules& level) {
+  if (const auto refuge = level.botRefuge(*ManagerScript, slot(), position())) {
+    // A new destination plans a new path: only when the refuge moves.
+    if (!AgenteNav || glm::length(AgenteNav->destination() - *refuge) > 0.01f || !AgenteNav->hasPath()) goTo(*refuge);
+  }
+  setRunning(AgenteNav && AgenteNav->hasPath() && AgenteNav->remainingDistance() > AgenteNav->stoppingDistance);
 }
 
 void Bot::hexagonLevel() {

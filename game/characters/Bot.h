@@ -11,6 +11,7 @@ namespace party {
 
 class Multiplayer;
 class HeldObject;
+class LevelRules;
 struct BotPlan;
 struct Contact;
 
@@ -74,6 +75,7 @@ class Bot : public Component {
   void waitingLevel(int hi, float wait);
   void hexagonLevel();
   void ballLevel(const BotPlan& plan);
+  void refugeLevel(const LevelRules& level);
 };
 
 }  // namespace party

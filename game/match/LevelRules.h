@@ -18,7 +18,8 @@ struct LevelArea {
 
 // What a bot does in a level's play; its brain has one way of playing for each kind.
 struct BotPlan {
-  enum class Kind { Idle, Crown, Crossing, Drops, Bomb, Waiting, Hexagon, Ball };
+  // Refuge: it goes where the level's rules say it is safe (LevelRules::botRefuge), else stays.
+  enum class Kind { Idle, Crown, Crossing, Drops, Bomb, Waiting, Hexagon, Ball, Refuge };
   Kind kind = Kind::Idle;
   int lo = 0, hi = 0;            // the waypoints it draws from (Waiting: 0..hi)
   bool keepWaypoint = false;     // Crossing with no waypoints of its own: the one it has
@@ -50,6 +51,12 @@ class LevelRules {
   // Where an avatar can be while the level under root is played: over its solid ground and
   // walls, with room to fall off them. Nothing when it has nothing solid.
   virtual std::optional<LevelArea> area(const SceneObject& root) const;
+  // For a Refuge plan: where the bot in the slot, standing at `at`, should go now; none where it
+  // is safe.
+  virtual std::optional<Vec3> botRefuge(const Multiplayer&, int slot, const Vec3& at) const {
+    (void)slot, (void)at;
+    return std::nullopt;
+  }
   // On the owner, as it draws this level for the round.
   virtual void drawn(Multiplayer&) {}
   // Every frame of the draw once the level is drawn, on every client.

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/match/Multiplayer.h"
+#include "game/minigames/EsplosioneMattonella.h"
 #include "game/minigames/Levels.h"
 #include "platform/scene/Scene.h"
 #include "platform/app/App.h"
@@ -14,11 +16,19 @@ namespace {
 
 constexpr float kTick = 2.5f;
 constexpr float kBlastHeight = 0.4f;
-constexpr float kBotWait = 1.0f;
 // The first ticks spare the tiles under and next to the spawn points, so nobody is blown up
 // before taking a step; a neighbour is at most one tile (2.5 m) away on each axis.
 constexpr int kSafeTicks = 2;
 constexpr float kSafeReach = 3.0f;
+// A blast's volume reaches 0.95 m from its tile's centre and an avatar is 0.5 m round: a bot
+// keeps a little more between them.
+constexpr float kBlastReach = 1.6f;
+// A player sees a mark a moment after it shows, and misses one now and then.
+constexpr float kReaction = 0.3f;
+constexpr std::uint32_t kMissedInEight = 1;
+// A bot this close to a tile's centre (its agent stops 0.8 m short) is clear of its neighbours'
+// blasts.
+constexpr float kOnTile = 0.9f;
 
 // Exploding tiles: every 2.5 s one explosion more than the time before, on tiles picked at
 // random (a tile may be picked twice), the first ticks away from the spawn points; each tick
@@ -40,8 +50,30 @@ class Level5Rules final : public LevelRules {
   bool fallDropsOut() const override { return true; }
   bool putsPlayersOut() const override { return true; }
   std::optional<float> roundSeconds() const override { return std::nullopt; }
-  BotPlan botPlan(const Multiplayer&) const override {
-    return {.kind = BotPlan::Kind::Waiting, .hi = 8, .wait = kBotWait};
+  BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Refuge}; }
+
+  // As a player plays it: off a tile that is marked or blowing up, to the nearest one that is
+  // not, and else onto the middle of its own tile, not astride two.
+  std::optional<Vec3> botRefuge(const Multiplayer& m, int slot, const Vec3& at) const override {
+    std::vector<Vec3> blasts;
+    for (const SceneObject* b : m.scene().findAllWithTag("Esplosione"))
+      if (seen(*b, slot)) blasts.push_back(b->transform().position());
+    const auto threatened = [&blasts](const Vec3& p) {
+      return std::any_of(blasts.begin(), blasts.end(), [&p](const Vec3& b) {
+        return std::abs(p.x - b.x) < kBlastReach && std::abs(p.z - b.z) < kBlastReach;
+      });
+    };
+    const auto flat = [&at](const Vec3& p) { return std::hypot(p.x - at.x, p.z - at.z); };
+    std::optional<Vec3> nearest, nearestSafe;
+    for (const Ref<SceneObject>& t : m.Livello5.Mattonelle) {
+      if (!t) continue;
+      const Vec3 centre = t->transform().position();
+      if (!nearest || flat(centre) < flat(*nearest)) nearest = centre;
+      if (!threatened(centre) && (!nearestSafe || flat(centre) < flat(*nearestSafe))) nearestSafe = centre;
+    }
+    if (!nearest || (!threatened(at) && flat(*nearest) < kOnTile)) return std::nullopt;
+    if (!nearestSafe) return std::nullopt;
+    return Vec3(nearestSafe->x, at.y, nearestSafe->z);
   }
   void spectate(Multiplayer& m) override {
     if (m.Livello5.Camera) m.Livello5.Camera->setActive(true);
@@ -56,6 +88,16 @@ class Level5Rules final : public LevelRules {
   }
 
  private:
+  // Whether the bot in the slot has seen a blast's mark: each bot misses its own few, the same
+  // ones every frame. A volume without its fuse counts as long shown.
+  static bool seen(const SceneObject& volume, int slot) {
+    const std::uint32_t pick = (volume.handle().index * 2654435761u + static_cast<std::uint32_t>(slot) * 40503u) >> 16;
+    if (pick % 8 < kMissedInEight) return false;
+    for (const SceneObject* o = &volume; o; o = o->parent())
+      if (const auto* fuse = o->get<EsplosioneMattonella>()) return fuse->TempoAttuale >= kReaction;
+    return true;
+  }
+
   static void tick(Multiplayer& m) {
     auto& lv = m.Livello5;
     state(m).TempoLivello = 0.0f;

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/Frustum.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneObject.h"
 
@@ -152,8 +153,9 @@ glm::mat4 GlScene::shadowPass(const Renderer& renderer, const Camera* focus, int
   glPolygonOffset(1.5f, 2.0f);
   depth_.use();
   depth_.set("uViewProj", viewProj);
+  const Frustum lit(viewProj);
   for (const auto& m : renderer.meshes())
-    if (m && m->isLive() && m->castShadows && m->material) {
+    if (m && m->isLive() && m->castShadows && m->material && lit.mayShow(*m)) {
       depth_.set("uModel", m->object().transform().localToWorld());
       meshes_.draw(m->mesh);
     }
@@ -199,6 +201,8 @@ void GlScene::cameraPass(const Renderer& renderer, const Camera& camera, Font& f
   glActiveTexture(GL_TEXTURE0);
 
   std::vector<MeshRenderer*> see = renderer.visible(camera);
+  const Frustum frustum(viewProj);
+  std::erase_if(see, [&frustum](const MeshRenderer* m) { return !frustum.mayShow(*m); });
   // Opaque first; see-through ones after, farthest first, blended over them.
   const Vec3 eye = camera.object().transform().position();
   std::stable_partition(see.begin(), see.end(), [](const MeshRenderer* m) { return m->material->color.a >= 1.0f; });

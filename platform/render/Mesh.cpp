@@ -1,5 +1,7 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -181,6 +183,17 @@ MeshData buildMesh(PrimitiveMesh mesh) {
       return triPrism();
   }
   return {};
+}
+
+float boundingRadius(PrimitiveMesh mesh) {
+  static const std::array<float, kPrimitiveMeshCount> kRadii = [] {
+    std::array<float, kPrimitiveMeshCount> radii{};
+    for (std::size_t i = 0; i < radii.size(); ++i)
+      for (const glm::vec3& p : buildMesh(static_cast<PrimitiveMesh>(i)).positions)
+        radii[i] = std::max(radii[i], glm::length(p));
+    return radii;
+  }();
+  return kRadii[static_cast<std::size_t>(mesh)];
 }
 
 }  // namespace party

@@ -25,5 +25,7 @@ struct MeshData {
 };
 
 MeshData buildMesh(PrimitiveMesh mesh);
+// The distance from the origin to the shape's farthest vertex.
+float boundingRadius(PrimitiveMesh mesh);
 
 }  // namespace party

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "tests/game/characters/BotFixture.h"
@@ -25,7 +27,7 @@ TEST_F(BotTest, WaypointLevelsDrawFromTheirOwnRange) {
     int level, lab, lo, hi;
   };
   waypoints(20);
-  for (const Case c : {Case{1, 0, 0, 4}, Case{1, 3, 15, 19}, Case{2, 0, 0, 8}, Case{5, 0, 0, 8}, Case{8, 0, 0, 7}}) {
+  for (const Case c : {Case{1, 0, 0, 4}, Case{1, 3, 15, 19}, Case{2, 0, 0, 8}, Case{8, 0, 0, 7}}) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " labyrinth " << c.lab);
     editState(*match).Livello1.LabRandom = c.lab;
     Bot& b = bot(2, {-10, 0, -10}, c.level);
@@ -61,7 +63,7 @@ TEST_F(BotTest, WaitsAtAWaypointByLevelThenDrawsAgain) {
     int level;
     float wait;
   };
-  for (const Case c : {Case{5, 1.0f}, Case{8, 3.0f}}) {
+  for (const Case c : {Case{8, 3.0f}}) {
     SCOPED_TRACE(c.level);
     Bot& b = bot(2, {0, 0, 0}, c.level);
     // Every waypoint where the bot stands: it arrives at once.
@@ -88,7 +90,7 @@ TEST_F(BotTest, WaitsAtAWaypointByLevelThenDrawsAgain) {
 
 TEST_F(BotTest, FarFromItsWaypointItRuns) {
   waypoints(9);
-  Bot& b = bot(2, {-10, 0, -10}, 5);
+  Bot& b = bot(2, {-10, 0, -10}, 8);
   touch(b);
   frames(1);
   EXPECT_FALSE(running(b)) << "running is shown from the next frame";
@@ -290,7 +292,7 @@ TEST_F(BotTest, AfterAWallsTouchItNeverMovesByItself) {
 
 TEST_F(BotTest, OffUntilItsFirstContactAndBetweenRounds) {
   waypoints(9);
-  Bot& b = bot(2, {-10, 0, -10}, 5);
+  Bot& b = bot(2, {-10, 0, -10}, 8);
   frames(10);
   EXPECT_FALSE(b.RoundInCorso);
   EXPECT_FALSE(b.PosRandom) << "nothing chosen before its first contact";
@@ -313,7 +315,7 @@ TEST_F(BotTest, OffUntilItsFirstContactAndBetweenRounds) {
 TEST_F(BotTest, ABotOnTheFloorWalksItsWaypoints) {
   floor();
   waypoints(9);
-  Bot& b = bot(4, {-10, 1, -10}, 5, false);
+  Bot& b = bot(4, {-10, 1, -10}, 8, false);
   std::set<int> reached;
   ASSERT_TRUE(framesUntil(
       [&] {
@@ -323,6 +325,48 @@ TEST_F(BotTest, ABotOnTheFloorWalksItsWaypoints) {
       },
       60 * 60));
   EXPECT_TRUE(b.RoundInCorso);
+}
+
+// The exploding tiles as a player plays them, on a real floor with 5 x 5 tiles 2.5 m apart: the
+// bot goes onto the middle of a tile and stands there, and steps off a tile once it is marked,
+// clear of the blast before it goes live; with every tile around marked it goes farther.
+TEST_F(BotTest, OnTheExplodingTilesABotStandsOnATileAndStepsOffAMarkedOne) {
+  floor();
+  for (int row = -2; row <= 2; ++row)
+    for (int col = -2; col <= 2; ++col)
+      match->Livello5.Mattonelle.emplace_back(&point("Mattonella", {2.5f * static_cast<float>(col), -0.2f, 2.5f * static_cast<float>(row)}));
+  const auto flatFrom = [&](const Bot& b, Vec3 p) { return glm::length(glm::vec2(where(b).x - p.x, where(b).z - p.z)); };
+  const auto blast = [&](Vec3 at) { point("Volume", at).setTag("Esplosione"); };
+  const int warning = static_cast<int>(1.0f / app().options().frameSeconds);  // the mark's second
+  const auto clearOf = [&](const Bot& b, Vec3 p) {
+    return std::abs(where(b).x - p.x) >= 1.45f || std::abs(where(b).z - p.z) >= 1.45f;
+  };
+
+  Bot& b = bot(2, {1.0f, 1, 0.3f}, 5, false);  // near a tile's edge
+  frames(3 * 60);
+  EXPECT_LT(flatFrom(b, {0, 0, 0}), 0.9f) << "onto the middle of the nearer tile";
+  EXPECT_FALSE(running(b)) << "and stands there";
+  const Vec3 stood = where(b);
+  frames(60);
+  EXPECT_LT(glm::length(where(b) - stood), 0.05f) << "nothing marked, it does not wander";
+
+  blast({0, 0.4f, 0});
+  frames(warning);
+  EXPECT_TRUE(clearOf(b, {0, 0, 0})) << "off the marked tile before its blast";
+  frames(2 * 60);
+  EXPECT_FALSE(running(b));
+
+  // Its own tile and all eight around it marked at once: only the ring beyond them is safe.
+  const Vec3 centre{std::round(where(b).x / 2.5f) * 2.5f, 0.4f, std::round(where(b).z / 2.5f) * 2.5f};
+  std::vector<Vec3> marked;
+  for (int dz = -1; dz <= 1; ++dz)
+    for (int dx = -1; dx <= 1; ++dx) marked.push_back(centre + Vec3(2.5f * static_cast<float>(dx), 0, 2.5f * static_cast<float>(dz)));
+  for (const Vec3& at : marked) blast(at);
+  frames(3 * 60);
+  // A bot misses one mark in eight, as a player would now and then.
+  const auto clear = std::count_if(marked.begin(), marked.end(), [&](const Vec3& at) { return clearOf(b, at); });
+  EXPECT_TRUE(clearOf(b, centre)) << "off its own tile";
+  EXPECT_GE(clear, 7) << "clear of the blasts it saw";
 }
 
 }  // namespace

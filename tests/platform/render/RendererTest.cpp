@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/render/Frustum.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
@@ -139,6 +140,40 @@ TEST_F(Silent, NarrowWindowsKeepTheWidthOfTheView) {
   EXPECT_NEAR(ndc(side, 4.0f / 3.0f).x, wide, 1e-4f);
   EXPECT_LT(ndc(side, 9.0f / 16.0f).x, 1.0f) << "the view widens up to its limit";
   EXPECT_NEAR(ndc({0, 5, 0}, 21.0f / 9.0f).y, ndc({0, 5, 0}, 16.0f / 9.0f).y, 1e-5f);
+}
+
+// The camera at z = -10 looks along +z; each shape is a unit box placed and scaled as given.
+TEST_F(Silent, TheViewVolumeLeavesOutOnlyWhatLiesWhollyOutsideIt) {
+  Camera& cam = camera("cam", true);
+  cam.object().transform().localPosition = Vec3(0, 0, -10);
+  const float aspect = 16.0f / 9.0f;
+  const Frustum frustum(cam.projection(aspect) * cam.view());
+  // Where the view's right edge crosses z = 0, from the projection itself.
+  const glm::mat4 inverse = glm::inverse(cam.projection(aspect) * cam.view());
+  const glm::vec4 far = inverse * glm::vec4(1, 0, 1, 1), near = inverse * glm::vec4(1, 0, -1, 1);
+  const Vec3 a = Vec3(near) / near.w, b = Vec3(far) / far.w;
+  const Vec3 edge = a + (b - a) * ((0.0f - a.z) / (b.z - a.z));
+  struct Case {
+    const char* what;
+    Vec3 at;
+    float scale;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, 0}, 1, true},
+      {"behind", {0, 0, -20}, 1, false},
+      {"past the right edge", edge + Vec3(3, 0, 0), 1, false},
+      {"its centre past the edge, its side inside", edge + Vec3(0.4f, 0, 0), 1, true},
+      {"far past the edge but scaled up to reach in", edge + Vec3(6, 0, 0), 10, true},
+      {"beside the camera", {0, 0, -10}, 1, true},
+  };
+  for (const Case& c : cases) {
+    MeshRenderer& m = shape(c.what, 0);
+    m.mesh = PrimitiveMesh::Box;
+    m.object().transform().localPosition = c.at;
+    m.object().transform().localScale = Vec3(c.scale);
+    EXPECT_EQ(frustum.mayShow(m), c.shown) << c.what;
+  }
 }
 
 TEST(MeshTest, EveryPrimitiveIsClosedOutwardAndUnitSized) {
