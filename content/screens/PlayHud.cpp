@@ -113,11 +113,11 @@ std::string punchWords(const Input& input) {
 }
 
 void PunchGuide::OnFrame() {
-  constexpr int kBallLevel = 7;
   auto* t = object().get<UIText>();
   const Input* input = app().find<Input>();
-  if (!t || !input || !match || match->state().LivelloSel != kBallLevel) return;
-  const std::string& guide = match::at(match->GuidaLivello, kBallLevel);
+  const LevelRules* level = match ? match->rules() : nullptr;
+  if (!t || !input || !level || !level->guideNamesPunch()) return;
+  const std::string& guide = match::at(match->GuidaLivello, match->state().LivelloSel);
   if (t->text.starts_with(guide)) t->text = guide + ". " + punchWords(*input);
 }
 

@@ -37,6 +37,8 @@ class LevelRules {
   virtual std::optional<float> roundSeconds() const { return kRoundSeconds; }
   // Whether play shows the punch and its ring.
   virtual bool punches() const { return true; }
+  // Whether the level's guide ends with the punch key, the one way to play it.
+  virtual bool guideNamesPunch() const { return false; }
   // What a bot does in play.
   virtual BotPlan botPlan(const Multiplayer&) const { return {}; }
   // On the owner, as it draws this level for the round.

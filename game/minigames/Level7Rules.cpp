@@ -14,6 +14,7 @@ class Level7Rules final : public LevelRules {
       m.spawnShared("Palla", m.Livello7.PosizionePalla->transform().position(), m.object().transform().rotation());
   }
   void frame(Multiplayer& m) override { m.timerRoutine(); }
+  bool guideNamesPunch() const override { return true; }
   bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
   BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Ball, .target = "Palla(Clone)"}; }
   void roundEnd(Multiplayer& m) override {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "apps/wiring/InMemoryRooms.h"
+#include "content/screens/PlayHud.h"
 #include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Spintone.h"
@@ -11,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 #include "tests/support/AppFixture.h"
 
 namespace party {
@@ -63,6 +65,25 @@ TEST(PunchKeys, TheKeysTheGamepadAndTheButtonPunchAlikeInABallRound) {
     sim.runUntil([] { return false; }, 0.1);
     EXPECT_LE(punches(), launched) << "a second press before the ring is full does nothing";
   }
+}
+
+// The ball round's guide tells the key that punches; a paint round's, where nobody punches, not.
+TEST(PunchKeys, OnlyTheBallRoundsGuideNamesThePunchKey) {
+  test::TempDir dir;
+  content::Simulation::Options o;
+  o.seed = 4;
+  o.dataDir = dir.path();
+  o.levels = {7, 2, 3};
+  content::Simulation sim(o, wiring::inMemoryRooms());
+  Multiplayer& m = sim.match(0);
+  const UIText& guide = *m.scene().find("GuidaLivello")->get<UIText>();
+  ASSERT_TRUE(sim.runUntil([&] { return m.RoundInCorso && m.state().LivelloSel == 7; }, 120.0));
+  sim.runUntil([] { return false; }, 0.1);
+  EXPECT_TRUE(guide.text.ends_with(". " + content::punchWords(sim.client(0).app->get<Input>()))) << guide.text;
+  ASSERT_TRUE(sim.runUntil([&] { return m.RoundInCorso && m.state().LivelloSel == 2; }, 120.0));
+  sim.runUntil([] { return false; }, 0.1);
+  EXPECT_FALSE(guide.text.empty());
+  EXPECT_EQ(guide.text.find("Punch:"), std::string::npos) << guide.text;
 }
 
 }  // namespace
