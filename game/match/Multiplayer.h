@@ -308,9 +308,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool ownerLeftDraw() const;
   void clearFallFlags();
   void judgeSeenFalls();
-  // The level rules keep their part of the state themselves; tests set states up directly.
+  // The level rules keep their part of the state themselves.
   friend class LevelRules;
-  friend struct MatchStateEditor;
 
   MatchState state_;
   std::string typedCode_;

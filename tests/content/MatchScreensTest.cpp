@@ -16,8 +16,8 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/MatchClient.h"
-#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -66,13 +66,13 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
       {"START into play",
        [](Multiplayer& m) {
          m.RoundInCorso = true;
-         editState(m).TempoSelLivello = -0.3f;
+         changeState(m, [&](MatchState& st) { st.TempoSelLivello = -0.3f; });
        },
        {"Partita", "Conteggio"}},
       {"play",
        [](Multiplayer& m) {
          m.RoundInCorso = true;
-         editState(m).TempoSelLivello = -2.0f;
+         changeState(m, [&](MatchState& st) { st.TempoSelLivello = -2.0f; });
        },
        {"Partita"}},
       {"results", [](Multiplayer& m) { m.CalcoloPunti = true; }, {"Partita", "Risultati"}},
@@ -84,7 +84,7 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
        {"Partita", "PartitaFinita"}},
       {"after the match",
        [](Multiplayer& m) {
-         editState(m).LvRound1 = 3;
+         changeState(m, [&](MatchState& st) { st.LvRound1 = 3; });
          finalResults(m, true);
        },
        {"PartitaFinita"}},
@@ -93,7 +93,7 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
     SCOPED_TRACE(c.phase);
     m().RicercaGiocatori = m().PartitaIniziata = m().SelezioneLivello = m().IniziaRound = m().RoundInCorso =
         m().CalcoloPunti = m().PartitaFinita = false;
-    editState(m()).LvRound1 = -1;
+    changeState(m(), [&](MatchState& st) { st.LvRound1 = -1; });
     finalResults(m(), false);
     c.set(m());
     frames(c.frames);
@@ -106,7 +106,7 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
 TEST_F(MatchScreens, TheReturnControlClosesTheFinalResultsAndTheMenuComesBack) {
   m().setEnabled(true);
   rig().setBool("PartitaFinita", true);
-  editState(m()).LvRound1 = 4, editState(m()).LvRound2 = 0, editState(m()).LvRound3 = 7;
+  changeState(m(), [&](MatchState& st) { st.LvRound1 = 4, st.LvRound2 = 0, st.LvRound3 = 7; });
   frames(1);
   EXPECT_EQ(shown(), std::set<std::string>{"PartitaFinita"});
   object("RicaricaGioco").get<Button>()->click();
@@ -172,8 +172,8 @@ TEST_F(MatchScreens, EveryElementTheMatchWritesOrSwitchesIsThereAndThePlayingInt
 
 TEST_F(MatchScreens, TheBarShowsTheEarlierTotalAndGrowsWithTheCountUp) {
   m().CalcoloPunti = true;
-  editState(m()).PuntTotali[Slot(1)] = 140;
-  editState(m()).PuntRound[Slot(1)] = 80;
+  changeState(m(), [&](MatchState& st) { st.PuntTotali[Slot(1)] = 140; });
+  changeState(m(), [&](MatchState& st) { st.PuntRound[Slot(1)] = 80; });
   const float full = object("Riga1").findChild("Barra")->get<content::ScoreBar>()->width;
   struct Case {
     float counted;
@@ -182,7 +182,7 @@ TEST_F(MatchScreens, TheBarShowsTheEarlierTotalAndGrowsWithTheCountUp) {
   for (const Case c : {Case{60, 0.25f, 0.25f}, Case{100, 0.25f, 100 / 240.0f}, Case{140, 0.25f, 140 / 240.0f},
                        Case{300, 0.25f, 1.0f}, Case{10, 10 / 240.0f, 10 / 240.0f}}) {
     SCOPED_TRACE(c.counted);
-    editState(m()).PuntTotaliAnim[Slot(1)] = c.counted;
+    changeState(m(), [&](MatchState& st) { st.PuntTotaliAnim[Slot(1)] = c.counted; });
     frames(1);
     EXPECT_NEAR(width("Barra/Prima"), full * c.before, 0.01f);
     EXPECT_NEAR(width("Barra/Guadagno"), full * c.gain, 0.01f);

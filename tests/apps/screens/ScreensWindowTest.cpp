@@ -15,7 +15,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UiService.h"
 #include "tests/support/AppFixture.h"
-#include "tests/support/MatchStateEditor.h"
+#include "tests/support/ChangeState.h"
 
 // This binary opens a real GL context, whose driver keeps allocations past exit.
 extern "C" const char* __asan_default_options() {
@@ -113,7 +113,7 @@ class ScreensWindow : public ::testing::Test {
   void play(const std::array<const char*, 4>& scores, const char* seconds) {
     m().IniziaRound = false;
     m().RoundInCorso = true;
-    editState(m()).TempoSelLivello = -3.0f;
+    changeState(m(), [&](MatchState& st) { st.TempoSelLivello = -3.0f; });
     for (int slot = 1; slot <= 4; ++slot) {
       SceneObject& box = object(("Punt" + std::to_string(slot)).c_str());
       box.get<UIImage>()->setEnabled(true);
@@ -141,9 +141,11 @@ class ScreensWindow : public ::testing::Test {
     object("Tempo").get<UIText>()->setEnabled(false);
     object("TempoSecondi").getInChildren<UIText>()->setEnabled(false);
     for (std::size_t i = 0; i < 4; ++i) {
-      editState(m()).PuntRound.values[i] = points[i];
-      editState(m()).PuntTotali.values[i] = before[i] + points[i];
-      editState(m()).PuntTotaliAnim.values[i] = static_cast<float>(before[i]) + counted * static_cast<float>(points[i]);
+      changeState(m(), [&](MatchState& st) { st.PuntRound.values[i] = points[i]; });
+      changeState(m(), [&](MatchState& st) { st.PuntTotali.values[i] = before[i] + points[i]; });
+      changeState(m(), [&](MatchState& st) {
+        st.PuntTotaliAnim.values[i] = static_cast<float>(before[i]) + counted * static_cast<float>(points[i]);
+      });
       m().Round.PuntRoundT[i]->text = "+" + std::to_string(points[i]);
       m().Round.PuntT[i]->text = std::to_string(static_cast<int>(m().state().PuntTotaliAnim.values[i]));
     }
@@ -202,7 +204,7 @@ int detail(const Image& shot) {
 TEST_F(ScreensWindow, DrawCountdownPlayResultsAndMatchEndEachShowTheirOwnScreen) {
   std::map<std::string, Image> shots;
 
-  editState(m()).LivelloSel = 0;
+  changeState(m(), [&](MatchState& st) { st.LivelloSel = 0; });
   draw(0, 2);
   frames(30);
   shots["draw"] = shoot("draw");
@@ -217,7 +219,7 @@ TEST_F(ScreensWindow, DrawCountdownPlayResultsAndMatchEndEachShowTheirOwnScreen)
   }
 
   // The ball's guide is the longest, on two lines.
-  editState(m()).LivelloSel = 7;
+  changeState(m(), [&](MatchState& st) { st.LivelloSel = 7; });
   countdown("3");
   frames(30);
   shots["countdown"] = shoot("countdown");

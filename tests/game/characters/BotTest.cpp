@@ -3,7 +3,7 @@
 #include <set>
 
 #include "tests/game/characters/BotFixture.h"
-#include "tests/support/MatchStateEditor.h"
+#include "tests/support/ChangeState.h"
 
 namespace party::test {
 namespace {
@@ -27,7 +27,7 @@ TEST_F(BotTest, WaypointLevelsDrawFromTheirOwnRange) {
   waypoints(20);
   for (const Case c : {Case{1, 0, 0, 4}, Case{1, 3, 15, 19}, Case{2, 0, 0, 8}, Case{5, 0, 0, 8}, Case{8, 0, 0, 7}}) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " labyrinth " << c.lab);
-    editState(*match).Livello1.LabRandom = c.lab;
+    changeState(*match, [&](MatchState& st) { st.Livello1.LabRandom = c.lab; });
     Bot& b = bot(2, {-10, 0, -10}, c.level);
     touch(b);
     std::set<int> drawn;
@@ -47,7 +47,7 @@ TEST_F(BotTest, WaypointLevelsDrawFromTheirOwnRange) {
 
 TEST_F(BotTest, ALabyrinthOutOfRangeKeepsThePreviousWaypoint) {
   waypoints(20);
-  editState(*match).Livello1.LabRandom = 7;
+  changeState(*match, [&](MatchState& st) { st.Livello1.LabRandom = 7; });
   Bot& b = bot(3, {-10, 0, -10}, 1);
   touch(b);
   b.RandomPos = 12;
@@ -161,7 +161,7 @@ TEST_F(BotTest, BombHolderHesitatesThenChasesAPlayerStillIn) {
   bomb.flags[1] = true;
   const std::array<Vec3, 4> players{Vec3(-8, 0, 0), Vec3(0), Vec3(8, 0, 0), Vec3(0, 0, 8)};
   for (int s : {1, 3, 4}) point("Pg" + std::to_string(s), players[static_cast<std::size_t>(s - 1)]).setTag("Pg" + std::to_string(s));
-  editState(*match).Caduto[Slot(1)] = true;
+  changeState(*match, [&](MatchState& st) { st.Caduto[Slot(1)] = true; });
   Bot& b = bot(2, {0, 0, -5}, 4);
   touch(b);
   std::set<int> victims;
@@ -186,7 +186,7 @@ TEST_F(BotTest, BombHolderHesitatesThenChasesAPlayerStillIn) {
   victim.transform().setPosition({3, 0, 3});
   frames(1);
   EXPECT_EQ(destination(b), Vec3(3, 0, 3));
-  (b.RandomPos == 3 ? editState(*match).Caduto[Slot(3)] : editState(*match).Caduto[Slot(4)]) = true;
+  changeState(*match, [&](MatchState& st) { st.Caduto[Slot(b.RandomPos == 3 ? 3 : 4)] = true; });
   victim.transform().setPosition({9, 0, 9});
   frames(1);
   EXPECT_EQ(destination(b), Vec3(3, 0, 3));
@@ -197,7 +197,7 @@ TEST_F(BotTest, AFallenBotIgnoresTheBomb) {
   Bot& b = bot(2, {0, 0, 0}, 4);
   touch(b);
   bomb.object().transform().setPosition(where(b) + Vec3(2, 0, 0));
-  editState(*match).Caduto[Slot(2)] = true;
+  changeState(*match, [&](MatchState& st) { st.Caduto[Slot(2)] = true; });
   frames(2);
   EXPECT_FALSE(running(b));
 }

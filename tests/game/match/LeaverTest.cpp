@@ -14,7 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/net/NetClient.h"
 #include "tests/support/AppFixture.h"
-#include "tests/support/MatchStateEditor.h"
+#include "tests/support/ChangeState.h"
 
 namespace party {
 namespace {
@@ -71,7 +71,8 @@ class Leavers : public ::testing::Test {
       if (o >= 0 && sim.match(o).phase() == Phase::Play) {
         Multiplayer& m = sim.match(o);
         const int round = (m.state().LvRound1 != -1) + (m.state().LvRound2 != -1) + (m.state().LvRound3 != -1);
-        for (int s = 0; s < 4; ++s) editState(m).PuntAttualiRound[Slot(s + 1)] = (s + round) % 4 * 3;
+        for (int s = 0; s < 4; ++s)
+          changeState(m, [&](MatchState& st) { st.PuntAttualiRound[Slot(s + 1)] = (s + round) % 4 * 3; });
       }
       sim.step();
     }
@@ -235,7 +236,7 @@ TEST_F(OwnerGoneOnTheTiles, AClientStillInTheCountdownPlaysTheRoundTheNewOwnerJu
   Multiplayer& l = sim.match(late);
   l.RoundInCorso = false;
   l.IniziaRound = true;
-  editState(l).TempoSelLivello = 0.3f;
+  changeState(l, [&](MatchState& st) { st.TempoSelLivello = 0.3f; });
   for (int i : others)
     if (i != late) walk(i, {0.0f, 1.0f});
   sim.run(6.0);

@@ -2,8 +2,8 @@
 
 #include <map>
 
+#include "tests/support/ChangeState.h"
 #include "tests/support/MatchClient.h"
-#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -12,12 +12,15 @@ class Phases : public test::MatchClient {
  protected:
   // One whole draw of the round after r1 and r2 (-1: not drawn), on the owner; returns the level.
   int draw(int r1, int r2) {
-    editState(m()).LvRound1 = r1, editState(m()).LvRound2 = r2, editState(m()).LvRound3 = -1;
+    changeState(m(), [&](MatchState& st) { st.LvRound1 = r1, st.LvRound2 = r2, st.LvRound3 = -1; });
     m().SelezioneLivello = true;
     m().TempoAttuale = 0.0f;
-    int& drawn = r1 == -1 ? editState(m()).LvRound1 : r2 == -1 ? editState(m()).LvRound2 : editState(m()).LvRound3;
-    for (int f = 0; drawn == -1 && f < 100; ++f) frames(1);
-    const int level = drawn;
+    const auto drawn = [&] {
+      const MatchState& st = m().state();
+      return r1 == -1 ? st.LvRound1 : r2 == -1 ? st.LvRound2 : st.LvRound3;
+    };
+    for (int f = 0; drawn() == -1 && f < 100; ++f) frames(1);
+    const int level = drawn();
     // The icons take one step a frame, then the countdown starts; back to no phase after it.
     m().TempoAttuale = 10.0f;
     for (int f = 0; m().SelezioneLivello && f < 100; ++f) frames(1);
@@ -53,8 +56,8 @@ TEST_F(Phases, TheDrawNeverRepeatsALevelAndGivesEveryAllowedOneEqualChances) {
 }
 
 TEST_F(Phases, WithEveryRoundDrawnTheRoundPlaysTheLevelAlreadyChosen) {
-  editState(m()).LvRound1 = 1, editState(m()).LvRound2 = 3, editState(m()).LvRound3 = 8;
-  editState(m()).LivelloSel = 6;
+  changeState(m(), [&](MatchState& st) { st.LvRound1 = 1, st.LvRound2 = 3, st.LvRound3 = 8; });
+  changeState(m(), [&](MatchState& st) { st.LivelloSel = 6; });
   m().SelezioneLivello = true;
   m().TempoAttuale = 10.0f;
   for (int f = 0; m().SelezioneLivello && f < 100; ++f) frames(1);
@@ -71,26 +74,26 @@ TEST_F(Phases, TheCountdownShowsFiveToOneThenStartWithOneCuePerFrame) {
   ASSERT_NE(avatar, nullptr);
   frames(1);
   avatar->findChild("CanvasPg")->setActive(true);
-  editState(m()).LivelloSel = 2;
+  changeState(m(), [&](MatchState& st) { st.LivelloSel = 2; });
   m().Livelli[2]->setActive(true);
   m().IniziaRound = true;
-  editState(m()).TempoSelLivello = 5.49f;
+  changeState(m(), [&](MatchState& st) { st.TempoSelLivello = 5.49f; });
   const UIText& shown = *m().GraficaMenu.TempoColldownStart;
   frames(1);
   EXPECT_EQ(shown.text, "5");
-  editState(m()).Caduto[Slot(1)] = true;
+  changeState(m(), [&](MatchState& st) { st.Caduto[Slot(1)] = true; });
   // One frame jumps over the cue points at 3.5 and 2.5: one cue now, the other (which clears
   // the fall flags) in the next frame.
-  editState(m()).TempoSelLivello = 2.4f;
+  changeState(m(), [&](MatchState& st) { st.TempoSelLivello = 2.4f; });
   frames(1);
   EXPECT_EQ(shown.text, "2");
   EXPECT_TRUE(m().state().Caduto[Slot(1)]) << "the 2.5 cue waits a frame";
   frames(1);
   EXPECT_FALSE(m().state().Caduto[Slot(1)]);
-  editState(m()).TempoSelLivello = 1.2f;
+  changeState(m(), [&](MatchState& st) { st.TempoSelLivello = 1.2f; });
   frames(1);
   EXPECT_EQ(shown.text, "1");
-  editState(m()).TempoSelLivello = 0.5f;
+  changeState(m(), [&](MatchState& st) { st.TempoSelLivello = 0.5f; });
   frames(1);
   EXPECT_EQ(shown.text, "START");
   EXPECT_TRUE(m().IniziaRound);

@@ -2,8 +2,8 @@
 
 #include "game/services/Pubblicita.h"
 #include "platform/input/Input.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/MatchClient.h"
-#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -14,17 +14,21 @@ TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
   Multiplayer& c = m();
   c.NomiPgT[1]->text = "anna Disconnected";
   c.NomiPgT[1]->color = Color{1, 0, 0, 1};
-  c.Discon[Slot(2)] = c.Bot[Slot(3)] = editState(c).Caduto[Slot(4)] = c.AdsOroVista = true;
-  editState(c).LvRound1 = 4, editState(c).LvRound2 = 10, editState(c).LvRound3 = 10;
-  editState(c).LivelloSel = 8, c.NumGiocatore = 3, c.Pg[Slot(2)] = 5;
-  editState(c).TempoSelLivello = -4.0f, editState(c).TempoLivello = 0.0f;
-  editState(c).PuntTotali = {200, 140, 80, 60};
-  editState(c).PuntRound = {80, 60, 40, 20};
-  editState(c).PuntTotaliAnim = {200, 140, 80, 60};
+  c.Discon[Slot(2)] = c.Bot[Slot(3)] = c.AdsOroVista = true;
+  c.NumGiocatore = 3, c.Pg[Slot(2)] = 5;
+  changeState(c, [](MatchState& st) {
+    st.Caduto[Slot(4)] = true;
+    st.LvRound1 = 4, st.LvRound2 = 10, st.LvRound3 = 10;
+    st.LivelloSel = 8;
+    st.TempoSelLivello = -4.0f, st.TempoLivello = 0.0f;
+    st.PuntTotali = {200, 140, 80, 60};
+    st.PuntRound = {80, 60, 40, 20};
+    st.PuntTotaliAnim = {200, 140, 80, 60};
+    st.Livello4.PgBomba = 2, st.Livello8.MuroRandom = 3, st.Livello1.LabRandom = 2;
+  });
   c.Round.SoldiPartita = 40;
   c.Shop.SoldiTotali = 140;
-  editState(c).Livello4.PgBomba = 2, c.Livello5.BombeAttivabili = 6, editState(c).Livello8.MuroRandom = 3,
-  editState(c).Livello1.LabRandom = 2;
+  c.Livello5.BombeAttivabili = 6;
   c.Livelli[5]->setActive(true);
   c.GraficaMenu.LvFatti[5]->setActive(true);
   c.AdsScript->Oro = true;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/match/Standings.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/MatchClient.h"
-#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -49,7 +49,7 @@ TEST_F(Placement, PlacesSentenceAndCoinsFollowTheTieTable) {
       {{200, 140, 140, 120}, 4, false, {"1°", "2°", "2°", "3°"}, "you finished third", 30},
   };
   for (const Case& c : cases) {
-    editState(m()).PuntTotali.values = c.totals;
+    changeState(m(), [&](MatchState& st) { st.PuntTotali.values = c.totals; });
     m().NumGiocatore = c.slot;
     m().Bot[Slot(2)] = m().Bot[Slot(3)] = m().Bot[Slot(4)] = c.bots;
     m().Shop.SoldiTotali = 100;
@@ -65,7 +65,7 @@ TEST_F(Placement, PlacesSentenceAndCoinsFollowTheTieTable) {
 }
 
 TEST_F(Placement, ASlotOutsideOneToFourLeavesTheSentenceAndTheCoins) {
-  editState(m()).PuntTotali = {240, 200, 180, 120};
+  changeState(m(), [&](MatchState& st) { st.PuntTotali = {240, 200, 180, 120}; });
   m().Round.Posizione->text = "earlier";
   m().Round.SoldiPartita = 7;
   m().NumGiocatore = 0;

@@ -8,7 +8,7 @@
 #include "game/minigames/EsplosioneBomba.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
-#include "tests/support/MatchStateEditor.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/SeatedRoom.h"
 
 namespace party {
@@ -31,8 +31,10 @@ class BombRoom : public test::SeatedRoom {
   }
   void fallen(std::array<bool, 4> out) {
     Multiplayer& m = match(owner());
-    editState(m).Caduto[Slot(1)] = out[0], editState(m).Caduto[Slot(2)] = out[1], editState(m).Caduto[Slot(3)] = out[2],
-    editState(m).Caduto[Slot(4)] = out[3];
+    changeState(m, [&](MatchState& st) {
+      st.Caduto[Slot(1)] = out[0], st.Caduto[Slot(2)] = out[1], st.Caduto[Slot(3)] = out[2],
+      st.Caduto[Slot(4)] = out[3];
+    });
   }
 };
 

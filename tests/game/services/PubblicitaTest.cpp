@@ -10,8 +10,8 @@
 #include "platform/ads/AdService.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/MatchClient.h"
-#include "tests/support/MatchStateEditor.h"
 
 namespace party::test {
 namespace {
@@ -23,9 +23,9 @@ class PubblicitaTest : public ::testing::Test {
   PubblicitaTest() {
     client_ = startedClient(dir_.path());
     Multiplayer& m = *client_.match;
-    editState(m).LvRound1 = 2;
-    editState(m).LvRound2 = 3;
-    editState(m).LvRound3 = 7;  // a match was played: the final results stay up
+    changeState(m, [&](MatchState& st) { st.LvRound1 = 2; });
+    changeState(m, [&](MatchState& st) { st.LvRound2 = 3; });
+    changeState(m, [&](MatchState& st) { st.LvRound3 = 7; });  // a match was played: the final results stay up
     m.Round.SoldiPartita = 50;
     m.Shop.SoldiTotali = 150;
     m.Shop.GemmeTotali = 7;
@@ -169,7 +169,7 @@ TEST_F(PubblicitaTest, FailuresShowTheirNotices) {
 
 TEST_F(PubblicitaTest, TheInterstitialComesOnlyOnceTheCoinBalanceHasCountedUp) {
   m().PartitaFinita = true;
-  editState(m()).TempoLivello = 5.0f;
+  changeState(m(), [&](MatchState& st) { st.TempoLivello = 5.0f; });
   m().Round.SoldiTotAnim = 100.0f;  // 50 coins to count: 84 frames at 0.6 a frame
   int countingFrames = 0;
   while (m().PartitaFinita && countingFrames < 400) {

@@ -1,0 +1,15 @@
+#pragma once
+#include "game/match/Multiplayer.h"
+
+namespace party {
+
+// Tests set up a match state that no few frames of play reach: a copy of it changed, then adopted
+// whole, as a host or a screen's preview hands one over.
+template <class Change>
+void changeState(Multiplayer& m, Change&& change) {
+  MatchState state = m.state();
+  change(state);
+  m.adopt(state);
+}
+
+}  // namespace party
