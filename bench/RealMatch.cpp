@@ -194,7 +194,7 @@ RealMatchResult playRealMatch(std::uint16_t masterPort, double maxSeconds) {
   };
   for (; !allFinished() && frames < static_cast<std::uint64_t>(maxSeconds * 60); ++frames) {
     // One after the other once the one before is in a room, so all four meet in the same one.
-    if (pressed < 4 && (pressed == 0 || clients[static_cast<std::size_t>(pressed - 1)].match->InStanza) &&
+    if (pressed < 4 && (pressed == 0 || clients[static_cast<std::size_t>(pressed - 1)].match->flags().InStanza) &&
         frames % 30 == 0)
       clients[static_cast<std::size_t>(pressed++)].match->CercaGiocatori();
     for (auto& c : clients) c.app->frame();

@@ -43,7 +43,7 @@ struct BotArena {
     Multiplayer& match = s.create("Manager2").add<Multiplayer>();
     match.setEnabled(false);
     match.levelRules = makeLevelRules();
-    match.RoundInCorso = true;
+    match.adopt(withFlag(match.flags(), &PhaseFlags::RoundInCorso, true));
     MatchState tiles;
     tiles.LivelloSel = 5;
     match.adopt(tiles);

@@ -32,7 +32,7 @@ Simulation::Options options(int clients) {
 
 bool allSeated(Simulation& sim) {
   for (int i = 0; i < sim.size(); ++i)
-    if (!sim.match(i).PartitaIniziata) return false;
+    if (!sim.match(i).flags().PartitaIniziata) return false;
   return true;
 }
 
@@ -113,7 +113,7 @@ class MatchLab {
     double betweenRoundsMaxUs = 0;
     int playFrames = 0;
     const auto timed = [&](content::GameClient& c) {
-      const bool play = m.RoundInCorso;
+      const bool play = m.flags().RoundInCorso;
       const double cpu = cpuSeconds();
       const auto start = std::chrono::steady_clock::now();
       c.app->frame();
@@ -122,7 +122,7 @@ class MatchLab {
       const double wallUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
       Level& level = byLevel[m.state().LivelloSel];
       if (play) level.playUs.push_back(us);
-      if (!m.RoundInCorso) {
+      if (!m.flags().RoundInCorso) {
         betweenRoundsMaxUs = std::max(betweenRoundsMaxUs, wallUs);
         playFrames = 0;
       } else if (playFrames++ < kStartPlayFrames) {

@@ -25,7 +25,7 @@ void PunchLands::OnContactBegin(const Contact& contact) {
 
 void WallRush::OnFrame() {
   const Multiplayer* m = matchOf(scene());
-  if (passed_ || !m || !m->RoundInCorso || m->NumGiocatore < 1 || m->NumGiocatore > 4) return;
+  if (passed_ || !m || !m->flags().RoundInCorso || m->NumGiocatore < 1 || m->NumGiocatore > 4) return;
   const Ref<SceneObject>& own = m->avatarOf(m->NumGiocatore);
   if (!own || m->isOut(m->NumGiocatore)) return;
   // Walls move towards -z: once past the avatar, it has slipped through.
@@ -36,7 +36,7 @@ void WallRush::OnFrame() {
 
 void TileCrack::OnCreate() {
   const Multiplayer* m = matchOf(scene());
-  if (!m || !m->RoundInCorso) return;
+  if (!m || !m->flags().RoundInCorso) return;
   if (EventCues* cues = eventCues(scene())) cues->heard(Cue::TileCracking);
 }
 

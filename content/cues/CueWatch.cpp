@@ -15,7 +15,7 @@ namespace party::content {
 
 void CueWatch::OnFrame() {
   if (!match || !cues) return;
-  const bool inRound = match->RoundInCorso;
+  const bool inRound = match->flags().RoundInCorso;
   // The last one out can end the round in the frame it goes: the count still counts then.
   standing(inRound || inRound_);
   if (inRound_ && !inRound) cues->heard(Cue::RoundWon);
@@ -44,7 +44,7 @@ void CueWatch::holders() {
 // Ticks every second at the fuse's start, ten a second at its end.
 void CueWatch::fuse() {
   const Multiplayer& m = *match;
-  if (!m.RoundInCorso || !m.Livello4.BombaScript) {
+  if (!m.flags().RoundInCorso || !m.Livello4.BombaScript) {
     fuseWarned_ = false;
     return;
   }

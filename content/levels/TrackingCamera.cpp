@@ -15,7 +15,7 @@ void TrackingCamera::OnCreate() {
 
 void TrackingCamera::OnAfterFrame() {
   const Multiplayer* m = match_.get();
-  if (!m || !m->RoundInCorso || m->NumGiocatore < 1 || m->NumGiocatore > 4) return;
+  if (!m || !m->flags().RoundInCorso || m->NumGiocatore < 1 || m->NumGiocatore > 4) return;
   const Ref<SceneObject>& own = m->avatarOf(m->NumGiocatore);
   if (!own || m->isOut(m->NumGiocatore)) return;
   Vec3 target = own->transform().position();

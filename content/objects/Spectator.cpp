@@ -23,7 +23,7 @@ void Spectator::OnFrame() {
   if (!match || !camera || !follow) return;
   const Multiplayer& m = *match;
   const int own = m.NumGiocatore;
-  const bool out = m.RoundInCorso && own >= 1 && own <= 4 && m.roundPutsPlayersOut() && m.isOut(own);
+  const bool out = m.flags().RoundInCorso && own >= 1 && own <= 4 && m.roundPutsPlayersOut() && m.isOut(own);
   if (!out) {
     watching_ = 0;
   } else {

@@ -39,9 +39,10 @@ void FriendsPanel::readKeyboard() {
 void FriendsPanel::OnFrame() {
   if (!match) return;
   Multiplayer& m = *match;
-  if (shown && m.PartitaIniziata) close();  // the match that follows ends the panel's part
+  if (shown && m.flags().PartitaIniziata) close();  // the match that follows ends the panel's part
   const std::string roomCode = m.friendsCode();
-  const bool choosing = shown && roomCode.empty() && !m.RicercaGiocatori && std::strcmp(m.phaseName(), "Menu") == 0;
+  const bool choosing =
+      shown && roomCode.empty() && !m.flags().RicercaGiocatori && std::strcmp(m.phaseName(), "Menu") == 0;
   if (choosing) readKeyboard();
   if (choose) choose->setActive(choosing);
   if (room) room->setActive(!roomCode.empty());

@@ -12,7 +12,7 @@ void LobbyFigure::OnFrame() {
   const Multiplayer& m = *match;
   const int own = m.NumGiocatore;
   const SceneObject* seat = own >= 1 && own <= 4 ? m.Pos[Slot(own)].get() : nullptr;
-  const bool waiting = m.RicercaGiocatori && m.InStanza && !m.GiocatoriTrovati && seat;
+  const bool waiting = m.flags().RicercaGiocatori && m.flags().InStanza && !m.flags().GiocatoriTrovati && seat;
   // Built for each wait and gone after it: a match leaves nothing behind in the scene.
   if (!waiting) {
     if (figure_) scene().remove(*figure_);

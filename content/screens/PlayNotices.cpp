@@ -36,8 +36,8 @@ void PlayNotices::OnFrame() {
   if (!match || !line) return;
   const Multiplayer& m = *match;
   const int own = m.NumGiocatore;
-  const bool playing = m.RoundInCorso && own >= 1 && own <= 4 && m.roundPutsPlayersOut();
-  if (!m.RoundInCorso) place_ = 0;
+  const bool playing = m.flags().RoundInCorso && own >= 1 && own <= 4 && m.roundPutsPlayersOut();
+  if (!m.flags().RoundInCorso) place_ = 0;
   const bool in = playing && !m.isOut(own);
   // Those still standing when one goes out are ahead of them.
   if (playing && wasIn_ && !in) place_ = m.playersStanding() + 1;

@@ -46,7 +46,7 @@ void sampleStandings(Multiplayer& m) {
 }
 
 void samplePlay(Multiplayer& m) {
-  m.RoundInCorso = true;
+  m.adopt(withFlag(m.flags(), &PhaseFlags::RoundInCorso, true));
   MatchState play = m.state();
   play.TempoSelLivello = -2.0f;
   play.LivelloSel = 0;
@@ -65,7 +65,7 @@ void samplePlay(Multiplayer& m) {
 }
 
 void sampleFinal(Multiplayer& m) {
-  m.PartitaFinita = true;
+  m.adopt(withFlag(m.flags(), &PhaseFlags::PartitaFinita, true));
   // As the match does when it shows the final results.
   if (m.GraficaMenu.CameraUI)
     if (auto* rig = m.GraficaMenu.CameraUI->get<AnimationController>()) rig->setBool("PartitaFinita", true);
@@ -90,16 +90,16 @@ bool previewScreen(Multiplayer& m, std::string_view screen) {
     if (AnimazioneUI* panels = menuPanels(m)) panels->CompraSkin();
   }
   if (screen == "lobby") {
-    m.RicercaGiocatori = true;
+    m.adopt(withFlag(m.flags(), &PhaseFlags::RicercaGiocatori, true));
     if (AnimazioneUI* panels = menuPanels(m)) panels->CercaGiocatori();
   }
-  if (screen == "draw") m.PartitaIniziata = true;
-  if (screen == "countdown") m.IniziaRound = true;
+  if (screen == "draw") m.adopt(withFlag(m.flags(), &PhaseFlags::PartitaIniziata, true));
+  if (screen == "countdown") m.adopt(withFlag(m.flags(), &PhaseFlags::IniziaRound, true));
   if (screen == "play" || screen == "pause") samplePlay(m);
   if (screen == "pause")
     if (SceneObject* canvas = m.scene().find("CanvasPausa")) canvas->get<PausePanel>()->setOpen(true);
   if (screen == "results" || screen == "final") sampleStandings(m);
-  if (screen == "results") m.CalcoloPunti = true;
+  if (screen == "results") m.adopt(withFlag(m.flags(), &PhaseFlags::CalcoloPunti, true));
   if (screen == "final") sampleFinal(m);
   if (screen == "leaderboard") press(m, "BottoneClassifica");
   if (screen == "credits") press(m, "BottoneCrediti");

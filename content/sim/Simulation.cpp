@@ -124,7 +124,7 @@ void Simulation::pressPlay() {
   const auto i = static_cast<int>((frames_ - pressFrom_) / kPressInterval);
   // Over a slow line the one before may still be on its way into a room: pressing now would make
   // a second room rather than join the first.
-  const bool previousIn = i == 0 || left(i - 1) || match(i - 1).InStanza;
+  const bool previousIn = i == 0 || left(i - 1) || match(i - 1).flags().InStanza;
   if (!left(i) && (!previousIn || !press(i))) {
     pressFrom_ += kPressInterval;  // not yet: this client tries again later
     return;

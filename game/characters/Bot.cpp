@@ -136,7 +136,7 @@ void Bot::OnContactEnd(const Contact& contact) {
 }
 
 void Bot::OnAfterFrame() {
-  if (!ManagerScript || !ManagerScript->RoundInCorso || !RoundInCorso) return;
+  if (!ManagerScript || !ManagerScript->flags().RoundInCorso || !RoundInCorso) return;
   const LevelRules* level = ManagerScript->rules();
   if (!level) return;
   const BotPlan plan = level->botPlan(*ManagerScript);

@@ -9,6 +9,7 @@
 #include "game/match/LevelRules.h"
 #include "game/match/MatchInterface.h"
 #include "game/match/MatchState.h"
+#include "game/match/PhaseFlags.h"
 #include "platform/net/NetListener.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/StateStream.h"
@@ -26,7 +27,7 @@ class NetClient;
 // The match controller: connection, matchmaking, seating, the match state machine and the
 // match-state stream. One per scene, on "Manager2"; every other component finds it there.
 // Its methods are spread over several files by duty.
-class Multiplayer : public Component, public NetListener, public StreamObserver {
+class Multiplayer : public Component, public NetListener, public StreamObserver, private PhaseFlags {
  public:
   // The groups keep the names the game gives them.
   using UI = MatchMenuUi;
@@ -46,20 +47,6 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   using Skins = MatchSkins;
   using VibrCam = CameraShake;
 
-  bool InConnessione = false;
-  bool LogIn = false;
-  bool RicercaGiocatori = false;
-  bool CreaCercaStanza = false;
-  bool InStanza = false;
-  bool GiocatoriTrovati = false;
-  bool PartitaIniziata = false;
-  bool SelezioneLivello = false;
-  bool IniziaRound = false;
-  bool RoundInCorso = false;
-  bool CalcoloPunti = false;
-  bool PartitaFinita = false;
-  bool AdsOroVista = false;
-  bool AdsGemmeVista = false;
   TemplateRef SistemaEventi;
   std::string NomePg;
   std::array<Ref<UIText>, 4> NomiPgT;
@@ -201,6 +188,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   const MatchState& state() const { return state_; }
   // A whole state taken from elsewhere: the scene's start values, a screen's preview.
   void adopt(const MatchState& state) { state_ = state; }
+  const PhaseFlags& flags() const { return *this; }
+  // A whole set of flags taken from elsewhere: a screen's preview, a test's set-up.
+  void adopt(const PhaseFlags& flags) { static_cast<PhaseFlags&>(*this) = flags; }
 
   // Read-only views for tests and the simulator's report.
   const Ref<SceneObject>& avatarOf(int slot) const;

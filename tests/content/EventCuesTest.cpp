@@ -40,7 +40,7 @@ std::map<Cue, std::vector<float>> peaksAfterEvents(App& app) {
 // Every few seconds of play a staged event the wandering autoplay might not meet by itself: a
 // coin and a skull dropped on the own avatar, a punch flying into a bot.
 void stage(Multiplayer& m, double now, double& next) {
-  if (!m.RoundInCorso || now < next || !m.avatarOf(m.NumGiocatore) || !m.avatarOf(2)) return;
+  if (!m.flags().RoundInCorso || now < next || !m.avatarOf(m.NumGiocatore) || !m.avatarOf(2)) return;
   next = now + 1.5;
   Scene& s = m.scene();
   if (m.state().LivelloSel == 3) {
@@ -70,8 +70,8 @@ std::set<Cue> heardInAMatch(std::vector<int> levels) {
   sim.runUntil(
       [&] {
         stage(m, sim.seconds(), next);
-        if (playing && !m.RoundInCorso) ++rounds;
-        playing = m.RoundInCorso;
+        if (playing && !m.flags().RoundInCorso) ++rounds;
+        playing = m.flags().RoundInCorso;
         return rounds == 3;
       },
       400.0);

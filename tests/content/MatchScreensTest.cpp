@@ -59,26 +59,30 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
   };
   const std::vector<Case> cases{
       {"menu", [](Multiplayer&) {}, {"Menu"}},
-      {"search", [](Multiplayer& m) { m.RicercaGiocatori = true; }, {"Play", "Stato"}},
-      {"seated", [](Multiplayer& m) { m.PartitaIniziata = true; }, {"Stato", "Partita", "Sorteggio"}},
-      {"draw", [](Multiplayer& m) { m.SelezioneLivello = true; }, {"Stato", "Partita", "Sorteggio"}},
-      {"countdown", [](Multiplayer& m) { m.IniziaRound = true; }, {"Partita", "Conteggio"}, 30},
+      {"search", [](Multiplayer& m) { setFlag(m, &PhaseFlags::RicercaGiocatori, true); }, {"Play", "Stato"}},
+      {"seated",
+       [](Multiplayer& m) { setFlag(m, &PhaseFlags::PartitaIniziata, true); },
+       {"Stato", "Partita", "Sorteggio"}},
+      {"draw",
+       [](Multiplayer& m) { setFlag(m, &PhaseFlags::SelezioneLivello, true); },
+       {"Stato", "Partita", "Sorteggio"}},
+      {"countdown", [](Multiplayer& m) { setFlag(m, &PhaseFlags::IniziaRound, true); }, {"Partita", "Conteggio"}, 30},
       {"START into play",
        [](Multiplayer& m) {
-         m.RoundInCorso = true;
+         setFlag(m, &PhaseFlags::RoundInCorso, true);
          changeState(m, [&](MatchState& st) { st.TempoSelLivello = -0.3f; });
        },
        {"Partita", "Conteggio"}},
       {"play",
        [](Multiplayer& m) {
-         m.RoundInCorso = true;
+         setFlag(m, &PhaseFlags::RoundInCorso, true);
          changeState(m, [&](MatchState& st) { st.TempoSelLivello = -2.0f; });
        },
        {"Partita"}},
-      {"results", [](Multiplayer& m) { m.CalcoloPunti = true; }, {"Partita", "Risultati"}},
+      {"results", [](Multiplayer& m) { setFlag(m, &PhaseFlags::CalcoloPunti, true); }, {"Partita", "Risultati"}},
       {"match end",
        [](Multiplayer& m) {
-         m.PartitaFinita = true;
+         setFlag(m, &PhaseFlags::PartitaFinita, true);
          finalResults(m, true);
        },
        {"Partita", "PartitaFinita"}},
@@ -91,8 +95,10 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
-    m().RicercaGiocatori = m().PartitaIniziata = m().SelezioneLivello = m().IniziaRound = m().RoundInCorso =
-        m().CalcoloPunti = m().PartitaFinita = false;
+    PhaseFlags none = m().flags();
+    none.RicercaGiocatori = none.PartitaIniziata = none.SelezioneLivello = none.IniziaRound = none.RoundInCorso =
+        none.CalcoloPunti = none.PartitaFinita = false;
+    m().adopt(none);
     changeState(m(), [&](MatchState& st) { st.LvRound1 = -1; });
     finalResults(m(), false);
     c.set(m());
@@ -118,11 +124,11 @@ TEST_F(MatchScreens, TheReturnControlClosesTheFinalResultsAndTheMenuComesBack) {
 // From the draw to the countdown the overlays take turns: the countdown's title and number come
 // in only once the draw's row and its status line have gone.
 TEST_F(MatchScreens, TheDrawAndTheCountdownAreNeverShownTogether) {
-  m().SelezioneLivello = true;
+  setFlag(m(), &PhaseFlags::SelezioneLivello, true);
   frames(30);
   ASSERT_GT(screens().shown("Sorteggio"), 0.99f);
-  m().SelezioneLivello = false;
-  m().IniziaRound = true;
+  setFlag(m(), &PhaseFlags::SelezioneLivello, false);
+  setFlag(m(), &PhaseFlags::IniziaRound, true);
   for (int f = 0; f < 60; ++f) {
     frames(1);
     const float draw = std::max(screens().shown("Sorteggio"), screens().shown("Stato"));
@@ -171,7 +177,7 @@ TEST_F(MatchScreens, EveryElementTheMatchWritesOrSwitchesIsThereAndThePlayingInt
 }
 
 TEST_F(MatchScreens, TheBarShowsTheEarlierTotalAndGrowsWithTheCountUp) {
-  m().CalcoloPunti = true;
+  setFlag(m(), &PhaseFlags::CalcoloPunti, true);
   changeState(m(), [&](MatchState& st) { st.PuntTotali[Slot(1)] = 140; });
   changeState(m(), [&](MatchState& st) { st.PuntRound[Slot(1)] = 80; });
   const float full = object("Riga1").findChild("Barra")->get<content::ScoreBar>()->width;
@@ -221,7 +227,7 @@ TEST_F(MatchScreens, FinalRowsRankByPlaceTiesBySlotAndMedalsFollowThePlace) {
 }
 
 TEST_F(MatchScreens, TheDrawScreenCountsTheRoundFromThePlayedMarks) {
-  m().PartitaIniziata = true;
+  setFlag(m(), &PhaseFlags::PartitaIniziata, true);
   const std::vector<std::pair<std::vector<std::size_t>, std::string>> cases{
       {{}, "Round 1 of 3"}, {{4}, "Round 2 of 3"}, {{4, 0}, "Round 3 of 3"}};
   for (const auto& [played, label] : cases) {
@@ -233,7 +239,7 @@ TEST_F(MatchScreens, TheDrawScreenCountsTheRoundFromThePlayedMarks) {
 }
 
 TEST_F(MatchScreens, TheLitIconRisesAndTheOthersStayDown) {
-  m().SelezioneLivello = true;
+  setFlag(m(), &PhaseFlags::SelezioneLivello, true);
   for (std::size_t k = 0; k < 9; ++k) m().GraficaMenu.Lv[k]->color = k == 4 ? colors::white : colors::grey;
   frames(30);
   const float lit = m().GraficaMenu.Lv[4]->object().get<UIRect>()->offset.y;

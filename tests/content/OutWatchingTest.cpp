@@ -27,7 +27,7 @@ class OutWatching : public ::testing::Test {
     o.dataDir = dir.path();
     o.levels = {level, level == 0 ? 1 : 0, 2};
     sim = std::make_unique<Simulation>(o, wiring::inMemoryRooms());
-    ASSERT_TRUE(sim->runUntil([&] { return m().RoundInCorso; }, 80.0));
+    ASSERT_TRUE(sim->runUntil([&] { return m().flags().RoundInCorso; }, 80.0));
     own = m().NumGiocatore;
   }
   Multiplayer& m() { return sim->match(0); }

@@ -12,4 +12,9 @@ void changeState(Multiplayer& m, Change&& change) {
   m.adopt(state);
 }
 
+// One phase flag set or cleared, the others as they stand.
+inline void setFlag(Multiplayer& m, bool PhaseFlags::*flag, bool on) {
+  m.adopt(withFlag(m.flags(), flag, on));
+}
+
 }  // namespace party

@@ -20,7 +20,7 @@ namespace party::test {
 // Every client of the simulation has its seat: the room closed and the match began.
 inline bool allSeated(content::Simulation& sim) {
   for (int i = 0; i < sim.size(); ++i)
-    if (!sim.match(i).PartitaIniziata) return false;
+    if (!sim.match(i).flags().PartitaIniziata) return false;
   return true;
 }
 

@@ -96,23 +96,23 @@ class ScreensWindow : public ::testing::Test {
   }
 
   void draw(int lit, int played) {
-    m().PartitaIniziata = false;
-    m().SelezioneLivello = true;
+    setFlag(m(), &PhaseFlags::PartitaIniziata, false);
+    setFlag(m(), &PhaseFlags::SelezioneLivello, true);
     m().GraficaMenu.TempoCooldownLivelli->text = "Random level in 0...";
     for (std::size_t k = 0; k < m().GraficaMenu.Lv.size(); ++k)
       m().GraficaMenu.Lv[k]->color = static_cast<int>(k) == lit ? colors::white : colors::grey;
     m().GraficaMenu.LvFatti[static_cast<std::size_t>(played)]->setActive(true);
   }
   void countdown(const char* shown) {
-    m().SelezioneLivello = false;
-    m().IniziaRound = true;
+    setFlag(m(), &PhaseFlags::SelezioneLivello, false);
+    setFlag(m(), &PhaseFlags::IniziaRound, true);
     m().GraficaMenu.TempoColldownStart->text = shown;
     m().GraficaMenu.GuidaLivello->text = m().GuidaLivello[static_cast<std::size_t>(m().state().LivelloSel)];
   }
   // What the start of play switches on, with scores as the round would show them.
   void play(const std::array<const char*, 4>& scores, const char* seconds) {
-    m().IniziaRound = false;
-    m().RoundInCorso = true;
+    setFlag(m(), &PhaseFlags::IniziaRound, false);
+    setFlag(m(), &PhaseFlags::RoundInCorso, true);
     changeState(m(), [&](MatchState& st) { st.TempoSelLivello = -3.0f; });
     for (int slot = 1; slot <= 4; ++slot) {
       SceneObject& box = object(("Punt" + std::to_string(slot)).c_str());
@@ -131,8 +131,8 @@ class ScreensWindow : public ::testing::Test {
   }
   // What the round's end switches off again.
   void results(const std::array<int, 4>& before, const std::array<int, 4>& points, float counted) {
-    m().RoundInCorso = false;
-    m().CalcoloPunti = true;
+    setFlag(m(), &PhaseFlags::RoundInCorso, false);
+    setFlag(m(), &PhaseFlags::CalcoloPunti, true);
     for (const char* name : {"Punt1", "Punt2", "Punt3", "Punt4", "SkillPugno", "Anello"}) {
       object(name).get<UIImage>()->setEnabled(false);
       if (UIText* t = object(name).getInChildren<UIText>(); t && std::string(name).starts_with("Punt"))
@@ -153,8 +153,8 @@ class ScreensWindow : public ::testing::Test {
       avatarAnimation(slot).setTrigger(points[static_cast<std::size_t>(slot - 1)] == 80 ? "Vittoria" : "Sconfitta");
   }
   void matchEnd() {
-    m().CalcoloPunti = false;
-    m().PartitaFinita = true;
+    setFlag(m(), &PhaseFlags::CalcoloPunti, false);
+    setFlag(m(), &PhaseFlags::PartitaFinita, true);
     // As the match opens the final results, on the menu panels' controller.
     m().GraficaMenu.CameraUI->get<AnimationController>()->setBool("PartitaFinita", true);
     const std::array<const char*, 4> places{"3°", "1°", "4°", "2°"};

@@ -65,7 +65,7 @@ class BotFixture : public AppFixture {
     body = avatar.get<RigidBody>();
     body->setUseGravity(!floating);
     body->setPosition(feet);
-    match->RoundInCorso = true;
+    setFlag(*match, &PhaseFlags::RoundInCorso, true);
     changeState(*match, [&](MatchState& st) { st.LivelloSel = level; });
     Bot& b = *avatar.get<Bot>();
     // Spawned without a room the copy is nobody's: its presence switched the brain off, and its

@@ -28,10 +28,10 @@ std::map<int, std::array<int, 3>> botScores(const test::TempDir& dir, std::uint6
   bool playing = false;
   sim.runUntil(
       [&] {
-        if (playing && !m.RoundInCorso)
+        if (playing && !m.flags().RoundInCorso)
           scores[m.state().LivelloSel] = {m.state().PuntAttualiRound[Slot(2)], m.state().PuntAttualiRound[Slot(3)],
                                           m.state().PuntAttualiRound[Slot(4)]};
-        playing = m.RoundInCorso;
+        playing = m.flags().RoundInCorso;
         return scores.size() == levels.size();
       },
       90.0 * static_cast<double>(levels.size()) + 40.0);

@@ -297,7 +297,7 @@ TEST_F(BotTest, OffUntilItsFirstContactAndBetweenRounds) {
   touch(b);
   frames(1);
   EXPECT_TRUE(b.PosRandom);
-  match->RoundInCorso = false;
+  setFlag(*match, &PhaseFlags::RoundInCorso, false);
   b.PosRandom = false;
   frames(10);
   EXPECT_FALSE(b.PosRandom) << "nothing chosen outside play";

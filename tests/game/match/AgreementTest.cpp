@@ -90,7 +90,7 @@ TEST_P(PoorLineKills, TheOthersFinishAlikeAndShowTheKilledOneAsDisconnected) {
   o.levels = {4, 5, 6};
   o.faults = kPoor;
   Simulation sim(o, wiring::inMemoryRooms());
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(3).PartitaIniziata; }, 60.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(3).flags().PartitaIniziata; }, 60.0));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(sim.match(i).NumGiocatore, i + 1) << "each sits in the order it came in";
   const int watcher = 3;  // never killed
   Multiplayer& timed = sim.match(killed >= 0 ? killed : watcher);

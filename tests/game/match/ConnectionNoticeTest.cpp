@@ -42,9 +42,9 @@ TEST_F(NoServer, PlayShowsThatTheServerCannotBeReachedAndStopsTheSearch) {
   m().onDisconnected(DisconnectCause::Timeout);
   EXPECT_FALSE(m().GraficaMenu.ErroreConnessione->activeSelf()) << "nothing was under way";
   m().CercaGiocatori();
-  ASSERT_TRUE(m().RicercaGiocatori);
+  ASSERT_TRUE(m().flags().RicercaGiocatori);
   frames(10);
-  EXPECT_FALSE(m().RicercaGiocatori);
+  EXPECT_FALSE(m().flags().RicercaGiocatori);
   ASSERT_TRUE(m().GraficaMenu.ErroreConnessione->activeSelf());
   EXPECT_EQ(noticeText(m()), *match::connectionNotice(DisconnectCause::ConnectFailed));
   EXPECT_NE(noticeText(m()).find("Cannot reach the game server"), std::string::npos);
@@ -86,7 +86,7 @@ TEST(ConnectionNotice, ADropDuringAMatchIsToldAndAChosenOneIsNot) {
   o.levels = {2, 3, 7};
   content::Simulation sim(o, wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.RoundInCorso; }, 80.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().RoundInCorso; }, 80.0));
   m.onDisconnected(DisconnectCause::ClientDisconnect);
   EXPECT_FALSE(m.GraficaMenu.ErroreConnessione->activeSelf());
   m.onDisconnected(DisconnectCause::Timeout);

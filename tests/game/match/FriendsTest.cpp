@@ -55,7 +55,7 @@ TEST(Friends, FourFriendsSeatInTheCreatorsRoomAndStartWithoutBots) {
   ASSERT_TRUE(late.match->playWithFriends(Friends::Join, code));
   ASSERT_TRUE(sim.runUntil([&] { return !late.match->friendsNotice.empty(); }, 5.0));
   EXPECT_EQ(late.match->friendsNotice, "That room's match has started");
-  EXPECT_FALSE(late.match->RicercaGiocatori);
+  EXPECT_FALSE(late.match->flags().RicercaGiocatori);
 }
 
 TEST(Friends, AMistypedOrWrongCodeGivesItsNotice) {
@@ -80,7 +80,7 @@ TEST(Friends, AMistypedOrWrongCodeGivesItsNotice) {
   ASSERT_TRUE(stranger.playWithFriends(Friends::Join, wrong));
   ASSERT_TRUE(sim.runUntil([&] { return !stranger.friendsNotice.empty(); }, 5.0));
   EXPECT_EQ(stranger.friendsNotice, "No room has the code " + wrong);
-  EXPECT_FALSE(stranger.RicercaGiocatori) << "back in the panel";
+  EXPECT_FALSE(stranger.flags().RicercaGiocatori) << "back in the panel";
 }
 
 TEST(Friends, ALoneCreatorWaitsWithoutTheBotTimerUntilPlayWithBots) {
@@ -89,9 +89,9 @@ TEST(Friends, ALoneCreatorWaitsWithoutTheBotTimerUntilPlayWithBots) {
   Multiplayer& m = sim.match(0);
   ASSERT_FALSE(createdCode(sim).empty());
   sim.run(40.0);
-  EXPECT_FALSE(m.GiocatoriTrovati || m.Bot[Slot(2)]) << "no bots after 30 s in a private room";
+  EXPECT_FALSE(m.flags().GiocatoriTrovati || m.Bot[Slot(2)]) << "no bots after 30 s in a private room";
   m.playWithBots();
-  ASSERT_TRUE(sim.runUntil([&] { return m.PartitaIniziata; }, 5.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().PartitaIniziata; }, 5.0));
   EXPECT_TRUE(m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]);
   EXPECT_NE(sim.client(0).app->scene().find("Bot4(Clone)"), nullptr);
 }
@@ -103,7 +103,7 @@ TEST(Friends, OpenToOthersLetsARandomPlayerInAndBotsStayOut) {
   const std::string code = createdCode(sim);
   ASSERT_FALSE(code.empty());
   sim.match(1).CercaGiocatori();
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(1).InStanza; }, 5.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(1).flags().InStanza; }, 5.0));
   EXPECT_NE(sim.client(1).app->get<NetClient>().roomName(), code) << "a random join never lands in a private room";
   sim.match(1).FermaRicercaGiocatori();
   sim.run(1.0);
@@ -121,7 +121,7 @@ TEST(Friends, OpenToOthersLetsARandomPlayerInAndBotsStayOut) {
 TEST(Friends, ThePrivateSimulationPlaysItsFirstRoundAsAfterPlay) {
   test::TempDir dir;
   Simulation sim(options(4, dir, true), wiring::inMemoryRooms());
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(3).CalcoloPunti; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(3).flags().CalcoloPunti; }, 120.0));
   const std::string room = sim.client(0).app->get<NetClient>().roomName();
   for (int i = 0; i < 4; ++i) {
     EXPECT_FALSE(sim.match(i).Bot[Slot(2)]) << "client " << i;

@@ -234,8 +234,8 @@ TEST_F(OwnerGoneOnTheTiles, AClientStillInTheCountdownPlaysTheRoundTheNewOwnerJu
     return sim.match(a).NumGiocatore < sim.match(b).NumGiocatore;  // not the next master
   });
   Multiplayer& l = sim.match(late);
-  l.RoundInCorso = false;
-  l.IniziaRound = true;
+  setFlag(l, &PhaseFlags::RoundInCorso, false);
+  setFlag(l, &PhaseFlags::IniziaRound, true);
   changeState(l, [&](MatchState& st) { st.TempoSelLivello = 0.3f; });
   for (int i : others)
     if (i != late) walk(i, {0.0f, 1.0f});

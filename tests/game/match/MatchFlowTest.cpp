@@ -75,7 +75,7 @@ TEST(MatchFlow, FourClientsPlayThreeRoundsAndEveryoneShowsTheOwnersResults) {
   for (int i = 0; i < 4; ++i) saves.emplace_back(SistemaSalvataggio::Percorso(*sim.client(i).app));
   const auto inPlay = [&] {
     for (int i = 0; i < 4; ++i)
-      if (!sim.match(i).RoundInCorso) return false;
+      if (!sim.match(i).flags().RoundInCorso) return false;
     return true;
   };
   ASSERT_TRUE(sim.runUntil(inPlay, 100.0));
@@ -91,7 +91,7 @@ TEST(MatchFlow, FourClientsPlayThreeRoundsAndEveryoneShowsTheOwnersResults) {
     EXPECT_EQ(sim.client(i).app->get<Renderer>().mainCamera(), follow) << "the own avatar's camera is the main one";
     EXPECT_EQ(m.avatarOf(m.NumGiocatore)->get<MovimentoPg>()->PosCam.get(), follow) << "moving relative to it";
   }
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).CalcoloPunti; }, 60.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).flags().CalcoloPunti; }, 60.0));
   EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(), sim.match(0).GraficaMenu.CameraUI->get<Camera>())
       << "the menu camera is back for the results";
   ASSERT_TRUE(sim.runUntil(
@@ -141,7 +141,7 @@ TEST(MatchFlow, TheCountdownShowsTheLevelThroughTheOwnAvatarsCamera) {
   test::TempDir dir;
   Simulation sim(options(1, dir, {0, 5, 7}), wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound && m.state().TempoSelLivello < 1.0f; }, 100.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().IniziaRound && m.state().TempoSelLivello < 1.0f; }, 100.0));
   Camera* follow = m.carrierOf(m.NumGiocatore)->getInChildren<Camera>();
   EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(), follow) << "the level is on screen during the countdown";
 }

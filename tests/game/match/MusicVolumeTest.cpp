@@ -21,15 +21,15 @@ TEST(MusicVolume, EveryLevelsSongStartsAtTheSlidersVolume) {
   Multiplayer& m = sim.match(0);
   AudioSource& music = *m.Audio.GestioneMusica->get<AudioSource>();
   m.Impostazioni.SliderMusica->setValue(3);
-  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().IniziaRound; }, 120.0));
   EXPECT_FLOAT_EQ(music.volume(), 0.3f);
-  ASSERT_TRUE(sim.runUntil([&] { return m.CalcoloPunti; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().CalcoloPunti; }, 120.0));
   m.Impostazioni.SliderMusica->setValue(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().IniziaRound; }, 120.0));
   EXPECT_FLOAT_EQ(music.volume(), 0.0f);
   m.Impostazioni.SliderMusica->setValue(10);
-  ASSERT_TRUE(sim.runUntil([&] { return m.CalcoloPunti; }, 120.0));
-  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().CalcoloPunti; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().IniziaRound; }, 120.0));
   EXPECT_FLOAT_EQ(music.volume(), 1.0f);
 }
 

@@ -47,12 +47,12 @@ class PauseInAMatch : public ::testing::Test {
 };
 
 TEST_F(PauseInAMatch, EscapeOpensThePanelTheBackKeyStaysAndLeaveMatchGoesToTheMenuWhileTheOthersPlayOn) {
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(1).RoundInCorso; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(1).flags().RoundInCorso; }, 120.0));
   Multiplayer& leaver = sim.match(1);
   key(1, "Escape");
   EXPECT_TRUE(pause(1).open());
   EXPECT_FALSE(leaver.backKeyArmed()) << "opening the panel is not the back key";
-  EXPECT_TRUE(leaver.RoundInCorso) << "the match goes on behind it";
+  EXPECT_TRUE(leaver.flags().RoundInCorso) << "the match goes on behind it";
 
   // The gamepad's Back is the phone's back key: it arms, it opens nothing.
   input(2).keyDown(Key::Back);

@@ -13,7 +13,7 @@ class Phases : public test::MatchClient {
   // One whole draw of the round after r1 and r2 (-1: not drawn), on the owner; returns the level.
   int draw(int r1, int r2) {
     changeState(m(), [&](MatchState& st) { st.LvRound1 = r1, st.LvRound2 = r2, st.LvRound3 = -1; });
-    m().SelezioneLivello = true;
+    setFlag(m(), &PhaseFlags::SelezioneLivello, true);
     m().TempoAttuale = 0.0f;
     const auto drawn = [&] {
       const MatchState& st = m().state();
@@ -23,9 +23,9 @@ class Phases : public test::MatchClient {
     const int level = drawn();
     // The icons take one step a frame, then the countdown starts; back to no phase after it.
     m().TempoAttuale = 10.0f;
-    for (int f = 0; m().SelezioneLivello && f < 100; ++f) frames(1);
-    EXPECT_TRUE(m().IniziaRound);
-    m().IniziaRound = false;
+    for (int f = 0; m().flags().SelezioneLivello && f < 100; ++f) frames(1);
+    EXPECT_TRUE(m().flags().IniziaRound);
+    setFlag(m(), &PhaseFlags::IniziaRound, false);
     if (level >= 0 && level < 9) m().Livelli[static_cast<std::size_t>(level)]->setActive(false);
     return level;
   }
@@ -58,9 +58,9 @@ TEST_F(Phases, TheDrawNeverRepeatsALevelAndGivesEveryAllowedOneEqualChances) {
 TEST_F(Phases, WithEveryRoundDrawnTheRoundPlaysTheLevelAlreadyChosen) {
   changeState(m(), [&](MatchState& st) { st.LvRound1 = 1, st.LvRound2 = 3, st.LvRound3 = 8; });
   changeState(m(), [&](MatchState& st) { st.LivelloSel = 6; });
-  m().SelezioneLivello = true;
+  setFlag(m(), &PhaseFlags::SelezioneLivello, true);
   m().TempoAttuale = 10.0f;
-  for (int f = 0; m().SelezioneLivello && f < 100; ++f) frames(1);
+  for (int f = 0; m().flags().SelezioneLivello && f < 100; ++f) frames(1);
   EXPECT_EQ(m().state().LivelloSel, 6);
   EXPECT_EQ((std::array<int, 3>{m().state().LvRound1, m().state().LvRound2, m().state().LvRound3}),
             (std::array<int, 3>{1, 3, 8}));
@@ -76,7 +76,7 @@ TEST_F(Phases, TheCountdownShowsFiveToOneThenStartWithOneCuePerFrame) {
   avatar->findChild("CanvasPg")->setActive(true);
   changeState(m(), [&](MatchState& st) { st.LivelloSel = 2; });
   m().Livelli[2]->setActive(true);
-  m().IniziaRound = true;
+  setFlag(m(), &PhaseFlags::IniziaRound, true);
   changeState(m(), [&](MatchState& st) { st.TempoSelLivello = 5.49f; });
   const UIText& shown = *m().GraficaMenu.TempoColldownStart;
   frames(1);
@@ -96,9 +96,9 @@ TEST_F(Phases, TheCountdownShowsFiveToOneThenStartWithOneCuePerFrame) {
   changeState(m(), [&](MatchState& st) { st.TempoSelLivello = 0.5f; });
   frames(1);
   EXPECT_EQ(shown.text, "START");
-  EXPECT_TRUE(m().IniziaRound);
-  for (int f = 0; m().IniziaRound && f < 60; ++f) frames(1);
-  EXPECT_TRUE(m().RoundInCorso);
+  EXPECT_TRUE(m().flags().IniziaRound);
+  for (int f = 0; m().flags().IniziaRound && f < 60; ++f) frames(1);
+  EXPECT_TRUE(m().flags().RoundInCorso);
   EXPECT_EQ(m().state().TempoLivello, 45.0f);
   EXPECT_EQ(m().TestoTempoLivello.get(), scene().find("TempoSecondi")->getInChildren<UIText>());
 }

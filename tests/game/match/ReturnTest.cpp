@@ -14,7 +14,8 @@ TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
   Multiplayer& c = m();
   c.NomiPgT[1]->text = "anna Disconnected";
   c.NomiPgT[1]->color = Color{1, 0, 0, 1};
-  c.Discon[Slot(2)] = c.Bot[Slot(3)] = c.AdsOroVista = true;
+  c.Discon[Slot(2)] = c.Bot[Slot(3)] = true;
+  setFlag(c, &PhaseFlags::AdsOroVista, true);
   c.NumGiocatore = 3, c.Pg[Slot(2)] = 5;
   changeState(c, [](MatchState& st) {
     st.Caduto[Slot(4)] = true;
@@ -38,7 +39,7 @@ TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
   c.RicaricaGioco();
   EXPECT_EQ(c.NomiPgT[1]->text, "");
   EXPECT_EQ(c.NomiPgT[1]->color, colors::white);
-  EXPECT_FALSE(c.Discon[Slot(2)] || c.Bot[Slot(3)] || c.state().Caduto[Slot(4)] || c.AdsOroVista);
+  EXPECT_FALSE(c.Discon[Slot(2)] || c.Bot[Slot(3)] || c.state().Caduto[Slot(4)] || c.flags().AdsOroVista);
   EXPECT_EQ((std::array<int, 3>{c.state().LvRound1, c.state().LvRound2, c.state().LvRound3}),
             (std::array<int, 3>{-1, -1, -1}));
   EXPECT_EQ((std::array<int, 3>{c.state().LivelloSel, c.NumGiocatore, c.Pg[Slot(2)]}), (std::array<int, 3>{0, 0, 0}));

@@ -61,9 +61,9 @@ TEST(Search, FourClientsSeatInPlayerNumberOrderAndEachSpawnsItsOwnAvatar) {
 TEST(Search, AvatarIsSpawnedTwoSecondsAfterTheSeatsFill) {
   test::TempDir dir;
   Simulation sim(options(4, dir), wiring::inMemoryRooms());
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).GiocatoriTrovati; }, 20.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).flags().GiocatoriTrovati; }, 20.0));
   const double filled = sim.seconds();
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).PartitaIniziata; }, 5.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).flags().PartitaIniziata; }, 5.0));
   EXPECT_NEAR(sim.seconds() - filled, 2.0, 0.05);
   EXPECT_TRUE(sim.match(0).avatarOf(sim.match(0).NumGiocatore));
 }
@@ -75,7 +75,7 @@ TEST(Search, TwoOrThreePlayersWaitWithoutBots) {
     sim.run(70.0);
     for (int i = 0; i < players; ++i) {
       Multiplayer& m = sim.match(i);
-      EXPECT_TRUE(m.RicercaGiocatori) << players << " players, client " << i;
+      EXPECT_TRUE(m.flags().RicercaGiocatori) << players << " players, client " << i;
       EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]);
       EXPECT_EQ(m.NumGiocatoriStanza, players);
       EXPECT_GT(m.TempoAttuale, 60.0f);
@@ -96,7 +96,7 @@ TEST(Search, APlayerAloneGetsThreeBotsAtThirtySeconds) {
   ASSERT_NE(figure, nullptr);
   const SceneObject& seat = *sim.match(0).Pos[Slot(sim.match(0).NumGiocatore)];
   EXPECT_LT(glm::length(figure->transform().position() - seat.transform().position()), 0.01f);
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).GiocatoriTrovati; }, 40.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).flags().GiocatoriTrovati; }, 40.0));
   Multiplayer& m = sim.match(0);
   EXPECT_FALSE(m.scene().find("FiguraAttesa")) << "the figure leaves the seat to the avatar";
   EXPECT_GE(sim.seconds(), 30.0);
@@ -104,7 +104,7 @@ TEST(Search, APlayerAloneGetsThreeBotsAtThirtySeconds) {
   EXPECT_EQ((std::array<int, 3>{m.Pg[Slot(2)], m.Pg[Slot(3)], m.Pg[Slot(4)]}), (std::array<int, 3>{0, 0, 0}));
   EXPECT_EQ(m.NumGiocatore, m.Pg[Slot(1)]);
   EXPECT_EQ(m.GraficaMenu.TempoCooldownLivelli->text, "loading bots...");
-  ASSERT_TRUE(sim.runUntil([&] { return m.PartitaIniziata; }, 3.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().PartitaIniziata; }, 3.0));
   EXPECT_EQ(m.NumGiocatore, 1);
   for (int k = 1; k < 4; ++k) EXPECT_EQ(m.NomiPgT[static_cast<std::size_t>(k)]->text, "Bot" + std::to_string(k + 1));
   Scene& s = sim.client(0).app->scene();
@@ -123,19 +123,19 @@ TEST(Search, ASecondPlayerJustBeforeThirtySecondsPreventsTheBots) {
   EXPECT_LT(first.TempoAttuale, 30.0f);
   sim.run(10.0);
   EXPECT_FALSE(first.Bot[Slot(2)] || first.Bot[Slot(3)] || first.Bot[Slot(4)]);
-  EXPECT_TRUE(first.RicercaGiocatori);
+  EXPECT_TRUE(first.flags().RicercaGiocatori);
 }
 
 TEST(Search, LosingTheInternetShowsTheNoticeAndStopsTheSearch) {
   test::TempDir dir;
   Simulation sim(options(1, dir), wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.InStanza; }, 5.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().InStanza; }, 5.0));
   sim.client(0).app->device().setReachableOverride(false);
   sim.step();
   EXPECT_TRUE(m.GraficaMenu.ErroreConnessione->activeSelf());
-  EXPECT_FALSE(m.RicercaGiocatori);
-  EXPECT_FALSE(m.InStanza);
+  EXPECT_FALSE(m.flags().RicercaGiocatori);
+  EXPECT_FALSE(m.flags().InStanza);
   EXPECT_EQ(m.state().TempoSelLivello, 7.0f);
   EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text, "Waiting for other players... (0)");
   sim.run(0.5);
@@ -144,18 +144,18 @@ TEST(Search, LosingTheInternetShowsTheNoticeAndStopsTheSearch) {
   m.GraficaMenu.ErroreConnessione->setActive(false);
   m.CercaGiocatori();
   EXPECT_TRUE(m.GraficaMenu.ErroreConnessione->activeSelf());
-  EXPECT_FALSE(m.RicercaGiocatori);
+  EXPECT_FALSE(m.flags().RicercaGiocatori);
 }
 
 TEST(Search, AFullServerSaysSoInsteadOfCouldNotConnect) {
   test::TempDir dir;
   Simulation sim(options(1, dir), wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.InStanza; }, 5.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().InStanza; }, 5.0));
   m.onDisconnected(wire::DisconnectCause::ServerFull);
   EXPECT_TRUE(m.GraficaMenu.ErroreConnessione->activeSelf());
   EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text, "The server is full. Try again in a moment.");
-  EXPECT_FALSE(m.RicercaGiocatori);
+  EXPECT_FALSE(m.flags().RicercaGiocatori);
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(BombRoom, TheBlastShakesTheCameraOnlyDuringARoundAndRemovesItself) {
   for (const bool round : {true, false}) {
     SCOPED_TRACE(round);
     for (int i = 0; i < 4; ++i) {
-      match(i).RoundInCorso = round;
+      setFlag(match(i), &PhaseFlags::RoundInCorso, round);
       match(i).VibraCam.Vibra = false;
     }
     spawnOnOwner("EsplosioneBomba", {0, 1, 0}, eulerDegrees(-90, 0, 0));

@@ -29,7 +29,7 @@ class MissingObjects : public ::testing::Test {
     o.dataDir = dir.path();
     o.levels = {level};
     sim = std::make_unique<Simulation>(o, wiring::inMemoryRooms());
-    ASSERT_TRUE(sim->runUntil([&] { return everyone([](Multiplayer& m) { return m.RoundInCorso; }); }, 60.0));
+    ASSERT_TRUE(sim->runUntil([&] { return everyone([](Multiplayer& m) { return m.flags().RoundInCorso; }); }, 60.0));
     sim->run(0.5);
   }
   std::vector<int> remaining() {

@@ -28,7 +28,7 @@ TEST(PunchKeys, TheKeysTheGamepadAndTheButtonPunchAlikeInABallRound) {
   o.levels = {7, 2, 3};
   content::Simulation sim(o, wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.RoundInCorso && m.state().LivelloSel == 7; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().RoundInCorso && m.state().LivelloSel == 7; }, 120.0));
   Scene& s = m.scene();
   Input& in = sim.client(0).app->get<Input>();
   Button& button = *s.find("SkillPugno")->get<Button>();
@@ -77,10 +77,10 @@ TEST(PunchKeys, OnlyTheBallRoundsGuideNamesThePunchKey) {
   content::Simulation sim(o, wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
   const UIText& guide = *m.scene().find("GuidaLivello")->get<UIText>();
-  ASSERT_TRUE(sim.runUntil([&] { return m.RoundInCorso && m.state().LivelloSel == 7; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().RoundInCorso && m.state().LivelloSel == 7; }, 120.0));
   sim.runUntil([] { return false; }, 0.1);
   EXPECT_TRUE(guide.text.ends_with(". " + content::punchWords(sim.client(0).app->get<Input>()))) << guide.text;
-  ASSERT_TRUE(sim.runUntil([&] { return m.RoundInCorso && m.state().LivelloSel == 2; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().RoundInCorso && m.state().LivelloSel == 2; }, 120.0));
   sim.runUntil([] { return false; }, 0.1);
   EXPECT_FALSE(guide.text.empty());
   EXPECT_EQ(guide.text.find("Punch:"), std::string::npos) << guide.text;

@@ -85,7 +85,7 @@ TEST_F(PubblicitaTest, CoinsWatchedToTheEndPayOnceMoreShowTheDoubleAndSave) {
 
   // The balance counts up from the old total to the new one, then stops there.
   frames(200);
-  EXPECT_FALSE(m().AdsOroVista);
+  EXPECT_FALSE(m().flags().AdsOroVista);
   EXPECT_EQ(m().Round.SoldiTotRoundFinito->text, "200");
 }
 
@@ -168,11 +168,11 @@ TEST_F(PubblicitaTest, FailuresShowTheirNotices) {
 }
 
 TEST_F(PubblicitaTest, TheInterstitialComesOnlyOnceTheCoinBalanceHasCountedUp) {
-  m().PartitaFinita = true;
+  setFlag(m(), &PhaseFlags::PartitaFinita, true);
   changeState(m(), [&](MatchState& st) { st.TempoLivello = 5.0f; });
   m().Round.SoldiTotAnim = 100.0f;  // 50 coins to count: 84 frames at 0.6 a frame
   int countingFrames = 0;
-  while (m().PartitaFinita && countingFrames < 400) {
+  while (m().flags().PartitaFinita && countingFrames < 400) {
     EXPECT_EQ(service().playback(), nullptr) << "no ad while the balance counts up";
     frames(1);
     ++countingFrames;
