@@ -52,7 +52,7 @@ void buildPodium(Multiplayer& m) {
                   {kSeatX[k], std::min(h * 0.5f, 0.45f), 1.12f}, 0.55f, 0.04f, {-90, 0, 0});
     SceneObject& seat = s.create("Pos" + std::to_string(k + 1), &podium);
     seat.transform().localPosition = {kSeatX[k], h, 0};
-    m.Pos[Slot(slot)] = &seat;
+    m.interface().Pos[Slot(slot)] = &seat;
   }
 }
 
@@ -60,7 +60,7 @@ void buildPodium(Multiplayer& m) {
 // catches what falls there until it removes itself.
 void buildSpawnPad(Multiplayer& m) {
   SceneObject& pad = m.scene().create("ZonaSpawn");
-  pad.transform().localPosition = m.Pos[Slot(1)]->transform().position() + Vec3(0, -1.2f, 50);
+  pad.transform().localPosition = m.interface().Pos[Slot(1)]->transform().position() + Vec3(0, -1.2f, 50);
   const MaterialPtr grey = makeMaterial("ZonaSpawn", {0.5f, 0.5f, 0.5f, 1});
   solidBox(pad, "Pavimento", {0, -0.25f, 0}, {40, 0.5f, 40}, grey);
   for (float side : {-1.0f, 1.0f}) {
@@ -76,13 +76,13 @@ void buildCameraRig(Multiplayer& m) {
   rig.transform().localRotation = eulerDegrees(12, 180, 0);
   rig.add<Camera>().main = true;
   rig.add<AnimationController>(cameraRigGraph());
-  m.GraficaMenu.CameraUI = &rig;
+  m.interface().GraficaMenu.CameraUI = &rig;
 
   SceneObject& light = s.create("LuceMenu");
   // Steep, so the podium (seen from +z) and the gallery row (seen from -z) are both lit from the front.
   light.transform().localRotation = eulerDegrees(72, 165, 0);
   light.add<Light>();
-  m.GraficaMenu.LuceMenu = &light;
+  m.interface().GraficaMenu.LuceMenu = &light;
 
   SceneObject& fx = s.create("FxMenu");
   fx.transform().localPosition = kPodium + Vec3(0, 2.5f, -4);
@@ -95,7 +95,7 @@ void buildCameraRig(Multiplayer& m) {
     bit.transform().localScale = Vec3(0.3f);
     bit.add<MeshRenderer>(PrimitiveMesh::Sphere, gold);
   }
-  m.GraficaMenu.FxMenu = &fx;
+  m.interface().GraficaMenu.FxMenu = &fx;
 }
 
 }  // namespace

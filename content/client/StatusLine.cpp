@@ -41,7 +41,7 @@ std::string statusLine(Multiplayer& m, int client) {
   int avatars = 0;
   for (const char* tag : {"Pg1", "Pg2", "Pg3", "Pg4"}) avatars += static_cast<int>(s.findAllWithTag(tag).size());
   nlohmann::ordered_json names = nlohmann::ordered_json::array();
-  for (const auto& t : m.NomiPgT) names.push_back(t ? t->text : "");
+  for (const auto& t : m.interface().NomiPgT) names.push_back(t ? t->text : "");
   const nlohmann::ordered_json line{{"client", client},
                                     {"phase", m.phaseName()},
                                     {"NumGiocatore", m.NumGiocatore},

@@ -76,11 +76,11 @@ void EventCues::build(Multiplayer& match) {
     if (!clip) continue;
     auto& source = object().add<AudioSource>(std::make_shared<AudioClip>(std::move(*clip)));
     sounds_[static_cast<std::size_t>(k)] = &source;
-    match.Audio.EffettiSonori.emplace_back(&source);
+    match.interface().Audio.EffettiSonori.emplace_back(&source);
   }
   tick_ = &object().add<AudioSource>(std::make_shared<AudioClip>(
       synth.tone("Micca", Tone{Wave::Square, 2000.0f, 0.0f, 0.03f, 0.25f, {0.001f, 0.01f, 0.5f, 0.01f}})));
-  match.Audio.EffettiSonori.emplace_back(tick_);
+  match.interface().Audio.EffettiSonori.emplace_back(tick_);
 }
 
 void EventCues::heard(Cue cue) {

@@ -96,7 +96,7 @@ void buildSound(Multiplayer& m) {
                                        synth.tone("Campana5", Tone{Wave::Sine, 1318.5f, 0.0f, 0.6f, 0.25f, ring})};
   const auto clip = std::make_shared<AudioClip>(synth.layer("CambioColore", tones));
   SceneObject& sound = m.scene().create("SuonoCambioColorePalla");
-  m.Audio.EffettiSonori.emplace_back(&sound.add<AudioSource>(clip));
+  m.interface().Audio.EffettiSonori.emplace_back(&sound.add<AudioSource>(clip));
 }
 
 }  // namespace

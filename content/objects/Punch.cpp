@@ -52,7 +52,7 @@ void buildSound(Multiplayer& m) {
       synth.tone("Colpo", Tone{Wave::Sine, 180.0f, 50.0f, 0.22f, 0.6f, Envelope{0.002f, 0.1f, 0.3f, 0.08f}})};
   const auto clip = std::make_shared<AudioClip>(synth.layer("Pugno", parts));
   SceneObject& sound = m.scene().create("SuonoPugnoSkill");
-  m.Audio.EffettiSonori.emplace_back(&sound.add<AudioSource>(clip));
+  m.interface().Audio.EffettiSonori.emplace_back(&sound.add<AudioSource>(clip));
 }
 
 }  // namespace

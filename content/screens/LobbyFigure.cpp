@@ -11,7 +11,7 @@ void LobbyFigure::OnFrame() {
   if (!match) return;
   const Multiplayer& m = *match;
   const int own = m.NumGiocatore;
-  const SceneObject* seat = own >= 1 && own <= 4 ? m.Pos[Slot(own)].get() : nullptr;
+  const SceneObject* seat = own >= 1 && own <= 4 ? m.interface().Pos[Slot(own)].get() : nullptr;
   const bool waiting = m.flags().RicercaGiocatori && m.flags().InStanza && !m.flags().GiocatoriTrovati && seat;
   // Built for each wait and gone after it: a match leaves nothing behind in the scene.
   if (!waiting) {
@@ -19,10 +19,10 @@ void LobbyFigure::OnFrame() {
     figure_ = {};
     return;
   }
-  if (!figure_ || skin_ != m.Skin.SkinSel) {
+  if (!figure_ || skin_ != m.interface().Skin.SkinSel) {
     if (figure_) scene().remove(*figure_);
-    figure_ = &displayFigure(object(), "FiguraAttesa", m.Skin.SkinSel, Vec3(0), 0.0f);
-    skin_ = m.Skin.SkinSel;
+    figure_ = &displayFigure(object(), "FiguraAttesa", m.interface().Skin.SkinSel, Vec3(0), 0.0f);
+    skin_ = m.interface().Skin.SkinSel;
   }
   // As the avatar will stand there: the seat's place, turned by the seat's own turn.
   object().transform().setPosition(seat->transform().position());

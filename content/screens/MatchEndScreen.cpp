@@ -39,16 +39,16 @@ void placementRow(Multiplayer& m, SceneObject& card, PlacementRows& order, int s
   UIText& place = text(medal, "PosPg", {0.5f, 0.5f}, {0, 0}, {48, 48}, "", 26.0f);
   place.color = Color{0.1f, 0.08f, 0.05f, 1};
   medal.add<MedalColour>().place = &place;
-  m.Round.PosPgPartitaTerminata[i] = &place;
+  m.interface().Round.PosPgPartitaTerminata[i] = &place;
 
   slotBadge(row, "Forma", {0.0f, 0.5f}, {96, 0}, 32, slot, slotColor(slot));
   UIText& name = text(row, "Nome", {0.0f, 0.5f}, {244, 0}, {240, 50}, "", 30.0f);
   name.alignment = TextAlign::Left;
   name.wrap = false;
-  name.object().add<MirrorText>().source = m.NomiPgT[i];
+  name.object().add<MirrorText>().source = m.interface().NomiPgT[i];
   UIText& total = text(row, "Totale", {1.0f, 0.5f}, {-60, 0}, {110, 50}, "", 34.0f);
   total.alignment = TextAlign::Right;
-  total.object().add<MirrorText>().source = m.Round.PuntT[i];
+  total.object().add<MirrorText>().source = m.interface().Round.PuntT[i];
 
   order.rows[i] = row.get<UIRect>();
   order.places[i] = &place;
@@ -66,8 +66,8 @@ UIText& figure(SceneObject& card, const char* name, const char* caption, float y
 }  // namespace
 
 void closeFinalResults(Multiplayer& m) {
-  if (!m.GraficaMenu.CameraUI) return;
-  if (auto* rig = m.GraficaMenu.CameraUI->get<AnimationController>()) rig->setBool("PartitaFinita", false);
+  if (!m.interface().GraficaMenu.CameraUI) return;
+  if (auto* rig = m.interface().GraficaMenu.CameraUI->get<AnimationController>()) rig->setBool("PartitaFinita", false);
 }
 
 void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationController& panels) {
@@ -75,7 +75,7 @@ void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationControlle
   onPlate(text(p, "Titolo", {0.5f, 0.0f}, {0, 100}, {900, 50}, "Match over", 36.0f)).color = Color{0.85f, 0.87f, 0.95f, 1};
   UIText& sentence = onPlate(text(p, "Posizione", {0.5f, 0.0f}, {0, 160}, {1000, 80}, "", 64.0f));
   sentence.color = kGold;
-  m.Round.Posizione = &sentence;
+  m.interface().Round.Posizione = &sentence;
 
   // Low on the screen, so the avatars cheering and sulking on the podium stay in sight.
   SceneObject& card = element(p, "Classifica", {0.5f, 1.0f}, {-260, -155}, {560, 290});
@@ -88,9 +88,10 @@ void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationControlle
 
   SceneObject& coins = element(p, "Monete", {0.5f, 1.0f}, {200, -155}, {300, 290});
   coins.add<UIImage>(kCard).cornerRadius = 24.0f;
-  m.Round.SoldiRoundFinito = &figure(coins, "SoldiRoundFinito", "Coins won", 18, 52.0f, kGold);
-  m.Round.SoldiTotRoundFinito = &figure(coins, "SoldiTotRoundFinito", "Coins", 112, 40.0f, colors::white);
-  m.Round.GemmeTotRoundFinito = &figure(coins, "GemmeTotRoundFinito", "Gems", 198, 40.0f, Color{0.45f, 0.9f, 1.0f, 1});
+  m.interface().Round.SoldiRoundFinito = &figure(coins, "SoldiRoundFinito", "Coins won", 18, 52.0f, kGold);
+  m.interface().Round.SoldiTotRoundFinito = &figure(coins, "SoldiTotRoundFinito", "Coins", 112, 40.0f, colors::white);
+  m.interface().Round.GemmeTotRoundFinito =
+      &figure(coins, "GemmeTotRoundFinito", "Gems", 198, 40.0f, Color{0.45f, 0.9f, 1.0f, 1});
   buildAdControls(m, p, coins);
 
   button(p, "RicaricaGioco", {1.0f, 1.0f}, {-140, -155}, "Menu", Color{0.15f, 0.65f, 0.3f, 1},

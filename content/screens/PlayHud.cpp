@@ -76,13 +76,13 @@ void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& sc
   UIText& number = shadowedText(p, "TempoColldownStart", {0.5f, 0.5f}, {0, 110}, {800, 170}, 150.0f, colors::white);
   number.wrap = false;
   number.object().add<PopOnChange>();
-  m.GraficaMenu.TempoColldownStart = &number;
+  m.interface().GraficaMenu.TempoColldownStart = &number;
 
   // Tall enough for a guide that wraps onto a second line.
   SceneObject& band = element(p, "Guida", {0.5f, 1.0f}, {0, -105}, {1100, 112});
   band.add<UIImage>(kBand).cornerRadius = 20.0f;
-  m.GraficaMenu.GuidaLivello = &text(band, "GuidaLivello", {0.5f, 0.5f}, {0, 0}, {1040, 104}, "", 34.0f);
-  m.GraficaMenu.GuidaLivello->object().add<PunchGuide>().match = &m;
+  m.interface().GraficaMenu.GuidaLivello = &text(band, "GuidaLivello", {0.5f, 0.5f}, {0, 0}, {1040, 104}, "", 34.0f);
+  m.interface().GraficaMenu.GuidaLivello->object().add<PunchGuide>().match = &m;
 }
 
 void buildPlayHud(SceneObject& canvas) {
@@ -117,7 +117,7 @@ void PunchGuide::OnFrame() {
   const Input* input = app().find<Input>();
   const LevelRules* level = match ? match->rules() : nullptr;
   if (!t || !input || !level || !level->guideNamesPunch()) return;
-  const std::string& guide = match::at(match->GuidaLivello, match->state().LivelloSel);
+  const std::string& guide = match::at(match->interface().GuidaLivello, match->state().LivelloSel);
   if (t->text.starts_with(guide)) t->text = guide + ". " + punchWords(*input);
 }
 

@@ -79,7 +79,7 @@ void Pg::OnAfterFrame() {
   if (NomiAssegnati || !ManagerScript || ManagerScript->state().TempoSelLivello >= 8.0f) return;
   const int s = slot();
   if (s != 0 && !ManagerScript->Bot[Slot(s)])
-    if (const auto& text = ManagerScript->NomiPgT[static_cast<std::size_t>(s - 1)])
+    if (const auto& text = ManagerScript->interface().NomiPgT[static_cast<std::size_t>(s - 1)])
       if (auto* nome = text->object().get<NomePg>()) nome->VisNome();
   NomiAssegnati = true;
 }

@@ -27,7 +27,11 @@ class NetClient;
 // The match controller: connection, matchmaking, seating, the match state machine and the
 // match-state stream. One per scene, on "Manager2"; every other component finds it there.
 // Its methods are spread over several files by duty.
-class Multiplayer : public Component, public NetListener, public StreamObserver, private PhaseFlags {
+class Multiplayer : public Component,
+                    public NetListener,
+                    public StreamObserver,
+                    private PhaseFlags,
+                    private MatchInterface {
  public:
   // The groups keep the names the game gives them.
   using UI = MatchMenuUi;
@@ -47,9 +51,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver,
   using Skins = MatchSkins;
   using VibrCam = CameraShake;
 
-  TemplateRef SistemaEventi;
   std::string NomePg;
-  std::array<Ref<UIText>, 4> NomiPgT;
   int LivelloSelRandom = 0;
 
  private:
@@ -64,16 +66,10 @@ class Multiplayer : public Component, public NetListener, public StreamObserver,
   int NumGiocatore = 0;
   PerSlot<int> Pg;  // Pg1..Pg4: the player number seated in each slot, 0 for none
 
-  PerSlot<Ref<UIText>> PuntT;  // Punt1T..Punt4T: the score boxes of play
   float TempoAttuale = 0.0f;
   PerSlot<bool> Bot;  // Bot2..Bot4; slot 1 is never a bot
 
   PerSlot<bool> Discon;
-  Ref<UIText> TestoTempoLivello;
-  std::vector<Ref<SceneObject>> Livelli;
-  std::vector<std::string> GuidaLivello;
-  UI GraficaMenu;
-  UI2 Round;
   Lv0 Livello0;
   Lv1 Livello1;
   Lv2 Livello2;
@@ -83,15 +79,7 @@ class Multiplayer : public Component, public NetListener, public StreamObserver,
   Lv6 Livello6;
   Lv7 Livello7;
   Lv8 Livello8;
-  Suoni Audio;
-  Imp Impostazioni;
-  Shopping Shop;
-  Skins Skin;
-  VibrCam VibraCam;
   Ref<NetworkView> VistaRete;
-  PerSlot<Ref<SceneObject>> Pos;
-  PerSlot<Ref<SceneObject>> Pga;  // Pg1a..Pg4a: the avatars
-  PerSlot<Ref<SceneObject>> Pgb;  // Pg1b..Pg4b: the avatars' camera carriers
 
  private:
   bool IndietroAndroid = false;
@@ -189,6 +177,9 @@ class Multiplayer : public Component, public NetListener, public StreamObserver,
   // A whole state taken from elsewhere: the scene's start values, a screen's preview.
   void adopt(const MatchState& state) { state_ = state; }
   const PhaseFlags& flags() const { return *this; }
+  // The interface handles: the scene's builders fill them, screens read them.
+  MatchInterface& interface() { return *this; }
+  const MatchInterface& interface() const { return *this; }
   // A whole set of flags taken from elsewhere: a screen's preview, a test's set-up.
   void adopt(const PhaseFlags& flags) { static_cast<PhaseFlags&>(*this) = flags; }
 

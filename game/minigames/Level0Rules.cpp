@@ -26,7 +26,7 @@ class Level0Rules final : public LevelRules {
     if (!m.Livello0.Corona) return;
     m.Livello0.CoronaScript = m.Livello0.Corona->get<Corona>();
     m.Livello0.CoronaScript->AssegnaPg();
-    m.Livello0.Corona->setParent(m.Livelli[0].get(), true);
+    m.Livello0.Corona->setParent(m.interface().Livelli[0].get(), true);
     m.Livello0.Corona->transform().localPosition = kCrownSpot;
   }
 

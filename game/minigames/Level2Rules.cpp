@@ -17,14 +17,14 @@ class Level2Rules final : public LevelRules {
 
   // Every tile unpainted again. Tiles are found only while the level is on.
   void reset(Multiplayer& m) override {
-    if (m.Livelli.size() <= 2 || !m.Livelli[2]) return;
-    m.Livelli[2]->setActive(true);
+    if (m.interface().Livelli.size() <= 2 || !m.interface().Livelli[2]) return;
+    m.interface().Livelli[2]->setActive(true);
     m.Livello2.Caselle.clear();
     for (SceneObject* tile : m.scene().findAllWithTag("Cubo")) {
       m.Livello2.Caselle.emplace_back(tile);
       if (auto* look = tile->getInChildren<MeshRenderer>()) look->material = m.Livello2.CasellaNeutraMat;
     }
-    m.Livelli[2]->setActive(false);
+    m.interface().Livelli[2]->setActive(false);
   }
 };
 

@@ -28,7 +28,7 @@ class Level3Rules final : public LevelRules {
   void frame(Multiplayer& m) override {
     if (state(m).TempoLivello <= 0.0f) return;
     if (m.matchOwner()) drop(m);
-    m.TestoTempoLivello->text = format0(state(m).TempoLivello);
+    m.interface().TestoTempoLivello->text = format0(state(m).TempoLivello);
     m.scoreTexts();
   }
 

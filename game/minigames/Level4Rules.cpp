@@ -33,7 +33,7 @@ class Level4Rules final : public LevelRules {
   }
 
   void frame(Multiplayer& m) override {
-    m.TestoTempoLivello->text = format0(state(m).TempoLivello);
+    m.interface().TestoTempoLivello->text = format0(state(m).TempoLivello);
     m.scoreTexts();
     if (state(m).TempoLivello > 0.0f && m.matchOwner()) state(m).TempoLivello -= m.app().time().deltaTime();
     if (state(m).TempoLivello > 0.0f) return;

@@ -74,9 +74,9 @@ class Level5Rules final : public LevelRules {
   static std::vector<Vec3> candidates(Multiplayer& m) {
     const auto& lv = m.Livello5;
     std::vector<Vec3> spawns;
-    if (lv.BombeAttivabili <= kSafeTicks && m.Livelli.size() > 5 && m.Livelli[5])
+    if (lv.BombeAttivabili <= kSafeTicks && m.interface().Livelli.size() > 5 && m.interface().Livelli[5])
       for (int slot = 1; slot <= 4; ++slot)
-        if (const SceneObject* s = m.Livelli[5]->findChild("Spawn" + std::to_string(slot)))
+        if (const SceneObject* s = m.interface().Livelli[5]->findChild("Spawn" + std::to_string(slot)))
           spawns.push_back(s->transform().position());
     std::vector<Vec3> all, clear;
     for (const Ref<SceneObject>& t : lv.Mattonelle) {

@@ -37,8 +37,8 @@ class Level6Rules final : public LevelRules {
 
   // The floors of the last match lost their touched tiles: a whole new copy stands in the level.
   void reset(Multiplayer& m) override {
-    if (m.Livelli.size() <= 6 || !m.Livelli[6]) return;
-    SceneObject& level = *m.Livelli[6];
+    if (m.interface().Livelli.size() <= 6 || !m.interface().Livelli[6]) return;
+    SceneObject& level = *m.interface().Livelli[6];
     level.setActive(true);
     if (SceneObject* old = m.scene().find("PianiDiGioco(Clone)")) m.scene().remove(*old);
     SceneObject* floors = m.Livello6.PianiDiGioco.spawn(m.object().transform().position());

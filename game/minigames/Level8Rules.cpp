@@ -38,7 +38,7 @@ class Level8Rules final : public LevelRules {
         m.survivorTick();
         if (m.matchOwner()) spawnWall(m);
       }
-      m.TestoTempoLivello->text = format0(state(m).TempoLivello);
+      m.interface().TestoTempoLivello->text = format0(state(m).TempoLivello);
       m.scoreTexts();
     }
     if (state(m).TempoLivello <= 0.0f)

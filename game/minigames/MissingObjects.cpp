@@ -25,7 +25,7 @@ void replaceMissingCrown(Multiplayer& m) {
   if (!lv.Corona) return;
   lv.CoronaScript = lv.Corona->get<Corona>();
   lv.CoronaScript->AssegnaPg();
-  lv.Corona->setParent(m.Livelli[0].get(), true);
+  lv.Corona->setParent(m.interface().Livelli[0].get(), true);
   lv.Corona->transform().localPosition = kCrownSpot;
 }
 

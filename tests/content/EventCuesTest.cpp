@@ -63,7 +63,7 @@ std::set<Cue> heardInAMatch(std::vector<int> levels) {
   content::Simulation sim(o, wiring::inMemoryRooms());
   sim.step();
   Multiplayer& m = sim.match(0);
-  m.Impostazioni.SliderMusica->setValue(0.0f);
+  m.interface().Impostazioni.SliderMusica->setValue(0.0f);
   int rounds = 0;
   bool playing = false;
   double next = 0.0;
@@ -114,9 +114,9 @@ class CapturedClient : public ::testing::Test {
 };
 
 TEST_F(CapturedClient, AMenuPressAndTheChestsRevealAreHeard) {
-  m().Shop.SoldiTotali = 10000;
+  m().interface().Shop.SoldiTotali = 10000;
   m().VerificaShop();
-  m().Shop.BottoneCompraOro->click();
+  m().interface().Shop.BottoneCompraOro->click();
   for (int i = 0; i < 180; ++i) frames(1);
   const auto peaks = peaksAfterEvents(app());
   for (Cue cue : {Cue::MenuClick, Cue::ChestReveal}) {
@@ -128,12 +128,12 @@ TEST_F(CapturedClient, AMenuPressAndTheChestsRevealAreHeard) {
 
 // The level's song at full, at a quarter and off: the loudest second of each follows the slider.
 TEST_F(CapturedClient, TheMusicFollowsItsSlider) {
-  auto& music = *m().Audio.GestioneMusica->get<AudioSource>();
-  music.setClip(m().Audio.Canzoni[0]);
+  auto& music = *m().interface().Audio.GestioneMusica->get<AudioSource>();
+  music.setClip(m().interface().Audio.Canzoni[0]);
   music.play();
   std::vector<float> loudest;
   for (float slider : {10.0f, 2.5f, 0.0f}) {
-    m().Impostazioni.SliderMusica->setValue(slider);
+    m().interface().Impostazioni.SliderMusica->setValue(slider);
     const double from = captured().seconds();
     frames(60);
     loudest.push_back(captured().peak(from + 0.05, 0.9));

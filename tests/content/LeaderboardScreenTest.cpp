@@ -89,7 +89,7 @@ class LeaderboardScreen : public ::testing::Test {
   }
   ClassificaOnline& board() { return *client_.match->object().get<ClassificaOnline>(); }
   AnimationController& screens() { return *client_.app->scene().find("Canvas")->get<AnimationController>(); }
-  AnimationController& panels() { return *client_.match->GraficaMenu.CameraUI->get<AnimationController>(); }
+  AnimationController& panels() { return *client_.match->interface().GraficaMenu.CameraUI->get<AnimationController>(); }
   std::string noWins() { return client_.app->scene().find("NessunaVittoria")->get<UIText>()->text; }
   void press(const char* name) { client_.app->scene().find(name)->get<Button>()->click(); }
   std::vector<std::string> column(const std::array<Ref<UIText>, 10>& texts) {

@@ -30,7 +30,7 @@ class Levels : public ::testing::Test {
 
   Multiplayer& m() { return *client_.match; }
   Scene& scene() { return client_.app->scene(); }
-  SceneObject& root(int level) { return *m().Livelli[static_cast<std::size_t>(level)]; }
+  SceneObject& root(int level) { return *m().interface().Livelli[static_cast<std::size_t>(level)]; }
 
   // Switches one level on, as the draw does, with the labyrinth's given variant; the next frame
   // brings its navigation surface up.
@@ -80,7 +80,7 @@ const PointsCase kPoints[] = {
 };
 
 TEST_F(Levels, EveryLevelStartsOffAndOnlyTheActiveOnesPointsAreFound) {
-  ASSERT_EQ(m().Livelli.size(), 9u);
+  ASSERT_EQ(m().interface().Livelli.size(), 9u);
   for (int k = 0; k < 9; ++k) EXPECT_FALSE(root(k).activeSelf()) << "level " << k;
   EXPECT_EQ(scene().find("Spawn1"), nullptr);
   EXPECT_EQ(scene().find("PosBot0"), nullptr);
@@ -312,7 +312,7 @@ TEST(Maze, TheWayToTheFinishIsShortestOrMissing) {
 }
 
 TEST_F(Levels, TheEventSystemFieldSpawnsALocalCopy) {
-  SceneObject* copy = m().SistemaEventi.spawn();
+  SceneObject* copy = m().interface().SistemaEventi.spawn();
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->name(), "EventSystem(Clone)");
   EXPECT_NE(copy->get<EventSystem>(), nullptr);

@@ -27,7 +27,7 @@ const std::array<const char*, 6> kScreens{"Menu", "Stato", "Partita", "Sorteggio
 const std::array<const char*, 2> kPanels{"Play", "PartitaFinita"};
 
 void finalResults(Multiplayer& m, bool shown) {
-  m.GraficaMenu.CameraUI->get<AnimationController>()->setBool("PartitaFinita", shown);
+  m.interface().GraficaMenu.CameraUI->get<AnimationController>()->setBool("PartitaFinita", shown);
 }
 
 // A headless game client on the real scene, showing the main menu.
@@ -37,7 +37,7 @@ class MatchScreens : public test::MatchClient {
   void SetUp() override { m().setEnabled(false); }
 
   AnimationController& screens() { return *object("Canvas").get<AnimationController>(); }
-  AnimationController& rig() { return *m().GraficaMenu.CameraUI->get<AnimationController>(); }
+  AnimationController& rig() { return *m().interface().GraficaMenu.CameraUI->get<AnimationController>(); }
   std::set<std::string> shown() {
     std::set<std::string> on;
     for (const char* s : kScreens)
@@ -138,16 +138,16 @@ TEST_F(MatchScreens, TheDrawAndTheCountdownAreNeverShownTogether) {
 }
 
 TEST_F(MatchScreens, EveryElementTheMatchWritesOrSwitchesIsThereAndThePlayingInterfaceStartsHidden) {
-  const auto& ui = m().GraficaMenu;
+  const auto& ui = m().interface().GraficaMenu;
   ASSERT_EQ(ui.Lv.size(), 9u);
   ASSERT_EQ(ui.LvFatti.size(), 9u);
   for (const auto& mark : ui.LvFatti) EXPECT_FALSE(mark->activeSelf());
-  ASSERT_EQ(m().GuidaLivello.size(), 9u);
-  EXPECT_EQ(std::set<std::string>(m().GuidaLivello.begin(), m().GuidaLivello.end()).size(), 9u);
+  ASSERT_EQ(m().interface().GuidaLivello.size(), 9u);
+  EXPECT_EQ(std::set<std::string>(m().interface().GuidaLivello.begin(), m().interface().GuidaLivello.end()).size(), 9u);
   // About what one line of the countdown's guide band holds.
-  for (const auto& line : m().GuidaLivello) EXPECT_LE(line.size(), 66u) << line;
+  for (const auto& line : m().interface().GuidaLivello) EXPECT_LE(line.size(), 66u) << line;
   EXPECT_TRUE(ui.TempoColldownStart && ui.GuidaLivello && ui.TempoCooldownLivelli);
-  const auto& r = m().Round;
+  const auto& r = m().interface().Round;
   for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(r.PuntRoundT[i] && r.PuntT[i] && r.PosPgPartitaTerminata[i]) << i;
   EXPECT_TRUE(r.Posizione && r.SoldiRoundFinito && r.SoldiTotRoundFinito && r.GemmeTotRoundFinito);
 
@@ -210,7 +210,7 @@ TEST_F(MatchScreens, FinalRowsRankByPlaceTiesBySlotAndMedalsFollowThePlace) {
   const std::map<std::string, glm::vec3> medals{{"1°", {1.0f, 0.8f, 0.2f}}, {"3°", {0.82f, 0.52f, 0.3f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.places[0]) + c.places[1] + c.places[2] + c.places[3]);
-    for (std::size_t i = 0; i < 4; ++i) m().Round.PosPgPartitaTerminata[i]->text = c.places[i];
+    for (std::size_t i = 0; i < 4; ++i) m().interface().Round.PosPgPartitaTerminata[i]->text = c.places[i];
     frames(1);
     std::array<float, 4> y{};
     for (std::size_t i = 0; i < 4; ++i) y[i] = object("Posto" + std::to_string(i + 1)).get<UIRect>()->offset.y;
@@ -221,7 +221,8 @@ TEST_F(MatchScreens, FinalRowsRankByPlaceTiesBySlotAndMedalsFollowThePlace) {
     for (std::size_t i = 0; i < 4; ++i) {
       const auto it = medals.find(c.places[i]);
       if (it == medals.end()) continue;
-      EXPECT_EQ(glm::vec3(m().Round.PosPgPartitaTerminata[i]->object().parent()->get<UIImage>()->color), it->second);
+      EXPECT_EQ(glm::vec3(m().interface().Round.PosPgPartitaTerminata[i]->object().parent()->get<UIImage>()->color),
+                it->second);
     }
   }
 }
@@ -231,8 +232,8 @@ TEST_F(MatchScreens, TheDrawScreenCountsTheRoundFromThePlayedMarks) {
   const std::vector<std::pair<std::vector<std::size_t>, std::string>> cases{
       {{}, "Round 1 of 3"}, {{4}, "Round 2 of 3"}, {{4, 0}, "Round 3 of 3"}};
   for (const auto& [played, label] : cases) {
-    for (const auto& mark : m().GraficaMenu.LvFatti) mark->setActive(false);
-    for (std::size_t k : played) m().GraficaMenu.LvFatti[k]->setActive(true);
+    for (const auto& mark : m().interface().GraficaMenu.LvFatti) mark->setActive(false);
+    for (std::size_t k : played) m().interface().GraficaMenu.LvFatti[k]->setActive(true);
     frames(1);
     EXPECT_EQ(object("NumeroRound").get<UIText>()->text, label);
   }
@@ -240,16 +241,18 @@ TEST_F(MatchScreens, TheDrawScreenCountsTheRoundFromThePlayedMarks) {
 
 TEST_F(MatchScreens, TheLitIconRisesAndTheOthersStayDown) {
   setFlag(m(), &PhaseFlags::SelezioneLivello, true);
-  for (std::size_t k = 0; k < 9; ++k) m().GraficaMenu.Lv[k]->color = k == 4 ? colors::white : colors::grey;
+  for (std::size_t k = 0; k < 9; ++k) m().interface().GraficaMenu.Lv[k]->color = k == 4 ? colors::white : colors::grey;
   frames(30);
-  const float lit = m().GraficaMenu.Lv[4]->object().get<UIRect>()->offset.y;
+  const float lit = m().interface().GraficaMenu.Lv[4]->object().get<UIRect>()->offset.y;
   for (std::size_t k : {0u, 3u, 5u, 8u})
-    EXPECT_GT(m().GraficaMenu.Lv[k]->object().get<UIRect>()->offset.y, lit + 10) << k;
+    EXPECT_GT(m().interface().GraficaMenu.Lv[k]->object().get<UIRect>()->offset.y, lit + 10) << k;
 
-  m().GraficaMenu.Lv[4]->color = colors::grey;
-  m().GraficaMenu.Lv[5]->color = colors::white;
+  m().interface().GraficaMenu.Lv[4]->color = colors::grey;
+  m().interface().GraficaMenu.Lv[5]->color = colors::white;
   frames(30);
-  const auto offset = [this](std::size_t k) { return m().GraficaMenu.Lv[k]->object().get<UIRect>()->offset.y; };
+  const auto offset = [this](std::size_t k) {
+    return m().interface().GraficaMenu.Lv[k]->object().get<UIRect>()->offset.y;
+  };
   EXPECT_GT(offset(4), offset(5) + 10);
 }
 

@@ -30,8 +30,8 @@ class MenuPanels : public test::MatchClient {
     menuFigure_ = &object("PgMenu");
   }
 
-  AnimazioneUI& menuPanels() { return *m().GraficaMenu.CameraUI->get<AnimazioneUI>(); }
-  AnimationController& bools() { return *m().GraficaMenu.CameraUI->get<AnimationController>(); }
+  AnimazioneUI& menuPanels() { return *m().interface().GraficaMenu.CameraUI->get<AnimazioneUI>(); }
+  AnimationController& bools() { return *m().interface().GraficaMenu.CameraUI->get<AnimationController>(); }
   AnimationController& screens() { return *object("Canvas").get<AnimationController>(); }
   float shown(const std::string& panel) { return object(panel).get<Panel>()->shown(); }
   void click(const std::string& name) {
@@ -138,7 +138,7 @@ TEST_F(MenuPanels, TheMenuButtonsOpenTheirPanels) {
 }
 
 TEST_F(MenuPanels, EscapeOnEveryPanelGoesBackToTheMenuWithoutArmingTheBackKey) {
-  m().Shop.SoldiTotali = 100;
+  m().interface().Shop.SoldiTotali = 100;
   const std::vector<std::pair<const char*, std::function<void()>>> cases{
       {"settings", [this] { click("BottoneImpostazioni"); }},
       {"leaderboard", [this] { click("BottoneClassifica"); }},

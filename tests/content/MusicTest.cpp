@@ -70,7 +70,7 @@ TEST(Music, TheSceneHasTheLoopingSourceItsFadeTheSongsAndTheTwoCues) {
   content::GameClientOptions o;
   o.app = test::testOptions(dir.path());
   content::GameClient c = content::makeGameClient(std::move(o));
-  const Multiplayer::Suoni& audio = c.match->Audio;
+  const Multiplayer::Suoni& audio = c.match->interface().Audio;
   ASSERT_TRUE(audio.GestioneMusica);
   const auto* source = audio.GestioneMusica->get<AudioSource>();
   ASSERT_NE(source, nullptr);

@@ -48,7 +48,7 @@ class ScreensWindow : public ::testing::Test {
     seatAvatars();
     frames(1);  // the avatars have written their names; these stand for the room's nicknames
     const std::array<const char*, 4> names{"Ada", "Bot2", "Bot3", "Bot4"};
-    for (std::size_t i = 0; i < 4; ++i) m().NomiPgT[i]->text = names[i];
+    for (std::size_t i = 0; i < 4; ++i) m().interface().NomiPgT[i]->text = names[i];
   }
 
   Multiplayer& m() { return *client_.match; }
@@ -83,7 +83,8 @@ class ScreensWindow : public ::testing::Test {
 
   // Four figures on the podium, as after the spawn of the seated phase.
   void seatAvatars() {
-    const std::array<Ref<SceneObject>, 4> seats{m().Pos[Slot(1)], m().Pos[Slot(2)], m().Pos[Slot(3)], m().Pos[Slot(4)]};
+    const std::array<Ref<SceneObject>, 4> seats{m().interface().Pos[Slot(1)], m().interface().Pos[Slot(2)],
+                                                m().interface().Pos[Slot(3)], m().interface().Pos[Slot(4)]};
     for (int slot = 1; slot <= 4; ++slot) {
       const std::string name = slot == 1 ? "Pg10" : "Bot" + std::to_string(slot);
       scene().spawn(name, seats[static_cast<std::size_t>(slot - 1)]->transform().position());
@@ -98,16 +99,17 @@ class ScreensWindow : public ::testing::Test {
   void draw(int lit, int played) {
     setFlag(m(), &PhaseFlags::PartitaIniziata, false);
     setFlag(m(), &PhaseFlags::SelezioneLivello, true);
-    m().GraficaMenu.TempoCooldownLivelli->text = "Random level in 0...";
-    for (std::size_t k = 0; k < m().GraficaMenu.Lv.size(); ++k)
-      m().GraficaMenu.Lv[k]->color = static_cast<int>(k) == lit ? colors::white : colors::grey;
-    m().GraficaMenu.LvFatti[static_cast<std::size_t>(played)]->setActive(true);
+    m().interface().GraficaMenu.TempoCooldownLivelli->text = "Random level in 0...";
+    for (std::size_t k = 0; k < m().interface().GraficaMenu.Lv.size(); ++k)
+      m().interface().GraficaMenu.Lv[k]->color = static_cast<int>(k) == lit ? colors::white : colors::grey;
+    m().interface().GraficaMenu.LvFatti[static_cast<std::size_t>(played)]->setActive(true);
   }
   void countdown(const char* shown) {
     setFlag(m(), &PhaseFlags::SelezioneLivello, false);
     setFlag(m(), &PhaseFlags::IniziaRound, true);
-    m().GraficaMenu.TempoColldownStart->text = shown;
-    m().GraficaMenu.GuidaLivello->text = m().GuidaLivello[static_cast<std::size_t>(m().state().LivelloSel)];
+    m().interface().GraficaMenu.TempoColldownStart->text = shown;
+    m().interface().GraficaMenu.GuidaLivello->text =
+        m().interface().GuidaLivello[static_cast<std::size_t>(m().state().LivelloSel)];
   }
   // What the start of play switches on, with scores as the round would show them.
   void play(const std::array<const char*, 4>& scores, const char* seconds) {
@@ -146,8 +148,8 @@ class ScreensWindow : public ::testing::Test {
       changeState(m(), [&](MatchState& st) {
         st.PuntTotaliAnim.values[i] = static_cast<float>(before[i]) + counted * static_cast<float>(points[i]);
       });
-      m().Round.PuntRoundT[i]->text = "+" + std::to_string(points[i]);
-      m().Round.PuntT[i]->text = std::to_string(static_cast<int>(m().state().PuntTotaliAnim.values[i]));
+      m().interface().Round.PuntRoundT[i]->text = "+" + std::to_string(points[i]);
+      m().interface().Round.PuntT[i]->text = std::to_string(static_cast<int>(m().state().PuntTotaliAnim.values[i]));
     }
     for (int slot = 1; slot <= 4; ++slot)
       avatarAnimation(slot).setTrigger(points[static_cast<std::size_t>(slot - 1)] == 80 ? "Vittoria" : "Sconfitta");
@@ -156,13 +158,13 @@ class ScreensWindow : public ::testing::Test {
     setFlag(m(), &PhaseFlags::CalcoloPunti, false);
     setFlag(m(), &PhaseFlags::PartitaFinita, true);
     // As the match opens the final results, on the menu panels' controller.
-    m().GraficaMenu.CameraUI->get<AnimationController>()->setBool("PartitaFinita", true);
+    m().interface().GraficaMenu.CameraUI->get<AnimationController>()->setBool("PartitaFinita", true);
     const std::array<const char*, 4> places{"3°", "1°", "4°", "2°"};
-    for (std::size_t i = 0; i < 4; ++i) m().Round.PosPgPartitaTerminata[i]->text = places[i];
-    m().Round.Posizione->text = "you finished third";
-    m().Round.SoldiRoundFinito->text = "+30";
-    m().Round.SoldiTotRoundFinito->text = "1215";
-    m().Round.GemmeTotRoundFinito->text = "12";
+    for (std::size_t i = 0; i < 4; ++i) m().interface().Round.PosPgPartitaTerminata[i]->text = places[i];
+    m().interface().Round.Posizione->text = "you finished third";
+    m().interface().Round.SoldiRoundFinito->text = "+30";
+    m().interface().Round.SoldiTotRoundFinito->text = "1215";
+    m().interface().Round.GemmeTotRoundFinito->text = "12";
   }
 
   test::TempDir dir_;

@@ -254,7 +254,7 @@ TEST_F(PgContacts, TheLocalAvatarsFloorSetsTheCameraMask) {
 TEST_F(PgContacts, NameTextsShowTheSeatOwnersNicknameAndBotSeatsKeepTheirs) {
   for (int i = 0; i < 4; ++i)
     for (int slot = 1; slot <= 4; ++slot)
-      EXPECT_EQ(match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text,
+      EXPECT_EQ(match(i).interface().NomiPgT[static_cast<std::size_t>(slot - 1)]->text,
                 avatar(i, slot).get<NetworkView>()->ownerNickname())
           << "client " << i << " slot " << slot;
 
@@ -268,7 +268,7 @@ TEST_F(PgContacts, NameTextsShowTheSeatOwnersNicknameAndBotSeatsKeepTheirs) {
     SCOPED_TRACE(k.slot);
     Multiplayer& mm = match(owner());
     mm.Bot[Slot(2)] = mm.Bot[Slot(3)] = mm.Bot[Slot(4)] = k.bot;
-    const auto& text = mm.NomiPgT[static_cast<std::size_t>(k.slot - 1)];
+    const auto& text = mm.interface().NomiPgT[static_cast<std::size_t>(k.slot - 1)];
     text->text = "Bot";
     Pg& pg = rules(owner(), k.slot);
     pg.NomiAssegnati = false;
@@ -292,7 +292,7 @@ TEST_F(PgContacts, EveryClientShowsTheSameNameForASlotAfterALateChange) {
     return sim().runUntil(
         [&] {
           for (int i = 0; i < 4; ++i)
-            if (match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text != name) return false;
+            if (match(i).interface().NomiPgT[static_cast<std::size_t>(slot - 1)]->text != name) return false;
           return true;
         },
         3.0);

@@ -39,18 +39,18 @@ TEST(AdsFlow, AMatchAgainstBotsShowsTheInterstitialThenPaysTheRewardedAd) {
 
   Pubblicita& ads = *m.AdsScript;
   ASSERT_TRUE(sim.runUntil([&] { return ads.VideoPremio->isLoaded(); }, 5.0));
-  const int before = m.Shop.SoldiTotali;
-  const int won = m.Round.SoldiPartita;
+  const int before = m.interface().Shop.SoldiTotali;
+  const int won = m.interface().Round.SoldiPartita;
   ASSERT_GT(won, 0);
   ads.TastoAdsOro->click();
   ASSERT_NE(service.playback(), nullptr);
   EXPECT_EQ(service.playback()->format(), AdFormat::Rewarded);
   ASSERT_TRUE(sim.runUntil([&] { return m.flags().AdsOroVista; }, 15.0));
-  EXPECT_EQ(m.Shop.SoldiTotali, before + won);
-  EXPECT_EQ(m.Round.SoldiRoundFinito->text, "+" + std::to_string(2 * won));
+  EXPECT_EQ(m.interface().Shop.SoldiTotali, before + won);
+  EXPECT_EQ(m.interface().Round.SoldiRoundFinito->text, "+" + std::to_string(2 * won));
   EXPECT_EQ(SistemaSalvataggio::CaricaDati(app)->Soldi, before + won);
   ASSERT_TRUE(sim.runUntil([&] { return !m.flags().AdsOroVista; }, 10.0));
-  EXPECT_EQ(m.Round.SoldiTotRoundFinito->text, std::to_string(before + won));
+  EXPECT_EQ(m.interface().Round.SoldiTotRoundFinito->text, std::to_string(before + won));
 }
 
 }  // namespace

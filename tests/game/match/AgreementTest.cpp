@@ -97,7 +97,7 @@ TEST_P(PoorLineKills, TheOthersFinishAlikeAndShowTheKilledOneAsDisconnected) {
   ASSERT_TRUE(sim.runUntil([&] { return timed.state().LvRound2 != -1 && timed.phase() == Multiplayer::Phase::Play; }, 300.0))
       << "round 2 started";
   std::array<std::string, 4> shown;
-  for (std::size_t k = 0; k < 4; ++k) shown[k] = sim.match(watcher).NomiPgT[k]->text;
+  for (std::size_t k = 0; k < 4; ++k) shown[k] = sim.match(watcher).interface().NomiPgT[k]->text;
   if (killed >= 0) sim.leave(killed);
   std::vector<int> survivors;
   for (int i = 0; i < 4; ++i)

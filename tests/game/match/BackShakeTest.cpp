@@ -112,7 +112,7 @@ class Shake : public ::testing::Test {
     sim.step();
     m().setEnabled(false);
     setFlag(m(), &PhaseFlags::RoundInCorso, true);
-    auto& v = m().VibraCam;
+    auto& v = m().interface().VibraCam;
     v.TempoRitardoVibraCam = 0.2f;
     v.Forza = 0.5f;
     v.Durata = 1.0f;
@@ -136,7 +136,7 @@ class Shake : public ::testing::Test {
 
 TEST_F(Shake, WaitsJittersWithinItsStrengthThenReturnsExactly) {
   m().VibrazioneCam();
-  EXPECT_EQ(m().VibraCam.Cam.get(), camera);
+  EXPECT_EQ(m().interface().VibraCam.Cam.get(), camera);
   frames(11);  // 0.18 s: still waiting
   EXPECT_EQ(camera->transform().localPosition, rest);
   float furthest = 0.0f;
@@ -145,9 +145,9 @@ TEST_F(Shake, WaitsJittersWithinItsStrengthThenReturnsExactly) {
   EXPECT_LE(furthest, 0.5f + 1e-5f);
   frames(10);
   EXPECT_EQ(camera->transform().localPosition, rest) << "back exactly where it was";
-  EXPECT_FALSE(m().VibraCam.Vibra);
-  EXPECT_EQ(m().VibraCam.Durata, 1.0f) << "the budget is restored";
-  EXPECT_EQ(m().VibraCam.TempoAttuale, 0.0f);
+  EXPECT_FALSE(m().interface().VibraCam.Vibra);
+  EXPECT_EQ(m().interface().VibraCam.Durata, 1.0f) << "the budget is restored";
+  EXPECT_EQ(m().interface().VibraCam.TempoAttuale, 0.0f);
 }
 
 TEST_F(Shake, NothingMovesOutsideRoundPlay) {
@@ -155,20 +155,20 @@ TEST_F(Shake, NothingMovesOutsideRoundPlay) {
   m().VibrazioneCam();
   frames(40);
   EXPECT_EQ(camera->transform().localPosition, rest);
-  EXPECT_TRUE(m().VibraCam.Vibra) << "held until play resumes";
-  EXPECT_EQ(m().VibraCam.TempoAttuale, 0.0f);
+  EXPECT_TRUE(m().interface().VibraCam.Vibra) << "held until play resumes";
+  EXPECT_EQ(m().interface().VibraCam.TempoAttuale, 0.0f);
 }
 
 TEST_F(Shake, ARequestDuringTheJitterTakesTheDisplacedPlaceAsItsRest) {
   m().VibrazioneCam();
   frames(16);
   const Vec3 displaced = camera->transform().localPosition;
-  const float left = m().VibraCam.Durata;
+  const float left = m().interface().VibraCam.Durata;
   ASSERT_NE(displaced, rest);
   m().VibrazioneCam();
   frames(40);
   EXPECT_EQ(camera->transform().localPosition, displaced);
-  EXPECT_EQ(m().VibraCam.Durata, left);
+  EXPECT_EQ(m().interface().VibraCam.Durata, left);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(Leavers, ALeaverInRoundTwoIsMarkedOnceOnEveryClientAndStaysOut) {
   sim.leave(leaver);
   sim.run(3.0);
   for (int i : remaining()) {
-    const UIText& text = *sim.match(i).NomiPgT[static_cast<std::size_t>(slot - 1)];
+    const UIText& text = *sim.match(i).interface().NomiPgT[static_cast<std::size_t>(slot - 1)];
     EXPECT_EQ(text.text, name + " Disconnected") << "client " << i + 1;
     EXPECT_EQ(text.color, (Color{1, 0, 0, 1}));
     EXPECT_TRUE(sim.match(i).isOut(slot)) << "the owner's fall flag reaches client " << i + 1;
@@ -115,7 +115,7 @@ TEST_F(Leavers, ALeaverInRoundTwoIsMarkedOnceOnEveryClientAndStaysOut) {
   ASSERT_TRUE(reach(Phase::Play, 3));
   sim.run(1.0);
   for (int i : remaining()) {
-    EXPECT_EQ(sim.match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name + " Disconnected")
+    EXPECT_EQ(sim.match(i).interface().NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name + " Disconnected")
         << "marked once, through a new round";
     EXPECT_TRUE(sim.match(i).isOut(slot)) << "still out after the countdown cleared the flags";
     EXPECT_EQ(sim.match(i).state().LvRound3, 3) << "three players left play on";
@@ -132,11 +132,13 @@ TEST_F(Leavers, APlayerWhoseNetworkIsLostLeavesLikeAnyOther) {
   sim.loseNetwork(quiet);
   sim.run(5.0);
   const int o = owner();
-  EXPECT_EQ(sim.match(o).NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name) << "not yet: it may come back";
+  EXPECT_EQ(sim.match(o).interface().NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name)
+      << "not yet: it may come back";
   sim.run(8.0);
   for (int i : remaining()) {
     if (i == quiet) continue;
-    EXPECT_EQ(sim.match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name + " Disconnected") << "client " << i + 1;
+    EXPECT_EQ(sim.match(i).interface().NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name + " Disconnected")
+        << "client " << i + 1;
     EXPECT_TRUE(sim.match(i).isOut(slot));
   }
 }
@@ -187,7 +189,7 @@ TEST_F(OwnerGoneOnTheTiles, TheFirstExplosionsSpareTheSpawnTiles) {
   Multiplayer& m = sim.match(owner());
   std::vector<Vec3> spawns;
   for (int slot = 1; slot <= 4; ++slot) {
-    const SceneObject* spawn = m.Livelli[5]->findChild("Spawn" + std::to_string(slot));
+    const SceneObject* spawn = m.interface().Livelli[5]->findChild("Spawn" + std::to_string(slot));
     ASSERT_NE(spawn, nullptr);
     spawns.push_back(spawn->transform().position());
   }

@@ -15,12 +15,12 @@ using Falls = std::array<bool, 4>;
 class LevelRules : public test::MatchClient {
  protected:
   LevelRules() {
-    const std::array<Ref<UIText>*, 4> boxes{&m().PuntT[Slot(1)], &m().PuntT[Slot(2)], &m().PuntT[Slot(3)],
-                                            &m().PuntT[Slot(4)]};
+    const std::array<Ref<UIText>*, 4> boxes{&m().interface().PuntT[Slot(1)], &m().interface().PuntT[Slot(2)],
+                                            &m().interface().PuntT[Slot(3)], &m().interface().PuntT[Slot(4)]};
     for (int slot = 1; slot <= 4; ++slot)
       *boxes[static_cast<std::size_t>(slot - 1)] =
           scene().find("Punt" + std::to_string(slot))->getInChildren<UIText>();
-    m().TestoTempoLivello = scene().find("TempoSecondi")->getInChildren<UIText>();
+    m().interface().TestoTempoLivello = scene().find("TempoSecondi")->getInChildren<UIText>();
   }
   party::LevelRules& level(int k) { return *m().levelRules[static_cast<std::size_t>(k)]; }
   void falls(Falls f) {

@@ -92,7 +92,8 @@ TEST(MatchFlow, FourClientsPlayThreeRoundsAndEveryoneShowsTheOwnersResults) {
     EXPECT_EQ(m.avatarOf(m.NumGiocatore)->get<MovimentoPg>()->PosCam.get(), follow) << "moving relative to it";
   }
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).flags().CalcoloPunti; }, 60.0));
-  EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(), sim.match(0).GraficaMenu.CameraUI->get<Camera>())
+  EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(),
+            sim.match(0).interface().GraficaMenu.CameraUI->get<Camera>())
       << "the menu camera is back for the results";
   ASSERT_TRUE(sim.runUntil(
       [&] {
@@ -175,16 +176,16 @@ void expectMenuState(Multiplayer& m, std::size_t objects, int floorTiles, const 
                m.state().Caduto[Slot(4)]);
   EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]);
   EXPECT_EQ(m.NumGiocatore, 0);
-  EXPECT_EQ(m.Round.SoldiPartita, 0);
-  for (const Ref<SceneObject>& level : m.Livelli) EXPECT_FALSE(level->activeSelf());
-  for (const Ref<SceneObject>& mark : m.GraficaMenu.LvFatti) EXPECT_FALSE(mark->activeSelf());
+  EXPECT_EQ(m.interface().Round.SoldiPartita, 0);
+  for (const Ref<SceneObject>& level : m.interface().Livelli) EXPECT_FALSE(level->activeSelf());
+  for (const Ref<SceneObject>& mark : m.interface().GraficaMenu.LvFatti) EXPECT_FALSE(mark->activeSelf());
   EXPECT_EQ(m.scene().find("Palla(Clone)"), nullptr);
   ASSERT_FALSE(m.Livello2.Caselle.empty());
   for (const Ref<SceneObject>& tile : m.Livello2.Caselle)
     EXPECT_EQ(tile->getInChildren<MeshRenderer>()->material, m.Livello2.CasellaNeutraMat) << "painted tiles neutral";
   const Ref<SceneObject>& floors = m.Livello6.PianiDiGiocoCreato;
   ASSERT_TRUE(floors);
-  EXPECT_EQ(floors->parent(), m.Livelli[6].get());
+  EXPECT_EQ(floors->parent(), m.interface().Livelli[6].get());
   EXPECT_EQ(floors->transform().localPosition, Vec3(0.0f, 0.0f, 0.5f));
   EXPECT_EQ(hexagons(*floors), floorTiles) << "a whole new copy of the hexagon floors";
 }

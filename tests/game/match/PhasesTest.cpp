@@ -26,7 +26,7 @@ class Phases : public test::MatchClient {
     for (int f = 0; m().flags().SelezioneLivello && f < 100; ++f) frames(1);
     EXPECT_TRUE(m().flags().IniziaRound);
     setFlag(m(), &PhaseFlags::IniziaRound, false);
-    if (level >= 0 && level < 9) m().Livelli[static_cast<std::size_t>(level)]->setActive(false);
+    if (level >= 0 && level < 9) m().interface().Livelli[static_cast<std::size_t>(level)]->setActive(false);
     return level;
   }
 
@@ -64,21 +64,21 @@ TEST_F(Phases, WithEveryRoundDrawnTheRoundPlaysTheLevelAlreadyChosen) {
   EXPECT_EQ(m().state().LivelloSel, 6);
   EXPECT_EQ((std::array<int, 3>{m().state().LvRound1, m().state().LvRound2, m().state().LvRound3}),
             (std::array<int, 3>{1, 3, 8}));
-  EXPECT_TRUE(m().Livelli[6]->activeSelf()) << "the level chosen before is switched on";
-  EXPECT_EQ(m().GraficaMenu.GuidaLivello->text, m().GuidaLivello[6]);
+  EXPECT_TRUE(m().interface().Livelli[6]->activeSelf()) << "the level chosen before is switched on";
+  EXPECT_EQ(m().interface().GraficaMenu.GuidaLivello->text, m().interface().GuidaLivello[6]);
 }
 
 TEST_F(Phases, TheCountdownShowsFiveToOneThenStartWithOneCuePerFrame) {
   // The player's avatar with its joystick, as its owner has it.
-  SceneObject* avatar = scene().spawn("Pg10", m().Pos[Slot(1)]->transform().position());
+  SceneObject* avatar = scene().spawn("Pg10", m().interface().Pos[Slot(1)]->transform().position());
   ASSERT_NE(avatar, nullptr);
   frames(1);
   avatar->findChild("CanvasPg")->setActive(true);
   changeState(m(), [&](MatchState& st) { st.LivelloSel = 2; });
-  m().Livelli[2]->setActive(true);
+  m().interface().Livelli[2]->setActive(true);
   setFlag(m(), &PhaseFlags::IniziaRound, true);
   changeState(m(), [&](MatchState& st) { st.TempoSelLivello = 5.49f; });
-  const UIText& shown = *m().GraficaMenu.TempoColldownStart;
+  const UIText& shown = *m().interface().GraficaMenu.TempoColldownStart;
   frames(1);
   EXPECT_EQ(shown.text, "5");
   changeState(m(), [&](MatchState& st) { st.Caduto[Slot(1)] = true; });
@@ -100,7 +100,7 @@ TEST_F(Phases, TheCountdownShowsFiveToOneThenStartWithOneCuePerFrame) {
   for (int f = 0; m().flags().IniziaRound && f < 60; ++f) frames(1);
   EXPECT_TRUE(m().flags().RoundInCorso);
   EXPECT_EQ(m().state().TempoLivello, 45.0f);
-  EXPECT_EQ(m().TestoTempoLivello.get(), scene().find("TempoSecondi")->getInChildren<UIText>());
+  EXPECT_EQ(m().interface().TestoTempoLivello.get(), scene().find("TempoSecondi")->getInChildren<UIText>());
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ class Return : public test::MatchClient {};
 
 TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
   Multiplayer& c = m();
-  c.NomiPgT[1]->text = "anna Disconnected";
-  c.NomiPgT[1]->color = Color{1, 0, 0, 1};
+  c.interface().NomiPgT[1]->text = "anna Disconnected";
+  c.interface().NomiPgT[1]->color = Color{1, 0, 0, 1};
   c.Discon[Slot(2)] = c.Bot[Slot(3)] = true;
   setFlag(c, &PhaseFlags::AdsOroVista, true);
   c.NumGiocatore = 3, c.Pg[Slot(2)] = 5;
@@ -27,18 +27,18 @@ TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
     st.PuntTotaliAnim = {200, 140, 80, 60};
     st.Livello4.PgBomba = 2, st.Livello8.MuroRandom = 3, st.Livello1.LabRandom = 2;
   });
-  c.Round.SoldiPartita = 40;
-  c.Shop.SoldiTotali = 140;
+  c.interface().Round.SoldiPartita = 40;
+  c.interface().Shop.SoldiTotali = 140;
   c.Livello5.BombeAttivabili = 6;
-  c.Livelli[5]->setActive(true);
-  c.GraficaMenu.LvFatti[5]->setActive(true);
+  c.interface().Livelli[5]->setActive(true);
+  c.interface().GraficaMenu.LvFatti[5]->setActive(true);
   c.AdsScript->Oro = true;
   auto& axes = app().get<Input>().axes();
   (void)axes.registerAxis("Horizontal1");
 
   c.RicaricaGioco();
-  EXPECT_EQ(c.NomiPgT[1]->text, "");
-  EXPECT_EQ(c.NomiPgT[1]->color, colors::white);
+  EXPECT_EQ(c.interface().NomiPgT[1]->text, "");
+  EXPECT_EQ(c.interface().NomiPgT[1]->color, colors::white);
   EXPECT_FALSE(c.Discon[Slot(2)] || c.Bot[Slot(3)] || c.state().Caduto[Slot(4)] || c.flags().AdsOroVista);
   EXPECT_EQ((std::array<int, 3>{c.state().LvRound1, c.state().LvRound2, c.state().LvRound3}),
             (std::array<int, 3>{-1, -1, -1}));
@@ -48,15 +48,15 @@ TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
   EXPECT_EQ(c.state().PuntTotali, (std::array<int, 4>{}));
   EXPECT_EQ(c.state().PuntRound, (std::array<int, 4>{}));
   EXPECT_EQ(c.state().PuntTotaliAnim, (std::array<float, 4>{}));
-  EXPECT_EQ(c.Round.SoldiPartita, 0);
+  EXPECT_EQ(c.interface().Round.SoldiPartita, 0);
   EXPECT_EQ((std::array<int, 4>{c.state().Livello4.PgBomba, c.Livello5.BombeAttivabili, c.state().Livello8.MuroRandom,
                                 c.state().Livello1.LabRandom}),
             (std::array<int, 4>{}));
-  EXPECT_FALSE(c.Livelli[5]->activeSelf());
-  EXPECT_FALSE(c.GraficaMenu.LvFatti[5]->activeSelf());
+  EXPECT_FALSE(c.interface().Livelli[5]->activeSelf());
+  EXPECT_FALSE(c.interface().GraficaMenu.LvFatti[5]->activeSelf());
   EXPECT_FALSE(c.AdsScript->Oro);
   EXPECT_FALSE(axes.registered("Horizontal1")) << "the joysticks' axes are free for the next match";
-  EXPECT_EQ(c.Shop.SoldiTotT->text, "140") << "the shop shows the coins won";
+  EXPECT_EQ(c.interface().Shop.SoldiTotT->text, "140") << "the shop shows the coins won";
 }
 
 TEST_F(Return, AReturnAfterAMatchWithoutTheBallStillCompletes) {

@@ -27,7 +27,7 @@ Simulation::Options options(int clients, const test::TempDir& dir, std::uint64_t
 TEST(Search, FourClientsSeatInPlayerNumberOrderAndEachSpawnsItsOwnAvatar) {
   test::TempDir dir;
   Simulation sim(options(4, dir), wiring::inMemoryRooms());
-  sim.match(3).Skin.SkinSel = 27;
+  sim.match(3).interface().Skin.SkinSel = 27;
   ASSERT_TRUE(sim.runUntil([&] { return test::allSeated(sim); }, 20.0));
   std::set<int> slots;
   for (int i = 0; i < 4; ++i) {
@@ -79,8 +79,9 @@ TEST(Search, TwoOrThreePlayersWaitWithoutBots) {
       EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]);
       EXPECT_EQ(m.NumGiocatoriStanza, players);
       EXPECT_GT(m.TempoAttuale, 60.0f);
-      EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text.rfind("Waiting for other players... (", 0), 0u);
-      EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text.find("Bots join"), std::string::npos) << "no bots come";
+      EXPECT_EQ(m.interface().GraficaMenu.TempoRicercaGiocatori->text.rfind("Waiting for other players... (", 0), 0u);
+      EXPECT_EQ(m.interface().GraficaMenu.TempoRicercaGiocatori->text.find("Bots join"), std::string::npos)
+          << "no bots come";
     }
   }
 }
@@ -89,12 +90,12 @@ TEST(Search, APlayerAloneGetsThreeBotsAtThirtySeconds) {
   test::TempDir dir;
   Simulation sim(options(1, dir), wiring::inMemoryRooms());
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).TempoAttuale >= 18.0f; }, 30.0));
-  const std::string& waiting = sim.match(0).GraficaMenu.TempoRicercaGiocatori->text;
+  const std::string& waiting = sim.match(0).interface().GraficaMenu.TempoRicercaGiocatori->text;
   EXPECT_NE(waiting.find("Bots join in 12 s"), std::string::npos) << waiting;
   // The player's own figure waits on their seat.
   const SceneObject* figure = sim.client(0).app->scene().find("FiguraAttesa");
   ASSERT_NE(figure, nullptr);
-  const SceneObject& seat = *sim.match(0).Pos[Slot(sim.match(0).NumGiocatore)];
+  const SceneObject& seat = *sim.match(0).interface().Pos[Slot(sim.match(0).NumGiocatore)];
   EXPECT_LT(glm::length(figure->transform().position() - seat.transform().position()), 0.01f);
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).flags().GiocatoriTrovati; }, 40.0));
   Multiplayer& m = sim.match(0);
@@ -103,10 +104,11 @@ TEST(Search, APlayerAloneGetsThreeBotsAtThirtySeconds) {
   EXPECT_TRUE(m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]);
   EXPECT_EQ((std::array<int, 3>{m.Pg[Slot(2)], m.Pg[Slot(3)], m.Pg[Slot(4)]}), (std::array<int, 3>{0, 0, 0}));
   EXPECT_EQ(m.NumGiocatore, m.Pg[Slot(1)]);
-  EXPECT_EQ(m.GraficaMenu.TempoCooldownLivelli->text, "loading bots...");
+  EXPECT_EQ(m.interface().GraficaMenu.TempoCooldownLivelli->text, "loading bots...");
   ASSERT_TRUE(sim.runUntil([&] { return m.flags().PartitaIniziata; }, 3.0));
   EXPECT_EQ(m.NumGiocatore, 1);
-  for (int k = 1; k < 4; ++k) EXPECT_EQ(m.NomiPgT[static_cast<std::size_t>(k)]->text, "Bot" + std::to_string(k + 1));
+  for (int k = 1; k < 4; ++k)
+    EXPECT_EQ(m.interface().NomiPgT[static_cast<std::size_t>(k)]->text, "Bot" + std::to_string(k + 1));
   Scene& s = sim.client(0).app->scene();
   for (const char* bot : {"Bot2(Clone)", "Bot3(Clone)", "Bot4(Clone)"}) EXPECT_NE(s.find(bot), nullptr) << bot;
   EXPECT_NE(s.find("Pg10(Clone)"), nullptr);
@@ -133,17 +135,17 @@ TEST(Search, LosingTheInternetShowsTheNoticeAndStopsTheSearch) {
   ASSERT_TRUE(sim.runUntil([&] { return m.flags().InStanza; }, 5.0));
   sim.client(0).app->device().setReachableOverride(false);
   sim.step();
-  EXPECT_TRUE(m.GraficaMenu.ErroreConnessione->activeSelf());
+  EXPECT_TRUE(m.interface().GraficaMenu.ErroreConnessione->activeSelf());
   EXPECT_FALSE(m.flags().RicercaGiocatori);
   EXPECT_FALSE(m.flags().InStanza);
   EXPECT_EQ(m.state().TempoSelLivello, 7.0f);
-  EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text, "Waiting for other players... (0)");
+  EXPECT_EQ(m.interface().GraficaMenu.TempoRicercaGiocatori->text, "Waiting for other players... (0)");
   sim.run(0.5);
   EXPECT_FALSE(sim.client(0).app->get<NetClient>().inRoom());
   // Pressing "Play" without internet only shows the notice.
-  m.GraficaMenu.ErroreConnessione->setActive(false);
+  m.interface().GraficaMenu.ErroreConnessione->setActive(false);
   m.CercaGiocatori();
-  EXPECT_TRUE(m.GraficaMenu.ErroreConnessione->activeSelf());
+  EXPECT_TRUE(m.interface().GraficaMenu.ErroreConnessione->activeSelf());
   EXPECT_FALSE(m.flags().RicercaGiocatori);
 }
 
@@ -153,8 +155,8 @@ TEST(Search, AFullServerSaysSoInsteadOfCouldNotConnect) {
   Multiplayer& m = sim.match(0);
   ASSERT_TRUE(sim.runUntil([&] { return m.flags().InStanza; }, 5.0));
   m.onDisconnected(wire::DisconnectCause::ServerFull);
-  EXPECT_TRUE(m.GraficaMenu.ErroreConnessione->activeSelf());
-  EXPECT_EQ(m.GraficaMenu.TempoRicercaGiocatori->text, "The server is full. Try again in a moment.");
+  EXPECT_TRUE(m.interface().GraficaMenu.ErroreConnessione->activeSelf());
+  EXPECT_EQ(m.interface().GraficaMenu.TempoRicercaGiocatori->text, "The server is full. Try again in a moment.");
   EXPECT_FALSE(m.flags().RicercaGiocatori);
 }
 

@@ -52,27 +52,28 @@ TEST_F(Placement, PlacesSentenceAndCoinsFollowTheTieTable) {
     changeState(m(), [&](MatchState& st) { st.PuntTotali.values = c.totals; });
     m().NumGiocatore = c.slot;
     m().Bot[Slot(2)] = m().Bot[Slot(3)] = m().Bot[Slot(4)] = c.bots;
-    m().Shop.SoldiTotali = 100;
-    m().Round.Posizione->text.clear();
+    m().interface().Shop.SoldiTotali = 100;
+    m().interface().Round.Posizione->text.clear();
     m().CalcoloPosizionePartitaFinita();
-    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(m().Round.PosPgPartitaTerminata[k]->text, c.places[k]) << c.sentence;
-    EXPECT_EQ(m().Round.Posizione->text, c.sentence);
-    EXPECT_EQ(m().Round.SoldiPartita, c.coins);
-    EXPECT_EQ(m().Shop.SoldiTotali, 100 + c.coins);
-    EXPECT_EQ(m().Round.SoldiTotAnim, 100.0f) << "the count-up starts from the balance before the match";
-    EXPECT_EQ(m().Round.SoldiRoundFinito->text, "+" + std::to_string(c.coins));
+    for (std::size_t k = 0; k < 4; ++k)
+      EXPECT_EQ(m().interface().Round.PosPgPartitaTerminata[k]->text, c.places[k]) << c.sentence;
+    EXPECT_EQ(m().interface().Round.Posizione->text, c.sentence);
+    EXPECT_EQ(m().interface().Round.SoldiPartita, c.coins);
+    EXPECT_EQ(m().interface().Shop.SoldiTotali, 100 + c.coins);
+    EXPECT_EQ(m().interface().Round.SoldiTotAnim, 100.0f) << "the count-up starts from the balance before the match";
+    EXPECT_EQ(m().interface().Round.SoldiRoundFinito->text, "+" + std::to_string(c.coins));
   }
 }
 
 TEST_F(Placement, ASlotOutsideOneToFourLeavesTheSentenceAndTheCoins) {
   changeState(m(), [&](MatchState& st) { st.PuntTotali = {240, 200, 180, 120}; });
-  m().Round.Posizione->text = "earlier";
-  m().Round.SoldiPartita = 7;
+  m().interface().Round.Posizione->text = "earlier";
+  m().interface().Round.SoldiPartita = 7;
   m().NumGiocatore = 0;
   m().CalcoloPosizionePartitaFinita();
-  EXPECT_EQ(m().Round.PosPgPartitaTerminata[0]->text, "1°");
-  EXPECT_EQ(m().Round.Posizione->text, "earlier");
-  EXPECT_EQ(m().Round.SoldiPartita, 7);
+  EXPECT_EQ(m().interface().Round.PosPgPartitaTerminata[0]->text, "1°");
+  EXPECT_EQ(m().interface().Round.Posizione->text, "earlier");
+  EXPECT_EQ(m().interface().Round.SoldiPartita, 7);
 }
 
 }  // namespace

@@ -174,10 +174,10 @@ TEST_F(BombRoom, TheBlastShakesTheCameraOnlyDuringARoundAndRemovesItself) {
     SCOPED_TRACE(round);
     for (int i = 0; i < 4; ++i) {
       setFlag(match(i), &PhaseFlags::RoundInCorso, round);
-      match(i).VibraCam.Vibra = false;
+      match(i).interface().VibraCam.Vibra = false;
     }
     spawnOnOwner("EsplosioneBomba", {0, 1, 0}, eulerDegrees(-90, 0, 0));
-    for (int i : {owner(), other()}) EXPECT_EQ(match(i).VibraCam.Vibra, round) << i;
+    for (int i : {owner(), other()}) EXPECT_EQ(match(i).interface().VibraCam.Vibra, round) << i;
     const float life = copyOn(owner(), "EsplosioneBomba")->get<EsplosioneBomba>()->TempoDistruzione;
     sim().run(life - 0.2);
     EXPECT_NE(copyOn(other(), "EsplosioneBomba"), nullptr);

@@ -78,7 +78,7 @@ TEST_F(MissingObjects, ACrownGoneWithItsHolderComesBackUnheldInItsPlace) {
     Multiplayer& m = sim->match(i);
     ASSERT_TRUE(m.Livello0.Corona) << "client " << i + 1 << " bound a new crown";
     EXPECT_EQ(holderSlot(m.Livello0.CoronaScript->CoronaPresaPg), 0) << "nobody holds it";
-    EXPECT_EQ(m.Livello0.Corona->parent(), m.Livelli[0].get());
+    EXPECT_EQ(m.Livello0.Corona->parent(), m.interface().Livelli[0].get());
     EXPECT_EQ(m.Livello0.Corona->transform().localPosition, Vec3(12.5f, 1.0f, 12.5f));
     EXPECT_EQ(live<Corona>(i), 1) << "one crown, spawned once";
   }
