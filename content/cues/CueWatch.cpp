@@ -28,10 +28,11 @@ void CueWatch::OnFrame() {
 void CueWatch::holders() {
   const Multiplayer& m = *match;
   const int own = m.NumGiocatore;
-  const int crown = m.Livello0.CoronaScript ? holderSlot(m.Livello0.CoronaScript->CoronaPresaPg) : 0;
+  const int crown =
+      m.levelParts().Livello0.CoronaScript ? holderSlot(m.levelParts().Livello0.CoronaScript->CoronaPresaPg) : 0;
   if (crown != crown_ && crown != 0) cues->heard(crown_ == own && own != 0 ? Cue::CrownLost : Cue::CrownTaken);
   crown_ = crown;
-  const int bomb = m.Livello4.BombaScript ? holderSlot(m.Livello4.BombaScript->BombaPg) : 0;
+  const int bomb = m.levelParts().Livello4.BombaScript ? holderSlot(m.levelParts().Livello4.BombaScript->BombaPg) : 0;
   if (bomb != bomb_ && bomb != 0 && bomb_ != 0) cues->heard(Cue::BombPassed);
   bomb_ = bomb;
   SceneObject* ballObject = scene().find("Palla(Clone)");
@@ -44,7 +45,7 @@ void CueWatch::holders() {
 // Ticks every second at the fuse's start, ten a second at its end.
 void CueWatch::fuse() {
   const Multiplayer& m = *match;
-  if (!m.flags().RoundInCorso || !m.Livello4.BombaScript) {
+  if (!m.flags().RoundInCorso || !m.levelParts().Livello4.BombaScript) {
     fuseWarned_ = false;
     return;
   }

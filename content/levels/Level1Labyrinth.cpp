@@ -87,18 +87,18 @@ void buildVariant(Multiplayer& m, SceneObject& root, int k, const LevelLook& loo
   spawnPoints(variant, {Vec3{2.5f * kCell, 0, startZ}, {4.5f * kCell, 0, startZ}, {8.5f * kCell, 0, startZ}, {10.5f * kCell, 0, startZ}},
               {width / 2, 0, depth});
   waypointsTowardsFinish(variant, maze, k * kWaypointsPerVariant);
-  m.Livello1.Camera.emplace_back(&spectatorCamera(variant, {width / 2, 34, depth / 2 - 14}, 68, 0));
+  m.levelParts().Livello1.Camera.emplace_back(&spectatorCamera(variant, {width / 2, 34, depth / 2 - 14}, 68, 0));
   // A variant is switched on with the round's first frame, too late to build its navmesh then.
   navigationSurfaceAhead(variant);
-  m.Livello1.TipiLabirinti.emplace_back(&variant);
+  m.levelParts().Livello1.TipiLabirinti.emplace_back(&variant);
 }
 
 }  // namespace
 
 void buildLevel1Labyrinth(Multiplayer& m, SceneObject& root) {
   const LevelLook look = levelLook("Labirinto", {0.78f, 0.7f, 0.55f, 1}, {0.2f, 0.55f, 0.25f, 1}, {1, 0.85f, 0.1f, 1});
-  m.Livello1.TipiLabirinti.clear();
-  m.Livello1.Camera.clear();
+  m.levelParts().Livello1.TipiLabirinti.clear();
+  m.levelParts().Livello1.Camera.clear();
   for (int k = 0; k < static_cast<int>(std::size(kMazes)); ++k) buildVariant(m, root, k, look);
   fallVolume(root, {16, -10, 20}, {80, 2, 80});
 }

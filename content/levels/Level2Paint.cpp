@@ -56,15 +56,15 @@ void buildLevel2Paint(Multiplayer& m, SceneObject& root) {
   const LevelLook look = levelLook("Colora", {0.2f, 0.22f, 0.28f, 1}, {0.3f, 0.85f, 0.85f, 1}, {0.93f, 0.93f, 0.9f, 1});
   floorSlab(root, {0, 0, 0}, {kSide, 0, kSide}, 0, look.floor);
   wallRing(root, {0, 0, 0}, {kSide, 0, kSide}, 1.2f, look.wall);
-  m.Livello2.CasellaNeutraMat = look.accent;
-  m.Livello2.Caselle.clear();
+  m.levelParts().Livello2.CasellaNeutraMat = look.accent;
+  m.levelParts().Livello2.Caselle.clear();
   SceneObject& tiles = root.scene().create("Caselle", &root);
   const auto paints = paintMaterials(root.scene().app());
   for (int row = 0; row < kTilesPerSide; ++row)
     for (int col = 0; col < kTilesPerSide; ++col) {
       SceneObject& t = tile(tiles, row, col, look.accent);
       paintMarks(tiles, t, paints);
-      m.Livello2.Caselle.emplace_back(&t);
+      m.levelParts().Livello2.Caselle.emplace_back(&t);
     }
   spawnPoints(root, {Vec3{3, 0, 3}, {kSide - 3, 0, 3}, {3, 0, kSide - 3}, {kSide - 3, 0, kSide - 3}}, {kSide / 2, 0, kSide / 2});
   waypointGrid(root, {3, 0, 3}, {kSide - 3, 0, kSide - 3});

@@ -35,7 +35,7 @@ void buildLevel7Ball(Multiplayer& m, SceneObject& root) {
         .setTag("Base" + std::to_string(k + 1));
   }
   spawnPoints(root, {Vec3{mid, 0, 4}, {mid, 0, kSide - 4}, {4, 0, mid}, {kSide - 4, 0, mid}}, {mid, 0, mid});
-  m.Livello7.PosizionePalla = &marker(root, "PosizionePalla", {mid, 1, mid});
+  m.levelParts().Livello7.PosizionePalla = &marker(root, "PosizionePalla", {mid, 1, mid});
   fallVolume(root, {mid, -10, mid}, {80, 2, 80});
   navigationSurface(root);
 }

@@ -30,13 +30,14 @@ Bounds boundsOf(const SceneObject& level) {
 void showLevel(Multiplayer& m, int level) {
   check(level >= 0 && level < kLevelCount, "a level number is 0 to 8");
   for (const auto& root : m.interface().Livelli) root->setActive(false);
-  for (std::size_t k = 0; k < m.Livello1.TipiLabirinti.size(); ++k) m.Livello1.TipiLabirinti[k]->setActive(k == 0);
+  for (std::size_t k = 0; k < m.levelParts().Livello1.TipiLabirinti.size(); ++k)
+    m.levelParts().Livello1.TipiLabirinti[k]->setActive(k == 0);
   SceneObject& root = *m.interface().Livelli[static_cast<std::size_t>(level)];
   root.setActive(true);
   if (SceneObject* menu = m.scene().find("Canvas")) menu->setActive(false);
   if (m.interface().GraficaMenu.CameraUI) m.interface().GraficaMenu.CameraUI->setActive(false);
 
-  const Bounds b = boundsOf(level == 1 ? *m.Livello1.TipiLabirinti.front() : root);
+  const Bounds b = boundsOf(level == 1 ? *m.levelParts().Livello1.TipiLabirinti.front() : root);
   const Vec3 centre = (b.min + b.max) / 2.0f;
   const float reach = glm::max(b.max.x - b.min.x, b.max.z - b.min.z);
   SceneObject& view = m.scene().create("VistaLivello");

@@ -28,8 +28,8 @@ std::string PlayNotices::placeWords(int place) {
 
 bool PlayNotices::holdsBomb() const {
   const Multiplayer& m = *match;
-  return m.Livello4.BombaScript && m.NumGiocatore != 0 &&
-         holderSlot(m.Livello4.BombaScript->BombaPg) == m.NumGiocatore;
+  return m.levelParts().Livello4.BombaScript && m.NumGiocatore != 0 &&
+         holderSlot(m.levelParts().Livello4.BombaScript->BombaPg) == m.NumGiocatore;
 }
 
 void PlayNotices::OnFrame() {

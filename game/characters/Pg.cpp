@@ -133,7 +133,8 @@ void Pg::drop(SceneObject& item) {
 
 void Pg::showPrice() {
   const bool gain = PrezzoOggetto >= 1;
-  const auto& text = gain ? ManagerScript->Livello3.NumeroPositivo : ManagerScript->Livello3.NumeroNegativo;
+  const auto& text =
+      gain ? ManagerScript->levelParts().Livello3.NumeroPositivo : ManagerScript->levelParts().Livello3.NumeroNegativo;
   TestoDrop = text.spawn(object().transform().position(), eulerDegrees(45, 0, 0));
   if (TestoDrop)
     if (auto* mesh = TestoDrop->getInChildren<TextMesh>())

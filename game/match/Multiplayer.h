@@ -31,20 +31,10 @@ class Multiplayer : public Component,
                     public NetListener,
                     public StreamObserver,
                     private PhaseFlags,
-                    private MatchInterface {
+                    private MatchInterface,
+                    private LevelParts {
  public:
   // The groups keep the names the game gives them.
-  using UI = MatchMenuUi;
-  using UI2 = MatchRoundUi;
-  using Lv0 = Level0Parts;
-  using Lv1 = Level1Parts;
-  using Lv2 = Level2Parts;
-  using Lv3 = Level3Parts;
-  using Lv4 = Level4Parts;
-  using Lv5 = Level5Parts;
-  using Lv6 = Level6Parts;
-  using Lv7 = Level7Parts;
-  using Lv8 = Level8Parts;
   using Suoni = MatchAudio;
   using Imp = MatchSettingsUi;
   using Shopping = MatchShop;
@@ -70,15 +60,6 @@ class Multiplayer : public Component,
   PerSlot<bool> Bot;  // Bot2..Bot4; slot 1 is never a bot
 
   PerSlot<bool> Discon;
-  Lv0 Livello0;
-  Lv1 Livello1;
-  Lv2 Livello2;
-  Lv3 Livello3;
-  Lv4 Livello4;
-  Lv5 Livello5;
-  Lv6 Livello6;
-  Lv7 Livello7;
-  Lv8 Livello8;
   Ref<NetworkView> VistaRete;
 
  private:
@@ -180,6 +161,9 @@ class Multiplayer : public Component,
   // The interface handles: the scene's builders fill them, screens read them.
   MatchInterface& interface() { return *this; }
   const MatchInterface& interface() const { return *this; }
+  // The levels' scene parts: the level builders fill them, the levels' rules work on them.
+  LevelParts& levelParts() { return *this; }
+  const LevelParts& levelParts() const { return *this; }
   // A whole set of flags taken from elsewhere: a screen's preview, a test's set-up.
   void adopt(const PhaseFlags& flags) { static_cast<PhaseFlags&>(*this) = flags; }
 

@@ -19,10 +19,10 @@ class Level2Rules final : public LevelRules {
   void reset(Multiplayer& m) override {
     if (m.interface().Livelli.size() <= 2 || !m.interface().Livelli[2]) return;
     m.interface().Livelli[2]->setActive(true);
-    m.Livello2.Caselle.clear();
+    m.levelParts().Livello2.Caselle.clear();
     for (SceneObject* tile : m.scene().findAllWithTag("Cubo")) {
-      m.Livello2.Caselle.emplace_back(tile);
-      if (auto* look = tile->getInChildren<MeshRenderer>()) look->material = m.Livello2.CasellaNeutraMat;
+      m.levelParts().Livello2.Caselle.emplace_back(tile);
+      if (auto* look = tile->getInChildren<MeshRenderer>()) look->material = m.levelParts().Livello2.CasellaNeutraMat;
     }
     m.interface().Livelli[2]->setActive(false);
   }

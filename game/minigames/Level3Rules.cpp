@@ -22,7 +22,8 @@ class Level3Rules final : public LevelRules {
   // One copy of each item out of sight, removed at "START".
   void drawEnd(Multiplayer& m) override {
     if (!m.matchOwner()) return;
-    for (const std::string& item : m.Livello3.OggettiDroppabili) m.spawnShared(item, openingSpot(m), Quat(1, 0, 0, 0));
+    for (const std::string& item : m.levelParts().Livello3.OggettiDroppabili)
+      m.spawnShared(item, openingSpot(m), Quat(1, 0, 0, 0));
   }
 
   void frame(Multiplayer& m) override {
@@ -45,7 +46,7 @@ class Level3Rules final : public LevelRules {
   }
 
   static void drop(Multiplayer& m) {
-    auto& lv = m.Livello3;
+    auto& lv = m.levelParts().Livello3;
     Random& random = m.app().random();
     const float dt = m.app().time().deltaTime();
     state(m).TempoLivello -= dt;

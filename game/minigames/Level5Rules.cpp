@@ -44,7 +44,7 @@ class Level5Rules final : public LevelRules {
     return {.kind = BotPlan::Kind::Waiting, .hi = 8, .wait = kBotWait};
   }
   void spectate(Multiplayer& m) override {
-    if (m.Livello5.Camera) m.Livello5.Camera->setActive(true);
+    if (m.levelParts().Livello5.Camera) m.levelParts().Livello5.Camera->setActive(true);
   }
 
   // The number of explosions is not in the stream, but each tick gave a point to every slot still
@@ -52,12 +52,13 @@ class Level5Rules final : public LevelRules {
   void takeOver(Multiplayer& m) override {
     for (int slot = 1; slot <= 4; ++slot)
       if (!m.isOut(slot))
-        m.Livello5.BombeAttivabili = std::max(m.Livello5.BombeAttivabili, state(m).PuntAttualiRound[Slot(slot)]);
+        m.levelParts().Livello5.BombeAttivabili =
+            std::max(m.levelParts().Livello5.BombeAttivabili, state(m).PuntAttualiRound[Slot(slot)]);
   }
 
  private:
   static void tick(Multiplayer& m) {
-    auto& lv = m.Livello5;
+    auto& lv = m.levelParts().Livello5;
     state(m).TempoLivello = 0.0f;
     lv.BombeAttivabili += 1;
     m.survivorTick();
@@ -72,7 +73,7 @@ class Level5Rules final : public LevelRules {
 
   // The tiles this tick may pick: all of them, or in the first ticks those clear of every spawn.
   static std::vector<Vec3> candidates(Multiplayer& m) {
-    const auto& lv = m.Livello5;
+    const auto& lv = m.levelParts().Livello5;
     std::vector<Vec3> spawns;
     if (lv.BombeAttivabili <= kSafeTicks && m.interface().Livelli.size() > 5 && m.interface().Livelli[5])
       for (int slot = 1; slot <= 4; ++slot)

@@ -29,10 +29,12 @@ class Level6Rules final : public LevelRules {
   std::optional<float> roundSeconds() const override { return std::nullopt; }
   bool punches() const override { return false; }
   BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Hexagon}; }
-  void fallSeen(Multiplayer& m, const Vec3& at) override { m.Livello6.FxCaduta.spawn({at.x, -8.0f, at.z}, tilted()); }
+  void fallSeen(Multiplayer& m, const Vec3& at) override {
+    m.levelParts().Livello6.FxCaduta.spawn({at.x, -8.0f, at.z}, tilted());
+  }
   void localFall(Multiplayer& m) override { spectate(m); }
   void spectate(Multiplayer& m) override {
-    if (m.Livello6.Camera) m.Livello6.Camera->setActive(true);
+    if (m.levelParts().Livello6.Camera) m.levelParts().Livello6.Camera->setActive(true);
   }
 
   // The floors of the last match lost their touched tiles: a whole new copy stands in the level.
@@ -41,8 +43,8 @@ class Level6Rules final : public LevelRules {
     SceneObject& level = *m.interface().Livelli[6];
     level.setActive(true);
     if (SceneObject* old = m.scene().find("PianiDiGioco(Clone)")) m.scene().remove(*old);
-    SceneObject* floors = m.Livello6.PianiDiGioco.spawn(m.object().transform().position());
-    m.Livello6.PianiDiGiocoCreato = floors;
+    SceneObject* floors = m.levelParts().Livello6.PianiDiGioco.spawn(m.object().transform().position());
+    m.levelParts().Livello6.PianiDiGiocoCreato = floors;
     if (floors) {
       floors->setParent(&level, true);
       floors->transform().localPosition = kFloorsAt;

@@ -11,7 +11,8 @@ class Level7Rules final : public LevelRules {
  public:
   void start(Multiplayer& m) override {
     if (m.matchOwner())
-      m.spawnShared("Palla", m.Livello7.PosizionePalla->transform().position(), m.object().transform().rotation());
+      m.spawnShared("Palla", m.levelParts().Livello7.PosizionePalla->transform().position(),
+                    m.object().transform().rotation());
   }
   void frame(Multiplayer& m) override { m.timerRoutine(); }
   bool guideNamesPunch() const override { return true; }

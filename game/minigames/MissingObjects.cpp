@@ -16,7 +16,7 @@ constexpr float kFuse = 15.0f;
 }  // namespace
 
 void replaceMissingCrown(Multiplayer& m) {
-  auto& lv = m.Livello0;
+  auto& lv = m.levelParts().Livello0;
   if (lv.Corona) return;
   if (m.matchOwner())
     m.spawnShared("Corona", m.object().transform().position(), eulerDegrees(0.0f, -180.0f, 0.0f));
@@ -30,7 +30,7 @@ void replaceMissingCrown(Multiplayer& m) {
 }
 
 void replaceMissingBomb(Multiplayer& m, MatchState& state) {
-  auto& lv = m.Livello4;
+  auto& lv = m.levelParts().Livello4;
   if (lv.Bomba) return;
   if (m.matchOwner()) m.spawnShared("Bomba", m.object().transform().position(), m.object().transform().rotation());
   state.TempoLivello = kFuse;

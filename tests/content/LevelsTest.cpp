@@ -36,8 +36,8 @@ class Levels : public ::testing::Test {
   // brings its navigation surface up.
   void switchOn(int level, int variant = 0) {
     for (int k = 0; k < content::kLevelCount; ++k) root(k).setActive(k == level);
-    for (std::size_t v = 0; v < m().Livello1.TipiLabirinti.size(); ++v)
-      m().Livello1.TipiLabirinti[v]->setActive(static_cast<int>(v) == variant);
+    for (std::size_t v = 0; v < m().levelParts().Livello1.TipiLabirinti.size(); ++v)
+      m().levelParts().Livello1.TipiLabirinti[v]->setActive(static_cast<int>(v) == variant);
     client_.app->frame();
   }
 
@@ -87,7 +87,8 @@ TEST_F(Levels, EveryLevelStartsOffAndOnlyTheActiveOnesPointsAreFound) {
   for (const PointsCase& c : kPoints) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " variant " + std::to_string(c.variant));
     switchOn(c.level, c.variant);
-    const SceneObject& own = c.level == 1 ? *m().Livello1.TipiLabirinti[static_cast<std::size_t>(c.variant)] : root(c.level);
+    const SceneObject& own =
+        c.level == 1 ? *m().levelParts().Livello1.TipiLabirinti[static_cast<std::size_t>(c.variant)] : root(c.level);
     for (int slot = 1; slot <= 4; ++slot) {
       SceneObject* spawn = scene().find("Spawn" + std::to_string(slot));
       ASSERT_NE(spawn, nullptr);
@@ -130,7 +131,7 @@ TEST_F(Levels, EachHexagonFloorIsWalkableFromItsFirstWaypoint) {
 }
 
 TEST_F(Levels, TheHexagonFloorsKeepTheirBandsTagsAndLayers) {
-  const SceneObject& copy = *m().Livello6.PianiDiGiocoCreato;
+  const SceneObject& copy = *m().levelParts().Livello6.PianiDiGiocoCreato;
   EXPECT_EQ(copy.name(), "PianiDiGioco(Clone)");
   EXPECT_EQ(copy.parent(), &root(6));
   EXPECT_EQ(copy.transform().localPosition, Vec3(0, 0, 0.5f));
@@ -169,9 +170,10 @@ TEST_F(Levels, AFreshCopyOfTheFloorsReplacesAWornOne) {
   switchOn(6);
   const std::size_t whole = scene().findAllWithTag("Esa1").size();
   scene().remove(*scene().findWithTag("Esa1"));
-  scene().remove(*m().Livello6.PianiDiGiocoCreato);
+  scene().remove(*m().levelParts().Livello6.PianiDiGiocoCreato);
   EXPECT_TRUE(scene().findAllWithTag("Esa1").empty());
-  SceneObject* fresh = m().Livello6.PianiDiGioco.spawn(m().object().transform().position(), Quat(1, 0, 0, 0), &root(6));
+  SceneObject* fresh =
+      m().levelParts().Livello6.PianiDiGioco.spawn(m().object().transform().position(), Quat(1, 0, 0, 0), &root(6));
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->name(), "PianiDiGioco(Clone)");
   EXPECT_EQ(scene().findAllWithTag("Esa1").size(), whole);
@@ -181,7 +183,7 @@ TEST_F(Levels, AFreshCopyOfTheFloorsReplacesAWornOne) {
 // Numbers the game uses in world space meet the floors they are meant for.
 TEST_F(Levels, WorldPlacesTheGameFixesLieOnTheirFloors) {
   // Drops appear anywhere in Xmin..Xmax, Zmin..Zmax and fall onto level 3's floor at y 0.
-  const auto& drops = m().Livello3;
+  const auto& drops = m().levelParts().Livello3;
   EXPECT_LT(drops.Xmin, drops.Xmax);
   EXPECT_LT(drops.Zmin, drops.Zmax);
   switchOn(3);
@@ -197,8 +199,8 @@ TEST_F(Levels, WorldPlacesTheGameFixesLieOnTheirFloors) {
             (std::vector<std::string>{"Teschio", "Dinamite", "Caramella", "Moneta", "Orologio", "SaccaSoldi", "Trofeo", "Gemma"}));
 
   // Tile explosions go off at (tile x, 0.4, tile z): the tiles' tops are at world y 0.
-  ASSERT_FALSE(m().Livello5.Mattonelle.empty());
-  for (const auto& tile : m().Livello5.Mattonelle) {
+  ASSERT_FALSE(m().levelParts().Livello5.Mattonelle.empty());
+  for (const auto& tile : m().levelParts().Livello5.Mattonelle) {
     const SceneObject& t = *tile;
     EXPECT_NEAR(t.transform().position().y + t.get<BoxCollider>()->size().y / 2, 0.0f, 1e-4f);
   }
@@ -207,20 +209,20 @@ TEST_F(Levels, WorldPlacesTheGameFixesLieOnTheirFloors) {
   switchOn(8);
   const NavMesh* run = client_.app->get<Navigation>().surfaceAt(at("Spawn1"));
   ASSERT_NE(run, nullptr);
-  const Vec3 spawnWall = m().Livello8.PosSpawnMuro->transform().position();
+  const Vec3 spawnWall = m().levelParts().Livello8.PosSpawnMuro->transform().position();
   EXPECT_TRUE(run->nearestPoint({spawnWall.x, 0, 234.6f}, {0.2f, 0.5f, 0.2f}).has_value());
   EXPECT_FALSE(run->nearestPoint({spawnWall.x, 0, 233.5f}, {0.2f, 0.5f, 0.2f}).has_value());
   EXPECT_GT(spawnWall.z, at("Spawn1").z);
-  EXPECT_GE(m().Livello8.TempoSpawn, 1.0f) << "one wall every few seconds, not one a frame";
+  EXPECT_GE(m().levelParts().Livello8.TempoSpawn, 1.0f) << "one wall every few seconds, not one a frame";
 }
 
 TEST_F(Levels, ThePaintFloorIsTenByTenNeutralTriggerTiles) {
-  const auto& tiles = m().Livello2.Caselle;
+  const auto& tiles = m().levelParts().Livello2.Caselle;
   ASSERT_EQ(tiles.size(), 100u);
   for (const auto& tile : tiles) {
     EXPECT_EQ(tile->tag(), "Cubo");
     EXPECT_TRUE(tile->get<BoxCollider>()->isTrigger());
-    EXPECT_EQ(tile->get<MeshRenderer>()->material, m().Livello2.CasellaNeutraMat);
+    EXPECT_EQ(tile->get<MeshRenderer>()->material, m().levelParts().Livello2.CasellaNeutraMat);
   }
   switchOn(2);
   EXPECT_EQ(scene().findAllWithTag("Cubo").size(), 100u);
@@ -228,12 +230,12 @@ TEST_F(Levels, ThePaintFloorIsTenByTenNeutralTriggerTiles) {
 
 // Each labyrinth's last waypoint is on its finish, and every variant has its own camera.
 TEST_F(Levels, EveryLabyrinthLeadsToItsFinish) {
-  ASSERT_EQ(m().Livello1.TipiLabirinti.size(), 4u);
-  ASSERT_EQ(m().Livello1.Camera.size(), 4u);
+  ASSERT_EQ(m().levelParts().Livello1.TipiLabirinti.size(), 4u);
+  ASSERT_EQ(m().levelParts().Livello1.Camera.size(), 4u);
   for (int v = 0; v < 4; ++v) {
     SCOPED_TRACE("variant " + std::to_string(v));
     switchOn(1, v);
-    EXPECT_FALSE(m().Livello1.Camera[static_cast<std::size_t>(v)]->activeSelf());
+    EXPECT_FALSE(m().levelParts().Livello1.Camera[static_cast<std::size_t>(v)]->activeSelf());
     const SceneObject* finish = scene().find("Arrivo");
     ASSERT_NE(finish, nullptr);
     EXPECT_EQ(finish->tag(), "Arrivo");

@@ -92,8 +92,8 @@ TEST_F(OutWatching, AFallenPlayerSeesTheirPlaceThenFollowsASurvivorFromCloseAndS
 
 TEST_F(OutWatching, TheBombsHolderIsToldSo) {
   play(4);
-  const auto holder = [&] { return holderSlot(m().Livello4.BombaScript->BombaPg); };
-  ASSERT_TRUE(sim->runUntil([&] { return m().Livello4.BombaScript && holder() != 0; }, 5.0));
+  const auto holder = [&] { return holderSlot(m().levelParts().Livello4.BombaScript->BombaPg); };
+  ASSERT_TRUE(sim->runUntil([&] { return m().levelParts().Livello4.BombaScript && holder() != 0; }, 5.0));
   ASSERT_TRUE(sim->runUntil([&] { return holder() == own; }, 60.0)) << "the bomb came round";
   sim->step();
   EXPECT_EQ(notice(), "You have the bomb!");

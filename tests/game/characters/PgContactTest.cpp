@@ -200,7 +200,7 @@ TEST_F(PgContacts, AFallShowsItsEffectToAllAndTheSpectatorViewOnlyToTheFaller) {
       changeState(mi, [&](MatchState& st) { st.Caduto = {}; });
       SceneObject& camera = sceneOf(i).create("Spettatore");
       camera.setActive(false);
-      (k.level == 6 ? mi.Livello6.Camera : mi.Livello8.Camera) = &camera;
+      (k.level == 6 ? mi.levelParts().Livello6.Camera : mi.levelParts().Livello8.Camera) = &camera;
       sceneOf(i).find("Joystick")->get<UIImage>()->setEnabled(true);
       SceneObject& fallVolume = sceneOf(i).create("Caduta");
       fallVolume.setTag("CollisoreCaduta");

@@ -57,7 +57,7 @@ class Fallen : public ::testing::TestWithParam<FallCase> {
   }
   SceneObject* spectatorCamera(int client) {
     const Multiplayer& m = sim.match(client);
-    return GetParam().level == 5 ? m.Livello5.Camera.get() : nullptr;
+    return GetParam().level == 5 ? m.levelParts().Livello5.Camera.get() : nullptr;
   }
 
   test::TempDir dir;

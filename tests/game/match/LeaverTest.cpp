@@ -172,14 +172,14 @@ TEST_F(OwnerGoneOnTheTiles, TheNextOwnerGoesOnWithTheExplosionsPerTick) {
   ASSERT_TRUE(reach(Phase::Play, 1));
   sim.run(3.0);
   const int old = owner();
-  const int count = sim.match(old).Livello5.BombeAttivabili;
+  const int count = sim.match(old).levelParts().Livello5.BombeAttivabili;
   ASSERT_EQ(count, 2) << "the tick on entering play and one more";
   sim.leave(old);
   sim.run(0.5);
   const int next = owner();
   ASSERT_GE(next, 0);
   ASSERT_EQ(sim.match(next).phase(), Phase::Play);
-  EXPECT_EQ(sim.match(next).Livello5.BombeAttivabili, count);
+  EXPECT_EQ(sim.match(next).levelParts().Livello5.BombeAttivabili, count);
 }
 
 // The first two ticks (their blasts live until 3.5 s into play) keep off the spawn tiles and
@@ -204,7 +204,7 @@ TEST_F(OwnerGoneOnTheTiles, TheFirstExplosionsSpareTheSpawnTiles) {
     }
     sim.run(0.1);
   }
-  ASSERT_EQ(m.Livello5.BombeAttivabili, 2);
+  ASSERT_EQ(m.levelParts().Livello5.BombeAttivabili, 2);
   EXPECT_EQ(seen.size(), 3u) << "one explosion, then two, elsewhere";
   EXPECT_EQ(nearSpawn, 0);
 }

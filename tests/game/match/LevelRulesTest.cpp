@@ -54,7 +54,7 @@ TEST_F(LevelRules, TheLastOneInIsSetOutWithTwoPointsMore) {
       {{false, true, true, true}, {true, true, true, true}, {2, 0, 0, 0}},
       {{true, true, true, true}, {true, true, true, true}, {0, 0, 0, 0}},
   };
-  m().Livello8.TempoSpawn = 100.0f;  // no wall tick either
+  m().levelParts().Livello8.TempoSpawn = 100.0f;  // no wall tick either
   for (int k : {5, 6, 8})
     for (const Case& c : cases) {
       changeState(m(), [&](MatchState& st) { st.PuntAttualiRound = {}; });
@@ -75,7 +75,7 @@ TEST_F(LevelRules, TimedLevelsLastTheirTimeWhateverTheFalls) {
     changeState(m(), [&](MatchState& st) { st.TempoLivello = 10.0f; });
     EXPECT_FALSE(frame(k)) << "level " << k;
     changeState(m(), [&](MatchState& st) { st.TempoLivello = dt() / 2; });
-    if (k == 3) m().Livello3.OggettiDroppabili.clear();  // nothing falls on a bare timer
+    if (k == 3) m().levelParts().Livello3.OggettiDroppabili.clear();  // nothing falls on a bare timer
     EXPECT_TRUE(frame(k)) << "level " << k;
   }
 }
@@ -101,18 +101,18 @@ TEST_F(LevelRules, SurvivorTicksOfHexagonsTilesAndWalls) {
   frame(6);
   EXPECT_EQ(m().state().PuntAttualiRound, (Four{1, 0, 1, 1})) << "hexagons: past half a second";
 
-  m().Livello5.BombeAttivabili = 0;
+  m().levelParts().Livello5.BombeAttivabili = 0;
   changeState(m(), [&](MatchState& st) { st.TempoLivello = 2.5f - dt() / 2; });
   frame(5);
   EXPECT_EQ(m().state().PuntAttualiRound, (Four{2, 0, 2, 2}));
-  EXPECT_EQ(m().Livello5.BombeAttivabili, 1) << "one explosion more each tick";
+  EXPECT_EQ(m().levelParts().Livello5.BombeAttivabili, 1) << "one explosion more each tick";
   EXPECT_EQ(m().state().TempoLivello, 0.0f);
 
   // Walls: a tick exactly at the interval does not count; the next one does.
   changeState(m(), [&](MatchState& st) { st.TempoLivello = 30.0f; });
-  m().Livello8.Muro.clear();
+  m().levelParts().Livello8.Muro.clear();
   changeState(m(), [&](MatchState& st) { st.Livello8.TempoSpawnOggetto = 1.0f; });
-  m().Livello8.TempoSpawn = 1.0f + dt();
+  m().levelParts().Livello8.TempoSpawn = 1.0f + dt();
   frame(8);
   EXPECT_EQ(m().state().PuntAttualiRound, (Four{2, 0, 2, 2}));
   frame(8);
@@ -123,7 +123,7 @@ TEST_F(LevelRules, SurvivorTicksOfHexagonsTilesAndWalls) {
 TEST_F(LevelRules, EachBombBlastsItsHolderAndTheLastOneLeftEndsTheRound) {
   SceneObject* bomb = scene().spawn("Bomba");
   ASSERT_NE(bomb, nullptr);
-  auto& lv = m().Livello4;
+  auto& lv = m().levelParts().Livello4;
   lv.Bomba = bomb;
   lv.BombaScript = bomb->get<Bomba>();
   falls({true, false, false, false});

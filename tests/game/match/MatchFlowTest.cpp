@@ -180,10 +180,11 @@ void expectMenuState(Multiplayer& m, std::size_t objects, int floorTiles, const 
   for (const Ref<SceneObject>& level : m.interface().Livelli) EXPECT_FALSE(level->activeSelf());
   for (const Ref<SceneObject>& mark : m.interface().GraficaMenu.LvFatti) EXPECT_FALSE(mark->activeSelf());
   EXPECT_EQ(m.scene().find("Palla(Clone)"), nullptr);
-  ASSERT_FALSE(m.Livello2.Caselle.empty());
-  for (const Ref<SceneObject>& tile : m.Livello2.Caselle)
-    EXPECT_EQ(tile->getInChildren<MeshRenderer>()->material, m.Livello2.CasellaNeutraMat) << "painted tiles neutral";
-  const Ref<SceneObject>& floors = m.Livello6.PianiDiGiocoCreato;
+  ASSERT_FALSE(m.levelParts().Livello2.Caselle.empty());
+  for (const Ref<SceneObject>& tile : m.levelParts().Livello2.Caselle)
+    EXPECT_EQ(tile->getInChildren<MeshRenderer>()->material, m.levelParts().Livello2.CasellaNeutraMat)
+        << "painted tiles neutral";
+  const Ref<SceneObject>& floors = m.levelParts().Livello6.PianiDiGiocoCreato;
   ASSERT_TRUE(floors);
   EXPECT_EQ(floors->parent(), m.interface().Livelli[6].get());
   EXPECT_EQ(floors->transform().localPosition, Vec3(0.0f, 0.0f, 0.5f));
@@ -196,7 +197,7 @@ TEST(MatchFlow, ThreeMatchesInARowEachPlayLikeTheFirstAndLeaveNothingBehind) {
   Multiplayer& m = sim.match(0);
   sim.step();
   const std::size_t menuObjects = m.scene().objectCount();
-  const int floorTiles = hexagons(*m.Livello6.PianiDiGiocoCreato);
+  const int floorTiles = hexagons(*m.levelParts().Livello6.PianiDiGiocoCreato);
   ASSERT_GT(floorTiles, 0);
   const auto* autoplay = m.object().get<content::Autoplay>();
   for (int match = 1; match <= 3; ++match) {

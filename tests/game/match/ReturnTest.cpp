@@ -29,7 +29,7 @@ TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
   });
   c.interface().Round.SoldiPartita = 40;
   c.interface().Shop.SoldiTotali = 140;
-  c.Livello5.BombeAttivabili = 6;
+  c.levelParts().Livello5.BombeAttivabili = 6;
   c.interface().Livelli[5]->setActive(true);
   c.interface().GraficaMenu.LvFatti[5]->setActive(true);
   c.AdsScript->Oro = true;
@@ -49,8 +49,8 @@ TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
   EXPECT_EQ(c.state().PuntRound, (std::array<int, 4>{}));
   EXPECT_EQ(c.state().PuntTotaliAnim, (std::array<float, 4>{}));
   EXPECT_EQ(c.interface().Round.SoldiPartita, 0);
-  EXPECT_EQ((std::array<int, 4>{c.state().Livello4.PgBomba, c.Livello5.BombeAttivabili, c.state().Livello8.MuroRandom,
-                                c.state().Livello1.LabRandom}),
+  EXPECT_EQ((std::array<int, 4>{c.state().Livello4.PgBomba, c.levelParts().Livello5.BombeAttivabili,
+                                c.state().Livello8.MuroRandom, c.state().Livello1.LabRandom}),
             (std::array<int, 4>{}));
   EXPECT_FALSE(c.interface().Livelli[5]->activeSelf());
   EXPECT_FALSE(c.interface().GraficaMenu.LvFatti[5]->activeSelf());
@@ -63,7 +63,7 @@ TEST_F(Return, AReturnAfterAMatchWithoutTheBallStillCompletes) {
   ASSERT_EQ(scene().find("Palla(Clone)"), nullptr);
   m().RicaricaGioco();
   EXPECT_EQ(m().phase(), Multiplayer::Phase::Menu);
-  EXPECT_TRUE(m().Livello6.PianiDiGiocoCreato) << "the floors are rebuilt anyway";
+  EXPECT_TRUE(m().levelParts().Livello6.PianiDiGiocoCreato) << "the floors are rebuilt anyway";
 }
 
 }  // namespace

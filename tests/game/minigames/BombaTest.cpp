@@ -19,7 +19,7 @@ class BombRoom : public test::SeatedRoom {
  protected:
   BombRoom() {
     spawnOnOwner("Bomba", {0, -50, 0});
-    for (int i = 0; i < 4; ++i) match(i).Livello4.BombaScript = &bomb(i);
+    for (int i = 0; i < 4; ++i) match(i).levelParts().Livello4.BombaScript = &bomb(i);
   }
   Bomba& bomb(int client) { return *copyOn(client, "Bomba")->get<Bomba>(); }
   Bomba& owned() { return bomb(owner()); }
