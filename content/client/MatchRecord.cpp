@@ -30,7 +30,7 @@ void MatchRecord::OnAfterFrame() {
     current_.Posizione = m->interface().Round.Posizione->text;
     current_.SoldiPartita = m->interface().Round.SoldiPartita;
     current_.SoldiTotali = m->interface().Shop.SoldiTotali;
-    current_.slot = m->NumGiocatore;
+    current_.slot = m->seats().NumGiocatore;
     for (std::size_t k = 0; k < 4; ++k)
       current_.names[k] = m->interface().NomiPgT[k] ? m->interface().NomiPgT[k]->text : "";
     current_.owner = m->matchOwner();

@@ -44,9 +44,9 @@ std::string statusLine(Multiplayer& m, int client) {
   for (const auto& t : m.interface().NomiPgT) names.push_back(t ? t->text : "");
   const nlohmann::ordered_json line{{"client", client},
                                     {"phase", m.phaseName()},
-                                    {"NumGiocatore", m.NumGiocatore},
-                                    {"seats", m.Pg.values},
-                                    {"bots", {m.Bot[Slot(2)], m.Bot[Slot(3)], m.Bot[Slot(4)]}},
+                                    {"NumGiocatore", m.seats().NumGiocatore},
+                                    {"seats", m.seats().Pg.values},
+                                    {"bots", {m.seats().Bot[Slot(2)], m.seats().Bot[Slot(3)], m.seats().Bot[Slot(4)]}},
                                     {"avatars", avatars},
                                     {"owner", m.VistaRete && m.VistaRete->isMine()},
                                     {"TempoSelLivello", m.state().TempoSelLivello},

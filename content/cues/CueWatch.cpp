@@ -27,7 +27,7 @@ void CueWatch::OnFrame() {
 
 void CueWatch::holders() {
   const Multiplayer& m = *match;
-  const int own = m.NumGiocatore;
+  const int own = m.seats().NumGiocatore;
   const int crown =
       m.levelParts().Livello0.CoronaScript ? holderSlot(m.levelParts().Livello0.CoronaScript->CoronaPresaPg) : 0;
   if (crown != crown_ && crown != 0) cues->heard(crown_ == own && own != 0 ? Cue::CrownLost : Cue::CrownTaken);
@@ -64,8 +64,8 @@ void CueWatch::fuse() {
 // The price floating over the own avatar is shown, with its sound, as it catches a drop.
 void CueWatch::drop() {
   const Multiplayer& m = *match;
-  if (m.NumGiocatore < 1 || m.NumGiocatore > 4 || !m.avatarOf(m.NumGiocatore)) return;
-  const Pg* own = m.avatarOf(m.NumGiocatore)->get<Pg>();
+  if (m.seats().NumGiocatore < 1 || m.seats().NumGiocatore > 4 || !m.avatarOf(m.seats().NumGiocatore)) return;
+  const Pg* own = m.avatarOf(m.seats().NumGiocatore)->get<Pg>();
   if (!own || !own->TestoDrop || own->TestoDrop == dropText_) return;
   dropText_ = own->TestoDrop;
   cues->heard(own->PrezzoOggetto >= 1 ? Cue::DropGood : Cue::DropBad);

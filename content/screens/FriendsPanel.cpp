@@ -50,11 +50,12 @@ void FriendsPanel::OnFrame() {
   if (notice) notice->text = m.friendsNotice;
   if (roomCode.empty()) return;
   if (code) code->text = roomCode;
-  if (seats) seats->text = "Players in: " + std::to_string(m.NumGiocatoriStanza) + " of 4";
-  if (bots) bots->setActive(m.friendsWay == Multiplayer::Friends::Create && m.NumGiocatoriStanza == 1);
+  if (seats) seats->text = "Players in: " + std::to_string(m.seats().NumGiocatoriStanza) + " of 4";
+  if (bots) bots->setActive(m.friendsWay == Multiplayer::Friends::Create && m.seats().NumGiocatoriStanza == 1);
   const bool visible = app().find<NetClient>() && app().find<NetClient>()->roomVisible();
-  if (opener) opener->setActive(m.NumGiocatoriStanza < 4 && !visible);
-  if (opened) opened->text = visible && m.NumGiocatoriStanza < 4 ? "Open to others: anyone playing may join" : "";
+  if (opener) opener->setActive(m.seats().NumGiocatoriStanza < 4 && !visible);
+  if (opened)
+    opened->text = visible && m.seats().NumGiocatoriStanza < 4 ? "Open to others: anyone playing may join" : "";
 }
 
 void FriendsPanel::open() {

@@ -10,7 +10,7 @@ namespace party::content {
 void LobbyFigure::OnFrame() {
   if (!match) return;
   const Multiplayer& m = *match;
-  const int own = m.NumGiocatore;
+  const int own = m.seats().NumGiocatore;
   const SceneObject* seat = own >= 1 && own <= 4 ? m.interface().Pos[Slot(own)].get() : nullptr;
   const bool waiting = m.flags().RicercaGiocatori && m.flags().InStanza && !m.flags().GiocatoriTrovati && seat;
   // Built for each wait and gone after it: a match leaves nothing behind in the scene.

@@ -64,7 +64,7 @@ int Pg::slot() const {
 }
 
 bool Pg::isLocal() const {
-  return ManagerScript && slot() != 0 && slot() == ManagerScript->NumGiocatore;
+  return ManagerScript && slot() != 0 && slot() == ManagerScript->seats().NumGiocatore;
 }
 
 const MaterialPtr& Pg::colour(int s) const {
@@ -78,7 +78,7 @@ const MaterialPtr& Pg::colour(int s) const {
 void Pg::OnAfterFrame() {
   if (NomiAssegnati || !ManagerScript || ManagerScript->state().TempoSelLivello >= 8.0f) return;
   const int s = slot();
-  if (s != 0 && !ManagerScript->Bot[Slot(s)])
+  if (s != 0 && !ManagerScript->seats().Bot[Slot(s)])
     if (const auto& text = ManagerScript->interface().NomiPgT[static_cast<std::size_t>(s - 1)])
       if (auto* nome = text->object().get<NomePg>()) nome->VisNome();
   NomiAssegnati = true;

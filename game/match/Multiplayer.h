@@ -10,6 +10,7 @@
 #include "game/match/MatchInterface.h"
 #include "game/match/MatchState.h"
 #include "game/match/PhaseFlags.h"
+#include "game/match/Seats.h"
 #include "platform/net/NetListener.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/StateStream.h"
@@ -32,7 +33,8 @@ class Multiplayer : public Component,
                     public StreamObserver,
                     private PhaseFlags,
                     private MatchInterface,
-                    private LevelParts {
+                    private LevelParts,
+                    private Seats {
  public:
   // The groups keep the names the game gives them.
   using Suoni = MatchAudio;
@@ -52,14 +54,7 @@ class Multiplayer : public Component,
   bool SelLiv = false;
 
  public:
-  int NumGiocatoriStanza = 0;
-  int NumGiocatore = 0;
-  PerSlot<int> Pg;  // Pg1..Pg4: the player number seated in each slot, 0 for none
-
   float TempoAttuale = 0.0f;
-  PerSlot<bool> Bot;  // Bot2..Bot4; slot 1 is never a bot
-
-  PerSlot<bool> Discon;
   Ref<NetworkView> VistaRete;
 
  private:
@@ -158,6 +153,9 @@ class Multiplayer : public Component,
   // A whole state taken from elsewhere: the scene's start values, a screen's preview.
   void adopt(const MatchState& state) { state_ = state; }
   const PhaseFlags& flags() const { return *this; }
+  const Seats& seats() const { return *this; }
+  // A whole seating taken from elsewhere: the player's name at start, a test's set-up.
+  void adopt(const Seats& seats) { static_cast<Seats&>(*this) = seats; }
   // The interface handles: the scene's builders fill them, screens read them.
   MatchInterface& interface() { return *this; }
   const MatchInterface& interface() const { return *this; }

@@ -10,7 +10,7 @@ namespace party {
 namespace {
 
 bool botSeat(const Multiplayer& m, int slot) {
-  return slot >= 1 && slot <= 4 && m.Bot[Slot(slot)];
+  return slot >= 1 && slot <= 4 && m.seats().Bot[Slot(slot)];
 }
 
 class PgControls final : public AvatarControls {

@@ -24,8 +24,8 @@ class AvatarMotion : public ::testing::Test {
     EXPECT_TRUE(sim.runUntil(
         [&] { return sim.match(0).flags().PartitaIniziata && sim.match(1).flags().PartitaIniziata; }, 20.0));
     sim.run(5.0);  // the avatars drop onto their seats
-    slot = sim.match(0).NumGiocatore;
-    other = sim.match(1).NumGiocatore;
+    slot = sim.match(0).seats().NumGiocatore;
+    other = sim.match(1).seats().NumGiocatore;
   }
   Simulation::Options options() {
     Simulation::Options o;

@@ -40,12 +40,13 @@ std::map<Cue, std::vector<float>> peaksAfterEvents(App& app) {
 // Every few seconds of play a staged event the wandering autoplay might not meet by itself: a
 // coin and a skull dropped on the own avatar, a punch flying into a bot.
 void stage(Multiplayer& m, double now, double& next) {
-  if (!m.flags().RoundInCorso || now < next || !m.avatarOf(m.NumGiocatore) || !m.avatarOf(2)) return;
+  if (!m.flags().RoundInCorso || now < next || !m.avatarOf(m.seats().NumGiocatore) || !m.avatarOf(2)) return;
   next = now + 1.5;
   Scene& s = m.scene();
   if (m.state().LivelloSel == 3) {
     static constexpr const char* kDrops[] = {"Moneta", "Teschio"};
-    s.spawn(kDrops[static_cast<int>(now / 1.5) % 2], m.avatarOf(m.NumGiocatore)->transform().position() + Vec3(0, 2.5f, 0));
+    s.spawn(kDrops[static_cast<int>(now / 1.5) % 2],
+            m.avatarOf(m.seats().NumGiocatore)->transform().position() + Vec3(0, 2.5f, 0));
   } else {
     s.spawn("Pugno", m.avatarOf(2)->transform().position() + Vec3(0, 0.8f, -1.2f));
   }

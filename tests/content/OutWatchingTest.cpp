@@ -28,7 +28,7 @@ class OutWatching : public ::testing::Test {
     o.levels = {level, level == 0 ? 1 : 0, 2};
     sim = std::make_unique<Simulation>(o, wiring::inMemoryRooms());
     ASSERT_TRUE(sim->runUntil([&] { return m().flags().RoundInCorso; }, 80.0));
-    own = m().NumGiocatore;
+    own = m().seats().NumGiocatore;
   }
   Multiplayer& m() { return sim->match(0); }
   Scene& scene() { return sim->client(0).app->scene(); }

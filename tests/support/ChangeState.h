@@ -12,6 +12,14 @@ void changeState(Multiplayer& m, Change&& change) {
   m.adopt(state);
 }
 
+// The same for who sits where.
+template <class Change>
+void changeSeats(Multiplayer& m, Change&& change) {
+  Seats seats = m.seats();
+  change(seats);
+  m.adopt(seats);
+}
+
 // One phase flag set or cleared, the others as they stand.
 inline void setFlag(Multiplayer& m, bool PhaseFlags::*flag, bool on) {
   m.adopt(withFlag(m.flags(), flag, on));

@@ -44,7 +44,7 @@ class ScreensWindow : public ::testing::Test {
     m().setEnabled(false);
     // Offline, the connection would fail in the middle of the faked match and put up its notice.
     client_.app->get<NetClient>().disconnect();
-    m().Bot[Slot(2)] = m().Bot[Slot(3)] = m().Bot[Slot(4)] = true;
+    changeSeats(m(), [&](Seats& st) { st.Bot[Slot(2)] = st.Bot[Slot(3)] = st.Bot[Slot(4)] = true; });
     seatAvatars();
     frames(1);  // the avatars have written their names; these stand for the room's nicknames
     const std::array<const char*, 4> names{"Ada", "Bot2", "Bot3", "Bot4"};

@@ -26,7 +26,7 @@ class PgContacts : public test::SeatedRoom {
  protected:
   PgContacts() : SeatedRoom({.seed = 21, .landing = 3.0, .matchesRun = true}) {}
   Pg& rules(int client, int slot) { return *avatar(client, slot).get<Pg>(); }
-  int localSlot(int client) { return match(client).NumGiocatore; }
+  int localSlot(int client) { return match(client).seats().NumGiocatore; }
   // Some slot that is not this client's own.
   int remoteSlot(int client) { return localSlot(client) % 4 + 1; }
 
@@ -267,7 +267,7 @@ TEST_F(PgContacts, NameTextsShowTheSeatOwnersNicknameAndBotSeatsKeepTheirs) {
   for (const Case& k : {Case{1, true, true}, Case{3, true, false}, Case{3, false, true}}) {
     SCOPED_TRACE(k.slot);
     Multiplayer& mm = match(owner());
-    mm.Bot[Slot(2)] = mm.Bot[Slot(3)] = mm.Bot[Slot(4)] = k.bot;
+    changeSeats(mm, [&](Seats& st) { st.Bot[Slot(2)] = st.Bot[Slot(3)] = st.Bot[Slot(4)] = k.bot; });
     const auto& text = mm.interface().NomiPgT[static_cast<std::size_t>(k.slot - 1)];
     text->text = "Bot";
     Pg& pg = rules(owner(), k.slot);

@@ -30,7 +30,7 @@ TEST(AdsFlow, AMatchAgainstBotsShowsTheInterstitialThenPaysTheRewardedAd) {
   m.object().get<content::Autoplay>()->setEnabled(false);
 
   ASSERT_TRUE(sim.runUntil([&] { return m.flags().PartitaFinita; }, 400.0));
-  EXPECT_TRUE(m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]);
+  EXPECT_TRUE(m.seats().Bot[Slot(2)] && m.seats().Bot[Slot(3)] && m.seats().Bot[Slot(4)]);
   EXPECT_EQ(service.playback(), nullptr) << "no ad before the coin count-up";
   ASSERT_TRUE(sim.runUntil([&] { return service.playback() != nullptr; }, 60.0));
   EXPECT_FALSE(m.flags().PartitaFinita);

@@ -91,7 +91,8 @@ TEST_P(PoorLineKills, TheOthersFinishAlikeAndShowTheKilledOneAsDisconnected) {
   o.faults = kPoor;
   Simulation sim(o, wiring::inMemoryRooms());
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(3).flags().PartitaIniziata; }, 60.0));
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(sim.match(i).NumGiocatore, i + 1) << "each sits in the order it came in";
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(sim.match(i).seats().NumGiocatore, i + 1) << "each sits in the order it came in";
   const int watcher = 3;  // never killed
   Multiplayer& timed = sim.match(killed >= 0 ? killed : watcher);
   ASSERT_TRUE(sim.runUntil([&] { return timed.state().LvRound2 != -1 && timed.phase() == Multiplayer::Phase::Play; }, 300.0))

@@ -71,7 +71,7 @@ TEST_P(Fallen, OnlyWhereTheLevelDropsPlayersOutIsTheAvatarParkedAndItsPlayerWatc
   sim.run(0.5);
   const int o = owner();
   const int fell = (o + 1) % 4, watcher = (o + 2) % 4;
-  const int slot = sim.match(fell).NumGiocatore;
+  const int slot = sim.match(fell).seats().NumGiocatore;
   ASSERT_FALSE(sim.match(fell).isOut(slot));
   sim.match(o).setOut(slot);
   sim.run(1.0);

@@ -59,7 +59,7 @@ TEST(FriendsPanel, TheCodeTypedInTheFieldJoinsTheRoomItsCreatorSees) {
   keys.namedKeyDown("Return");
   sim.step();
   keys.namedKeyUp("Return");
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).NumGiocatoriStanza == 2; }, 5.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).seats().NumGiocatoriStanza == 2; }, 5.0));
   sim.step();
   EXPECT_EQ(creator.seats->text, "Players in: 2 of 4");
   EXPECT_FALSE(creator.bots->activeSelf()) << "bots never play with two people";

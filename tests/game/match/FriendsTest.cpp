@@ -44,11 +44,12 @@ TEST(Friends, FourFriendsSeatInTheCreatorsRoomAndStartWithoutBots) {
   ASSERT_TRUE(sim.runUntil([&] { return test::allSeated(sim); }, 20.0));
   for (int i = 0; i < 4; ++i) {
     Multiplayer& m = sim.match(i);
-    EXPECT_EQ((std::array<int, 4>{m.Pg[Slot(1)], m.Pg[Slot(2)], m.Pg[Slot(3)], m.Pg[Slot(4)]}),
+    EXPECT_EQ((std::array<int, 4>{m.seats().Pg[Slot(1)], m.seats().Pg[Slot(2)], m.seats().Pg[Slot(3)],
+                                  m.seats().Pg[Slot(4)]}),
               (std::array<int, 4>{1, 2, 3, 4}))
         << "client " << i;
-    EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]);
-    EXPECT_EQ(m.NumGiocatore, i + 1);
+    EXPECT_FALSE(m.seats().Bot[Slot(2)] || m.seats().Bot[Slot(3)] || m.seats().Bot[Slot(4)]);
+    EXPECT_EQ(m.seats().NumGiocatore, i + 1);
   }
   // The room closed when the match started: a fifth friend is turned away and stays in the panel.
   content::GameClient& late = sim.addClient();
@@ -89,10 +90,10 @@ TEST(Friends, ALoneCreatorWaitsWithoutTheBotTimerUntilPlayWithBots) {
   Multiplayer& m = sim.match(0);
   ASSERT_FALSE(createdCode(sim).empty());
   sim.run(40.0);
-  EXPECT_FALSE(m.flags().GiocatoriTrovati || m.Bot[Slot(2)]) << "no bots after 30 s in a private room";
+  EXPECT_FALSE(m.flags().GiocatoriTrovati || m.seats().Bot[Slot(2)]) << "no bots after 30 s in a private room";
   m.playWithBots();
   ASSERT_TRUE(sim.runUntil([&] { return m.flags().PartitaIniziata; }, 5.0));
-  EXPECT_TRUE(m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]);
+  EXPECT_TRUE(m.seats().Bot[Slot(2)] && m.seats().Bot[Slot(3)] && m.seats().Bot[Slot(4)]);
   EXPECT_NE(sim.client(0).app->scene().find("Bot4(Clone)"), nullptr);
 }
 
@@ -111,11 +112,11 @@ TEST(Friends, OpenToOthersLetsARandomPlayerInAndBotsStayOut) {
   creator.openToOthers();
   sim.run(0.5);
   sim.match(2).CercaGiocatori();
-  ASSERT_TRUE(sim.runUntil([&] { return creator.NumGiocatoriStanza == 2; }, 5.0));
+  ASSERT_TRUE(sim.runUntil([&] { return creator.seats().NumGiocatoriStanza == 2; }, 5.0));
   EXPECT_EQ(sim.client(2).app->get<NetClient>().roomName(), code);
   creator.playWithBots();
   sim.run(1.0);
-  EXPECT_FALSE(creator.Bot[Slot(2)]) << "bots never share a match with two people";
+  EXPECT_FALSE(creator.seats().Bot[Slot(2)]) << "bots never share a match with two people";
 }
 
 TEST(Friends, ThePrivateSimulationPlaysItsFirstRoundAsAfterPlay) {
@@ -124,7 +125,7 @@ TEST(Friends, ThePrivateSimulationPlaysItsFirstRoundAsAfterPlay) {
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(3).flags().CalcoloPunti; }, 120.0));
   const std::string room = sim.client(0).app->get<NetClient>().roomName();
   for (int i = 0; i < 4; ++i) {
-    EXPECT_FALSE(sim.match(i).Bot[Slot(2)]) << "client " << i;
+    EXPECT_FALSE(sim.match(i).seats().Bot[Slot(2)]) << "client " << i;
     EXPECT_EQ(sim.client(i).app->get<NetClient>().roomName(), room);
   }
 }

@@ -102,7 +102,7 @@ class Leavers : public ::testing::Test {
 TEST_F(Leavers, ALeaverInRoundTwoIsMarkedOnceOnEveryClientAndStaysOut) {
   ASSERT_TRUE(reach(Phase::Play, 2, 240));
   const int leaver = (owner() + 1) % 4;
-  const int slot = sim.match(leaver).NumGiocatore;
+  const int slot = sim.match(leaver).seats().NumGiocatore;
   const std::string name = nameOf(leaver);
   sim.leave(leaver);
   sim.run(3.0);
@@ -127,7 +127,7 @@ TEST_F(Leavers, ALeaverInRoundTwoIsMarkedOnceOnEveryClientAndStaysOut) {
 TEST_F(Leavers, APlayerWhoseNetworkIsLostLeavesLikeAnyOther) {
   ASSERT_TRUE(reach(Phase::Play, 1));
   const int quiet = (owner() + 1) % 4;
-  const int slot = sim.match(quiet).NumGiocatore;
+  const int slot = sim.match(quiet).seats().NumGiocatore;
   const std::string name = nameOf(quiet);
   sim.loseNetwork(quiet);
   sim.run(5.0);
@@ -219,8 +219,8 @@ TEST_F(OwnerGoneOnTheTiles, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundE
   for (int i : others) {
     Multiplayer& m = sim.match(i);
     walk(i, {0.0f, 0.0f});
-    EXPECT_LT(m.avatarOf(m.NumGiocatore)->transform().position().y, -8.0f) << "client " << i + 1 << " fell";
-    EXPECT_FALSE(m.isOut(m.NumGiocatore)) << "nobody judged it yet";
+    EXPECT_LT(m.avatarOf(m.seats().NumGiocatore)->transform().position().y, -8.0f) << "client " << i + 1 << " fell";
+    EXPECT_FALSE(m.isOut(m.seats().NumGiocatore)) << "nobody judged it yet";
   }
   ASSERT_TRUE(roundEndsFor(others)) << "the round waited for avatars that went on falling";
   for (int i : others)
@@ -233,7 +233,7 @@ TEST_F(OwnerGoneOnTheTiles, AClientStillInTheCountdownPlaysTheRoundTheNewOwnerJu
   ASSERT_TRUE(reach(Phase::Play, 1));
   const std::vector<int> others = silenceOwner();
   const int late = *std::max_element(others.begin(), others.end(), [&](int a, int b) {
-    return sim.match(a).NumGiocatore < sim.match(b).NumGiocatore;  // not the next master
+    return sim.match(a).seats().NumGiocatore < sim.match(b).seats().NumGiocatore;  // not the next master
   });
   Multiplayer& l = sim.match(late);
   setFlag(l, &PhaseFlags::RoundInCorso, false);
@@ -269,7 +269,7 @@ TEST_F(Leavers, TheLastPlayerLeftAloneInRoundOneEndsTheMatchThere) {
   EXPECT_EQ(r.rounds.size(), 1u);
   EXPECT_FALSE(r.Posizione.empty());
   EXPECT_GT(r.SoldiPartita, 0) << "coins by placement";
-  const std::size_t own = static_cast<std::size_t>(alone.NumGiocatore - 1);
+  const std::size_t own = static_cast<std::size_t>(alone.seats().NumGiocatore - 1);
   for (std::size_t k = 0; k < 4; ++k)
     if (k != own) {
       EXPECT_NE(r.names[k].find(" Disconnected"), std::string::npos) << r.names[k];
@@ -293,7 +293,7 @@ TEST_P(OwnerLeaving, TheNewOwnerCarriesOnAndEveryoneEndsWithTheSameResults) {
   const int old = owner();
   ASSERT_GE(old, 0);
   const float before = c.timer ? sim.match(old).state().*c.timer : 0.0f;
-  const int oldSlot = sim.match(old).NumGiocatore;
+  const int oldSlot = sim.match(old).seats().NumGiocatore;
   sim.leave(old);
   sim.run(2.0);
   const int next = owner();

@@ -84,12 +84,12 @@ TEST(MatchFlow, FourClientsPlayThreeRoundsAndEveryoneShowsTheOwnersResults) {
     for (int slot = 1; slot <= 4; ++slot) {
       const Ref<SceneObject>& avatar = m.avatarOf(slot);
       ASSERT_TRUE(avatar);
-      EXPECT_EQ(avatar->get<MovimentoPg>()->enabled(), slot == m.NumGiocatore)
+      EXPECT_EQ(avatar->get<MovimentoPg>()->enabled(), slot == m.seats().NumGiocatore)
           << "only the avatar driven here moves under this client's input (client " << i << ", slot " << slot << ")";
     }
-    Camera* follow = m.carrierOf(m.NumGiocatore)->getInChildren<Camera>();
+    Camera* follow = m.carrierOf(m.seats().NumGiocatore)->getInChildren<Camera>();
     EXPECT_EQ(sim.client(i).app->get<Renderer>().mainCamera(), follow) << "the own avatar's camera is the main one";
-    EXPECT_EQ(m.avatarOf(m.NumGiocatore)->get<MovimentoPg>()->PosCam.get(), follow) << "moving relative to it";
+    EXPECT_EQ(m.avatarOf(m.seats().NumGiocatore)->get<MovimentoPg>()->PosCam.get(), follow) << "moving relative to it";
   }
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).flags().CalcoloPunti; }, 60.0));
   EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(),
@@ -143,7 +143,7 @@ TEST(MatchFlow, TheCountdownShowsTheLevelThroughTheOwnAvatarsCamera) {
   Simulation sim(options(1, dir, {0, 5, 7}), wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
   ASSERT_TRUE(sim.runUntil([&] { return m.flags().IniziaRound && m.state().TempoSelLivello < 1.0f; }, 100.0));
-  Camera* follow = m.carrierOf(m.NumGiocatore)->getInChildren<Camera>();
+  Camera* follow = m.carrierOf(m.seats().NumGiocatore)->getInChildren<Camera>();
   EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(), follow) << "the level is on screen during the countdown";
 }
 
@@ -174,8 +174,8 @@ void expectMenuState(Multiplayer& m, std::size_t objects, int floorTiles, const 
   EXPECT_EQ(m.state().TempoLivello, 45.0f);
   EXPECT_FALSE(m.state().Caduto[Slot(1)] || m.state().Caduto[Slot(2)] || m.state().Caduto[Slot(3)] ||
                m.state().Caduto[Slot(4)]);
-  EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]);
-  EXPECT_EQ(m.NumGiocatore, 0);
+  EXPECT_FALSE(m.seats().Bot[Slot(2)] || m.seats().Bot[Slot(3)] || m.seats().Bot[Slot(4)]);
+  EXPECT_EQ(m.seats().NumGiocatore, 0);
   EXPECT_EQ(m.interface().Round.SoldiPartita, 0);
   for (const Ref<SceneObject>& level : m.interface().Livelli) EXPECT_FALSE(level->activeSelf());
   for (const Ref<SceneObject>& mark : m.interface().GraficaMenu.LvFatti) EXPECT_FALSE(mark->activeSelf());

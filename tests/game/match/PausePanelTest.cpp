@@ -40,7 +40,7 @@ class PauseInAMatch : public ::testing::Test {
   void wait(double seconds) {
     sim.runUntil([] { return false; }, seconds);
   }
-  bool discon(const Multiplayer& m, int slot) { return m.Discon[Slot(slot)]; }
+  bool discon(const Multiplayer& m, int slot) { return m.seats().Discon[Slot(slot)]; }
 
   test::TempDir dir;
   content::Simulation sim;
@@ -67,7 +67,7 @@ TEST_F(PauseInAMatch, EscapeOpensThePanelTheBackKeyStaysAndLeaveMatchGoesToTheMe
   EXPECT_TRUE(leaver.backKeyArmed());
   EXPECT_TRUE(pause(1).open());
 
-  const int slot = leaver.NumGiocatore;
+  const int slot = leaver.seats().NumGiocatore;
   leaver.scene().find("LasciaPartita")->get<Button>()->click();
   sim.step();
   EXPECT_EQ(leaver.phase(), Phase::Menu);

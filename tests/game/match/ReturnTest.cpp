@@ -14,9 +14,9 @@ TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
   Multiplayer& c = m();
   c.interface().NomiPgT[1]->text = "anna Disconnected";
   c.interface().NomiPgT[1]->color = Color{1, 0, 0, 1};
-  c.Discon[Slot(2)] = c.Bot[Slot(3)] = true;
+  changeSeats(c, [&](Seats& st) { st.Discon[Slot(2)] = st.Bot[Slot(3)] = true; });
   setFlag(c, &PhaseFlags::AdsOroVista, true);
-  c.NumGiocatore = 3, c.Pg[Slot(2)] = 5;
+  changeSeats(c, [&](Seats& st) { st.NumGiocatore = 3, st.Pg[Slot(2)] = 5; });
   changeState(c, [](MatchState& st) {
     st.Caduto[Slot(4)] = true;
     st.LvRound1 = 4, st.LvRound2 = 10, st.LvRound3 = 10;
@@ -39,10 +39,12 @@ TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
   c.RicaricaGioco();
   EXPECT_EQ(c.interface().NomiPgT[1]->text, "");
   EXPECT_EQ(c.interface().NomiPgT[1]->color, colors::white);
-  EXPECT_FALSE(c.Discon[Slot(2)] || c.Bot[Slot(3)] || c.state().Caduto[Slot(4)] || c.flags().AdsOroVista);
+  EXPECT_FALSE(c.seats().Discon[Slot(2)] || c.seats().Bot[Slot(3)] || c.state().Caduto[Slot(4)] ||
+               c.flags().AdsOroVista);
   EXPECT_EQ((std::array<int, 3>{c.state().LvRound1, c.state().LvRound2, c.state().LvRound3}),
             (std::array<int, 3>{-1, -1, -1}));
-  EXPECT_EQ((std::array<int, 3>{c.state().LivelloSel, c.NumGiocatore, c.Pg[Slot(2)]}), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ((std::array<int, 3>{c.state().LivelloSel, c.seats().NumGiocatore, c.seats().Pg[Slot(2)]}),
+            (std::array<int, 3>{0, 0, 0}));
   EXPECT_EQ(c.state().TempoSelLivello, 7.0f);
   EXPECT_EQ(c.state().TempoLivello, 45.0f);
   EXPECT_EQ(c.state().PuntTotali, (std::array<int, 4>{}));

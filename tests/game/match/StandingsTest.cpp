@@ -50,8 +50,8 @@ TEST_F(Placement, PlacesSentenceAndCoinsFollowTheTieTable) {
   };
   for (const Case& c : cases) {
     changeState(m(), [&](MatchState& st) { st.PuntTotali.values = c.totals; });
-    m().NumGiocatore = c.slot;
-    m().Bot[Slot(2)] = m().Bot[Slot(3)] = m().Bot[Slot(4)] = c.bots;
+    changeSeats(m(), [&](Seats& st) { st.NumGiocatore = c.slot; });
+    changeSeats(m(), [&](Seats& st) { st.Bot[Slot(2)] = st.Bot[Slot(3)] = st.Bot[Slot(4)] = c.bots; });
     m().interface().Shop.SoldiTotali = 100;
     m().interface().Round.Posizione->text.clear();
     m().CalcoloPosizionePartitaFinita();
@@ -69,7 +69,7 @@ TEST_F(Placement, ASlotOutsideOneToFourLeavesTheSentenceAndTheCoins) {
   changeState(m(), [&](MatchState& st) { st.PuntTotali = {240, 200, 180, 120}; });
   m().interface().Round.Posizione->text = "earlier";
   m().interface().Round.SoldiPartita = 7;
-  m().NumGiocatore = 0;
+  changeSeats(m(), [&](Seats& st) { st.NumGiocatore = 0; });
   m().CalcoloPosizionePartitaFinita();
   EXPECT_EQ(m().interface().Round.PosPgPartitaTerminata[0]->text, "1°");
   EXPECT_EQ(m().interface().Round.Posizione->text, "earlier");

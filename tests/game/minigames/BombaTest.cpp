@@ -54,7 +54,7 @@ TEST_F(BombRoom, ATouchPassesTheBombAndItReachesTheNewHoldersHeadOnEveryClient) 
 }
 
 TEST_F(BombRoom, AnAvatarThatBumpsIntoTheHolderTakesTheBomb) {
-  const int mine = match(owner()).NumGiocatore;
+  const int mine = match(owner()).seats().NumGiocatore;
   const int holder = mine % 4 + 1;
   touch(owner(), holder);
   frames(63);
@@ -99,7 +99,7 @@ TEST_F(BombRoom, TheHolderRunsFasterAndBotSeatsAreNeverTouched) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.holder);
     for (int i = 0; i < 4; ++i) {
-      match(i).Bot[Slot(2)] = c.bot2;
+      changeSeats(match(i), [&](Seats& st) { st.Bot[Slot(2)] = c.bot2; });
       for (int slot = 1; slot <= 4; ++slot) {
         auto* move = avatar(i, slot).get<MovimentoPg>();
         move->VelMovimento = move->VelAnimazione = 1.0f;

@@ -50,7 +50,7 @@ class MissingObjects : public ::testing::Test {
   }
   int clientOfSlot(int slot) {
     for (int i : remaining())
-      if (sim->match(i).NumGiocatore == slot) return i;
+      if (sim->match(i).seats().NumGiocatore == slot) return i;
     return -1;
   }
   template <class T>
@@ -68,7 +68,7 @@ TEST_F(MissingObjects, ACrownGoneWithItsHolderComesBackUnheldInItsPlace) {
   play(0);
   const int o = owner();
   const int holder = (o + 1) % 4;
-  const int slot = sim->match(holder).NumGiocatore;
+  const int slot = sim->match(holder).seats().NumGiocatore;
   sim->match(o).levelParts().Livello0.CoronaScript->CoronaPresaPg[static_cast<std::size_t>(slot - 1)] = true;
   sim->run(0.5);
   ASSERT_EQ(sim->match(holder).levelParts().Livello0.Corona->parent(), sim->match(holder).avatarOf(slot).get())
