@@ -18,17 +18,26 @@
 namespace party {
 namespace {
 
-// One player and three bots in a ball round: every way to punch launches one, as the
-// on-screen button does, and waits for the ring as it does.
-TEST(PunchKeys, TheKeysTheGamepadAndTheButtonPunchAlikeInABallRound) {
-  test::TempDir dir;
+// One player and three bots: a ball round, then a paint round.
+content::Simulation::Options ballThenPaint(const test::TempDir& dir) {
   content::Simulation::Options o;
   o.seed = 4;
   o.dataDir = dir.path();
   o.levels = {7, 2, 3};
-  content::Simulation sim(o, wiring::inMemoryRooms());
+  return o;
+}
+
+bool untilRound(content::Simulation& sim, const Multiplayer& m, int level) {
+  return sim.runUntil([&] { return m.flags().RoundInCorso && m.state().LivelloSel == level; }, 120.0);
+}
+
+// One player and three bots in a ball round: every way to punch launches one, as the
+// on-screen button does, and waits for the ring as it does.
+TEST(PunchKeys, TheKeysTheGamepadAndTheButtonPunchAlikeInABallRound) {
+  test::TempDir dir;
+  content::Simulation sim(ballThenPaint(dir), wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.flags().RoundInCorso && m.state().LivelloSel == 7; }, 120.0));
+  ASSERT_TRUE(untilRound(sim, m, 7));
   Scene& s = m.scene();
   Input& in = sim.client(0).app->get<Input>();
   Button& button = *s.find("SkillPugno")->get<Button>();
@@ -70,17 +79,13 @@ TEST(PunchKeys, TheKeysTheGamepadAndTheButtonPunchAlikeInABallRound) {
 // The ball round's guide tells the key that punches; a paint round's, where nobody punches, not.
 TEST(PunchKeys, OnlyTheBallRoundsGuideNamesThePunchKey) {
   test::TempDir dir;
-  content::Simulation::Options o;
-  o.seed = 4;
-  o.dataDir = dir.path();
-  o.levels = {7, 2, 3};
-  content::Simulation sim(o, wiring::inMemoryRooms());
+  content::Simulation sim(ballThenPaint(dir), wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
   const UIText& guide = *m.scene().find("GuidaLivello")->get<UIText>();
-  ASSERT_TRUE(sim.runUntil([&] { return m.flags().RoundInCorso && m.state().LivelloSel == 7; }, 120.0));
+  ASSERT_TRUE(untilRound(sim, m, 7));
   sim.runUntil([] { return false; }, 0.1);
   EXPECT_TRUE(guide.text.ends_with(". " + content::punchWords(sim.client(0).app->get<Input>()))) << guide.text;
-  ASSERT_TRUE(sim.runUntil([&] { return m.flags().RoundInCorso && m.state().LivelloSel == 2; }, 120.0));
+  ASSERT_TRUE(untilRound(sim, m, 2));
   sim.runUntil([] { return false; }, 0.1);
   EXPECT_FALSE(guide.text.empty());
   EXPECT_EQ(guide.text.find("Punch:"), std::string::npos) << guide.text;
