@@ -40,7 +40,7 @@ void minigames_held_objects_frame_cpu_us(benchmark::State& state) {
   int owner = 0;
   for (int i = 0; i < 4; ++i) {
     sim.match(i).setEnabled(false);  // no round rules: the objects alone
-    if (sim.match(i).VistaRete->isMine()) owner = i;
+    if (sim.match(i).matchOwner()) owner = i;
   }
   App& app = *sim.client(owner).app;
   auto& net = app.get<NetClient>();

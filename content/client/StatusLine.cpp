@@ -48,7 +48,7 @@ std::string statusLine(Multiplayer& m, int client) {
                                     {"seats", m.seats().Pg.values},
                                     {"bots", {m.seats().Bot[Slot(2)], m.seats().Bot[Slot(3)], m.seats().Bot[Slot(4)]}},
                                     {"avatars", avatars},
-                                    {"owner", m.VistaRete && m.VistaRete->isMine()},
+                                    {"owner", m.matchOwner()},
                                     {"TempoSelLivello", m.state().TempoSelLivello},
                                     {"names", names},
                                     {"LvRound", {m.state().LvRound1, m.state().LvRound2, m.state().LvRound3}},

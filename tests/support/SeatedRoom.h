@@ -43,7 +43,7 @@ class SeatedRoom : public ::testing::Test {
     sim_.run(options.landing);
     for (int i = 0; i < 4; ++i) {
       if (!options.matchesRun) match(i).setEnabled(false);
-      if (match(i).VistaRete->isMine()) owner_ = i;
+      if (match(i).matchOwner()) owner_ = i;
     }
     EXPECT_GE(owner_, 0) << "one client owns the match";
   }
