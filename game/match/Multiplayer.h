@@ -152,9 +152,11 @@ class Multiplayer : public Component,
   const MatchState& state() const { return state_; }
   // A whole state taken from elsewhere: the scene's start values, a screen's preview.
   void adopt(const MatchState& state) { state_ = state; }
+  // The phase flags and who sits where, changed by the controller alone; a whole set taken from
+  // elsewhere: a screen's preview, a test's set-up.
   const PhaseFlags& flags() const { return *this; }
+  void adopt(const PhaseFlags& flags) { static_cast<PhaseFlags&>(*this) = flags; }
   const Seats& seats() const { return *this; }
-  // A whole seating taken from elsewhere: the player's name at start, a test's set-up.
   void adopt(const Seats& seats) { static_cast<Seats&>(*this) = seats; }
   // The interface handles: the scene's builders fill them, screens read them.
   MatchInterface& interface() { return *this; }
@@ -162,8 +164,6 @@ class Multiplayer : public Component,
   // The levels' scene parts: the level builders fill them, the levels' rules work on them.
   LevelParts& levelParts() { return *this; }
   const LevelParts& levelParts() const { return *this; }
-  // A whole set of flags taken from elsewhere: a screen's preview, a test's set-up.
-  void adopt(const PhaseFlags& flags) { static_cast<PhaseFlags&>(*this) = flags; }
 
   // Read-only views for tests and the simulator's report.
   const Ref<SceneObject>& avatarOf(int slot) const;
