@@ -159,9 +159,8 @@ RealMatchResult playRealMatch(std::uint16_t masterPort, double maxSeconds) {
     std::filesystem::remove_all(o.app.dataDir);
     o.net.server = "127.0.0.1:" + std::to_string(masterPort);
     const std::size_t index = clients.size();
-    o.net.transport = std::make_shared<TimedTransport>(times, [&clients, index] {
-      return clients[index].app->get<NetClient>().localPlayer().number;
-    });
+    o.net.transport = std::make_shared<TimedTransport>(
+        times, [&clients, index] { return clients[index].app->get<NetClient>().localPlayer().number; });
     clients.push_back(content::makeGameClient(std::move(o)));
     content::GameClient& c = clients.back();
     c.app->device().setReachableOverride(true);
@@ -197,7 +196,7 @@ RealMatchResult playRealMatch(std::uint16_t masterPort, double maxSeconds) {
   };
   for (; !allFinished() && frames < static_cast<std::uint64_t>(maxSeconds * 60); ++frames) {
     // One after the other once the one before is in a room, so all four meet in the same one.
-    if (pressed < 4 && (pressed == 0 || clients[static_cast<std::size_t>(pressed - 1)].match->InStanza) &&
+    if (pressed < 4 && (pressed == 0 || clients[static_cast<std::size_t>(pressed - 1)].match->flags().InStanza) &&
         frames % 30 == 0)
       clients[static_cast<std::size_t>(pressed++)].match->CercaGiocatori();
     for (auto& c : clients) c.app->frame();

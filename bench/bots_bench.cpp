@@ -43,20 +43,23 @@ struct BotArena {
     Multiplayer& match = s.create("Manager2").add<Multiplayer>();
     match.setEnabled(false);
     match.levelRules = makeLevelRules();
-    match.RoundInCorso = true;
+    match.adopt(withFlag(match.flags(), &PhaseFlags::RoundInCorso, true));
     MatchState tiles;
     tiles.LivelloSel = 5;
     match.adopt(tiles);
     SceneObject& level = s.create("Livello5");
     block(level, {0, -0.25f, 0}, {25, 0.5f, 25});
-    for (int i = 0; i < 6; ++i) block(level, {-8.0f + 3.2f * static_cast<float>(i), 0.75f, i % 2 ? 3.0f : -3.0f}, {1.5f, 1.5f, 1.5f});
+    for (int i = 0; i < 6; ++i)
+      block(level, {-8.0f + 3.2f * static_cast<float>(i), 0.75f, i % 2 ? 3.0f : -3.0f}, {1.5f, 1.5f, 1.5f});
     navigation->addSurface(level);
     for (int i = 0; i < 9; ++i) {
       SceneObject& p = s.create("PosBot" + std::to_string(i));
-      p.transform().setPosition({-10.0f + 10.0f * static_cast<float>(i % 3), 0, -10.0f + 10.0f * static_cast<float>(i / 3)});
+      p.transform().setPosition(
+          {-10.0f + 10.0f * static_cast<float>(i % 3), 0, -10.0f + 10.0f * static_cast<float>(i / 3)});
     }
     content::addAvatarTemplates(s);
-    for (int slot = 2; slot <= 4; ++slot) s.spawn("Bot" + std::to_string(slot), {-6.0f + 4.0f * static_cast<float>(slot), 0.2f, 8});
+    for (int slot = 2; slot <= 4; ++slot)
+      s.spawn("Bot" + std::to_string(slot), {-6.0f + 4.0f * static_cast<float>(slot), 0.2f, 8});
     app.frame();
     for (int slot = 2; slot <= 4; ++slot) {
       Bot* bot = s.findWithTag("Pg" + std::to_string(slot))->get<Bot>();

@@ -103,7 +103,9 @@ Figures hexagonFloors() {
   return measure(
       [&](content::Simulation& sim) {
         Scene& s = sim.client(0).app->scene();
-        sim.match(0).NumGiocatore = 1;
+        Seats seated = sim.match(0).seats();
+        seated.NumGiocatore = 1;
+        sim.match(0).adopt(seated);
         const Vec3 centre{300, 0, 300};
         s.spawn("PianiDiGioco", centre);
         tiles = s.findAllWithTag("Esa1").size();

@@ -17,7 +17,7 @@ void nav_level_surface_ms(benchmark::State& state, std::size_t level) {
   o.app.dataDir = std::filesystem::temp_directory_path() / "party-bench-levels";
   content::GameClient client = content::makeGameClient(std::move(o));
   Multiplayer& m = *client.match;
-  SceneObject& walkable = level == 1 ? *m.Livello1.TipiLabirinti.front() : *m.Livelli[level];
+  SceneObject& walkable = level == 1 ? *m.levelParts().Livello1.TipiLabirinti.front() : *m.interface().Livelli[level];
   auto& navigation = client.app->get<Navigation>();
   for (auto _ : state) {
     navigation.invalidate(walkable);

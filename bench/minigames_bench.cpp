@@ -32,7 +32,7 @@ void minigames_held_objects_frame_cpu_us(benchmark::State& state) {
   Simulation sim(o, wiring::inMemoryRooms());
   const auto seated = [&] {
     for (int i = 0; i < 4; ++i)
-      if (!sim.match(i).PartitaIniziata) return false;
+      if (!sim.match(i).flags().PartitaIniziata) return false;
     return true;
   };
   if (!sim.runUntil(seated, 30.0)) state.SkipWithError("the clients did not seat");
@@ -40,7 +40,7 @@ void minigames_held_objects_frame_cpu_us(benchmark::State& state) {
   int owner = 0;
   for (int i = 0; i < 4; ++i) {
     sim.match(i).setEnabled(false);  // no round rules: the objects alone
-    if (sim.match(i).VistaRete->isMine()) owner = i;
+    if (sim.match(i).matchOwner()) owner = i;
   }
   App& app = *sim.client(owner).app;
   auto& net = app.get<NetClient>();

@@ -57,13 +57,13 @@ double rejoinMs(std::uint16_t port) {
   int pressed = 0;
   std::uint64_t frames = 0, playing = 0;
   for (; playing < 120 && frames < 60 * 120; ++frames, step()) {
-    if (pressed < 4 && (pressed == 0 || clients[static_cast<std::size_t>(pressed - 1)].match->InStanza) &&
+    if (pressed < 4 && (pressed == 0 || clients[static_cast<std::size_t>(pressed - 1)].match->flags().InStanza) &&
         frames % 30 == 0)
       clients[static_cast<std::size_t>(pressed++)].match->CercaGiocatori();
     playing = clients[0].match->phase() == Phase::Play ? playing + 1 : 0;
   }
   if (playing < 120) return -1.0;
-  const int slot = clients[2].match->NumGiocatore;
+  const int slot = clients[2].match->seats().NumGiocatore;
   clients[2] = {};
   for (int i = 0; i < 60; ++i) step();
   clients[2] = player(2, port);

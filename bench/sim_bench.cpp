@@ -32,7 +32,7 @@ Simulation::Options options(int clients) {
 
 bool allSeated(Simulation& sim) {
   for (int i = 0; i < sim.size(); ++i)
-    if (!sim.match(i).PartitaIniziata) return false;
+    if (!sim.match(i).flags().PartitaIniziata) return false;
   return true;
 }
 
@@ -113,7 +113,7 @@ class MatchLab {
     double betweenRoundsMaxUs = 0;
     int playFrames = 0;
     const auto timed = [&](content::GameClient& c) {
-      const bool play = m.RoundInCorso;
+      const bool play = m.flags().RoundInCorso;
       const double cpu = cpuSeconds();
       const auto start = std::chrono::steady_clock::now();
       c.app->frame();
@@ -122,7 +122,7 @@ class MatchLab {
       const double wallUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
       Level& level = byLevel[m.state().LivelloSel];
       if (play) level.playUs.push_back(us);
-      if (!m.RoundInCorso) {
+      if (!m.flags().RoundInCorso) {
         betweenRoundsMaxUs = std::max(betweenRoundsMaxUs, wallUs);
         playFrames = 0;
       } else if (playFrames++ < kStartPlayFrames) {
@@ -163,7 +163,8 @@ void matchFigure(const std::string& name, std::shared_ptr<MatchLab> lab, Fn fn) 
 const bool registered = [] {
   auto lab = std::make_shared<MatchLab>();
   matchFigure("sim.simulated_s_per_cpu_s", lab, [](benchmark::State& s, const MatchLab::Run& r) {
-    bench::setFigure(s, r.simPerCpu, "x", "at least 400; three matches over all nine levels, one client and three bots");
+    bench::setFigure(s, r.simPerCpu, "x",
+                     "at least 400; three matches over all nine levels, one client and three bots");
   });
   for (int level = 0; level <= 8; ++level) {
     const std::string suffix = ".level" + std::to_string(level);
@@ -182,10 +183,12 @@ const bool registered = [] {
       if (const MatchLab::Level* l = levelOf(s, r))
         bench::setFigure(s, MatchLab::percentile(l->playUs, 0.99), "us", "at most 500; a frame of play");
     });
-    matchFigure("client.level_start_frame_max_us" + suffix, lab, [levelOf](benchmark::State& s, const MatchLab::Run& r) {
-      if (const MatchLab::Level* l = levelOf(s, r))
-        bench::setFigure(s, l->startMaxUs, "us", "at most 8000; wall time, the longest frame from the round before to a second into play");
-    });
+    matchFigure(
+        "client.level_start_frame_max_us" + suffix, lab, [levelOf](benchmark::State& s, const MatchLab::Run& r) {
+          if (const MatchLab::Level* l = levelOf(s, r))
+            bench::setFigure(s, l->startMaxUs, "us",
+                             "at most 8000; wall time, the longest frame from the round before to a second into play");
+        });
   }
   return true;
 }();

@@ -131,8 +131,8 @@ void buildSounds(Multiplayer& m) {
   SceneObject& music = s.create("GestioneMusica");
   music.add<AudioSource>().setLoop(true);
   music.add<AttenuazioneMusica>().DiminuzioneVolume = kMusicFadeStep;
-  m.Audio.GestioneMusica = &music;
-  m.Audio.Canzoni = levelSongs();
+  m.interface().Audio.GestioneMusica = &music;
+  m.interface().Audio.Canzoni = levelSongs();
 
   Synth synth(kSampleRate, 7);
   SceneObject& effects = s.create("EffettiSonori");
@@ -142,7 +142,7 @@ void buildSounds(Multiplayer& m) {
   const std::array<Note, 4> chime{Note{72, 0.5f}, Note{76, 0.5f}, Note{79, 0.5f}, Note{84, 1.5f}};
   const auto end = std::make_shared<AudioClip>(synth.sequence(
       "FineRound", chime, 300.0f, Tone{Wave::Triangle, 440.0f, 0.0f, 0.0f, 0.4f, Envelope{0.005f, 0.1f, 0.5f, 0.05f}}));
-  m.Audio.EffettiSonori = {&effects.add<AudioSource>(tick), &effects.add<AudioSource>(end)};
+  m.interface().Audio.EffettiSonori = {&effects.add<AudioSource>(tick), &effects.add<AudioSource>(end)};
 }
 
 }  // namespace party::content

@@ -41,19 +41,20 @@ void buildPodium(Multiplayer& m) {
   Scene& s = m.scene();
   SceneObject& podium = s.create("Podio");
   podium.transform().localPosition = kPodium;
-  solidBox(podium, "Pavimento", {0, -kPodiumDepth / 2, 0}, {30, kPodiumDepth, 30}, makeMaterial("Prato", {0.35f, 0.7f, 0.35f, 1}));
+  solidBox(podium, "Pavimento", {0, -kPodiumDepth / 2, 0}, {30, kPodiumDepth, 30},
+           makeMaterial("Prato", {0.35f, 0.7f, 0.35f, 1}));
   const MaterialPtr stone = makeMaterial("Podio", {0.92f, 0.9f, 0.85f, 1});
   for (int k = 0; k < 4; ++k) {
     const float h = kSeatHeight[k];
-    solidBox(podium, "Gradino" + std::to_string(k + 1), {kSeatX[k], (h - kPodiumDepth) / 2, 0}, {2.2f, h + kPodiumDepth, 2.2f},
-             stone);
+    solidBox(podium, "Gradino" + std::to_string(k + 1), {kSeatX[k], (h - kPodiumDepth) / 2, 0},
+             {2.2f, h + kPodiumDepth, 2.2f}, stone);
     // The seat's shape on the step's front, towards the menu camera.
     const int slot = k + 1;
     slotShapeMark(podium, slot, makeMaterial("Gradino" + std::to_string(slot), slotColor(slot)),
                   {kSeatX[k], std::min(h * 0.5f, 0.45f), 1.12f}, 0.55f, 0.04f, {-90, 0, 0});
     SceneObject& seat = s.create("Pos" + std::to_string(k + 1), &podium);
     seat.transform().localPosition = {kSeatX[k], h, 0};
-    m.Pos[Slot(slot)] = &seat;
+    m.interface().Pos[Slot(slot)] = &seat;
   }
 }
 
@@ -61,7 +62,7 @@ void buildPodium(Multiplayer& m) {
 // catches what falls there until it removes itself.
 void buildSpawnPad(Multiplayer& m) {
   SceneObject& pad = m.scene().create("ZonaSpawn");
-  pad.transform().localPosition = m.Pos[Slot(1)]->transform().position() + Vec3(0, -1.2f, 50);
+  pad.transform().localPosition = m.interface().Pos[Slot(1)]->transform().position() + Vec3(0, -1.2f, 50);
   const MaterialPtr grey = makeMaterial("ZonaSpawn", {0.5f, 0.5f, 0.5f, 1});
   solidBox(pad, "Pavimento", {0, -0.25f, 0}, {40, 0.5f, 40}, grey);
   for (float side : {-1.0f, 1.0f}) {
@@ -77,13 +78,13 @@ void buildCameraRig(Multiplayer& m) {
   rig.transform().localRotation = eulerDegrees(12, 180, 0);
   rig.add<Camera>().main = true;
   rig.add<AnimationController>(cameraRigGraph());
-  m.GraficaMenu.CameraUI = &rig;
+  m.interface().GraficaMenu.CameraUI = &rig;
 
   SceneObject& light = s.create("LuceMenu");
   // Steep, so the podium (seen from +z) and the gallery row (seen from -z) are both lit from the front.
   light.transform().localRotation = eulerDegrees(72, 165, 0);
   light.add<Light>();
-  m.GraficaMenu.LuceMenu = &light;
+  m.interface().GraficaMenu.LuceMenu = &light;
 
   SceneObject& fx = s.create("FxMenu");
   fx.transform().localPosition = kPodium + Vec3(0, 2.5f, -4);
@@ -92,11 +93,12 @@ void buildCameraRig(Multiplayer& m) {
     SceneObject& bit = s.create("Coriandolo", &fx);
     // Two bunches either side of the podium, clear of the texts at the top of the screen.
     const float side = i < 6 ? -1.0f : 1.0f;
-    bit.transform().localPosition = {side * (7.0f + static_cast<float>(i % 3) * 1.3f), static_cast<float>(i % 2) * 1.4f, 0};
+    bit.transform().localPosition = {side * (7.0f + static_cast<float>(i % 3) * 1.3f), static_cast<float>(i % 2) * 1.4f,
+                                     0};
     bit.transform().localScale = Vec3(0.3f);
     bit.add<MeshRenderer>(PrimitiveMesh::Sphere, gold);
   }
-  m.GraficaMenu.FxMenu = &fx;
+  m.interface().GraficaMenu.FxMenu = &fx;
 }
 
 }  // namespace

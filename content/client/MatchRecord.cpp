@@ -31,12 +31,13 @@ void MatchRecord::OnAfterFrame() {
   if (last_ == Phase::Results && !current_.rounds.empty()) current_.rounds.back().points = m->state().PuntRound.values;
   if (last_ == Phase::MatchEnd) {
     current_.totals = m->state().PuntTotali.values;
-    for (std::size_t k = 0; k < 4; ++k) current_.placements[k] = m->Round.PosPgPartitaTerminata[k]->text;
-    current_.Posizione = m->Round.Posizione->text;
-    current_.SoldiPartita = m->Round.SoldiPartita;
-    current_.SoldiTotali = m->Shop.SoldiTotali;
-    current_.slot = m->NumGiocatore;
-    for (std::size_t k = 0; k < 4; ++k) current_.names[k] = m->NomiPgT[k] ? m->NomiPgT[k]->text : "";
+    for (std::size_t k = 0; k < 4; ++k) current_.placements[k] = m->interface().Round.PosPgPartitaTerminata[k]->text;
+    current_.Posizione = m->interface().Round.Posizione->text;
+    current_.SoldiPartita = m->interface().Round.SoldiPartita;
+    current_.SoldiTotali = m->interface().Shop.SoldiTotali;
+    current_.slot = m->seats().NumGiocatore;
+    for (std::size_t k = 0; k < 4; ++k)
+      current_.names[k] = m->interface().NomiPgT[k] ? m->interface().NomiPgT[k]->text : "";
     current_.owner = m->matchOwner();
     finished_.push_back(std::move(current_));
     current_ = {};

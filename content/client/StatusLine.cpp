@@ -34,24 +34,26 @@ nlohmann::ordered_json matchesJson(const Multiplayer& m) {
 
 }  // namespace
 
-std::string matchJson(const MatchRecord::MatchResult& result) { return toJson(result).dump(); }
+std::string matchJson(const MatchRecord::MatchResult& result) {
+  return toJson(result).dump();
+}
 
 std::string statusLine(Multiplayer& m, int client) {
   Scene& s = m.scene();
   int avatars = 0;
   for (const char* tag : {"Pg1", "Pg2", "Pg3", "Pg4"}) avatars += static_cast<int>(s.findAllWithTag(tag).size());
   // Seats bots fill; a bot standing in for a player whose line dropped shows under "held".
-  const auto filled = [&m](int slot) { return m.Bot[Slot(slot)] && !m.seatHeld(slot); };
+  const auto filled = [&m](int slot) { return m.seats().Bot[Slot(slot)] && !m.seatHeld(slot); };
   nlohmann::ordered_json names = nlohmann::ordered_json::array();
-  for (const auto& t : m.NomiPgT) names.push_back(t ? t->text : "");
+  for (const auto& t : m.interface().NomiPgT) names.push_back(t ? t->text : "");
   const nlohmann::ordered_json line{{"client", client},
                                     {"phase", m.phaseName()},
-                                    {"NumGiocatore", m.NumGiocatore},
-                                    {"seats", m.Pg.values},
+                                    {"NumGiocatore", m.seats().NumGiocatore},
+                                    {"seats", m.seats().Pg.values},
                                     {"bots", {filled(2), filled(3), filled(4)}},
                                     {"held", {m.seatHeld(1), m.seatHeld(2), m.seatHeld(3), m.seatHeld(4)}},
                                     {"avatars", avatars},
-                                    {"owner", m.VistaRete && m.VistaRete->isMine()},
+                                    {"owner", m.matchOwner()},
                                     {"TempoSelLivello", m.state().TempoSelLivello},
                                     {"names", names},
                                     {"LvRound", {m.state().LvRound1, m.state().LvRound2, m.state().LvRound3}},

@@ -25,9 +25,9 @@ void PunchLands::OnContactBegin(const Contact& contact) {
 
 void WallRush::OnFrame() {
   const Multiplayer* m = matchOf(scene());
-  if (passed_ || !m || !m->RoundInCorso || m->NumGiocatore < 1 || m->NumGiocatore > 4) return;
-  const Ref<SceneObject>& own = m->avatarOf(m->NumGiocatore);
-  if (!own || m->isOut(m->NumGiocatore)) return;
+  if (passed_ || !m || !m->flags().RoundInCorso || m->seats().NumGiocatore < 1 || m->seats().NumGiocatore > 4) return;
+  const Ref<SceneObject>& own = m->avatarOf(m->seats().NumGiocatore);
+  if (!own || m->isOut(m->seats().NumGiocatore)) return;
   // Walls move towards -z: once past the avatar, it has slipped through.
   if (object().transform().position().z > own->transform().position().z) return;
   passed_ = true;
@@ -36,7 +36,7 @@ void WallRush::OnFrame() {
 
 void TileCrack::OnCreate() {
   const Multiplayer* m = matchOf(scene());
-  if (!m || !m->RoundInCorso) return;
+  if (!m || !m->flags().RoundInCorso) return;
   if (EventCues* cues = eventCues(scene())) cues->heard(Cue::TileCracking);
 }
 

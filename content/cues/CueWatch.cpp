@@ -15,7 +15,7 @@ namespace party::content {
 
 void CueWatch::OnFrame() {
   if (!match || !cues) return;
-  const bool inRound = match->RoundInCorso;
+  const bool inRound = match->flags().RoundInCorso;
   // The last one out can end the round in the frame it goes: the count still counts then.
   standing(inRound || inRound_);
   if (inRound_ && !inRound) cues->heard(Cue::RoundWon);
@@ -27,11 +27,12 @@ void CueWatch::OnFrame() {
 
 void CueWatch::holders() {
   const Multiplayer& m = *match;
-  const int own = m.NumGiocatore;
-  const int crown = m.Livello0.CoronaScript ? holderSlot(m.Livello0.CoronaScript->CoronaPresaPg) : 0;
+  const int own = m.seats().NumGiocatore;
+  const int crown =
+      m.levelParts().Livello0.CoronaScript ? holderSlot(m.levelParts().Livello0.CoronaScript->CoronaPresaPg) : 0;
   if (crown != crown_ && crown != 0) cues->heard(crown_ == own && own != 0 ? Cue::CrownLost : Cue::CrownTaken);
   crown_ = crown;
-  const int bomb = m.Livello4.BombaScript ? holderSlot(m.Livello4.BombaScript->BombaPg) : 0;
+  const int bomb = m.levelParts().Livello4.BombaScript ? holderSlot(m.levelParts().Livello4.BombaScript->BombaPg) : 0;
   if (bomb != bomb_ && bomb != 0 && bomb_ != 0) cues->heard(Cue::BombPassed);
   bomb_ = bomb;
   SceneObject* ballObject = scene().find("Palla(Clone)");
@@ -44,7 +45,7 @@ void CueWatch::holders() {
 // Ticks every second at the fuse's start, ten a second at its end.
 void CueWatch::fuse() {
   const Multiplayer& m = *match;
-  if (!m.RoundInCorso || !m.Livello4.BombaScript) {
+  if (!m.flags().RoundInCorso || !m.levelParts().Livello4.BombaScript) {
     fuseWarned_ = false;
     return;
   }
@@ -63,8 +64,8 @@ void CueWatch::fuse() {
 // The price floating over the own avatar is shown, with its sound, as it catches a drop.
 void CueWatch::drop() {
   const Multiplayer& m = *match;
-  if (m.NumGiocatore < 1 || m.NumGiocatore > 4 || !m.avatarOf(m.NumGiocatore)) return;
-  const Pg* own = m.avatarOf(m.NumGiocatore)->get<Pg>();
+  if (m.seats().NumGiocatore < 1 || m.seats().NumGiocatore > 4 || !m.avatarOf(m.seats().NumGiocatore)) return;
+  const Pg* own = m.avatarOf(m.seats().NumGiocatore)->get<Pg>();
   if (!own || !own->TestoDrop || own->TestoDrop == dropText_) return;
   dropText_ = own->TestoDrop;
   cues->heard(own->PrezzoOggetto >= 1 ? Cue::DropGood : Cue::DropBad);

@@ -14,7 +14,7 @@ namespace party::content {
 namespace {
 
 constexpr std::array<std::string_view, kCueCount> kNames{
-    "crown taken", "crown lost",   "bomb passed",   "fuse near its end", "ball taken", "punch landed", "good drop",
+    "crown taken", "crown lost",    "bomb passed",  "fuse near its end", "ball taken", "punch landed", "good drop",
     "bad drop",    "tile cracking", "wall passing", "last one standing", "round won",  "menu click",   "chest reveal"};
 
 using Envelope = party::Envelope;
@@ -43,9 +43,11 @@ std::optional<AudioClip> clipFor(Synth& synth, Cue cue) {
       return synth.layer("PugnoAssestato", parts);
     }
     case Cue::TileCracking:  // a dry creak: a low buzz sliding down over a crackle
-      return synth.layer("Crepa", std::array<AudioClip, 2>{
-          synth.tone("Scricchiolio", Tone{Wave::Square, 160.0f, 90.0f, 0.25f, 0.2f, {0.005f, 0.05f, 0.6f, 0.06f}}),
-          synth.tone("Crepitio", Tone{Wave::Noise, 0.0f, 0.0f, 0.12f, 0.3f, {0.001f, 0.03f, 0.4f, 0.05f}})});
+      return synth.layer(
+          "Crepa",
+          std::array<AudioClip, 2>{
+              synth.tone("Scricchiolio", Tone{Wave::Square, 160.0f, 90.0f, 0.25f, 0.2f, {0.005f, 0.05f, 0.6f, 0.06f}}),
+              synth.tone("Crepitio", Tone{Wave::Noise, 0.0f, 0.0f, 0.12f, 0.3f, {0.001f, 0.03f, 0.4f, 0.05f}})});
     case Cue::WallPassing:  // a rushing whoosh
       return synth.tone("Muro", Tone{Wave::Noise, 0.0f, 0.0f, 0.4f, 0.35f, {0.06f, 0.1f, 0.7f, 0.2f}});
     case Cue::LastStanding:
@@ -67,7 +69,9 @@ std::optional<AudioClip> clipFor(Synth& synth, Cue cue) {
 
 }  // namespace
 
-std::string_view cueName(Cue cue) { return kNames[static_cast<std::size_t>(cue)]; }
+std::string_view cueName(Cue cue) {
+  return kNames[static_cast<std::size_t>(cue)];
+}
 
 void EventCues::build(Multiplayer& match) {
   Synth synth(22050, 17);
@@ -76,11 +80,11 @@ void EventCues::build(Multiplayer& match) {
     if (!clip) continue;
     auto& source = object().add<AudioSource>(std::make_shared<AudioClip>(std::move(*clip)));
     sounds_[static_cast<std::size_t>(k)] = &source;
-    match.Audio.EffettiSonori.emplace_back(&source);
+    match.interface().Audio.EffettiSonori.emplace_back(&source);
   }
   tick_ = &object().add<AudioSource>(std::make_shared<AudioClip>(
       synth.tone("Micca", Tone{Wave::Square, 2000.0f, 0.0f, 0.03f, 0.25f, {0.001f, 0.01f, 0.5f, 0.01f}})));
-  match.Audio.EffettiSonori.emplace_back(tick_);
+  match.interface().Audio.EffettiSonori.emplace_back(tick_);
 }
 
 void EventCues::heard(Cue cue) {

@@ -35,7 +35,8 @@ const std::vector<std::string_view> kMazes[] = {
 };
 
 // Hedge greens, one shade per variant, over a gravel floor.
-constexpr Color kHedges[] = {{0.2f, 0.55f, 0.25f, 1}, {0.15f, 0.45f, 0.4f, 1}, {0.35f, 0.55f, 0.15f, 1}, {0.1f, 0.4f, 0.2f, 1}};
+constexpr Color kHedges[] = {
+    {0.2f, 0.55f, 0.25f, 1}, {0.15f, 0.45f, 0.4f, 1}, {0.35f, 0.55f, 0.15f, 1}, {0.1f, 0.4f, 0.2f, 1}};
 
 Vec3 centreOf(const Maze& maze, Maze::Cell c) {
   return {(static_cast<float>(c.col) + 0.5f) * kCell, 0, (static_cast<float>(maze.rows() - 1 - c.row) + 0.5f) * kCell};
@@ -86,13 +87,15 @@ void buildVariant(Multiplayer& m, SceneObject& root, int k, const LevelLook& loo
   walls(variant, maze, makeMaterial("Siepe" + std::to_string(k + 1), kHedges[k]));
   finish(variant, maze, look.accent);
   const float startZ = centreOf(maze, maze.cellsOf('S').back()).z;
-  spawnPoints(variant, {Vec3{2.5f * kCell, 0, startZ}, {4.5f * kCell, 0, startZ}, {8.5f * kCell, 0, startZ}, {10.5f * kCell, 0, startZ}},
-              {width / 2, 0, depth});
+  spawnPoints(
+      variant,
+      {Vec3{2.5f * kCell, 0, startZ}, {4.5f * kCell, 0, startZ}, {8.5f * kCell, 0, startZ}, {10.5f * kCell, 0, startZ}},
+      {width / 2, 0, depth});
   waypointsTowardsFinish(variant, maze, k * kWaypointsPerVariant);
-  m.Livello1.Camera.emplace_back(&spectatorCamera(variant, {width / 2, 34, depth / 2 - 14}, 68, 0));
+  m.levelParts().Livello1.Camera.emplace_back(&spectatorCamera(variant, {width / 2, 34, depth / 2 - 14}, 68, 0));
   // A variant is switched on with the round's first frame, too late to build its navmesh then.
   navigationSurfaceAhead(variant);
-  m.Livello1.TipiLabirinti.emplace_back(&variant);
+  m.levelParts().Livello1.TipiLabirinti.emplace_back(&variant);
 }
 
 }  // namespace
@@ -101,8 +104,8 @@ void buildLevel1Labyrinth(Multiplayer& m, SceneObject& root) {
   const LevelLook look = levelLook("Labirinto", {0.78f, 0.7f, 0.55f, 1}, {0.2f, 0.55f, 0.25f, 1}, {1, 0.85f, 0.1f, 1});
   // Followed from nearly overhead: at the usual angle the hedges hide an avatar running along them.
   root.add<FollowPitch>().degrees = kFollowPitch;
-  m.Livello1.TipiLabirinti.clear();
-  m.Livello1.Camera.clear();
+  m.levelParts().Livello1.TipiLabirinti.clear();
+  m.levelParts().Livello1.Camera.clear();
   for (int k = 0; k < static_cast<int>(std::size(kMazes)); ++k) buildVariant(m, root, k, look);
   fallVolume(root, {16, -10, 20}, {80, 2, 80});
 }

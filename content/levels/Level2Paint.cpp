@@ -29,7 +29,8 @@ void paintMarks(SceneObject& tiles, SceneObject& tile, const std::array<Material
   marks.look = tile.get<MeshRenderer>();
   marks.colours = paints;
   for (int slot = 1; slot <= 4; ++slot) {
-    const MaterialPtr ink = sharedMaterial(tile.scene().app(), "SegnoCasella" + std::to_string(slot), inkOn(slotColor(slot)));
+    const MaterialPtr ink =
+        sharedMaterial(tile.scene().app(), "SegnoCasella" + std::to_string(slot), inkOn(slotColor(slot)));
     SceneObject& mark = slotShapeMark(tiles, slot, ink, tile.transform().localPosition + Vec3(0, kTileHeight / 2, 0),
                                       kTile * 0.5f, 0.02f);
     mark.setActive(false);
@@ -42,7 +43,8 @@ void paintMarks(SceneObject& tiles, SceneObject& tile, const std::array<Material
 SceneObject& tile(SceneObject& parent, int row, int col, const MaterialPtr& neutral) {
   SceneObject& o = parent.scene().create("Casella" + std::to_string(row * kTilesPerSide + col + 1), &parent);
   o.setTag("Cubo");
-  o.transform().localPosition = {(static_cast<float>(col) + 0.5f) * kTile, kTileHeight / 2, (static_cast<float>(row) + 0.5f) * kTile};
+  o.transform().localPosition = {(static_cast<float>(col) + 0.5f) * kTile, kTileHeight / 2,
+                                 (static_cast<float>(row) + 0.5f) * kTile};
   o.transform().localScale = {kTile - kGap, kTileHeight, kTile - kGap};
   o.add<BoxCollider>(Vec3(1, kTriggerHeight / kTileHeight, 1)).setTrigger(true);
   o.add<MeshRenderer>(PrimitiveMesh::Box, neutral);
@@ -56,17 +58,18 @@ void buildLevel2Paint(Multiplayer& m, SceneObject& root) {
   const LevelLook look = levelLook("Colora", {0.2f, 0.22f, 0.28f, 1}, {0.3f, 0.85f, 0.85f, 1}, {0.93f, 0.93f, 0.9f, 1});
   floorSlab(root, {0, 0, 0}, {kSide, 0, kSide}, 0, look.floor);
   wallRing(root, {0, 0, 0}, {kSide, 0, kSide}, 1.2f, look.wall);
-  m.Livello2.CasellaNeutraMat = look.accent;
-  m.Livello2.Caselle.clear();
+  m.levelParts().Livello2.CasellaNeutraMat = look.accent;
+  m.levelParts().Livello2.Caselle.clear();
   SceneObject& tiles = root.scene().create("Caselle", &root);
   const auto paints = paintMaterials(root.scene().app());
   for (int row = 0; row < kTilesPerSide; ++row)
     for (int col = 0; col < kTilesPerSide; ++col) {
       SceneObject& t = tile(tiles, row, col, look.accent);
       paintMarks(tiles, t, paints);
-      m.Livello2.Caselle.emplace_back(&t);
+      m.levelParts().Livello2.Caselle.emplace_back(&t);
     }
-  spawnPoints(root, {Vec3{3, 0, 3}, {kSide - 3, 0, 3}, {3, 0, kSide - 3}, {kSide - 3, 0, kSide - 3}}, {kSide / 2, 0, kSide / 2});
+  spawnPoints(root, {Vec3{3, 0, 3}, {kSide - 3, 0, 3}, {3, 0, kSide - 3}, {kSide - 3, 0, kSide - 3}},
+              {kSide / 2, 0, kSide / 2});
   waypointGrid(root, {3, 0, 3}, {kSide - 3, 0, kSide - 3});
   fallVolume(root, {kSide / 2, -10, kSide / 2}, {80, 2, 80});
   navigationSurface(root);

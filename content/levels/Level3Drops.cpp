@@ -18,15 +18,17 @@ void buildLevel3Drops(Multiplayer& m, SceneObject& root) {
   floorSlab(root, {0, 0, 0}, {kSide, 0, kSide}, 0, look.floor);
   wallRing(root, {0, 0, 0}, {kSide, 0, kSide}, 1.5f, look.wall);
   // Sky-blue stripes across the sand.
-  for (float z : {6.0f, 12.0f, 18.0f}) decoration(root, "Striscia", {kSide / 2, 0.01f, z}, {kSide, 0.02f, 0.4f}, PrimitiveMesh::Box, look.accent);
+  for (float z : {6.0f, 12.0f, 18.0f})
+    decoration(root, "Striscia", {kSide / 2, 0.01f, z}, {kSide, 0.02f, 0.4f}, PrimitiveMesh::Box, look.accent);
   // Items appear at world (x, 5.5, z): the field in world coordinates, the floor at world y = 0.
   const Vec3 origin = root.transform().position();
-  m.Livello3.Xmin = origin.x + kDropMargin;
-  m.Livello3.Xmax = origin.x + kSide - kDropMargin;
-  m.Livello3.Zmin = origin.z + kDropMargin;
-  m.Livello3.Zmax = origin.z + kSide - kDropMargin;
-  m.Livello3.OggettiDroppabili.assign(kDropTemplates.begin(), kDropTemplates.end());
-  spawnPoints(root, {Vec3{5, 0, 5}, {kSide - 5, 0, 5}, {5, 0, kSide - 5}, {kSide - 5, 0, kSide - 5}}, {kSide / 2, 0, kSide / 2});
+  m.levelParts().Livello3.Xmin = origin.x + kDropMargin;
+  m.levelParts().Livello3.Xmax = origin.x + kSide - kDropMargin;
+  m.levelParts().Livello3.Zmin = origin.z + kDropMargin;
+  m.levelParts().Livello3.Zmax = origin.z + kSide - kDropMargin;
+  m.levelParts().Livello3.OggettiDroppabili.assign(kDropTemplates.begin(), kDropTemplates.end());
+  spawnPoints(root, {Vec3{5, 0, 5}, {kSide - 5, 0, 5}, {5, 0, kSide - 5}, {kSide - 5, 0, kSide - 5}},
+              {kSide / 2, 0, kSide / 2});
   fallVolume(root, {kSide / 2, -10, kSide / 2}, {80, 2, 80});
   navigationSurface(root);
 }

@@ -16,8 +16,9 @@ void buildLevel4Bomb(Multiplayer& m, SceneObject& root) {
   wallRing(root, {0, 0, 0}, {kSide, 0, kSide}, 1.5f, look.wall);
   for (Vec3 at : {Vec3{7, 0.75f, 7}, {17, 0.75f, 7}, {7, 0.75f, 17}, {17, 0.75f, 17}})
     solidBox(root, "Cassa", at, {2, 1.5f, 2}, look.accent);
-  spawnPoints(root, {Vec3{3, 0, 3}, {kSide - 3, 0, 3}, {3, 0, kSide - 3}, {kSide - 3, 0, kSide - 3}}, {kSide / 2, 0, kSide / 2});
-  m.Livello4.Camera = &spectatorCamera(root, {kSide / 2, 26, kSide / 2 - 12}, 65, 0);
+  spawnPoints(root, {Vec3{3, 0, 3}, {kSide - 3, 0, 3}, {3, 0, kSide - 3}, {kSide - 3, 0, kSide - 3}},
+              {kSide / 2, 0, kSide / 2});
+  m.levelParts().Livello4.Camera = &spectatorCamera(root, {kSide / 2, 26, kSide / 2 - 12}, 65, 0);
   fallVolume(root, {kSide / 2, -10, kSide / 2}, {80, 2, 80});
   navigationSurface(root);
 }

@@ -34,9 +34,12 @@ void buildLevel7Ball(Multiplayer& m, SceneObject& root) {
   decoration(root, "Linea", {kSide / 2, 0.015f, kSide / 2}, {0.2f, 0.02f, kSide}, PrimitiveMesh::Box, look.accent);
   // Each base stands against the middle of a wall, in front of its slot's spawn.
   const float inset = kBaseDepth / 2, mid = kSide / 2, h = kWallHeight / 2;
-  const std::array<Vec3, 4> baseAt{Vec3{mid, h, inset}, {mid, h, kSide - inset}, {inset, h, mid}, {kSide - inset, h, mid}};
-  const std::array<Vec3, 4> baseSize{Vec3{kBaseWidth, kWallHeight, kBaseDepth}, {kBaseWidth, kWallHeight, kBaseDepth},
-                                     {kBaseDepth, kWallHeight, kBaseWidth}, {kBaseDepth, kWallHeight, kBaseWidth}};
+  const std::array<Vec3, 4> baseAt{
+      Vec3{mid, h, inset}, {mid, h, kSide - inset}, {inset, h, mid}, {kSide - inset, h, mid}};
+  const std::array<Vec3, 4> baseSize{Vec3{kBaseWidth, kWallHeight, kBaseDepth},
+                                     {kBaseWidth, kWallHeight, kBaseDepth},
+                                     {kBaseDepth, kWallHeight, kBaseWidth},
+                                     {kBaseDepth, kWallHeight, kBaseWidth}};
   for (int k = 0; k < 4; ++k) {
     const auto i = static_cast<std::size_t>(k);
     solidBox(root, "Base" + std::to_string(k + 1), baseAt[i], baseSize[i],
@@ -44,7 +47,7 @@ void buildLevel7Ball(Multiplayer& m, SceneObject& root) {
         .setTag("Base" + std::to_string(k + 1));
   }
   spawnPoints(root, {Vec3{mid, 0, 4}, {mid, 0, kSide - 4}, {4, 0, mid}, {kSide - 4, 0, mid}}, {mid, 0, mid});
-  m.Livello7.PosizionePalla = &marker(root, "PosizionePalla", {mid, 1, mid});
+  m.levelParts().Livello7.PosizionePalla = &marker(root, "PosizionePalla", {mid, 1, mid});
   fallVolume(root, {mid, -10, mid}, {80, 2, 80});
   navigationSurface(root);
 }

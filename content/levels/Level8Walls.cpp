@@ -27,9 +27,9 @@ void buildLevel8Walls(Multiplayer& m, SceneObject& root) {
   solidBox(root, "Cordolo", {half + 0.3f, 0.4f, kLength / 2}, {0.6f, 0.8f, kLength}, look.wall);
   for (float x = -half + 1; x < half; x += 2)
     decoration(root, "Pericolo", {x, 0.01f, 0.5f}, {1, 0.02f, 1}, PrimitiveMesh::Box, look.accent);
-  m.Livello8.PosSpawnMuro = &marker(root, "PosSpawnMuro", {0, 0, kLength});
-  m.Livello8.Muro.assign(kWallTemplates.begin(), kWallTemplates.end());
-  m.Livello8.TempoSpawn = kWallInterval;
+  m.levelParts().Livello8.PosSpawnMuro = &marker(root, "PosSpawnMuro", {0, 0, kLength});
+  m.levelParts().Livello8.Muro.assign(kWallTemplates.begin(), kWallTemplates.end());
+  m.levelParts().Livello8.TempoSpawn = kWallInterval;
   spawnPoints(root, {Vec3{-4.5f, 0, 16}, {-1.5f, 0, 16}, {1.5f, 0, 16}, {4.5f, 0, 16}}, {0, 0, kLength});
   std::vector<Vec3> at;
   for (float z : {8.0f, 22.0f})
@@ -39,7 +39,7 @@ void buildLevel8Walls(Multiplayer& m, SceneObject& root) {
   // behind the own avatar so the gaps of the coming walls read.
   SceneObject& view = spectatorCamera(root, {0, 14, -12}, 35, 0);
   view.add<TrackingCamera>();
-  m.Livello8.Camera = &view;
+  m.levelParts().Livello8.Camera = &view;
   fallVolume(root, {0, -4, kLength / 2 - 10}, {60, 2, kLength + 40});
   navigationSurface(root);
 }

@@ -4,9 +4,9 @@
 
 #include "content/levels/Levels.h"
 #include "game/match/Multiplayer.h"
+#include "platform/base/Check.h"
 #include "platform/navigation/NavSurface.h"
 #include "platform/render/Camera.h"
-#include "platform/base/Check.h"
 #include "platform/scene/Scene.h"
 
 namespace party::content {
@@ -29,14 +29,15 @@ Bounds boundsOf(const SceneObject& level) {
 
 void showLevel(Multiplayer& m, int level) {
   check(level >= 0 && level < kLevelCount, "a level number is 0 to 8");
-  for (const auto& root : m.Livelli) root->setActive(false);
-  for (std::size_t k = 0; k < m.Livello1.TipiLabirinti.size(); ++k) m.Livello1.TipiLabirinti[k]->setActive(k == 0);
-  SceneObject& root = *m.Livelli[static_cast<std::size_t>(level)];
+  for (const auto& root : m.interface().Livelli) root->setActive(false);
+  for (std::size_t k = 0; k < m.levelParts().Livello1.TipiLabirinti.size(); ++k)
+    m.levelParts().Livello1.TipiLabirinti[k]->setActive(k == 0);
+  SceneObject& root = *m.interface().Livelli[static_cast<std::size_t>(level)];
   root.setActive(true);
   if (SceneObject* menu = m.scene().find("Canvas")) menu->setActive(false);
-  if (m.GraficaMenu.CameraUI) m.GraficaMenu.CameraUI->setActive(false);
+  if (m.interface().GraficaMenu.CameraUI) m.interface().GraficaMenu.CameraUI->setActive(false);
 
-  const Bounds b = boundsOf(level == 1 ? *m.Livello1.TipiLabirinti.front() : root);
+  const Bounds b = boundsOf(level == 1 ? *m.levelParts().Livello1.TipiLabirinti.front() : root);
   const Vec3 centre = (b.min + b.max) / 2.0f;
   const float reach = glm::max(b.max.x - b.min.x, b.max.z - b.min.z);
   SceneObject& view = m.scene().create("VistaLivello");

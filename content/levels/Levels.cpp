@@ -35,14 +35,14 @@ constexpr LevelEntry kLevels[kLevelCount] = {
 
 void buildLevels(Multiplayer& m) {
   Scene& s = m.scene();
-  m.Livelli.clear();
+  m.interface().Livelli.clear();
   for (const LevelEntry& level : kLevels) {
     SceneObject& root = s.create(level.name);
     root.transform().localPosition = level.origin;
     // Off before anything is built, so nothing in it wakes up until the match switches it on.
     root.setActive(false);
     level.build(m, root);
-    m.Livelli.emplace_back(&root);
+    m.interface().Livelli.emplace_back(&root);
   }
 }
 

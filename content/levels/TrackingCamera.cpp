@@ -15,9 +15,9 @@ void TrackingCamera::OnCreate() {
 
 void TrackingCamera::OnAfterFrame() {
   const Multiplayer* m = match_.get();
-  if (!m || !m->RoundInCorso || m->NumGiocatore < 1 || m->NumGiocatore > 4) return;
-  const Ref<SceneObject>& own = m->avatarOf(m->NumGiocatore);
-  if (!own || m->isOut(m->NumGiocatore)) return;
+  if (!m || !m->flags().RoundInCorso || m->seats().NumGiocatore < 1 || m->seats().NumGiocatore > 4) return;
+  const Ref<SceneObject>& own = m->avatarOf(m->seats().NumGiocatore);
+  if (!own || m->isOut(m->seats().NumGiocatore)) return;
   Vec3 target = own->transform().position();
   target.x = home_.x + (target.x - home_.x) * lateral;
   const Vec3 want = target - object().transform().forward() * distance;

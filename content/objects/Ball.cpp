@@ -40,12 +40,13 @@ SceneObject& slotMark(SceneObject& ball, int slot) {
   const MaterialPtr ink = sharedMaterial(ball.scene().app(), "SegnoPalla", {1, 1, 1, 1}, false);
   SceneObject& mark = ball.scene().create("Segno" + std::to_string(slot), &ball);
   const std::array<std::pair<Vec3, Vec3>, 6> sides{{{{0, 1, 0}, {0, 0, 0}},
-                                                     {{0, -1, 0}, {180, 0, 0}},
-                                                     {{1, 0, 0}, {0, 0, -90}},
-                                                     {{-1, 0, 0}, {0, 0, 90}},
-                                                     {{0, 0, 1}, {90, 0, 0}},
-                                                     {{0, 0, -1}, {-90, 0, 0}}}};
-  for (const auto& [normal, tilt] : sides) slotShapeMark(mark, slot, ink, normal * (kRadius - 0.02f), 0.62f, 0.08f, tilt);
+                                                    {{0, -1, 0}, {180, 0, 0}},
+                                                    {{1, 0, 0}, {0, 0, -90}},
+                                                    {{-1, 0, 0}, {0, 0, 90}},
+                                                    {{0, 0, 1}, {90, 0, 0}},
+                                                    {{0, 0, -1}, {-90, 0, 0}}}};
+  for (const auto& [normal, tilt] : sides)
+    slotShapeMark(mark, slot, ink, normal * (kRadius - 0.02f), 0.62f, 0.08f, tilt);
   mark.setActive(false);
   return mark;
 }
@@ -96,7 +97,7 @@ void buildSound(Multiplayer& m) {
                                        synth.tone("Campana5", Tone{Wave::Sine, 1318.5f, 0.0f, 0.6f, 0.25f, ring})};
   const auto clip = std::make_shared<AudioClip>(synth.layer("CambioColore", tones));
   SceneObject& sound = m.scene().create("SuonoCambioColorePalla");
-  m.Audio.EffettiSonori.emplace_back(&sound.add<AudioSource>(clip));
+  m.interface().Audio.EffettiSonori.emplace_back(&sound.add<AudioSource>(clip));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 void sound(Multiplayer& m, std::string_view name, AudioClip clip) {
   SceneObject& o = m.scene().create(std::string(name));
-  m.Audio.EffettiSonori.emplace_back(&o.add<AudioSource>(std::make_shared<AudioClip>(std::move(clip))));
+  m.interface().Audio.EffettiSonori.emplace_back(&o.add<AudioSource>(std::make_shared<AudioClip>(std::move(clip))));
 }
 
 }  // namespace

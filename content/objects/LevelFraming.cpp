@@ -29,8 +29,8 @@ void LevelFraming::OnFrame() {
   const Multiplayer* m = match_.get();
   if (!follow || !m) return;
   const int level = m->state().LivelloSel;
-  const SceneObject* root = level >= 0 && level < static_cast<int>(m->Livelli.size())
-                                ? m->Livelli[static_cast<std::size_t>(level)].get()
+  const SceneObject* root = level >= 0 && level < static_cast<int>(m->interface().Livelli.size())
+                                ? m->interface().Livelli[static_cast<std::size_t>(level)].get()
                                 : nullptr;
   const FollowPitch* pitch = root ? root->get<FollowPitch>() : nullptr;
   follow->offset = pitchedOffset(usual_, pitch ? pitch->degrees : 0.0f);

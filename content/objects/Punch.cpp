@@ -34,7 +34,8 @@ void buildPunch(SceneObject& root) {
   const MaterialPtr puffLook = sharedMaterial(root.scene().app(), "Sbuffo", {0.85f, 0.85f, 0.85f, 1}, false);
   SceneObject& puff = root.scene().create("FxSparizione", &root);
   for (int k = 0; k < 4; ++k)
-    part(puff, "Nuvola", PrimitiveMesh::Sphere, puffLook, {k % 2 ? 0.25f : -0.25f, k < 2 ? 0.2f : -0.2f, 0}, Vec3(0.35f));
+    part(puff, "Nuvola", PrimitiveMesh::Sphere, puffLook, {k % 2 ? 0.25f : -0.25f, k < 2 ? 0.2f : -0.2f, 0},
+         Vec3(0.35f));
   puff.setActive(false);
   root.add<PunchLands>();
   root.add<PunchAnimation>();
@@ -52,7 +53,7 @@ void buildSound(Multiplayer& m) {
       synth.tone("Colpo", Tone{Wave::Sine, 180.0f, 50.0f, 0.22f, 0.6f, Envelope{0.002f, 0.1f, 0.3f, 0.08f}})};
   const auto clip = std::make_shared<AudioClip>(synth.layer("Pugno", parts));
   SceneObject& sound = m.scene().create("SuonoPugnoSkill");
-  m.Audio.EffettiSonori.emplace_back(&sound.add<AudioSource>(clip));
+  m.interface().Audio.EffettiSonori.emplace_back(&sound.add<AudioSource>(clip));
 }
 
 }  // namespace

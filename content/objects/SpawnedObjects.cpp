@@ -19,10 +19,10 @@ void addSpawnedObjects(Multiplayer& m) {
   addWallTemplates(s);
   addEffectTemplates(s);
   addContactSounds(m);
-  m.Livello3.NumeroPositivo = s.templateRef(kNumeroPositivo);
-  m.Livello3.NumeroNegativo = s.templateRef(kNumeroNegativo);
-  m.Livello6.FxCaduta = s.templateRef(kFxCaduta);
-  m.Livello8.FxCaduta = s.templateRef(kFxCaduta);
+  m.levelParts().Livello3.NumeroPositivo = s.templateRef(kNumeroPositivo);
+  m.levelParts().Livello3.NumeroNegativo = s.templateRef(kNumeroNegativo);
+  m.levelParts().Livello6.FxCaduta = s.templateRef(kFxCaduta);
+  m.levelParts().Livello8.FxCaduta = s.templateRef(kFxCaduta);
 }
 
 }  // namespace party::content

@@ -8,11 +8,11 @@
 namespace party::content {
 
 bool Spectator::survivor(int slot) const {
-  return slot >= 1 && slot <= 4 && slot != match->NumGiocatore && match->avatarOf(slot) && !match->isOut(slot);
+  return slot >= 1 && slot <= 4 && slot != match->seats().NumGiocatore && match->avatarOf(slot) && !match->isOut(slot);
 }
 
 int Spectator::next(int step) const {
-  const int from = watching_ == 0 ? match->NumGiocatore : watching_;
+  const int from = watching_ == 0 ? match->seats().NumGiocatore : watching_;
   for (int k = 1; k <= 4; ++k) {
     const int slot = ((from - 1 + step * k) % 4 + 4) % 4 + 1;
     if (survivor(slot)) return slot;
@@ -23,8 +23,8 @@ int Spectator::next(int step) const {
 void Spectator::OnFrame() {
   if (!match || !camera || !follow) return;
   const Multiplayer& m = *match;
-  const int own = m.NumGiocatore;
-  const bool out = m.RoundInCorso && own >= 1 && own <= 4 && m.roundPutsPlayersOut() && m.isOut(own);
+  const int own = m.seats().NumGiocatore;
+  const bool out = m.flags().RoundInCorso && own >= 1 && own <= 4 && m.roundPutsPlayersOut() && m.isOut(own);
   if (!out) {
     watching_ = 0;
   } else {

@@ -17,9 +17,9 @@ constexpr float kShakeRate = 45.0f;   // radians per second
 
 void ChestReveal::start() {
   if (!match) return;
-  const auto tier = static_cast<std::size_t>(tierOfShopSkin(match->Shop.SkinSbloccata));
-  if (tier >= match->Shop.FxForziere.size() || !match->Shop.FxForziere[tier]) return;
-  SceneObject& chest = *match->Shop.FxForziere[tier];
+  const auto tier = static_cast<std::size_t>(tierOfShopSkin(match->interface().Shop.SkinSbloccata));
+  if (tier >= match->interface().Shop.FxForziere.size() || !match->interface().Shop.FxForziere[tier]) return;
+  SceneObject& chest = *match->interface().Shop.FxForziere[tier];
   chestAt_ = chest.transform().localPosition;
   rays_.clear();
   for (const auto& child : chest.children())
@@ -38,8 +38,9 @@ void ChestReveal::start() {
 
 void ChestReveal::OnFrame() {
   if (!revealing() || !match) return;
-  const auto tier = static_cast<std::size_t>(tierOfShopSkin(match->Shop.SkinSbloccata));
-  SceneObject* chest = tier < match->Shop.FxForziere.size() ? match->Shop.FxForziere[tier].get() : nullptr;
+  const auto tier = static_cast<std::size_t>(tierOfShopSkin(match->interface().Shop.SkinSbloccata));
+  SceneObject* chest =
+      tier < match->interface().Shop.FxForziere.size() ? match->interface().Shop.FxForziere[tier].get() : nullptr;
   if (!chest || !chest->activeSelf()) {  // dismissed before the end: the shop is ready again
     if (chest) chest->transform().localPosition = chestAt_;
     time_ = -1.0f;
@@ -74,13 +75,16 @@ void ChestReveal::burst(SceneObject&, float progress) {
 
 void ChestReveal::reveal(bool shown) {
   Multiplayer& m = *match;
-  const auto drawn = static_cast<std::size_t>(m.Shop.SkinSbloccata);
-  if (drawn < m.Shop.Skin.size() && m.Shop.Skin[drawn]) m.Shop.Skin[drawn]->setActive(shown);
-  if (m.Shop.NomeSkinSbloccata) m.Shop.NomeSkinSbloccata->setEnabled(shown);
+  const auto drawn = static_cast<std::size_t>(m.interface().Shop.SkinSbloccata);
+  if (drawn < m.interface().Shop.Skin.size() && m.interface().Shop.Skin[drawn])
+    m.interface().Shop.Skin[drawn]->setActive(shown);
+  if (m.interface().Shop.NomeSkinSbloccata) m.interface().Shop.NomeSkinSbloccata->setEnabled(shown);
   if (tierText) tierText->setEnabled(shown);
   // An already-owned notice would give the surprise away.
-  if (m.Shop.AvvisoOro) m.Shop.AvvisoOro->setActive(shown && m.Shop.SkinOroGiaPresa);
-  if (m.Shop.AvvisoGemme) m.Shop.AvvisoGemme->setActive(shown && m.Shop.SkinGemmeGiaPresa);
+  if (m.interface().Shop.AvvisoOro)
+    m.interface().Shop.AvvisoOro->setActive(shown && m.interface().Shop.SkinOroGiaPresa);
+  if (m.interface().Shop.AvvisoGemme)
+    m.interface().Shop.AvvisoGemme->setActive(shown && m.interface().Shop.SkinGemmeGiaPresa);
 }
 
 }  // namespace party::content

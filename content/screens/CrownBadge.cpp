@@ -14,7 +14,7 @@ constexpr Color kBacking{0.06f, 0.07f, 0.12f, 0.9f};
 }  // namespace
 
 int CrownBadge::holder(const Multiplayer& m) {
-  const Corona* crown = m.Livello0.CoronaScript.get();
+  const Corona* crown = m.levelParts().Livello0.CoronaScript.get();
   return crown && m.phase() == Multiplayer::Phase::Play ? holderSlot(crown->CoronaPresaPg) : 0;
 }
 

@@ -65,7 +65,7 @@ void levelTile(Multiplayer& m, SceneObject& row, int level) {
   UIRect::stretch(picture);
   picture.add<FitBox>(kIconDesign);
   addLevelIcon(picture, level);
-  m.GraficaMenu.LvFatti.push_back(&playedMark(tileObject));
+  m.interface().GraficaMenu.LvFatti.push_back(&playedMark(tileObject));
   UIText& caption =
       text(slot, "Nome", {0.5f, 0.0f}, {0, kTile + 20}, {kStep, 26}, kNames[static_cast<std::size_t>(level)], 19.0f);
   caption.wrap = false;
@@ -73,7 +73,7 @@ void levelTile(Multiplayer& m, SceneObject& row, int level) {
   icon.tile = &tile;
   icon.caption = &caption;
   icon.glow = &glow;
-  m.GraficaMenu.Lv.push_back(&tile);
+  m.interface().GraficaMenu.Lv.push_back(&tile);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ const std::string& levelName(int level) {
 }
 
 void buildDrawScreen(Multiplayer& m, SceneObject& canvas, AnimationController& screens) {
-  m.GuidaLivello.assign(kGuides.begin(), kGuides.end());
+  m.interface().GuidaLivello.assign(kGuides.begin(), kGuides.end());
   SceneObject& row = panel(canvas, "Sorteggio", screens, "Sorteggio");
   element(row, "Striscia", {0.5f, 1.0f}, {0, -kRowY - 4}, {kLevels * kStep + 12, kTile + 84})
       .add<UIImage>(Color{0.06f, 0.07f, 0.12f, 0.7f})
@@ -99,7 +99,7 @@ void buildDrawScreen(Multiplayer& m, SceneObject& canvas, AnimationController& s
 void RoundLabel::OnFrame() {
   auto* t = object().get<UIText>();
   if (!t || !match) return;
-  const auto& marks = match->GraficaMenu.LvFatti;
+  const auto& marks = match->interface().GraficaMenu.LvFatti;
   const auto played = std::count_if(marks.begin(), marks.end(), [](const auto& o) { return o && o->activeSelf(); });
   t->text = "Round " + std::to_string(std::min<long>(played + 1, kRounds)) + " of " + std::to_string(kRounds);
 }

@@ -39,9 +39,10 @@ void FriendsPanel::readKeyboard() {
 void FriendsPanel::OnFrame() {
   if (!match) return;
   Multiplayer& m = *match;
-  if (shown && m.PartitaIniziata) close();  // the match that follows ends the panel's part
+  if (shown && m.flags().PartitaIniziata) close();  // the match that follows ends the panel's part
   const std::string roomCode = m.friendsCode();
-  const bool choosing = shown && roomCode.empty() && !m.RicercaGiocatori && std::strcmp(m.phaseName(), "Menu") == 0;
+  const bool choosing =
+      shown && roomCode.empty() && !m.flags().RicercaGiocatori && std::strcmp(m.phaseName(), "Menu") == 0;
   if (choosing) readKeyboard();
   if (choose) choose->setActive(choosing);
   if (room) room->setActive(!roomCode.empty());
@@ -49,11 +50,11 @@ void FriendsPanel::OnFrame() {
   if (notice) notice->text = m.friendsNotice;
   if (roomCode.empty()) return;
   if (code) code->text = roomCode;
-  if (seats) seats->text = "Players in: " + std::to_string(m.NumGiocatoriStanza) + " of 4";
+  if (seats) seats->text = "Players in: " + std::to_string(m.seats().NumGiocatoriStanza) + " of 4";
   const NetClient* net = app().find<NetClient>();
   const bool visible = net && net->roomVisible();
   // Closed, the room is starting with bots: nothing more to ask.
-  const bool waiting = net && net->roomOpen() && m.NumGiocatoriStanza < 4;
+  const bool waiting = net && net->roomOpen() && m.seats().NumGiocatoriStanza < 4;
   if (bots) bots->setActive(waiting);
   if (opener) opener->setActive(waiting && !visible);
   if (opened) opened->text = visible && waiting ? "Open to others: anyone playing may join" : "";

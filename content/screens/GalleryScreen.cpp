@@ -40,14 +40,14 @@ void buildRow(Multiplayer& m, AnimationController& screens) {
   SceneObject& row = s.create("GalleriaSkin");
   row.transform().localPosition = kRow;
   const MaterialPtr locked = makeMaterial("SkinBloccata", {0.07f, 0.07f, 0.12f, 0.93f});
-  m.Skin.MateSkinSbloccata = makeMaterial("SkinSbloccata", {0.85f, 0.92f, 1.0f, 0.12f});
+  m.interface().Skin.MateSkinSbloccata = makeMaterial("SkinSbloccata", {0.85f, 0.92f, 1.0f, 0.12f});
   for (int i = 0; i < kGallerySkins; ++i) {
     const Vec3 at{kSpacing * static_cast<float>(i), 0, i == 0 ? -kStepForward : 0.0f};
     SceneObject& figure = displayFigure(row, "Skin" + std::to_string(i), i, at, kFacingCamera);
-    m.Skin.PgSkin.emplace_back(&figure);
-    if (i > 0) m.Skin.PgSkinMat.emplace_back(&showCase(figure, locked));
+    m.interface().Skin.PgSkin.emplace_back(&figure);
+    if (i > 0) m.interface().Skin.PgSkinMat.emplace_back(&showCase(figure, locked));
   }
-  m.Skin.NumSkin = 0;
+  m.interface().Skin.NumSkin = 0;
   stageCamera(row, "CameraSkin", {0, 2.2f, -4.6f}, {14.0f, 0.0f}, screens, "Skin");
 }
 
@@ -59,7 +59,7 @@ void buildMenuFigures(Multiplayer& m) {
   for (int i = 0; i < kGallerySkins; ++i) {
     SceneObject& figure = displayFigure(place, "PgMenu" + std::to_string(i), i, Vec3(0), kMenuYaw);
     figure.setActive(false);
-    m.Skin.PgMenuPrincipale.emplace_back(&figure);
+    m.interface().Skin.PgMenuPrincipale.emplace_back(&figure);
   }
 }
 
@@ -70,7 +70,7 @@ void swipeArea(Multiplayer& m, SceneObject& gallery) {
   Synth synth(22050, 5);
   auto& click = area.add<AudioSource>(
       std::make_shared<AudioClip>(synth.tone("Clic", Tone{Wave::Square, 1320.0f, 0.0f, 0.04f, 0.25f, {}})));
-  m.Audio.EffettiSonori.emplace_back(&click);
+  m.interface().Audio.EffettiSonori.emplace_back(&click);
   auto& swipe = area.add<SwipeSkin>();
   swipe.ManagerScript = &m;
   swipe.PercDistanzaDrag = kSwipeStepPercent;
@@ -94,20 +94,21 @@ std::function<void()> buildGallery(Multiplayer& m, SceneObject& canvas, Animatio
     menuPanels.ChiudiSkin();
     screens.setBool("Home", true);
   });
-  m.Skin.SkinSbloccateTesto = &onPlate(text(gallery, "SkinSbloccateTesto", {0.5f, 0.0f}, {0, 45}, {600, 40}, "", 28.0f));
-  m.Skin.NomeSkin = &onPlate(text(gallery, "NomeSkin", {0.5f, 0.0f}, {0, 105}, {800, 70}, "Man", 56.0f));
+  m.interface().Skin.SkinSbloccateTesto =
+      &onPlate(text(gallery, "SkinSbloccateTesto", {0.5f, 0.0f}, {0, 45}, {600, 40}, "", 28.0f));
+  m.interface().Skin.NomeSkin = &onPlate(text(gallery, "NomeSkin", {0.5f, 0.0f}, {0, 105}, {800, 70}, "Man", 56.0f));
   SceneObject& state = element(gallery, "StatoSkin", {0.5f, 0.0f}, {0, 168}, {800, 44});
   state.add<UIText>("", 30.0f);
   state.add<SkinState>().match = &m;
   const Color arrow{0.3f, 0.35f, 0.5f, 1};
-  m.Skin.SkinSinistra =
+  m.interface().Skin.SkinSinistra =
       &button(gallery, "SkinSinistra", {0.0f, 0.5f}, {90, 0}, "<", arrow, [&m] { m.SkinSinistra(); }, {110, 110});
-  m.Skin.SkinSinistra->interactable = false;  // the row starts at its first figure
-  m.Skin.SkinDestra =
+  m.interface().Skin.SkinSinistra->interactable = false;  // the row starts at its first figure
+  m.interface().Skin.SkinDestra =
       &button(gallery, "SkinDestra", {1.0f, 0.5f}, {-90, 0}, ">", arrow, [&m] { m.SkinDestra(); }, {110, 110});
-  m.Skin.SelezionaSkin = &button(gallery, "SelezionaSkin", {0.5f, 1.0f}, {0, -80}, "Select",
-                                 Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.SelezionaSkin(); });
-  m.Skin.SelezionaSkin->object().add<FirstFocus>();
+  m.interface().Skin.SelezionaSkin = &button(gallery, "SelezionaSkin", {0.5f, 1.0f}, {0, -80}, "Select",
+                                             Color{0.15f, 0.65f, 0.3f, 1}, [&m] { m.SelezionaSkin(); });
+  m.interface().Skin.SelezionaSkin->object().add<FirstFocus>();
   return [&m, &screens, &menuPanels] {
     m.ControlloSkinSbloccate();
     // Opened after a chest, the row stands at the skin it gave.

@@ -11,8 +11,8 @@ LastWon& lastWon(Multiplayer& m) {
 
 void walkGalleryTo(Multiplayer& m, int galleryIndex) {
   // Each step moves one figure; the bound only guards a row shorter than the skins.
-  for (int step = 0; step < kGallerySkins && m.Skin.NumSkin < galleryIndex; ++step) m.SkinDestra();
-  for (int step = 0; step < kGallerySkins && m.Skin.NumSkin > galleryIndex; ++step) m.SkinSinistra();
+  for (int step = 0; step < kGallerySkins && m.interface().Skin.NumSkin < galleryIndex; ++step) m.SkinDestra();
+  for (int step = 0; step < kGallerySkins && m.interface().Skin.NumSkin > galleryIndex; ++step) m.SkinSinistra();
 }
 
 }  // namespace party::content

@@ -43,16 +43,16 @@ void placementRow(Multiplayer& m, SceneObject& card, PlacementRows& order, int s
   UIText& place = text(medal, "PosPg", {0.5f, 0.5f}, {0, 0}, {44, 44}, "", 24.0f);
   place.color = Color{0.1f, 0.08f, 0.05f, 1};
   medal.add<MedalColour>().place = &place;
-  m.Round.PosPgPartitaTerminata[i] = &place;
+  m.interface().Round.PosPgPartitaTerminata[i] = &place;
 
   slotBadge(row, "Forma", {0.0f, 0.5f}, {84, 0}, 28, slot, slotColor(slot));
   UIText& name = text(row, "Nome", {0.0f, 0.5f}, {212, 0}, {196, 44}, "", 26.0f);
   name.alignment = TextAlign::Left;
   name.wrap = false;
-  name.object().add<MirrorText>().source = m.NomiPgT[i];
+  name.object().add<MirrorText>().source = m.interface().NomiPgT[i];
   UIText& total = text(row, "Totale", {1.0f, 0.5f}, {-56, 0}, {90, 44}, "", 30.0f);
   total.alignment = TextAlign::Right;
-  total.object().add<MirrorText>().source = m.Round.PuntT[i];
+  total.object().add<MirrorText>().source = m.interface().Round.PuntT[i];
 
   order.rows[i] = row.get<UIRect>();
   order.places[i] = &place;
@@ -70,8 +70,8 @@ UIText& figure(SceneObject& card, const char* name, const char* caption, float y
 }  // namespace
 
 void closeFinalResults(Multiplayer& m) {
-  if (!m.GraficaMenu.CameraUI) return;
-  if (auto* rig = m.GraficaMenu.CameraUI->get<AnimationController>()) rig->setBool("PartitaFinita", false);
+  if (!m.interface().GraficaMenu.CameraUI) return;
+  if (auto* rig = m.interface().GraficaMenu.CameraUI->get<AnimationController>()) rig->setBool("PartitaFinita", false);
 }
 
 void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationController& panels) {
@@ -80,7 +80,7 @@ void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationControlle
       Color{0.85f, 0.87f, 0.95f, 1};
   UIText& sentence = onPlate(text(p, "Posizione", {0.5f, 0.0f}, {0, 138}, {820, 64}, "", 52.0f));
   sentence.color = kGold;
-  m.Round.Posizione = &sentence;
+  m.interface().Round.Posizione = &sentence;
 
   // Low on the screen, so the avatars cheering and sulking on the podium stay in sight.
   SceneObject& card = element(p, "Classifica", {0.5f, 1.0f}, {-215, -145}, {kRowWidth, 270});
@@ -93,9 +93,10 @@ void buildMatchEndScreen(Multiplayer& m, SceneObject& canvas, AnimationControlle
 
   SceneObject& coins = element(p, "Monete", {0.5f, 1.0f}, {112, -145}, {kCoinsWidth, 270});
   coins.add<UIImage>(kCard).cornerRadius = 20.0f;
-  m.Round.SoldiRoundFinito = &figure(coins, "SoldiRoundFinito", "Coins won", 18, 52.0f, kGold);
-  m.Round.SoldiTotRoundFinito = &figure(coins, "SoldiTotRoundFinito", "Coins", 112, 40.0f, colors::white);
-  m.Round.GemmeTotRoundFinito = &figure(coins, "GemmeTotRoundFinito", "Gems", 198, 40.0f, Color{0.45f, 0.9f, 1.0f, 1});
+  m.interface().Round.SoldiRoundFinito = &figure(coins, "SoldiRoundFinito", "Coins won", 18, 52.0f, kGold);
+  m.interface().Round.SoldiTotRoundFinito = &figure(coins, "SoldiTotRoundFinito", "Coins", 112, 40.0f, colors::white);
+  m.interface().Round.GemmeTotRoundFinito =
+      &figure(coins, "GemmeTotRoundFinito", "Gems", 198, 40.0f, Color{0.45f, 0.9f, 1.0f, 1});
   buildAdControls(m, p, coins);
 
   button(p, "RicaricaGioco", {1.0f, 1.0f}, {-110, -55}, "Menu", Color{0.15f, 0.65f, 0.3f, 1},

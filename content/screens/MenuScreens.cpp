@@ -10,7 +10,7 @@ namespace party::content {
 namespace {
 constexpr float kStartShownUntil = -0.8f;
 constexpr const char* kBackHint = "press Esc again to quit";
-}
+}  // namespace
 
 // A panel over the main menu, or the menu's own controls making way.
 bool MenuScreens::panelOpen() const {
@@ -26,23 +26,22 @@ void MenuScreens::OnFrame() {
   if (!match || !screens) return;
   const Multiplayer& m = *match;
   const bool menu = std::strcmp(m.phaseName(), "Menu") == 0;
-  if (panels && m.RicercaGiocatori != searching_)
-    m.RicercaGiocatori ? panels->CercaGiocatori() : panels->ArrestaRicerca();
-  searching_ = m.RicercaGiocatori;
+  if (panels && m.flags().RicercaGiocatori != searching_)
+    m.flags().RicercaGiocatori ? panels->CercaGiocatori() : panels->ArrestaRicerca();
+  searching_ = m.flags().RicercaGiocatori;
   makeWayUnderPanels();
   // The final results stay after the match until the return to the menu clears its levels.
-  const bool finalResults = m.PartitaFinita || (menu && m.state().LvRound1 != -1);
+  const bool finalResults = m.flags().PartitaFinita || (menu && m.state().LvRound1 != -1);
   screens->setBool("Menu", menu && !finalResults);
-  screens->setBool("Stato", m.RicercaGiocatori || m.PartitaIniziata || m.SelezioneLivello);
-  screens->setBool("Partita", !m.RicercaGiocatori && !menu);
-  screens->setBool("Sorteggio", m.PartitaIniziata || m.SelezioneLivello);
+  screens->setBool("Stato", m.flags().RicercaGiocatori || m.flags().PartitaIniziata || m.flags().SelezioneLivello);
+  screens->setBool("Partita", !m.flags().RicercaGiocatori && !menu);
+  screens->setBool("Sorteggio", m.flags().PartitaIniziata || m.flags().SelezioneLivello);
   // "START" stays a moment into play, as the run-on of the countdown passes zero.
   // One overlay at a time: the countdown comes in once the draw and its status line have gone.
   const bool drawGone = screens->shown("Sorteggio") < 0.01f && screens->shown("Stato") < 0.01f;
-  screens->setBool("Conteggio",
-                   (m.IniziaRound && (drawGone || screens->getBool("Conteggio"))) ||
-                       (m.RoundInCorso && m.state().TempoSelLivello > kStartShownUntil));
-  screens->setBool("Risultati", m.CalcoloPunti);
+  screens->setBool("Conteggio", (m.flags().IniziaRound && (drawGone || screens->getBool("Conteggio"))) ||
+                                    (m.flags().RoundInCorso && m.state().TempoSelLivello > kStartShownUntil));
+  screens->setBool("Risultati", m.flags().CalcoloPunti);
   if (menuFigure) menuFigure->setActive(menu && !finalResults && !panelOpen());
   if (backHint) backHint->text = m.backKeyArmed() ? kBackHint : "";
 }

@@ -69,7 +69,7 @@ void buildMenuUi(Multiplayer& m) {
   // The menu's own event system, and the template of the copy shown after a match.
   const Scene::Builder events = [](SceneObject& root) { root.add<EventSystem>(); };
   events(s.create("EventSystem"));
-  m.SistemaEventi = s.addTemplate("EventSystem", events);
+  m.interface().SistemaEventi = s.addTemplate("EventSystem", events);
 
   SceneObject& canvas = s.create("Canvas");
   canvas.add<Canvas>();
@@ -79,7 +79,7 @@ void buildMenuUi(Multiplayer& m) {
   auto& screens = canvas.add<AnimationController>();
   // The menu's panels open and close on the camera rig's controller, where the match opens the
   // final results.
-  SceneObject& rig = *m.GraficaMenu.CameraUI;
+  SceneObject& rig = *m.interface().GraficaMenu.CameraUI;
   AnimationController& panels = *rig.get<AnimationController>();
   auto& menuPanels = rig.add<AnimazioneUI>();
   auto& binding = canvas.add<MenuScreens>();
@@ -110,18 +110,18 @@ void buildMenuUi(Multiplayer& m) {
       [&menuPanels] { menuPanels.ApriCrediti(); }, kMenuCorner);
   // The balances, for the menu, the shop and the gallery; they make way for the panels over them.
   SceneObject& balances = panel(menu, "Saldi", screens, "Saldi");
-  m.Shop.SoldiTotT = &onPlate(text(balances, "SoldiTot", {1.0f, 0.0f}, {-80, 40}, {130, 44}, "0", 34.0f));
-  m.Shop.GemmeTotT = &onPlate(text(balances, "GemmeTot", {1.0f, 0.0f}, {-80, 86}, {130, 44}, "0", 34.0f));
+  m.interface().Shop.SoldiTotT = &onPlate(text(balances, "SoldiTot", {1.0f, 0.0f}, {-80, 40}, {130, 44}, "0", 34.0f));
+  m.interface().Shop.GemmeTotT = &onPlate(text(balances, "GemmeTot", {1.0f, 0.0f}, {-80, 86}, {130, 44}, "0", 34.0f));
   onPlate(text(balances, "Monete", {1.0f, 0.0f}, {-205, 40}, {110, 44}, "Coins", 28.0f));
   onPlate(text(balances, "Gemme", {1.0f, 0.0f}, {-205, 86}, {110, 44}, "Gems", 28.0f));
 
   SceneObject& lobby = panel(canvas, "Lobby", panels, "Play");
-  m.GraficaMenu.TempoRicercaGiocatori = &onPlate(text(lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {820, 70},
-                                                      "Waiting for other players... (0)", 48.0f));
-  m.GraficaMenu.Pg1Loggato = seatIndicator(lobby, "Pg1Loggato", 1);
-  m.GraficaMenu.Pg2Trovato = seatIndicator(lobby, "Pg2Trovato", 2);
-  m.GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
-  m.GraficaMenu.Pg4Trovato = seatIndicator(lobby, "Pg4Trovato", 4);
+  m.interface().GraficaMenu.TempoRicercaGiocatori = &onPlate(text(
+      lobby, "TempoRicercaGiocatori", {0.5f, 0.0f}, {0, 120}, {820, 70}, "Waiting for other players... (0)", 48.0f));
+  m.interface().GraficaMenu.Pg1Loggato = seatIndicator(lobby, "Pg1Loggato", 1);
+  m.interface().GraficaMenu.Pg2Trovato = seatIndicator(lobby, "Pg2Trovato", 2);
+  m.interface().GraficaMenu.Pg3Trovato = seatIndicator(lobby, "Pg3Trovato", 3);
+  m.interface().GraficaMenu.Pg4Trovato = seatIndicator(lobby, "Pg4Trovato", 4);
   s.create("PgAttesa").add<LobbyFigure>().match = &m;
   button(lobby, "Stop", {0.5f, 1.0f}, {0, -40}, "Stop", Color{0.8f, 0.25f, 0.2f, 1},
          [&m, &menuPanels] {
@@ -134,7 +134,7 @@ void buildMenuUi(Multiplayer& m) {
 
   // The status line stays from the search through the seats to the draw.
   SceneObject& status = panel(canvas, "Stato", screens, "Stato");
-  m.GraficaMenu.TempoCooldownLivelli =
+  m.interface().GraficaMenu.TempoCooldownLivelli =
       &shadowedText(status, "TempoCooldownLivelli", {0.5f, 0.0f}, {0, 190}, {820, 60}, 40.0f, colors::white);
 
   buildDrawScreen(m, canvas, screens);
@@ -149,7 +149,7 @@ void buildMenuUi(Multiplayer& m) {
     name.plate = slotColor(slot);
     name.color = inkOn(slotColor(slot));
     name.object().add<NomePg>().NumPg = slot;
-    m.NomiPgT[static_cast<std::size_t>(slot - 1)] = &name;
+    m.interface().NomiPgT[static_cast<std::size_t>(slot - 1)] = &name;
   }
 
   buildResultsScreen(m, canvas, screens);
@@ -178,7 +178,7 @@ void buildMenuUi(Multiplayer& m) {
   UIRect::stretch(errorText);
   errorText.add<UIText>("No connection: check your network and try again", 30.0f);
   error.setActive(false);
-  m.GraficaMenu.ErroreConnessione = &error;
+  m.interface().GraficaMenu.ErroreConnessione = &error;
 
   binding.backHint = &shadowedText(canvas, "AvvisoIndietro", {0.5f, 1.0f}, {0, -40}, {600, 50}, 32.0f, colors::white);
 
@@ -186,7 +186,7 @@ void buildMenuUi(Multiplayer& m) {
   ping.add<UIText>("", 26.0f).alignment = TextAlign::Left;
   ping.add<PingConnessione>();
   ping.setActive(false);
-  m.Impostazioni.TestoPing = &ping;
+  m.interface().Impostazioni.TestoPing = &ping;
 }
 
 }  // namespace party::content

@@ -77,13 +77,13 @@ void buildCountdown(Multiplayer& m, SceneObject& canvas, AnimationController& sc
   UIText& number = shadowedText(p, "TempoColldownStart", {0.5f, 0.5f}, {0, 90}, {600, 130}, 110.0f, colors::white);
   number.wrap = false;
   number.object().add<PopOnChange>();
-  m.GraficaMenu.TempoColldownStart = &number;
+  m.interface().GraficaMenu.TempoColldownStart = &number;
 
   // Tall enough for a guide that wraps onto a second line.
   SceneObject& band = element(p, "Guida", {0.5f, 1.0f}, {0, -48}, {840, 80});
   band.add<UIImage>(kBand).cornerRadius = 16.0f;
-  m.GraficaMenu.GuidaLivello = &text(band, "GuidaLivello", {0.5f, 0.5f}, {0, 0}, {800, 76}, "", 28.0f);
-  m.GraficaMenu.GuidaLivello->object().add<PunchGuide>().match = &m;
+  m.interface().GraficaMenu.GuidaLivello = &text(band, "GuidaLivello", {0.5f, 0.5f}, {0, 0}, {800, 76}, "", 28.0f);
+  m.interface().GraficaMenu.GuidaLivello->object().add<PunchGuide>().match = &m;
 }
 
 void buildPlayHud(Multiplayer& m, SceneObject& canvas) {
@@ -114,11 +114,11 @@ std::string punchWords(const Input& input) {
 }
 
 void PunchGuide::OnFrame() {
-  constexpr int kBallLevel = 7;
   auto* t = object().get<UIText>();
   const Input* input = app().find<Input>();
-  if (!t || !input || !match || match->state().LivelloSel != kBallLevel) return;
-  const std::string& guide = match::at(match->GuidaLivello, kBallLevel);
+  const LevelRules* level = match ? match->rules() : nullptr;
+  if (!t || !input || !level || !level->guideNamesPunch()) return;
+  const std::string& guide = match::at(match->interface().GuidaLivello, match->state().LivelloSel);
   if (t->text.starts_with(guide)) t->text = guide + ". " + punchWords(*input);
 }
 

@@ -23,7 +23,7 @@ class LevelTitle : public Component {
   void OnFrame() override;
 };
 
-// Adds to the ball level's guide how to punch with what the player holds: the punch key and
+// Adds to the guide of a level played by punching how to punch with what the player holds: the punch key and
 // Space, the gamepad's X, or the on-screen button.
 class PunchGuide : public Component {
  public:

@@ -1,7 +1,7 @@
 #include "content/screens/PlayNotices.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "content/screens/ScreenWidgets.h"
@@ -28,16 +28,16 @@ std::string PlayNotices::placeWords(int place) {
 
 bool PlayNotices::holdsBomb() const {
   const Multiplayer& m = *match;
-  return m.Livello4.BombaScript && m.NumGiocatore != 0 &&
-         holderSlot(m.Livello4.BombaScript->BombaPg) == m.NumGiocatore;
+  return m.levelParts().Livello4.BombaScript && m.seats().NumGiocatore != 0 &&
+         holderSlot(m.levelParts().Livello4.BombaScript->BombaPg) == m.seats().NumGiocatore;
 }
 
 void PlayNotices::OnFrame() {
   if (!match || !line) return;
   const Multiplayer& m = *match;
-  const int own = m.NumGiocatore;
-  const bool playing = m.RoundInCorso && own >= 1 && own <= 4 && m.roundPutsPlayersOut();
-  if (!m.RoundInCorso) place_ = 0;
+  const int own = m.seats().NumGiocatore;
+  const bool playing = m.flags().RoundInCorso && own >= 1 && own <= 4 && m.roundPutsPlayersOut();
+  if (!m.flags().RoundInCorso) place_ = 0;
   const bool in = playing && !m.isOut(own);
   // Those still standing when one goes out are ahead of them.
   if (playing && wasIn_ && !in) place_ = m.playersStanding() + 1;

@@ -41,7 +41,7 @@ void resultRow(Multiplayer& m, SceneObject& card, int slot) {
   UIText& name = text(row, "Nome", {0.0f, 0.5f}, {150, 0}, {190, 34}, "", 24.0f);
   name.alignment = TextAlign::Left;
   name.wrap = false;
-  name.object().add<MirrorText>().source = m.NomiPgT[i];
+  name.object().add<MirrorText>().source = m.interface().NomiPgT[i];
 
   SceneObject& track = element(row, "Barra", {0.0f, 0.5f}, {250, 0}, {kBarWidth, kBarHeight});
   track.get<UIRect>()->pivot = {0.0f, 0.5f};
@@ -55,12 +55,12 @@ void resultRow(Multiplayer& m, SceneObject& card, int slot) {
 
   UIText& total = text(row, "PuntT", {1.0f, 0.5f}, {-140, 0}, {100, 34}, "0", 30.0f);
   total.alignment = TextAlign::Right;
-  m.Round.PuntT[i] = &total;
+  m.interface().Round.PuntT[i] = &total;
   SceneObject& pill = element(row, "Round", {1.0f, 0.5f}, {-46, 0}, {76, 30});
   pill.add<UIImage>(Color{1.0f, 0.82f, 0.25f, 1}).cornerRadius = 15.0f;
   UIText& gained = text(pill, "PuntRoundT", {0.5f, 0.5f}, {0, 0}, {76, 30}, "", 22.0f);
   gained.color = Color{0.15f, 0.1f, 0.0f, 1};
-  m.Round.PuntRoundT[i] = &gained;
+  m.interface().Round.PuntRoundT[i] = &gained;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void press(Multiplayer& m, const char* button) {
 }
 
 AnimazioneUI* menuPanels(Multiplayer& m) {
-  return m.GraficaMenu.CameraUI ? m.GraficaMenu.CameraUI->get<AnimazioneUI>() : nullptr;
+  return m.interface().GraficaMenu.CameraUI ? m.interface().GraficaMenu.CameraUI->get<AnimazioneUI>() : nullptr;
 }
 
 void sampleStandings(Multiplayer& m) {
@@ -34,25 +34,26 @@ void sampleStandings(Multiplayer& m) {
   static constexpr std::array<const char*, 4> kPlaces{"1°", "3°", "2°", "4°"};
   MatchState sample = m.state();
   for (std::size_t i = 0; i < 4; ++i) {
-    if (m.NomiPgT[i]) m.NomiPgT[i]->text = kNames[i];
+    if (m.interface().NomiPgT[i]) m.interface().NomiPgT[i]->text = kNames[i];
     sample.PuntRound.values[i] = kRound[i];
     sample.PuntTotali.values[i] = kTotals[i];
     sample.PuntTotaliAnim.values[i] = static_cast<float>(kTotals[i]);
-    if (m.Round.PuntRoundT[i]) m.Round.PuntRoundT[i]->text = "+" + std::to_string(kRound[i]);
-    if (m.Round.PuntT[i]) m.Round.PuntT[i]->text = std::to_string(kTotals[i]);
-    if (m.Round.PosPgPartitaTerminata[i]) m.Round.PosPgPartitaTerminata[i]->text = kPlaces[i];
+    if (m.interface().Round.PuntRoundT[i]) m.interface().Round.PuntRoundT[i]->text = "+" + std::to_string(kRound[i]);
+    if (m.interface().Round.PuntT[i]) m.interface().Round.PuntT[i]->text = std::to_string(kTotals[i]);
+    if (m.interface().Round.PosPgPartitaTerminata[i]) m.interface().Round.PosPgPartitaTerminata[i]->text = kPlaces[i];
   }
   m.adopt(sample);
 }
 
 void samplePlay(Multiplayer& m) {
-  m.RoundInCorso = true;
+  m.adopt(withFlag(m.flags(), &PhaseFlags::RoundInCorso, true));
   MatchState play = m.state();
   play.TempoSelLivello = -2.0f;
   play.LivelloSel = 0;
   m.adopt(play);
   Scene& s = m.scene();
-  for (const char* image : {"Punt1", "Punt2", "Punt3", "Punt4", "SkillPugno", "Anello"}) match::enableImage(s, image, true);
+  for (const char* image : {"Punt1", "Punt2", "Punt3", "Punt4", "SkillPugno", "Anello"})
+    match::enableImage(s, image, true);
   for (const char* text : {"Tempo", "TempoSecondi"}) match::enableText(s, text, true);
   for (int slot = 1; slot <= 4; ++slot)
     if (UIText* score = match::part<UIText>(match::named(s, match::slotName("Punt", slot)))) score->setEnabled(true);
@@ -61,18 +62,18 @@ void samplePlay(Multiplayer& m) {
     if (SceneObject* stick = avatar->findChild("CanvasPg/Joystick"))
       if (auto* base = stick->get<UIImage>()) base->setEnabled(true);
   for (std::size_t i = 0; i < 4; ++i)
-    if (m.NomiPgT[i]) m.NomiPgT[i]->text = kNames[i];
+    if (m.interface().NomiPgT[i]) m.interface().NomiPgT[i]->text = kNames[i];
 }
 
 void sampleFinal(Multiplayer& m) {
-  m.PartitaFinita = true;
+  m.adopt(withFlag(m.flags(), &PhaseFlags::PartitaFinita, true));
   // As the match does when it shows the final results.
-  if (m.GraficaMenu.CameraUI)
-    if (auto* rig = m.GraficaMenu.CameraUI->get<AnimationController>()) rig->setBool("PartitaFinita", true);
-  if (m.Round.Posizione) m.Round.Posizione->text = "You finished first!";
-  if (m.Round.SoldiRoundFinito) m.Round.SoldiRoundFinito->text = "50";
-  if (m.Round.SoldiTotRoundFinito) m.Round.SoldiTotRoundFinito->text = "1250";
-  if (m.Round.GemmeTotRoundFinito) m.Round.GemmeTotRoundFinito->text = "35";
+  if (m.interface().GraficaMenu.CameraUI)
+    if (auto* rig = m.interface().GraficaMenu.CameraUI->get<AnimationController>()) rig->setBool("PartitaFinita", true);
+  if (m.interface().Round.Posizione) m.interface().Round.Posizione->text = "You finished first!";
+  if (m.interface().Round.SoldiRoundFinito) m.interface().Round.SoldiRoundFinito->text = "50";
+  if (m.interface().Round.SoldiTotRoundFinito) m.interface().Round.SoldiTotRoundFinito->text = "1250";
+  if (m.interface().Round.GemmeTotRoundFinito) m.interface().Round.GemmeTotRoundFinito->text = "35";
 }
 
 }  // namespace
@@ -86,20 +87,22 @@ bool previewScreen(Multiplayer& m, std::string_view screen) {
   if (screen == "gallery") press(m, "BottoneSkin");
   if (screen == "friends") press(m, "GiocaAmici");
   if (screen == "purchase") {
-    if (m.Shop.NomeSkinSbloccata) m.Shop.NomeSkinSbloccata->text = m.Shop.NomiSkin.empty() ? "" : m.Shop.NomiSkin.back();
+    if (m.interface().Shop.NomeSkinSbloccata)
+      m.interface().Shop.NomeSkinSbloccata->text =
+          m.interface().Shop.NomiSkin.empty() ? "" : m.interface().Shop.NomiSkin.back();
     if (AnimazioneUI* panels = menuPanels(m)) panels->CompraSkin();
   }
   if (screen == "lobby") {
-    m.RicercaGiocatori = true;
+    m.adopt(withFlag(m.flags(), &PhaseFlags::RicercaGiocatori, true));
     if (AnimazioneUI* panels = menuPanels(m)) panels->CercaGiocatori();
   }
-  if (screen == "draw") m.PartitaIniziata = true;
-  if (screen == "countdown") m.IniziaRound = true;
+  if (screen == "draw") m.adopt(withFlag(m.flags(), &PhaseFlags::PartitaIniziata, true));
+  if (screen == "countdown") m.adopt(withFlag(m.flags(), &PhaseFlags::IniziaRound, true));
   if (screen == "play" || screen == "pause") samplePlay(m);
   if (screen == "pause")
     if (SceneObject* canvas = m.scene().find("CanvasPausa")) canvas->get<PausePanel>()->setOpen(true);
   if (screen == "results" || screen == "final") sampleStandings(m);
-  if (screen == "results") m.CalcoloPunti = true;
+  if (screen == "results") m.adopt(withFlag(m.flags(), &PhaseFlags::CalcoloPunti, true));
   if (screen == "final") sampleFinal(m);
   if (screen == "leaderboard") press(m, "BottoneClassifica");
   if (screen == "credits") press(m, "BottoneCrediti");

@@ -117,7 +117,7 @@ void buildSettings(Multiplayer& m, SceneObject& canvas, AnimazioneUI& menuPanels
   panel.add<SaveOnClose>().match = &m;
 
   const std::vector<std::string>& levels = m.app().device().qualityNames();
-  auto& imp = m.Impostazioni;
+  auto& imp = m.interface().Impostazioni;
   imp.SliderMusica = row(back, 0, musicWords, Slider(0, 10, 10, true), false, [&m] { m.RegolaMusica(); });
   imp.SliderSuoni = row(back, 1, effectsWords, Slider(0, 10, 10, true), false, [&m] { m.RegolaSuoni(); });
   imp.SliderGrafica = row(

@@ -53,13 +53,13 @@ void buildStage(Multiplayer& m, AnimationController& screens) {
   part(stage, "Piedistallo", PrimitiveMesh::Cylinder, makeMaterial("Piedistallo", {0.55f, 0.55f, 0.6f, 1}),
        {0, -0.1f, 0}, {1.4f, 0.1f, 1.4f});
   for (int tier = 0; tier < static_cast<int>(kRarityTiers.size()); ++tier)
-    m.Shop.FxForziere.emplace_back(&chestEffect(stage, tier));
+    m.interface().Shop.FxForziere.emplace_back(&chestEffect(stage, tier));
   for (int k = 0; k < kShopSkins; ++k) {
     SceneObject& model = displayFigure(stage, "Skin" + std::to_string(k), k + 1, Vec3(0), kThreeQuarters);
     model.setActive(false);
-    m.Shop.Skin.emplace_back(&model);
+    m.interface().Shop.Skin.emplace_back(&model);
   }
-  m.Shop.PgSkin = &stage;
+  m.interface().Shop.PgSkin = &stage;
   stageCamera(stage, "CameraShop", {0, 0.3f, 4.5f}, {0.0f, 180.0f}, screens, "Shop");
 }
 
@@ -95,10 +95,10 @@ void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& panels,
   SceneObject& card = element(result, "Risultato", {0.5f, 1.0f}, {0, -120}, {840, 220});
   card.add<UIImage>(Color{kCard.r, kCard.g, kCard.b, 1});
   text(card, "Titolo", {0.5f, 0.0f}, {0, 22}, {800, 30}, "From the chest:", 24.0f);
-  m.Shop.NomeSkinSbloccata = &text(card, "NomeSkinSbloccata", {0.5f, 0.0f}, {0, 58}, {800, 48}, "", 44.0f);
+  m.interface().Shop.NomeSkinSbloccata = &text(card, "NomeSkinSbloccata", {0.5f, 0.0f}, {0, 58}, {800, 48}, "", 44.0f);
   UIText& tier = text(card, "Rarita", {0.5f, 0.0f}, {0, 96}, {800, 28}, "", 24.0f);
-  m.Shop.AvvisoOro = &notice(card, "AvvisoOro", "Already yours: 50 coins come back");
-  m.Shop.AvvisoGemme = &notice(card, "AvvisoGemme", "Already yours: 15 gems come back");
+  m.interface().Shop.AvvisoOro = &notice(card, "AvvisoOro", "Already yours: 50 coins come back");
+  m.interface().Shop.AvvisoGemme = &notice(card, "AvvisoGemme", "Already yours: 15 gems come back");
   Button& proceed = button(card, "Continua", {0.5f, 1.0f}, {0, -36}, "Continue", Color{0.15f, 0.65f, 0.3f, 1},
                            [&m, &menuPanels] {
                              menuPanels.VerificaSkinGiàPresa();
@@ -112,7 +112,7 @@ void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& panels,
   Button& equip =
       button(card, "Equipaggia", {0.5f, 1.0f}, {-300, -36}, "Equip", Color{0.2f, 0.45f, 0.8f, 1}, {}, {200, 56});
   equip.onClick = [&m, &equip] {
-    walkGalleryTo(m, m.Shop.SkinSbloccata + 1);
+    walkGalleryTo(m, m.interface().Shop.SkinSbloccata + 1);
     m.SelezionaSkin();
     equip.interactable = false;
   };
@@ -126,12 +126,12 @@ void buildResult(Multiplayer& m, SceneObject& shop, AnimationController& panels,
 std::function<void()> purchase(Multiplayer& m, AnimazioneUI& menuPanels, void (Multiplayer::*buy)()) {
   return [&m, &menuPanels, buy] {
     (m.*buy)();
-    lastWon(m).galleryIndex = m.Shop.SkinSbloccata + 1;
+    lastWon(m).galleryIndex = m.interface().Shop.SkinSbloccata + 1;
     if (SceneObject* equip = m.scene().find("Equipaggia")) equip->get<Button>()->interactable = true;
-    const int tier = tierOfShopSkin(m.Shop.SkinSbloccata);
-    m.Shop.NomeSkinSbloccata->color = kRarityTiers[static_cast<std::size_t>(tier)].nameColor;
-    m.Shop.BottoneCompraOro->interactable = false;
-    m.Shop.BottoneCompraGemme->interactable = false;
+    const int tier = tierOfShopSkin(m.interface().Shop.SkinSbloccata);
+    m.interface().Shop.NomeSkinSbloccata->color = kRarityTiers[static_cast<std::size_t>(tier)].nameColor;
+    m.interface().Shop.BottoneCompraOro->interactable = false;
+    m.interface().Shop.BottoneCompraGemme->interactable = false;
     menuPanels.CompraSkin();
     if (SceneObject* result = m.scene().find("ShopCompra"))
       if (auto* show = result->get<ChestReveal>()) show->start();
@@ -144,7 +144,7 @@ std::function<void()> buildShop(Multiplayer& m, SceneObject& canvas, AnimationCo
                                 AnimazioneUI& menuPanels) {
   AnimationController& panels = *menuPanels.object().get<AnimationController>();
   buildStage(m, panels);
-  m.Shop.NomiSkin = shopSkinNames();
+  m.interface().Shop.NomiSkin = shopSkinNames();
 
   SceneObject& shop = panel(canvas, "Shop", panels, "Shop");
   onPlate(text(shop, "Titolo", {0.5f, 0.0f}, {0, 60}, {600, 80}, "Shop", 60.0f));
@@ -163,8 +163,8 @@ std::function<void()> buildShop(Multiplayer& m, SceneObject& canvas, AnimationCo
   // Off until the shop is opened: VerificaShop turns on what the balances cover.
   coins.interactable = false;
   gems.interactable = false;
-  m.Shop.BottoneCompraOro = &coins;
-  m.Shop.BottoneCompraGemme = &gems;
+  m.interface().Shop.BottoneCompraOro = &coins;
+  m.interface().Shop.BottoneCompraGemme = &gems;
   buildResult(m, shop, panels, menuPanels);
   return [&m, &screens, &menuPanels] {
     m.VerificaShop();

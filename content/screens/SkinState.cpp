@@ -17,11 +17,11 @@ void SkinState::OnFrame() {
   auto* t = object().get<UIText>();
   if (!t || !match) return;
   const Multiplayer& m = *match;
-  const int front = m.Skin.NumSkin;
+  const int front = m.interface().Skin.NumSkin;
   const int shopSkin = front - 1;
-  const bool locked = shopSkin >= 0 && shopSkin < static_cast<int>(m.Shop.SkinSbloccate.size()) &&
-                      !m.Shop.SkinSbloccate[static_cast<std::size_t>(shopSkin)];
-  if (front == m.Skin.SkinSel) {
+  const bool locked = shopSkin >= 0 && shopSkin < static_cast<int>(m.interface().Shop.SkinSbloccate.size()) &&
+                      !m.interface().Shop.SkinSbloccate[static_cast<std::size_t>(shopSkin)];
+  if (front == m.interface().Skin.SkinSel) {
     t->text = "Equipped";
     t->plate = kEquipped;
   } else if (locked) {

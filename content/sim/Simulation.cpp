@@ -65,7 +65,8 @@ GameClient Simulation::makeClient(int i) {
   place.accountsUrl = options_.accountsUrl;
   std::shared_ptr<ClientTransport> faulty = makeMemoryTransport(*network_);
   if (options_.faults.any())
-    faulty = makeFaultyTransport(std::move(faulty), options_.faults, [this] { return nowMs(); }, setup.seed);
+    faulty = makeFaultyTransport(
+        std::move(faulty), options_.faults, [this] { return nowMs(); }, setup.seed);
   auto line = std::make_shared<CuttableTransport>(std::move(faulty));
   lines_[k] = line;
   place.transport = line;
@@ -142,7 +143,7 @@ void Simulation::pressPlay() {
   const auto i = static_cast<int>((frames_ - pressFrom_) / kPressInterval);
   // Over a slow line the one before may still be on its way into a room: pressing now would make
   // a second room rather than join the first.
-  const bool previousIn = i == 0 || left(i - 1) || match(i - 1).InStanza;
+  const bool previousIn = i == 0 || left(i - 1) || match(i - 1).flags().InStanza;
   if (!left(i) && (!previousIn || !press(i))) {
     pressFrom_ += kPressInterval;  // not yet: this client tries again later
     return;
@@ -179,7 +180,9 @@ void Simulation::leave(int i) {
   c.gl = nullptr;
 }
 
-void Simulation::loseNetwork(int i) { lines_[static_cast<std::size_t>(i)]->cut(); }
+void Simulation::loseNetwork(int i) {
+  lines_[static_cast<std::size_t>(i)]->cut();
+}
 
 void Simulation::scheduledLeaves() {
   for (const Options::Leave& l : options_.leaves)

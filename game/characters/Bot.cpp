@@ -52,13 +52,17 @@ bool Bot::ownEntry(const Ref<Component>& script) const {
   return h && s >= 1 && h->holderFlags()[static_cast<std::size_t>(s - 1)];
 }
 
-Vec3 Bot::position() const { return object().transform().position(); }
+Vec3 Bot::position() const {
+  return object().transform().position();
+}
 
 float Bot::distanceToTarget() const {
   return OggettoDaSeguire ? glm::length(OggettoDaSeguire->transform().position() - position()) : 0.0f;
 }
 
-bool Bot::arrived() const { return !AgenteNav || distanceToTarget() <= AgenteNav->stoppingDistance; }
+bool Bot::arrived() const {
+  return !AgenteNav || distanceToTarget() <= AgenteNav->stoppingDistance;
+}
 
 void Bot::setRunning(bool running) {
   if (Animatore) Animatore->setBool("Corsa", running);
@@ -136,7 +140,7 @@ void Bot::OnContactEnd(const Contact& contact) {
 }
 
 void Bot::OnAfterFrame() {
-  if (!ManagerScript || !ManagerScript->RoundInCorso || !RoundInCorso) return;
+  if (!ManagerScript || !ManagerScript->flags().RoundInCorso || !RoundInCorso) return;
   const LevelRules* level = ManagerScript->rules();
   if (!level) return;
   const BotPlan plan = level->botPlan(*ManagerScript);
@@ -294,7 +298,8 @@ void Bot::hexagonLevel() {
       PosRandom = false;
     }
   }
-  const bool belowTarget = (y < 3.0f && RandomPos <= 3) || (y < 0.0f && RandomPos <= 7) || (y < -3.0f && RandomPos <= 11);
+  const bool belowTarget =
+      (y < 3.0f && RandomPos <= 3) || (y < 0.0f && RandomPos <= 7) || (y < -3.0f && RandomPos <= 11);
   if (belowTarget) PosRandom = false;
 }
 

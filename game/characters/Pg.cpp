@@ -64,7 +64,7 @@ int Pg::slot() const {
 }
 
 bool Pg::isLocal() const {
-  return ManagerScript && slot() != 0 && slot() == ManagerScript->NumGiocatore;
+  return ManagerScript && slot() != 0 && slot() == ManagerScript->seats().NumGiocatore;
 }
 
 const MaterialPtr& Pg::colour(int s) const {
@@ -78,8 +78,8 @@ const MaterialPtr& Pg::colour(int s) const {
 void Pg::OnAfterFrame() {
   if (NomiAssegnati || !ManagerScript || ManagerScript->state().TempoSelLivello >= 8.0f) return;
   const int s = slot();
-  if (s != 0 && !ManagerScript->Bot[Slot(s)])
-    if (const auto& text = ManagerScript->NomiPgT[static_cast<std::size_t>(s - 1)])
+  if (s != 0 && !ManagerScript->seats().Bot[Slot(s)])
+    if (const auto& text = ManagerScript->interface().NomiPgT[static_cast<std::size_t>(s - 1)])
       if (auto* nome = text->object().get<NomePg>()) nome->VisNome();
   NomiAssegnati = true;
 }
@@ -133,7 +133,8 @@ void Pg::drop(SceneObject& item) {
 
 void Pg::showPrice() {
   const bool gain = PrezzoOggetto >= 1;
-  const auto& text = gain ? ManagerScript->Livello3.NumeroPositivo : ManagerScript->Livello3.NumeroNegativo;
+  const auto& text =
+      gain ? ManagerScript->levelParts().Livello3.NumeroPositivo : ManagerScript->levelParts().Livello3.NumeroNegativo;
   TestoDrop = text.spawn(object().transform().position(), eulerDegrees(45, 0, 0));
   if (TestoDrop)
     if (auto* mesh = TestoDrop->getInChildren<TextMesh>())

@@ -62,4 +62,18 @@ struct Level8Parts {
   float TempoSpawn = 0.0f;
 };
 
+// The nine levels' parts under the game's names: the level builders fill them, the levels' rules
+// work on them.
+struct LevelParts {
+  Level0Parts Livello0;
+  Level1Parts Livello1;
+  Level2Parts Livello2;
+  Level3Parts Livello3;
+  Level4Parts Livello4;
+  Level5Parts Livello5;
+  Level6Parts Livello6;
+  Level7Parts Livello7;
+  Level8Parts Livello8;
+};
+
 }  // namespace party

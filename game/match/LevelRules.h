@@ -46,6 +46,8 @@ class LevelRules {
   virtual std::optional<float> roundSeconds() const { return kRoundSeconds; }
   // Whether play shows the punch and its ring.
   virtual bool punches() const { return true; }
+  // Whether the level's guide ends with the punch key, the one way to play it.
+  virtual bool guideNamesPunch() const { return false; }
   // What a bot does in play.
   virtual BotPlan botPlan(const Multiplayer&) const { return {}; }
   // Where an avatar can be while the level under root is played: over its solid ground and

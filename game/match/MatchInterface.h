@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/match/Slot.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -10,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TemplateRef.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIImage.h"
@@ -91,6 +93,28 @@ struct CameraShake {
   float DurataIniziale = 0.0f;
   Ref<SceneObject> Cam;
   Vec3 PosCam1{0.0f};
+};
+
+// What the scene's builders hand the match controller and its screens read: every interface
+// group under the game's names, and the seats and avatars the round moves. A client without a
+// window holds the same handles, resolving to nothing.
+struct MatchInterface {
+  TemplateRef SistemaEventi;
+  std::array<Ref<UIText>, 4> NomiPgT;
+  PerSlot<Ref<UIText>> PuntT;  // Punt1T..Punt4T: the score boxes of play
+  Ref<UIText> TestoTempoLivello;
+  std::vector<Ref<SceneObject>> Livelli;
+  std::vector<std::string> GuidaLivello;
+  MatchMenuUi GraficaMenu;
+  MatchRoundUi Round;
+  MatchAudio Audio;
+  MatchSettingsUi Impostazioni;
+  MatchShop Shop;
+  MatchSkins Skin;
+  CameraShake VibraCam;
+  PerSlot<Ref<SceneObject>> Pos;
+  PerSlot<Ref<SceneObject>> Pga;  // Pg1a..Pg4a: the avatars
+  PerSlot<Ref<SceneObject>> Pgb;  // Pg1b..Pg4b: the avatars' camera carriers
 };
 
 }  // namespace party

@@ -10,6 +10,8 @@
 #include "game/match/MatchInterface.h"
 #include "game/match/MatchState.h"
 #include "game/match/OwnerClock.h"
+#include "game/match/PhaseFlags.h"
+#include "game/match/Seats.h"
 #include "platform/net/NetListener.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/StateStream.h"
@@ -27,43 +29,22 @@ class NetClient;
 // The match controller: connection, matchmaking, seating, the match state machine and the
 // match-state stream. One per scene, on "Manager2"; every other component finds it there.
 // Its methods are spread over several files by duty.
-class Multiplayer : public Component, public NetListener, public StreamObserver {
+class Multiplayer : public Component,
+                    public NetListener,
+                    public StreamObserver,
+                    private PhaseFlags,
+                    private MatchInterface,
+                    private LevelParts,
+                    private Seats {
  public:
   // The groups keep the names the game gives them.
-  using UI = MatchMenuUi;
-  using UI2 = MatchRoundUi;
-  using Lv0 = Level0Parts;
-  using Lv1 = Level1Parts;
-  using Lv2 = Level2Parts;
-  using Lv3 = Level3Parts;
-  using Lv4 = Level4Parts;
-  using Lv5 = Level5Parts;
-  using Lv6 = Level6Parts;
-  using Lv7 = Level7Parts;
-  using Lv8 = Level8Parts;
   using Suoni = MatchAudio;
   using Imp = MatchSettingsUi;
   using Shopping = MatchShop;
   using Skins = MatchSkins;
   using VibrCam = CameraShake;
 
-  bool InConnessione = false;
-  bool LogIn = false;
-  bool RicercaGiocatori = false;
-  bool CreaCercaStanza = false;
-  bool InStanza = false;
-  bool GiocatoriTrovati = false;
-  bool PartitaIniziata = false;
-  bool SelezioneLivello = false;
-  bool IniziaRound = false;
-  bool RoundInCorso = false;
-  bool CalcoloPunti = false;
-  bool PartitaFinita = false;
-  bool AdsOroVista = false;
-  bool AdsGemmeVista = false;
-  TemplateRef SistemaEventi;
   std::string NomePg;
-  std::array<Ref<UIText>, 4> NomiPgT;
   int LivelloSelRandom = 0;
 
  private:
@@ -74,38 +55,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool SelLiv = false;
 
  public:
-  int NumGiocatoriStanza = 0;
-  int NumGiocatore = 0;
-  PerSlot<int> Pg;  // Pg1..Pg4: the player number seated in each slot, 0 for none
-
-  PerSlot<Ref<UIText>> PuntT;  // Punt1T..Punt4T: the score boxes of play
   float TempoAttuale = 0.0f;
-  PerSlot<bool> Bot;  // Bot2..Bot4; slot 1 is never a bot
-
-  PerSlot<bool> Discon;
-  Ref<UIText> TestoTempoLivello;
-  std::vector<Ref<SceneObject>> Livelli;
-  std::vector<std::string> GuidaLivello;
-  UI GraficaMenu;
-  UI2 Round;
-  Lv0 Livello0;
-  Lv1 Livello1;
-  Lv2 Livello2;
-  Lv3 Livello3;
-  Lv4 Livello4;
-  Lv5 Livello5;
-  Lv6 Livello6;
-  Lv7 Livello7;
-  Lv8 Livello8;
-  Suoni Audio;
-  Imp Impostazioni;
-  Shopping Shop;
-  Skins Skin;
-  VibrCam VibraCam;
   Ref<NetworkView> VistaRete;
-  PerSlot<Ref<SceneObject>> Pos;
-  PerSlot<Ref<SceneObject>> Pga;  // Pg1a..Pg4a: the avatars
-  PerSlot<Ref<SceneObject>> Pgb;  // Pg1b..Pg4b: the avatars' camera carriers
 
  private:
   bool IndietroAndroid = false;
@@ -204,6 +155,18 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   const MatchState& state() const { return state_; }
   // A whole state taken from elsewhere: the scene's start values, a screen's preview.
   void adopt(const MatchState& state) { state_ = state; }
+  // The phase flags and who sits where, changed by the controller alone; a whole set taken from
+  // elsewhere: a screen's preview, a test's set-up.
+  const PhaseFlags& flags() const { return *this; }
+  void adopt(const PhaseFlags& flags) { static_cast<PhaseFlags&>(*this) = flags; }
+  const Seats& seats() const { return *this; }
+  void adopt(const Seats& seats) { static_cast<Seats&>(*this) = seats; }
+  // The interface handles: the scene's builders fill them, screens read them.
+  MatchInterface& interface() { return *this; }
+  const MatchInterface& interface() const { return *this; }
+  // The levels' scene parts: the level builders fill them, the levels' rules work on them.
+  LevelParts& levelParts() { return *this; }
+  const LevelParts& levelParts() const { return *this; }
 
   // Read-only views for tests and the simulator's report.
   const Ref<SceneObject>& avatarOf(int slot) const;
@@ -332,7 +295,8 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   bool spawnOwnAvatar();
   int seatOf(int slot) const;
   const Ref<SceneObject>& seatObject(int slot) const;
-  void CompraSkin(int& saldo, const Ref<UIText>& testoSaldo, int prezzo, bool& giaPresa, const Ref<SceneObject>& avviso);
+  void CompraSkin(int& saldo, const Ref<UIText>& testoSaldo, int prezzo, bool& giaPresa,
+                  const Ref<SceneObject>& avviso);
   void MostraSkinDavanti();
   void backKey();
   void cameraShake();
@@ -373,16 +337,15 @@ class Multiplayer : public Component, public NetListener, public StreamObserver 
   void refreshKeptSeat();
   void saveKeptSeat();
   SceneObject* seatAvatar(int slot, bool bot) const;
-  // The level rules keep their part of the state themselves; tests set states up directly.
+  // The level rules keep their part of the state themselves.
   friend class LevelRules;
-  friend struct MatchStateEditor;
 
   MatchState state_;
   std::string typedCode_;
   std::uint32_t botsBroughtBy_ = 0;  // the player whose game spawned this match's bots
   std::array<bool, 4> fallsSeen_{};  // by slot - 1, this round, whoever owned the match
   float seenFallsDue_ = 0.0f;        // seconds of play until a new owner judges them
-  float drawTimer_ = 0.0f;  // the owner's TempoSelLivello as this client's draw began
+  float drawTimer_ = 0.0f;           // the owner's TempoSelLivello as this client's draw began
   OwnerClock ownerClock_;
   bool hostEnded_ = false;
   bool matchReported_ = false;

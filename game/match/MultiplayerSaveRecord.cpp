@@ -15,15 +15,15 @@ float sliderValue(const Ref<Slider>& slider) {
 }  // namespace
 
 DatiSalvataggio::DatiSalvataggio(const Multiplayer& Dati)
-    : Soldi(Dati.Shop.SoldiTotali),
-      Gemme(Dati.Shop.GemmeTotali),
-      SkinSbloccate(Dati.Shop.SkinSbloccate),
-      SkinSel(Dati.Skin.SkinSel),
-      VolMusica(sliderValue(Dati.Impostazioni.SliderMusica)),
-      VolEffetti(sliderValue(Dati.Impostazioni.SliderSuoni)),
-      Grafica(sliderValue(Dati.Impostazioni.SliderGrafica)),
-      Ping(sliderValue(Dati.Impostazioni.SliderPing)),
-      Fps(sliderValue(Dati.Impostazioni.SliderFPS)) {}
+    : Soldi(Dati.interface().Shop.SoldiTotali),
+      Gemme(Dati.interface().Shop.GemmeTotali),
+      SkinSbloccate(Dati.interface().Shop.SkinSbloccate),
+      SkinSel(Dati.interface().Skin.SkinSel),
+      VolMusica(sliderValue(Dati.interface().Impostazioni.SliderMusica)),
+      VolEffetti(sliderValue(Dati.interface().Impostazioni.SliderSuoni)),
+      Grafica(sliderValue(Dati.interface().Impostazioni.SliderGrafica)),
+      Ping(sliderValue(Dati.interface().Impostazioni.SliderPing)),
+      Fps(sliderValue(Dati.interface().Impostazioni.SliderFPS)) {}
 
 void SistemaSalvataggio::SalvaDati(Multiplayer& Manager) {
   write(Manager.app(), DatiSalvataggio(Manager));

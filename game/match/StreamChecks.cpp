@@ -92,7 +92,7 @@ bool StreamChecks::onGround(const Vec3& at) const {
   if (!match_) return true;
   LevelArea seats{Vec3(1e9f), Vec3(-1e9f)};
   for (int s = 1; s <= 4; ++s)
-    if (const Ref<SceneObject>& seat = match_->Pos[Slot(s)]) {
+    if (const Ref<SceneObject>& seat = match_->interface().Pos[Slot(s)]) {
       seats.min = glm::min(seats.min, seat->transform().position());
       seats.max = glm::max(seats.max, seat->transform().position());
     }
@@ -108,10 +108,10 @@ bool StreamChecks::placedByTheGame(int slot, const Vec3& at) const {
   const auto near = [&](const SceneObject* place) {
     return place && glm::length(at - place->transform().position()) <= kPlacedReach;
   };
-  if (near(match_->Pos[Slot(slot)].get())) return true;
+  if (near(match_->interface().Pos[Slot(slot)].get())) return true;
   const std::size_t level = static_cast<std::size_t>(match_->state().LivelloSel);
-  return level < match_->Livelli.size() && match_->Livelli[level] &&
-         near(descendant(*match_->Livelli[level], "Spawn" + std::to_string(slot)));
+  return level < match_->interface().Livelli.size() && match_->interface().Livelli[level] &&
+         near(descendant(*match_->interface().Livelli[level], "Spawn" + std::to_string(slot)));
 }
 
 const std::optional<LevelArea>& StreamChecks::areaOfLevel(int level) const {
@@ -119,8 +119,9 @@ const std::optional<LevelArea>& StreamChecks::areaOfLevel(int level) const {
   if (it != areas_.end()) return it->second;
   std::optional<LevelArea> area;
   const LevelRules* rules = match_->rules();
-  if (rules && level < static_cast<int>(match_->Livelli.size()) && match_->Livelli[static_cast<std::size_t>(level)])
-    area = rules->area(*match_->Livelli[static_cast<std::size_t>(level)]);
+  if (rules && level < static_cast<int>(match_->interface().Livelli.size()) &&
+      match_->interface().Livelli[static_cast<std::size_t>(level)])
+    area = rules->area(*match_->interface().Livelli[static_cast<std::size_t>(level)]);
   return areas_.emplace(level, area).first->second;
 }
 

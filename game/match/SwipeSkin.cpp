@@ -41,9 +41,9 @@ void SwipeSkin::Trascina(const Vec3& tocco) {
   const float d = PrimoTocco.x - tocco.x;
   Multiplayer& manager = *ManagerScript;
   if (d > DistanzaDrag) {
-    if (!manager.Skin.SkinDestra->interactable) return;
+    if (!manager.interface().Skin.SkinDestra->interactable) return;
     manager.SkinDestra();
-  } else if (d < -DistanzaDrag && manager.Skin.SkinSinistra->interactable) {
+  } else if (d < -DistanzaDrag && manager.interface().Skin.SkinSinistra->interactable) {
     manager.SkinSinistra();
   } else {
     return;

@@ -25,7 +25,7 @@ void AnimazioneUI::set(const char* parameter, bool value) {
 // The refund follows the latest purchase only: each purchase clears both flags first. It is
 // saved at once, so quitting right after keeps it.
 void AnimazioneUI::VerificaSkinGiàPresa() {
-  Multiplayer::Shopping& shop = ManagerScript->Shop;
+  Multiplayer::Shopping& shop = ManagerScript->interface().Shop;
   if (shop.SkinOroGiaPresa) {
     shop.SoldiTotali = addToBalance(shop.SoldiTotali, kRimborsoOro);
     shop.SoldiTotT->text = format0(shop.SoldiTotali);

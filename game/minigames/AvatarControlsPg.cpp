@@ -10,7 +10,7 @@ namespace party {
 namespace {
 
 bool botSeat(const Multiplayer& m, int slot) {
-  return slot >= 1 && slot <= 4 && m.Bot[Slot(slot)];
+  return slot >= 1 && slot <= 4 && m.seats().Bot[Slot(slot)];
 }
 
 class PgControls final : public AvatarControls {
@@ -41,6 +41,8 @@ class PgControls final : public AvatarControls {
 
 }  // namespace
 
-std::unique_ptr<AvatarControls> makeAvatarControls() { return std::make_unique<PgControls>(); }
+std::unique_ptr<AvatarControls> makeAvatarControls() {
+  return std::make_unique<PgControls>();
+}
 
 }  // namespace party

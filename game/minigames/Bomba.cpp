@@ -62,7 +62,7 @@ void Bomba::runningFactors(int holder) {
   for (int slot = 1; slot <= 4; ++slot) {
     SceneObject* avatar = avatars().of(slot).get();
     MovimentoPg* move = avatar ? avatar->get<MovimentoPg>() : nullptr;
-    if (!move || ManagerScript->Bot[Slot(slot)]) continue;
+    if (!move || ManagerScript->seats().Bot[Slot(slot)]) continue;
     const float factor = slot == holder ? kHolderRunFactor : kOthersRunFactor;
     move->VelMovimento = factor;
     move->VelAnimazione = factor;

@@ -8,7 +8,7 @@ namespace party {
 void EsplosioneBomba::OnCreate() {
   if (SceneObject* manager = scene().find("Manager2")) ManagerScript = manager->get<Multiplayer>();
   // A blast that arrives after the round has ended shows without a shake.
-  if (ManagerScript && ManagerScript->RoundInCorso) ManagerScript->VibrazioneCam();
+  if (ManagerScript && ManagerScript->flags().RoundInCorso) ManagerScript->VibrazioneCam();
 }
 
 void EsplosioneBomba::OnFrame() {

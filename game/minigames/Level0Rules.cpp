@@ -22,12 +22,12 @@ class Level0Rules final : public LevelRules {
   // The crown spawned at the draw's end, unheld and bound to the four avatars, in its place.
   // A copy that has not arrived yet is bound later by the missing-object rule.
   void start(Multiplayer& m) override {
-    m.Livello0.Corona = m.scene().find("Corona(Clone)");
-    if (!m.Livello0.Corona) return;
-    m.Livello0.CoronaScript = m.Livello0.Corona->get<Corona>();
-    m.Livello0.CoronaScript->AssegnaPg();
-    m.Livello0.Corona->setParent(m.Livelli[0].get(), true);
-    m.Livello0.Corona->transform().localPosition = kCrownSpot;
+    m.levelParts().Livello0.Corona = m.scene().find("Corona(Clone)");
+    if (!m.levelParts().Livello0.Corona) return;
+    m.levelParts().Livello0.CoronaScript = m.levelParts().Livello0.Corona->get<Corona>();
+    m.levelParts().Livello0.CoronaScript->AssegnaPg();
+    m.levelParts().Livello0.Corona->setParent(m.interface().Livelli[0].get(), true);
+    m.levelParts().Livello0.Corona->transform().localPosition = kCrownSpot;
   }
 
   void frame(Multiplayer& m) override { m.timerRoutine(); }
@@ -40,6 +40,8 @@ class Level0Rules final : public LevelRules {
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel0Rules() { return std::make_unique<Level0Rules>(); }
+std::unique_ptr<LevelRules> makeLevel0Rules() {
+  return std::make_unique<Level0Rules>();
+}
 
 }  // namespace party

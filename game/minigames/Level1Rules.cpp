@@ -29,19 +29,21 @@ class Level1Rules final : public LevelRules {
   }
 
   void drawn(Multiplayer& m) override {
-    const int variants = static_cast<int>(m.Livello1.TipiLabirinti.size());
+    const int variants = static_cast<int>(m.levelParts().Livello1.TipiLabirinti.size());
     state(m).Livello1.LabRandom = m.app().random().range(0, std::max(variants, 1) - 1);
   }
   void drawFrame(Multiplayer& m) override {
-    match::setActive(match::at(m.Livello1.TipiLabirinti, m.state().Livello1.LabRandom), true);
+    match::setActive(match::at(m.levelParts().Livello1.TipiLabirinti, m.state().Livello1.LabRandom), true);
   }
   void spectate(Multiplayer& m) override {
-    match::setActive(match::at(m.Livello1.Camera, m.state().Livello1.LabRandom), true);
+    match::setActive(match::at(m.levelParts().Livello1.Camera, m.state().Livello1.LabRandom), true);
   }
 };
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel1Rules() { return std::make_unique<Level1Rules>(); }
+std::unique_ptr<LevelRules> makeLevel1Rules() {
+  return std::make_unique<Level1Rules>();
+}
 
 }  // namespace party

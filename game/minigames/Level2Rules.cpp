@@ -1,7 +1,7 @@
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Levels.h"
-#include "platform/scene/Scene.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
 
 namespace party {
 
@@ -17,19 +17,21 @@ class Level2Rules final : public LevelRules {
 
   // Every tile unpainted again. Tiles are found only while the level is on.
   void reset(Multiplayer& m) override {
-    if (m.Livelli.size() <= 2 || !m.Livelli[2]) return;
-    m.Livelli[2]->setActive(true);
-    m.Livello2.Caselle.clear();
+    if (m.interface().Livelli.size() <= 2 || !m.interface().Livelli[2]) return;
+    m.interface().Livelli[2]->setActive(true);
+    m.levelParts().Livello2.Caselle.clear();
     for (SceneObject* tile : m.scene().findAllWithTag("Cubo")) {
-      m.Livello2.Caselle.emplace_back(tile);
-      if (auto* look = tile->getInChildren<MeshRenderer>()) look->material = m.Livello2.CasellaNeutraMat;
+      m.levelParts().Livello2.Caselle.emplace_back(tile);
+      if (auto* look = tile->getInChildren<MeshRenderer>()) look->material = m.levelParts().Livello2.CasellaNeutraMat;
     }
-    m.Livelli[2]->setActive(false);
+    m.interface().Livelli[2]->setActive(false);
   }
 };
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel2Rules() { return std::make_unique<Level2Rules>(); }
+std::unique_ptr<LevelRules> makeLevel2Rules() {
+  return std::make_unique<Level2Rules>();
+}
 
 }  // namespace party

@@ -1,8 +1,8 @@
 #include "game/match/Multiplayer.h"
 #include "game/match/NumberFormat.h"
 #include "game/minigames/Levels.h"
-#include "platform/scene/Scene.h"
 #include "platform/app/App.h"
+#include "platform/scene/Scene.h"
 
 namespace party {
 
@@ -22,13 +22,14 @@ class Level3Rules final : public LevelRules {
   // One copy of each item out of sight, removed at "START".
   void drawEnd(Multiplayer& m) override {
     if (!m.matchOwner()) return;
-    for (const std::string& item : m.Livello3.OggettiDroppabili) m.spawnShared(item, openingSpot(m), Quat(1, 0, 0, 0));
+    for (const std::string& item : m.levelParts().Livello3.OggettiDroppabili)
+      m.spawnShared(item, openingSpot(m), Quat(1, 0, 0, 0));
   }
 
   void frame(Multiplayer& m) override {
     if (state(m).TempoLivello <= 0.0f) return;
     if (m.matchOwner()) drop(m);
-    m.TestoTempoLivello->text = format0(state(m).TempoLivello);
+    m.interface().TestoTempoLivello->text = format0(state(m).TempoLivello);
     m.scoreTexts();
   }
 
@@ -45,7 +46,7 @@ class Level3Rules final : public LevelRules {
   }
 
   static void drop(Multiplayer& m) {
-    auto& lv = m.Livello3;
+    auto& lv = m.levelParts().Livello3;
     Random& random = m.app().random();
     const float dt = m.app().time().deltaTime();
     state(m).TempoLivello -= dt;
@@ -67,6 +68,8 @@ class Level3Rules final : public LevelRules {
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel3Rules() { return std::make_unique<Level3Rules>(); }
+std::unique_ptr<LevelRules> makeLevel3Rules() {
+  return std::make_unique<Level3Rules>();
+}
 
 }  // namespace party

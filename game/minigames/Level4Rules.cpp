@@ -3,8 +3,8 @@
 #include "game/minigames/Bomba.h"
 #include "game/minigames/Levels.h"
 #include "game/minigames/MissingObjects.h"
-#include "platform/scene/Scene.h"
 #include "platform/app/App.h"
+#include "platform/scene/Scene.h"
 
 namespace party {
 
@@ -22,7 +22,7 @@ class Level4Rules final : public LevelRules {
   }
 
   void start(Multiplayer& m) override {
-    auto& lv = m.Livello4;
+    auto& lv = m.levelParts().Livello4;
     if (m.matchOwner()) {
       state(m).Livello4.PgBomba = m.app().random().range(0, 3);
       m.spawnShared("Bomba", m.object().transform().position(), m.object().transform().rotation());
@@ -33,7 +33,7 @@ class Level4Rules final : public LevelRules {
   }
 
   void frame(Multiplayer& m) override {
-    m.TestoTempoLivello->text = format0(state(m).TempoLivello);
+    m.interface().TestoTempoLivello->text = format0(state(m).TempoLivello);
     m.scoreTexts();
     if (state(m).TempoLivello > 0.0f && m.matchOwner()) state(m).TempoLivello -= m.app().time().deltaTime();
     if (state(m).TempoLivello > 0.0f) return;
@@ -47,14 +47,14 @@ class Level4Rules final : public LevelRules {
   std::optional<float> roundSeconds() const override { return kFuse; }
   BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Bomb, .target = "Bomba(Clone)"}; }
   void spectate(Multiplayer& m) override {
-    if (m.Livello4.Camera) m.Livello4.Camera->setActive(true);
+    if (m.levelParts().Livello4.Camera) m.levelParts().Livello4.Camera->setActive(true);
   }
   void physicsStep(Multiplayer& m) override { replaceMissingBomb(m, state(m)); }
 
  private:
   // The first holder drawn by the owner (on the others, the value it sent last).
   static void seatOnFirstHolder(Multiplayer& m) {
-    auto& lv = m.Livello4;
+    auto& lv = m.levelParts().Livello4;
     const int k = state(m).Livello4.PgBomba;
     if (k < 0 || k > 3 || !lv.Bomba || !m.avatarOf(k + 1)) return;
     lv.Bomba->setParent(m.avatarOf(k + 1).get(), true);
@@ -63,7 +63,7 @@ class Level4Rules final : public LevelRules {
   }
 
   static void explode(Multiplayer& m) {
-    auto& lv = m.Livello4;
+    auto& lv = m.levelParts().Livello4;
     if (!lv.BombaScript) return;
     m.spawnShared("EsplosioneBomba", lv.Bomba->transform().position(), tilted());
     for (int slot = 1; slot <= 4; ++slot)
@@ -81,6 +81,8 @@ class Level4Rules final : public LevelRules {
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel4Rules() { return std::make_unique<Level4Rules>(); }
+std::unique_ptr<LevelRules> makeLevel4Rules() {
+  return std::make_unique<Level4Rules>();
+}
 
 }  // namespace party

@@ -7,8 +7,8 @@
 #include "game/match/Multiplayer.h"
 #include "game/minigames/EsplosioneMattonella.h"
 #include "game/minigames/Levels.h"
-#include "platform/scene/Scene.h"
 #include "platform/app/App.h"
+#include "platform/scene/Scene.h"
 
 namespace party {
 
@@ -65,7 +65,7 @@ class Level5Rules final : public LevelRules {
     };
     const auto flat = [&at](const Vec3& p) { return std::hypot(p.x - at.x, p.z - at.z); };
     std::optional<Vec3> nearest, nearestSafe;
-    for (const Ref<SceneObject>& t : m.Livello5.Mattonelle) {
+    for (const Ref<SceneObject>& t : m.levelParts().Livello5.Mattonelle) {
       if (!t) continue;
       const Vec3 centre = t->transform().position();
       if (!nearest || flat(centre) < flat(*nearest)) nearest = centre;
@@ -76,7 +76,7 @@ class Level5Rules final : public LevelRules {
     return Vec3(nearestSafe->x, at.y, nearestSafe->z);
   }
   void spectate(Multiplayer& m) override {
-    if (m.Livello5.Camera) m.Livello5.Camera->setActive(true);
+    if (m.levelParts().Livello5.Camera) m.levelParts().Livello5.Camera->setActive(true);
   }
 
   // The number of explosions is not in the stream, but each tick gave a point to every slot still
@@ -84,7 +84,8 @@ class Level5Rules final : public LevelRules {
   void takeOver(Multiplayer& m) override {
     for (int slot = 1; slot <= 4; ++slot)
       if (!m.isOut(slot))
-        m.Livello5.BombeAttivabili = std::max(m.Livello5.BombeAttivabili, state(m).PuntAttualiRound[Slot(slot)]);
+        m.levelParts().Livello5.BombeAttivabili =
+            std::max(m.levelParts().Livello5.BombeAttivabili, state(m).PuntAttualiRound[Slot(slot)]);
   }
 
  private:
@@ -99,7 +100,7 @@ class Level5Rules final : public LevelRules {
   }
 
   static void tick(Multiplayer& m) {
-    auto& lv = m.Livello5;
+    auto& lv = m.levelParts().Livello5;
     state(m).TempoLivello = 0.0f;
     lv.BombeAttivabili += 1;
     m.survivorTick();
@@ -114,11 +115,11 @@ class Level5Rules final : public LevelRules {
 
   // The tiles this tick may pick: all of them, or in the first ticks those clear of every spawn.
   static std::vector<Vec3> candidates(Multiplayer& m) {
-    const auto& lv = m.Livello5;
+    const auto& lv = m.levelParts().Livello5;
     std::vector<Vec3> spawns;
-    if (lv.BombeAttivabili <= kSafeTicks && m.Livelli.size() > 5 && m.Livelli[5])
+    if (lv.BombeAttivabili <= kSafeTicks && m.interface().Livelli.size() > 5 && m.interface().Livelli[5])
       for (int slot = 1; slot <= 4; ++slot)
-        if (const SceneObject* s = m.Livelli[5]->findChild("Spawn" + std::to_string(slot)))
+        if (const SceneObject* s = m.interface().Livelli[5]->findChild("Spawn" + std::to_string(slot)))
           spawns.push_back(s->transform().position());
     std::vector<Vec3> all, clear;
     for (const Ref<SceneObject>& t : lv.Mattonelle) {
@@ -135,6 +136,8 @@ class Level5Rules final : public LevelRules {
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel5Rules() { return std::make_unique<Level5Rules>(); }
+std::unique_ptr<LevelRules> makeLevel5Rules() {
+  return std::make_unique<Level5Rules>();
+}
 
 }  // namespace party

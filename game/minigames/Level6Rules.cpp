@@ -1,7 +1,7 @@
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Levels.h"
-#include "platform/scene/Scene.h"
 #include "platform/app/App.h"
+#include "platform/scene/Scene.h"
 
 namespace party {
 
@@ -29,20 +29,22 @@ class Level6Rules final : public LevelRules {
   std::optional<float> roundSeconds() const override { return std::nullopt; }
   bool punches() const override { return false; }
   BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Hexagon}; }
-  void fallSeen(Multiplayer& m, const Vec3& at) override { m.Livello6.FxCaduta.spawn({at.x, -8.0f, at.z}, tilted()); }
+  void fallSeen(Multiplayer& m, const Vec3& at) override {
+    m.levelParts().Livello6.FxCaduta.spawn({at.x, -8.0f, at.z}, tilted());
+  }
   void localFall(Multiplayer& m) override { spectate(m); }
   void spectate(Multiplayer& m) override {
-    if (m.Livello6.Camera) m.Livello6.Camera->setActive(true);
+    if (m.levelParts().Livello6.Camera) m.levelParts().Livello6.Camera->setActive(true);
   }
 
   // The floors of the last match lost their touched tiles: a whole new copy stands in the level.
   void reset(Multiplayer& m) override {
-    if (m.Livelli.size() <= 6 || !m.Livelli[6]) return;
-    SceneObject& level = *m.Livelli[6];
+    if (m.interface().Livelli.size() <= 6 || !m.interface().Livelli[6]) return;
+    SceneObject& level = *m.interface().Livelli[6];
     level.setActive(true);
     if (SceneObject* old = m.scene().find("PianiDiGioco(Clone)")) m.scene().remove(*old);
-    SceneObject* floors = m.Livello6.PianiDiGioco.spawn(m.object().transform().position());
-    m.Livello6.PianiDiGiocoCreato = floors;
+    SceneObject* floors = m.levelParts().Livello6.PianiDiGioco.spawn(m.object().transform().position());
+    m.levelParts().Livello6.PianiDiGiocoCreato = floors;
     if (floors) {
       floors->setParent(&level, true);
       floors->transform().localPosition = kFloorsAt;
@@ -53,6 +55,8 @@ class Level6Rules final : public LevelRules {
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel6Rules() { return std::make_unique<Level6Rules>(); }
+std::unique_ptr<LevelRules> makeLevel6Rules() {
+  return std::make_unique<Level6Rules>();
+}
 
 }  // namespace party

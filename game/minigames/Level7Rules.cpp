@@ -11,9 +11,11 @@ class Level7Rules final : public LevelRules {
  public:
   void start(Multiplayer& m) override {
     if (m.matchOwner())
-      m.spawnShared("Palla", m.Livello7.PosizionePalla->transform().position(), m.object().transform().rotation());
+      m.spawnShared("Palla", m.levelParts().Livello7.PosizionePalla->transform().position(),
+                    m.object().transform().rotation());
   }
   void frame(Multiplayer& m) override { m.timerRoutine(); }
+  bool guideNamesPunch() const override { return true; }
   bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
   BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Ball, .target = "Palla(Clone)"}; }
   void roundEnd(Multiplayer& m) override {
@@ -23,6 +25,8 @@ class Level7Rules final : public LevelRules {
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel7Rules() { return std::make_unique<Level7Rules>(); }
+std::unique_ptr<LevelRules> makeLevel7Rules() {
+  return std::make_unique<Level7Rules>();
+}
 
 }  // namespace party

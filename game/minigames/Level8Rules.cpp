@@ -1,8 +1,8 @@
 #include "game/match/Multiplayer.h"
 #include "game/match/NumberFormat.h"
 #include "game/minigames/Levels.h"
-#include "platform/scene/Scene.h"
 #include "platform/app/App.h"
+#include "platform/scene/Scene.h"
 
 namespace party {
 
@@ -16,16 +16,16 @@ class Level8Rules final : public LevelRules {
  public:
   void drawEnd(Multiplayer& m) override {
     if (!m.matchOwner()) return;
-    for (const std::string& wall : m.Livello8.Muro) m.spawnShared(wall, openingSpot(m), Quat(1, 0, 0, 0));
+    for (const std::string& wall : m.levelParts().Livello8.Muro) m.spawnShared(wall, openingSpot(m), Quat(1, 0, 0, 0));
   }
 
   void start(Multiplayer& m) override {
-    if (m.Livello8.Camera) m.Livello8.Camera->setActive(true);
+    if (m.levelParts().Livello8.Camera) m.levelParts().Livello8.Camera->setActive(true);
     if (m.matchOwner()) spawnWall(m);
   }
 
   void frame(Multiplayer& m) override {
-    auto& lv = m.Livello8;
+    auto& lv = m.levelParts().Livello8;
     if (state(m).TempoLivello > 0.0f) {
       if (m.matchOwner()) {
         const float dt = m.app().time().deltaTime();
@@ -38,7 +38,7 @@ class Level8Rules final : public LevelRules {
         m.survivorTick();
         if (m.matchOwner()) spawnWall(m);
       }
-      m.TestoTempoLivello->text = format0(state(m).TempoLivello);
+      m.interface().TestoTempoLivello->text = format0(state(m).TempoLivello);
       m.scoreTexts();
     }
     if (state(m).TempoLivello <= 0.0f)
@@ -53,15 +53,17 @@ class Level8Rules final : public LevelRules {
   BotPlan botPlan(const Multiplayer&) const override {
     return {.kind = BotPlan::Kind::Waiting, .hi = 7, .wait = kBotWait, .stopsAtWall = true};
   }
-  void fallSeen(Multiplayer& m, const Vec3& at) override { m.Livello8.FxCaduta.spawn({at.x, -1.5f, 234.0f}, tilted()); }
+  void fallSeen(Multiplayer& m, const Vec3& at) override {
+    m.levelParts().Livello8.FxCaduta.spawn({at.x, -1.5f, 234.0f}, tilted());
+  }
   // Its view comes with the fall itself.
   void localFall(Multiplayer& m) override {
-    if (m.Livello8.Camera) m.Livello8.Camera->setActive(true);
+    if (m.levelParts().Livello8.Camera) m.levelParts().Livello8.Camera->setActive(true);
   }
 
  private:
   static void spawnWall(Multiplayer& m) {
-    auto& lv = m.Livello8;
+    auto& lv = m.levelParts().Livello8;
     if (lv.Muro.empty()) return;
     state(m).Livello8.MuroRandom = m.app().random().range(0, static_cast<int>(lv.Muro.size()) - 1);
     m.spawnShared(lv.Muro[static_cast<std::size_t>(state(m).Livello8.MuroRandom)],
@@ -71,6 +73,8 @@ class Level8Rules final : public LevelRules {
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel8Rules() { return std::make_unique<Level8Rules>(); }
+std::unique_ptr<LevelRules> makeLevel8Rules() {
+  return std::make_unique<Level8Rules>();
+}
 
 }  // namespace party

@@ -14,9 +14,11 @@ std::vector<std::unique_ptr<LevelRules>> makeLevelRules() {
 }
 
 Vec3 openingSpot(const Multiplayer& m) {
-  return m.Pos[Slot(1)]->transform().position() + Vec3(0.0f, 0.0f, 50.0f);
+  return m.interface().Pos[Slot(1)]->transform().position() + Vec3(0.0f, 0.0f, 50.0f);
 }
 
-Quat tilted() { return eulerDegrees(-90.0f, 0.0f, 0.0f); }
+Quat tilted() {
+  return eulerDegrees(-90.0f, 0.0f, 0.0f);
+}
 
 }  // namespace party

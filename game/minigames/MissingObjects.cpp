@@ -16,21 +16,20 @@ constexpr float kFuse = 15.0f;
 }  // namespace
 
 void replaceMissingCrown(Multiplayer& m) {
-  auto& lv = m.Livello0;
+  auto& lv = m.levelParts().Livello0;
   if (lv.Corona) return;
-  if (m.matchOwner())
-    m.spawnShared("Corona", m.object().transform().position(), eulerDegrees(0.0f, -180.0f, 0.0f));
+  if (m.matchOwner()) m.spawnShared("Corona", m.object().transform().position(), eulerDegrees(0.0f, -180.0f, 0.0f));
   // Elsewhere the copy may not have arrived yet: the next step looks again.
   lv.Corona = m.scene().find("Corona(Clone)");
   if (!lv.Corona) return;
   lv.CoronaScript = lv.Corona->get<Corona>();
   lv.CoronaScript->AssegnaPg();
-  lv.Corona->setParent(m.Livelli[0].get(), true);
+  lv.Corona->setParent(m.interface().Livelli[0].get(), true);
   lv.Corona->transform().localPosition = kCrownSpot;
 }
 
 void replaceMissingBomb(Multiplayer& m, MatchState& state) {
-  auto& lv = m.Livello4;
+  auto& lv = m.levelParts().Livello4;
   if (lv.Bomba) return;
   if (m.matchOwner()) m.spawnShared("Bomba", m.object().transform().position(), m.object().transform().rotation());
   state.TempoLivello = kFuse;

@@ -21,10 +21,11 @@ using content::Simulation;
 class AvatarMotion : public ::testing::Test {
  protected:
   AvatarMotion() : sim(options(), wiring::inMemoryRooms()) {
-    EXPECT_TRUE(sim.runUntil([&] { return sim.match(0).PartitaIniziata && sim.match(1).PartitaIniziata; }, 20.0));
+    EXPECT_TRUE(sim.runUntil(
+        [&] { return sim.match(0).flags().PartitaIniziata && sim.match(1).flags().PartitaIniziata; }, 20.0));
     sim.run(5.0);  // the avatars drop onto their seats
-    slot = sim.match(0).NumGiocatore;
-    other = sim.match(1).NumGiocatore;
+    slot = sim.match(0).seats().NumGiocatore;
+    other = sim.match(1).seats().NumGiocatore;
   }
   Simulation::Options options() {
     Simulation::Options o;
@@ -63,7 +64,8 @@ TEST_F(AvatarMotion, EachStatesParametersReachTheControllerOnTheOwnerAndTheCopie
   EXPECT_TRUE(shownOnBoth(slot, [](const auto& c) { return c.getBool(kWaveParameter); })) << "waving on the seat";
 
   // Seated avatars are held; in play they run.
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).RoundInCorso && sim.match(1).RoundInCorso; }, 40.0));
+  ASSERT_TRUE(
+      sim.runUntil([&] { return sim.match(0).flags().RoundInCorso && sim.match(1).flags().RoundInCorso; }, 40.0));
   auto& body = *ownAvatar().get<RigidBody>();
   EXPECT_TRUE(shownOnBoth(slot, [&](const auto& c) {
     body.setVelocity({4.0f, body.velocity().y, 0.0f});
@@ -83,7 +85,9 @@ TEST_F(AvatarMotion, EachStatesParametersReachTheControllerOnTheOwnerAndTheCopie
     body.setPosition(body.position() + Vec3(0, 1.0f, 0));
     sim.step();
   }
-  EXPECT_TRUE(shownOnBoth(slot, [](const auto& c) { return c.getBool(kFallParameter); }, 3.0)) << "falling";
+  EXPECT_TRUE(shownOnBoth(
+      slot, [](const auto& c) { return c.getBool(kFallParameter); }, 3.0))
+      << "falling";
 
   // The results set these on every client's copy of each avatar.
   for (const char* trigger : {"Vittoria", "Sconfitta"}) {

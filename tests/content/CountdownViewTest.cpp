@@ -37,8 +37,9 @@ TEST(CountdownView, TheCountdownNeverCoversTheOwnAvatarAtAnyWindowSize) {
   App& app = *sim.client(0).app;
   auto& renderer = app.get<Renderer>();
   auto& ui = app.get<UiService>();
-  const SceneObject& avatar = *m.avatarOf(m.NumGiocatore);
-  constexpr std::array<glm::ivec2, 6> kScreens{{{1280, 720}, {1920, 1080}, {800, 600}, {1024, 768}, {2560, 1080}, {720, 1280}}};
+  const SceneObject& avatar = *m.avatarOf(m.seats().NumGiocatore);
+  constexpr std::array<glm::ivec2, 6> kScreens{
+      {{1280, 720}, {1920, 1080}, {800, 600}, {1024, 768}, {2560, 1080}, {720, 1280}}};
   int checked = 0;
   while (m.phase() == Multiplayer::Phase::Countdown) {
     for (glm::ivec2 screen : kScreens)

@@ -33,10 +33,10 @@ TEST(CrownHolder, TheHolderIsMarkedOnItsScoreBoxRoundItsFeetAndByALightItsNameOv
   Simulation sim(o, wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
   Scene& scene = sim.client(0).app->scene();
-  ASSERT_TRUE(sim.runUntil([&] { return m.RoundInCorso && m.Livello0.CoronaScript; }, 80.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().RoundInCorso && m.levelParts().Livello0.CoronaScript; }, 80.0));
   std::set<int> holders;
-  for (int check = 0; check < 30 && m.RoundInCorso; ++check, sim.run(0.5)) {
-    const int holder = holderSlot(m.Livello0.CoronaScript->CoronaPresaPg);
+  for (int check = 0; check < 30 && m.flags().RoundInCorso; ++check, sim.run(0.5)) {
+    const int holder = holderSlot(m.levelParts().Livello0.CoronaScript->CoronaPresaPg);
     holders.insert(holder);
     for (int slot = 1; slot <= 4; ++slot) {
       SCOPED_TRACE("slot " + std::to_string(slot) + ", holder " + std::to_string(holder));
@@ -51,7 +51,7 @@ TEST(CrownHolder, TheHolderIsMarkedOnItsScoreBoxRoundItsFeetAndByALightItsNameOv
     }
     if (holder == 0) continue;
     const Vec3 feet = m.avatarOf(holder)->transform().position();
-    const SceneObject* ring = m.Livello0.Corona->findChild("Alone");
+    const SceneObject* ring = m.levelParts().Livello0.Corona->findChild("Alone");
     ASSERT_NE(ring, nullptr);
     for (const Ref<SceneObject>& bar : ring->children()) {
       const Vec3 at = bar->transform().position() - feet;
@@ -59,7 +59,7 @@ TEST(CrownHolder, TheHolderIsMarkedOnItsScoreBoxRoundItsFeetAndByALightItsNameOv
       EXPECT_GT(glm::length(Vec3(at.x, 0, at.z)) - halfSize, kSlotDiscRadius) << "the slot's disc still shows";
       EXPECT_NEAR(at.y, 0.03f, 0.05f) << "on the floor";
     }
-    const SceneObject* shaft = m.Livello0.Corona->findChild("Luce");
+    const SceneObject* shaft = m.levelParts().Livello0.Corona->findChild("Luce");
     ASSERT_NE(shaft, nullptr);
     const float foot = shaft->transform().position().y - shaft->transform().lossyScale().y;
     EXPECT_LT(foot - feet.y, 0.1f) << "the light reaches down to the floor";

@@ -40,12 +40,13 @@ std::map<Cue, std::vector<float>> peaksAfterEvents(App& app) {
 // Every few seconds of play a staged event the wandering autoplay might not meet by itself: a
 // coin and a skull dropped on the own avatar, a punch flying into a bot.
 void stage(Multiplayer& m, double now, double& next) {
-  if (!m.RoundInCorso || now < next || !m.avatarOf(m.NumGiocatore) || !m.avatarOf(2)) return;
+  if (!m.flags().RoundInCorso || now < next || !m.avatarOf(m.seats().NumGiocatore) || !m.avatarOf(2)) return;
   next = now + 1.5;
   Scene& s = m.scene();
   if (m.state().LivelloSel == 3) {
     static constexpr const char* kDrops[] = {"Moneta", "Teschio"};
-    s.spawn(kDrops[static_cast<int>(now / 1.5) % 2], m.avatarOf(m.NumGiocatore)->transform().position() + Vec3(0, 2.5f, 0));
+    s.spawn(kDrops[static_cast<int>(now / 1.5) % 2],
+            m.avatarOf(m.seats().NumGiocatore)->transform().position() + Vec3(0, 2.5f, 0));
   } else {
     s.spawn("Pugno", m.avatarOf(2)->transform().position() + Vec3(0, 0.8f, -1.2f));
   }
@@ -63,15 +64,15 @@ std::set<Cue> heardInAMatch(std::vector<int> levels) {
   content::Simulation sim(o, wiring::inMemoryRooms());
   sim.step();
   Multiplayer& m = sim.match(0);
-  m.Impostazioni.SliderMusica->setValue(0.0f);
+  m.interface().Impostazioni.SliderMusica->setValue(0.0f);
   int rounds = 0;
   bool playing = false;
   double next = 0.0;
   sim.runUntil(
       [&] {
         stage(m, sim.seconds(), next);
-        if (playing && !m.RoundInCorso) ++rounds;
-        playing = m.RoundInCorso;
+        if (playing && !m.flags().RoundInCorso) ++rounds;
+        playing = m.flags().RoundInCorso;
         return rounds == 3;
       },
       400.0);
@@ -114,9 +115,9 @@ class CapturedClient : public ::testing::Test {
 };
 
 TEST_F(CapturedClient, AMenuPressAndTheChestsRevealAreHeard) {
-  m().Shop.SoldiTotali = 10000;
+  m().interface().Shop.SoldiTotali = 10000;
   m().VerificaShop();
-  m().Shop.BottoneCompraOro->click();
+  m().interface().Shop.BottoneCompraOro->click();
   for (int i = 0; i < 180; ++i) frames(1);
   const auto peaks = peaksAfterEvents(app());
   for (Cue cue : {Cue::MenuClick, Cue::ChestReveal}) {
@@ -128,12 +129,12 @@ TEST_F(CapturedClient, AMenuPressAndTheChestsRevealAreHeard) {
 
 // The level's song at full, at a quarter and off: the loudest second of each follows the slider.
 TEST_F(CapturedClient, TheMusicFollowsItsSlider) {
-  auto& music = *m().Audio.GestioneMusica->get<AudioSource>();
-  music.setClip(m().Audio.Canzoni[0]);
+  auto& music = *m().interface().Audio.GestioneMusica->get<AudioSource>();
+  music.setClip(m().interface().Audio.Canzoni[0]);
   music.play();
   std::vector<float> loudest;
   for (float slider : {10.0f, 2.5f, 0.0f}) {
-    m().Impostazioni.SliderMusica->setValue(slider);
+    m().interface().Impostazioni.SliderMusica->setValue(slider);
     const double from = captured().seconds();
     frames(60);
     loudest.push_back(captured().peak(from + 0.05, 0.9));

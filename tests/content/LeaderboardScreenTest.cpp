@@ -67,7 +67,8 @@ class LeaderboardScreen : public ::testing::Test {
       const std::string ticket = tickets::mintMatchTicket(
           {player + "-" + std::to_string(i), "Room1", {player, "Wit1", "Wit2", "Wit3"}, std::time(nullptr) + 3600},
           kMatchKey);
-      for (const std::string& w : witnesses_) post("/v1/matches/first", {{"match_ticket", ticket}, {"first", {player}}}, w);
+      for (const std::string& w : witnesses_)
+        post("/v1/matches/first", {{"match_ticket", ticket}, {"first", {player}}}, w);
     }
   }
 
@@ -89,7 +90,7 @@ class LeaderboardScreen : public ::testing::Test {
   }
   ClassificaOnline& board() { return *client_.match->object().get<ClassificaOnline>(); }
   AnimationController& screens() { return *client_.app->scene().find("Canvas")->get<AnimationController>(); }
-  AnimationController& panels() { return *client_.match->GraficaMenu.CameraUI->get<AnimationController>(); }
+  AnimationController& panels() { return *client_.match->interface().GraficaMenu.CameraUI->get<AnimationController>(); }
   std::string noWins() { return client_.app->scene().find("NessunaVittoria")->get<UIText>()->text; }
   void press(const char* name) { client_.app->scene().find(name)->get<Button>()->click(); }
   std::vector<std::string> column(const std::array<Ref<UIText>, 10>& texts) {
@@ -147,8 +148,7 @@ TEST_F(LeaderboardScreen, FewerThanTenAndNoWinsOfOnesOwnLeaveDashes) {
   }
   startAda();
   open([&] { return board().Nickname[1]->text != "-"; });
-  EXPECT_EQ(column(board().Nickname),
-            (std::vector<std::string>{"Bob", "Cyd", "-", "-", "-", "-", "-", "-", "-", "-"}));
+  EXPECT_EQ(column(board().Nickname), (std::vector<std::string>{"Bob", "Cyd", "-", "-", "-", "-", "-", "-", "-", "-"}));
   EXPECT_EQ(ownRow(), std::vector<std::string>(3, "-")) << "a player without wins is not on the list";
   EXPECT_EQ(noWins(), "") << "there are wins to show";
 }

@@ -28,11 +28,11 @@ int hiddenFrames(bool steep) {
   Simulation sim(o, wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
   App& app = *sim.client(0).app;
-  if (!steep) m.Livelli[1]->get<content::FollowPitch>()->degrees = 0.0f;  // the usual angle
-  check(sim.runUntil([&] { return m.RoundInCorso; }, 80.0), "the labyrinth's round starts");
+  if (!steep) m.interface().Livelli[1]->get<content::FollowPitch>()->degrees = 0.0f;  // the usual angle
+  check(sim.runUntil([&] { return m.flags().RoundInCorso; }, 80.0), "the labyrinth's round starts");
   int hidden = 0;
-  for (int k = 0; k < 60 && m.RoundInCorso && !m.isOut(m.NumGiocatore); ++k, sim.run(0.25)) {
-    const SceneObject& own = *m.avatarOf(m.NumGiocatore);
+  for (int k = 0; k < 60 && m.flags().RoundInCorso && !m.isOut(m.seats().NumGiocatore); ++k, sim.run(0.25)) {
+    const SceneObject& own = *m.avatarOf(m.seats().NumGiocatore);
     const Vec3 eye = app.get<Renderer>().mainCamera()->object().transform().position();
     const Vec3 body = own.transform().position() + Vec3(0, 0.5f, 0);  // the legs and belly
     const auto hit = app.get<PhysicsWorld>().raycast(eye, glm::normalize(body - eye), glm::length(body - eye));

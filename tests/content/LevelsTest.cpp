@@ -30,14 +30,14 @@ class Levels : public ::testing::Test {
 
   Multiplayer& m() { return *client_.match; }
   Scene& scene() { return client_.app->scene(); }
-  SceneObject& root(int level) { return *m().Livelli[static_cast<std::size_t>(level)]; }
+  SceneObject& root(int level) { return *m().interface().Livelli[static_cast<std::size_t>(level)]; }
 
   // Switches one level on, as the draw does, with the labyrinth's given variant; the next frame
   // brings its navigation surface up.
   void switchOn(int level, int variant = 0) {
     for (int k = 0; k < content::kLevelCount; ++k) root(k).setActive(k == level);
-    for (std::size_t v = 0; v < m().Livello1.TipiLabirinti.size(); ++v)
-      m().Livello1.TipiLabirinti[v]->setActive(static_cast<int>(v) == variant);
+    for (std::size_t v = 0; v < m().levelParts().Livello1.TipiLabirinti.size(); ++v)
+      m().levelParts().Livello1.TipiLabirinti[v]->setActive(static_cast<int>(v) == variant);
     client_.app->frame();
   }
 
@@ -74,20 +74,21 @@ struct PointsCase {
 };
 
 const PointsCase kPoints[] = {
-    {0, 0, range(0, 8)},   {1, 0, range(0, 4)},   {1, 1, range(5, 9)}, {1, 2, range(10, 14)},
-    {1, 3, range(15, 19)}, {2, 0, range(0, 8)},   {3, 0, {}},          {4, 0, {}},
-    {5, 0, range(0, 8)},   {6, 0, range(0, 15)},  {7, 0, {}},          {8, 0, range(0, 7)},
+    {0, 0, range(0, 8)},   {1, 0, range(0, 4)},  {1, 1, range(5, 9)}, {1, 2, range(10, 14)},
+    {1, 3, range(15, 19)}, {2, 0, range(0, 8)},  {3, 0, {}},          {4, 0, {}},
+    {5, 0, range(0, 8)},   {6, 0, range(0, 15)}, {7, 0, {}},          {8, 0, range(0, 7)},
 };
 
 TEST_F(Levels, EveryLevelStartsOffAndOnlyTheActiveOnesPointsAreFound) {
-  ASSERT_EQ(m().Livelli.size(), 9u);
+  ASSERT_EQ(m().interface().Livelli.size(), 9u);
   for (int k = 0; k < 9; ++k) EXPECT_FALSE(root(k).activeSelf()) << "level " << k;
   EXPECT_EQ(scene().find("Spawn1"), nullptr);
   EXPECT_EQ(scene().find("PosBot0"), nullptr);
   for (const PointsCase& c : kPoints) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " variant " + std::to_string(c.variant));
     switchOn(c.level, c.variant);
-    const SceneObject& own = c.level == 1 ? *m().Livello1.TipiLabirinti[static_cast<std::size_t>(c.variant)] : root(c.level);
+    const SceneObject& own =
+        c.level == 1 ? *m().levelParts().Livello1.TipiLabirinti[static_cast<std::size_t>(c.variant)] : root(c.level);
     for (int slot = 1; slot <= 4; ++slot) {
       SceneObject* spawn = scene().find("Spawn" + std::to_string(slot));
       ASSERT_NE(spawn, nullptr);
@@ -130,7 +131,7 @@ TEST_F(Levels, EachHexagonFloorIsWalkableFromItsFirstWaypoint) {
 }
 
 TEST_F(Levels, TheHexagonFloorsKeepTheirBandsTagsAndLayers) {
-  const SceneObject& copy = *m().Livello6.PianiDiGiocoCreato;
+  const SceneObject& copy = *m().levelParts().Livello6.PianiDiGiocoCreato;
   EXPECT_EQ(copy.name(), "PianiDiGioco(Clone)");
   EXPECT_EQ(copy.parent(), &root(6));
   EXPECT_EQ(copy.transform().localPosition, Vec3(0, 0, 0.5f));
@@ -169,9 +170,10 @@ TEST_F(Levels, AFreshCopyOfTheFloorsReplacesAWornOne) {
   switchOn(6);
   const std::size_t whole = scene().findAllWithTag("Esa1").size();
   scene().remove(*scene().findWithTag("Esa1"));
-  scene().remove(*m().Livello6.PianiDiGiocoCreato);
+  scene().remove(*m().levelParts().Livello6.PianiDiGiocoCreato);
   EXPECT_TRUE(scene().findAllWithTag("Esa1").empty());
-  SceneObject* fresh = m().Livello6.PianiDiGioco.spawn(m().object().transform().position(), Quat(1, 0, 0, 0), &root(6));
+  SceneObject* fresh =
+      m().levelParts().Livello6.PianiDiGioco.spawn(m().object().transform().position(), Quat(1, 0, 0, 0), &root(6));
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->name(), "PianiDiGioco(Clone)");
   EXPECT_EQ(scene().findAllWithTag("Esa1").size(), whole);
@@ -181,7 +183,7 @@ TEST_F(Levels, AFreshCopyOfTheFloorsReplacesAWornOne) {
 // Numbers the game uses in world space meet the floors they are meant for.
 TEST_F(Levels, WorldPlacesTheGameFixesLieOnTheirFloors) {
   // Drops appear anywhere in Xmin..Xmax, Zmin..Zmax and fall onto level 3's floor at y 0.
-  const auto& drops = m().Livello3;
+  const auto& drops = m().levelParts().Livello3;
   EXPECT_LT(drops.Xmin, drops.Xmax);
   EXPECT_LT(drops.Zmin, drops.Zmax);
   switchOn(3);
@@ -193,12 +195,12 @@ TEST_F(Levels, WorldPlacesTheGameFixesLieOnTheirFloors) {
       ASSERT_TRUE(below.has_value()) << x << ", " << z;
       EXPECT_NEAR(below->y, 0.0f, 0.3f);
     }
-  EXPECT_EQ(drops.OggettiDroppabili,
-            (std::vector<std::string>{"Teschio", "Dinamite", "Caramella", "Moneta", "Orologio", "SaccaSoldi", "Trofeo", "Gemma"}));
+  EXPECT_EQ(drops.OggettiDroppabili, (std::vector<std::string>{"Teschio", "Dinamite", "Caramella", "Moneta", "Orologio",
+                                                               "SaccaSoldi", "Trofeo", "Gemma"}));
 
   // Tile explosions go off at (tile x, 0.4, tile z): the tiles' tops are at world y 0.
-  ASSERT_FALSE(m().Livello5.Mattonelle.empty());
-  for (const auto& tile : m().Livello5.Mattonelle) {
+  ASSERT_FALSE(m().levelParts().Livello5.Mattonelle.empty());
+  for (const auto& tile : m().levelParts().Livello5.Mattonelle) {
     const SceneObject& t = *tile;
     EXPECT_NEAR(t.transform().position().y + t.get<BoxCollider>()->size().y / 2, 0.0f, 1e-4f);
   }
@@ -207,20 +209,20 @@ TEST_F(Levels, WorldPlacesTheGameFixesLieOnTheirFloors) {
   switchOn(8);
   const NavMesh* run = client_.app->get<Navigation>().surfaceAt(at("Spawn1"));
   ASSERT_NE(run, nullptr);
-  const Vec3 spawnWall = m().Livello8.PosSpawnMuro->transform().position();
+  const Vec3 spawnWall = m().levelParts().Livello8.PosSpawnMuro->transform().position();
   EXPECT_TRUE(run->nearestPoint({spawnWall.x, 0, 234.6f}, {0.2f, 0.5f, 0.2f}).has_value());
   EXPECT_FALSE(run->nearestPoint({spawnWall.x, 0, 233.5f}, {0.2f, 0.5f, 0.2f}).has_value());
   EXPECT_GT(spawnWall.z, at("Spawn1").z);
-  EXPECT_GE(m().Livello8.TempoSpawn, 1.0f) << "one wall every few seconds, not one a frame";
+  EXPECT_GE(m().levelParts().Livello8.TempoSpawn, 1.0f) << "one wall every few seconds, not one a frame";
 }
 
 TEST_F(Levels, ThePaintFloorIsTenByTenNeutralTriggerTiles) {
-  const auto& tiles = m().Livello2.Caselle;
+  const auto& tiles = m().levelParts().Livello2.Caselle;
   ASSERT_EQ(tiles.size(), 100u);
   for (const auto& tile : tiles) {
     EXPECT_EQ(tile->tag(), "Cubo");
     EXPECT_TRUE(tile->get<BoxCollider>()->isTrigger());
-    EXPECT_EQ(tile->get<MeshRenderer>()->material, m().Livello2.CasellaNeutraMat);
+    EXPECT_EQ(tile->get<MeshRenderer>()->material, m().levelParts().Livello2.CasellaNeutraMat);
   }
   switchOn(2);
   EXPECT_EQ(scene().findAllWithTag("Cubo").size(), 100u);
@@ -228,17 +230,18 @@ TEST_F(Levels, ThePaintFloorIsTenByTenNeutralTriggerTiles) {
 
 // Each labyrinth's last waypoint is on its finish, and every variant has its own camera.
 TEST_F(Levels, EveryLabyrinthLeadsToItsFinish) {
-  ASSERT_EQ(m().Livello1.TipiLabirinti.size(), 4u);
-  ASSERT_EQ(m().Livello1.Camera.size(), 4u);
+  ASSERT_EQ(m().levelParts().Livello1.TipiLabirinti.size(), 4u);
+  ASSERT_EQ(m().levelParts().Livello1.Camera.size(), 4u);
   for (int v = 0; v < 4; ++v) {
     SCOPED_TRACE("variant " + std::to_string(v));
     switchOn(1, v);
-    EXPECT_FALSE(m().Livello1.Camera[static_cast<std::size_t>(v)]->activeSelf());
+    EXPECT_FALSE(m().levelParts().Livello1.Camera[static_cast<std::size_t>(v)]->activeSelf());
     const SceneObject* finish = scene().find("Arrivo");
     ASSERT_NE(finish, nullptr);
     EXPECT_EQ(finish->tag(), "Arrivo");
     const Vec3 half = finish->get<BoxCollider>()->size() / 2.0f;
-    const Vec3 d = glm::abs(at("PosBot" + std::to_string(5 * v + 4)) + Vec3(0, 0.5f, 0) - finish->transform().position());
+    const Vec3 d =
+        glm::abs(at("PosBot" + std::to_string(5 * v + 4)) + Vec3(0, 0.5f, 0) - finish->transform().position());
     EXPECT_TRUE(d.x <= half.x && d.y <= half.y && d.z <= half.z);
   }
 }
@@ -312,7 +315,7 @@ TEST(Maze, TheWayToTheFinishIsShortestOrMissing) {
 }
 
 TEST_F(Levels, TheEventSystemFieldSpawnsALocalCopy) {
-  SceneObject* copy = m().SistemaEventi.spawn();
+  SceneObject* copy = m().interface().SistemaEventi.spawn();
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->name(), "EventSystem(Clone)");
   EXPECT_NE(copy->get<EventSystem>(), nullptr);

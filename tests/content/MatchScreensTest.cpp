@@ -16,8 +16,8 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/MatchClient.h"
-#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -27,7 +27,7 @@ const std::array<const char*, 6> kScreens{"Menu", "Stato", "Partita", "Sorteggio
 const std::array<const char*, 2> kPanels{"Play", "PartitaFinita"};
 
 void finalResults(Multiplayer& m, bool shown) {
-  m.GraficaMenu.CameraUI->get<AnimationController>()->setBool("PartitaFinita", shown);
+  m.interface().GraficaMenu.CameraUI->get<AnimationController>()->setBool("PartitaFinita", shown);
 }
 
 // A headless game client on the real scene, showing the main menu.
@@ -37,7 +37,7 @@ class MatchScreens : public test::MatchClient {
   void SetUp() override { m().setEnabled(false); }
 
   AnimationController& screens() { return *object("Canvas").get<AnimationController>(); }
-  AnimationController& rig() { return *m().GraficaMenu.CameraUI->get<AnimationController>(); }
+  AnimationController& rig() { return *m().interface().GraficaMenu.CameraUI->get<AnimationController>(); }
   std::set<std::string> shown() {
     std::set<std::string> on;
     for (const char* s : kScreens)
@@ -59,41 +59,47 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
   };
   const std::vector<Case> cases{
       {"menu", [](Multiplayer&) {}, {"Menu"}},
-      {"search", [](Multiplayer& m) { m.RicercaGiocatori = true; }, {"Play", "Stato"}},
-      {"seated", [](Multiplayer& m) { m.PartitaIniziata = true; }, {"Stato", "Partita", "Sorteggio"}},
-      {"draw", [](Multiplayer& m) { m.SelezioneLivello = true; }, {"Stato", "Partita", "Sorteggio"}},
-      {"countdown", [](Multiplayer& m) { m.IniziaRound = true; }, {"Partita", "Conteggio"}, 30},
+      {"search", [](Multiplayer& m) { setFlag(m, &PhaseFlags::RicercaGiocatori, true); }, {"Play", "Stato"}},
+      {"seated",
+       [](Multiplayer& m) { setFlag(m, &PhaseFlags::PartitaIniziata, true); },
+       {"Stato", "Partita", "Sorteggio"}},
+      {"draw",
+       [](Multiplayer& m) { setFlag(m, &PhaseFlags::SelezioneLivello, true); },
+       {"Stato", "Partita", "Sorteggio"}},
+      {"countdown", [](Multiplayer& m) { setFlag(m, &PhaseFlags::IniziaRound, true); }, {"Partita", "Conteggio"}, 30},
       {"START into play",
        [](Multiplayer& m) {
-         m.RoundInCorso = true;
-         editState(m).TempoSelLivello = -0.3f;
+         setFlag(m, &PhaseFlags::RoundInCorso, true);
+         changeState(m, [&](MatchState& st) { st.TempoSelLivello = -0.3f; });
        },
        {"Partita", "Conteggio"}},
       {"play",
        [](Multiplayer& m) {
-         m.RoundInCorso = true;
-         editState(m).TempoSelLivello = -2.0f;
+         setFlag(m, &PhaseFlags::RoundInCorso, true);
+         changeState(m, [&](MatchState& st) { st.TempoSelLivello = -2.0f; });
        },
        {"Partita"}},
-      {"results", [](Multiplayer& m) { m.CalcoloPunti = true; }, {"Partita", "Risultati"}},
+      {"results", [](Multiplayer& m) { setFlag(m, &PhaseFlags::CalcoloPunti, true); }, {"Partita", "Risultati"}},
       {"match end",
        [](Multiplayer& m) {
-         m.PartitaFinita = true;
+         setFlag(m, &PhaseFlags::PartitaFinita, true);
          finalResults(m, true);
        },
        {"Partita", "PartitaFinita"}},
       {"after the match",
        [](Multiplayer& m) {
-         editState(m).LvRound1 = 3;
+         changeState(m, [&](MatchState& st) { st.LvRound1 = 3; });
          finalResults(m, true);
        },
        {"PartitaFinita"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
-    m().RicercaGiocatori = m().PartitaIniziata = m().SelezioneLivello = m().IniziaRound = m().RoundInCorso =
-        m().CalcoloPunti = m().PartitaFinita = false;
-    editState(m()).LvRound1 = -1;
+    PhaseFlags none = m().flags();
+    none.RicercaGiocatori = none.PartitaIniziata = none.SelezioneLivello = none.IniziaRound = none.RoundInCorso =
+        none.CalcoloPunti = none.PartitaFinita = false;
+    m().adopt(none);
+    changeState(m(), [&](MatchState& st) { st.LvRound1 = -1; });
     finalResults(m(), false);
     c.set(m());
     frames(c.frames);
@@ -106,7 +112,7 @@ TEST_F(MatchScreens, EachPhaseShowsItsScreens) {
 TEST_F(MatchScreens, TheReturnControlClosesTheFinalResultsAndTheMenuComesBack) {
   m().setEnabled(true);
   rig().setBool("PartitaFinita", true);
-  editState(m()).LvRound1 = 4, editState(m()).LvRound2 = 0, editState(m()).LvRound3 = 7;
+  changeState(m(), [&](MatchState& st) { st.LvRound1 = 4, st.LvRound2 = 0, st.LvRound3 = 7; });
   frames(1);
   EXPECT_EQ(shown(), std::set<std::string>{"PartitaFinita"});
   object("RicaricaGioco").get<Button>()->click();
@@ -118,11 +124,11 @@ TEST_F(MatchScreens, TheReturnControlClosesTheFinalResultsAndTheMenuComesBack) {
 // From the draw to the countdown the overlays take turns: the countdown's title and number come
 // in only once the draw's row and its status line have gone.
 TEST_F(MatchScreens, TheDrawAndTheCountdownAreNeverShownTogether) {
-  m().SelezioneLivello = true;
+  setFlag(m(), &PhaseFlags::SelezioneLivello, true);
   frames(30);
   ASSERT_GT(screens().shown("Sorteggio"), 0.99f);
-  m().SelezioneLivello = false;
-  m().IniziaRound = true;
+  setFlag(m(), &PhaseFlags::SelezioneLivello, false);
+  setFlag(m(), &PhaseFlags::IniziaRound, true);
   for (int f = 0; f < 60; ++f) {
     frames(1);
     const float draw = std::max(screens().shown("Sorteggio"), screens().shown("Stato"));
@@ -132,16 +138,16 @@ TEST_F(MatchScreens, TheDrawAndTheCountdownAreNeverShownTogether) {
 }
 
 TEST_F(MatchScreens, EveryElementTheMatchWritesOrSwitchesIsThereAndThePlayingInterfaceStartsHidden) {
-  const auto& ui = m().GraficaMenu;
+  const auto& ui = m().interface().GraficaMenu;
   ASSERT_EQ(ui.Lv.size(), 9u);
   ASSERT_EQ(ui.LvFatti.size(), 9u);
   for (const auto& mark : ui.LvFatti) EXPECT_FALSE(mark->activeSelf());
-  ASSERT_EQ(m().GuidaLivello.size(), 9u);
-  EXPECT_EQ(std::set<std::string>(m().GuidaLivello.begin(), m().GuidaLivello.end()).size(), 9u);
+  ASSERT_EQ(m().interface().GuidaLivello.size(), 9u);
+  EXPECT_EQ(std::set<std::string>(m().interface().GuidaLivello.begin(), m().interface().GuidaLivello.end()).size(), 9u);
   // About what one line of the countdown's guide band holds.
-  for (const auto& line : m().GuidaLivello) EXPECT_LE(line.size(), 66u) << line;
+  for (const auto& line : m().interface().GuidaLivello) EXPECT_LE(line.size(), 66u) << line;
   EXPECT_TRUE(ui.TempoColldownStart && ui.GuidaLivello && ui.TempoCooldownLivelli);
-  const auto& r = m().Round;
+  const auto& r = m().interface().Round;
   for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(r.PuntRoundT[i] && r.PuntT[i] && r.PosPgPartitaTerminata[i]) << i;
   EXPECT_TRUE(r.Posizione && r.SoldiRoundFinito && r.SoldiTotRoundFinito && r.GemmeTotRoundFinito);
 
@@ -171,9 +177,9 @@ TEST_F(MatchScreens, EveryElementTheMatchWritesOrSwitchesIsThereAndThePlayingInt
 }
 
 TEST_F(MatchScreens, TheBarShowsTheEarlierTotalAndGrowsWithTheCountUp) {
-  m().CalcoloPunti = true;
-  editState(m()).PuntTotali[Slot(1)] = 140;
-  editState(m()).PuntRound[Slot(1)] = 80;
+  setFlag(m(), &PhaseFlags::CalcoloPunti, true);
+  changeState(m(), [&](MatchState& st) { st.PuntTotali[Slot(1)] = 140; });
+  changeState(m(), [&](MatchState& st) { st.PuntRound[Slot(1)] = 80; });
   const float full = object("Riga1").findChild("Barra")->get<content::ScoreBar>()->width;
   struct Case {
     float counted;
@@ -182,7 +188,7 @@ TEST_F(MatchScreens, TheBarShowsTheEarlierTotalAndGrowsWithTheCountUp) {
   for (const Case c : {Case{60, 0.25f, 0.25f}, Case{100, 0.25f, 100 / 240.0f}, Case{140, 0.25f, 140 / 240.0f},
                        Case{300, 0.25f, 1.0f}, Case{10, 10 / 240.0f, 10 / 240.0f}}) {
     SCOPED_TRACE(c.counted);
-    editState(m()).PuntTotaliAnim[Slot(1)] = c.counted;
+    changeState(m(), [&](MatchState& st) { st.PuntTotaliAnim[Slot(1)] = c.counted; });
     frames(1);
     EXPECT_NEAR(width("Barra/Prima"), full * c.before, 0.01f);
     EXPECT_NEAR(width("Barra/Guadagno"), full * c.gain, 0.01f);
@@ -204,7 +210,7 @@ TEST_F(MatchScreens, FinalRowsRankByPlaceTiesBySlotAndMedalsFollowThePlace) {
   const std::map<std::string, glm::vec3> medals{{"1°", {1.0f, 0.8f, 0.2f}}, {"3°", {0.82f, 0.52f, 0.3f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.places[0]) + c.places[1] + c.places[2] + c.places[3]);
-    for (std::size_t i = 0; i < 4; ++i) m().Round.PosPgPartitaTerminata[i]->text = c.places[i];
+    for (std::size_t i = 0; i < 4; ++i) m().interface().Round.PosPgPartitaTerminata[i]->text = c.places[i];
     frames(1);
     std::array<float, 4> y{};
     for (std::size_t i = 0; i < 4; ++i) y[i] = object("Posto" + std::to_string(i + 1)).get<UIRect>()->offset.y;
@@ -215,35 +221,38 @@ TEST_F(MatchScreens, FinalRowsRankByPlaceTiesBySlotAndMedalsFollowThePlace) {
     for (std::size_t i = 0; i < 4; ++i) {
       const auto it = medals.find(c.places[i]);
       if (it == medals.end()) continue;
-      EXPECT_EQ(glm::vec3(m().Round.PosPgPartitaTerminata[i]->object().parent()->get<UIImage>()->color), it->second);
+      EXPECT_EQ(glm::vec3(m().interface().Round.PosPgPartitaTerminata[i]->object().parent()->get<UIImage>()->color),
+                it->second);
     }
   }
 }
 
 TEST_F(MatchScreens, TheDrawScreenCountsTheRoundFromThePlayedMarks) {
-  m().PartitaIniziata = true;
+  setFlag(m(), &PhaseFlags::PartitaIniziata, true);
   const std::vector<std::pair<std::vector<std::size_t>, std::string>> cases{
       {{}, "Round 1 of 3"}, {{4}, "Round 2 of 3"}, {{4, 0}, "Round 3 of 3"}};
   for (const auto& [played, label] : cases) {
-    for (const auto& mark : m().GraficaMenu.LvFatti) mark->setActive(false);
-    for (std::size_t k : played) m().GraficaMenu.LvFatti[k]->setActive(true);
+    for (const auto& mark : m().interface().GraficaMenu.LvFatti) mark->setActive(false);
+    for (std::size_t k : played) m().interface().GraficaMenu.LvFatti[k]->setActive(true);
     frames(1);
     EXPECT_EQ(object("NumeroRound").get<UIText>()->text, label);
   }
 }
 
 TEST_F(MatchScreens, TheLitIconRisesAndTheOthersStayDown) {
-  m().SelezioneLivello = true;
-  for (std::size_t k = 0; k < 9; ++k) m().GraficaMenu.Lv[k]->color = k == 4 ? colors::white : colors::grey;
+  setFlag(m(), &PhaseFlags::SelezioneLivello, true);
+  for (std::size_t k = 0; k < 9; ++k) m().interface().GraficaMenu.Lv[k]->color = k == 4 ? colors::white : colors::grey;
   frames(30);
-  const float lit = m().GraficaMenu.Lv[4]->object().get<UIRect>()->offset.y;
+  const float lit = m().interface().GraficaMenu.Lv[4]->object().get<UIRect>()->offset.y;
   for (std::size_t k : {0u, 3u, 5u, 8u})
-    EXPECT_GT(m().GraficaMenu.Lv[k]->object().get<UIRect>()->offset.y, lit + 10) << k;
+    EXPECT_GT(m().interface().GraficaMenu.Lv[k]->object().get<UIRect>()->offset.y, lit + 10) << k;
 
-  m().GraficaMenu.Lv[4]->color = colors::grey;
-  m().GraficaMenu.Lv[5]->color = colors::white;
+  m().interface().GraficaMenu.Lv[4]->color = colors::grey;
+  m().interface().GraficaMenu.Lv[5]->color = colors::white;
   frames(30);
-  const auto offset = [this](std::size_t k) { return m().GraficaMenu.Lv[k]->object().get<UIRect>()->offset.y; };
+  const auto offset = [this](std::size_t k) {
+    return m().interface().GraficaMenu.Lv[k]->object().get<UIRect>()->offset.y;
+  };
   EXPECT_GT(offset(4), offset(5) + 10);
 }
 

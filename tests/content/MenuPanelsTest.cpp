@@ -30,8 +30,8 @@ class MenuPanels : public test::MatchClient {
     menuFigure_ = &object("PgMenu");
   }
 
-  AnimazioneUI& menuPanels() { return *m().GraficaMenu.CameraUI->get<AnimazioneUI>(); }
-  AnimationController& bools() { return *m().GraficaMenu.CameraUI->get<AnimationController>(); }
+  AnimazioneUI& menuPanels() { return *m().interface().GraficaMenu.CameraUI->get<AnimazioneUI>(); }
+  AnimationController& bools() { return *m().interface().GraficaMenu.CameraUI->get<AnimationController>(); }
   AnimationController& screens() { return *object("Canvas").get<AnimationController>(); }
   float shown(const std::string& panel) { return object(panel).get<Panel>()->shown(); }
   void click(const std::string& name) {
@@ -138,7 +138,7 @@ TEST_F(MenuPanels, TheMenuButtonsOpenTheirPanels) {
 }
 
 TEST_F(MenuPanels, EscapeOnEveryPanelGoesBackToTheMenuWithoutArmingTheBackKey) {
-  m().Shop.SoldiTotali = 100;
+  m().interface().Shop.SoldiTotali = 100;
   const std::vector<std::pair<const char*, std::function<void()>>> cases{
       {"settings", [this] { click("BottoneImpostazioni"); }},
       {"leaderboard", [this] { click("BottoneClassifica"); }},
@@ -243,7 +243,8 @@ TEST_F(MenuPanels, FocusKeepsToTheOpenPanelAndEveryOneOfItsButtonsCanBePressed) 
     visited.insert(focused());
   }
   // The sliders take the focus too; nothing of the menu underneath does.
-  for (const std::string& name : visited) EXPECT_TRUE(object("Impostazioni").findChild("Sfondo/" + name) != nullptr) << name;
+  for (const std::string& name : visited)
+    EXPECT_TRUE(object("Impostazioni").findChild("Sfondo/" + name) != nullptr) << name;
   for (const std::string& name : inSettings) EXPECT_TRUE(visited.contains(name)) << name;
   while (focused() != "Chiudi") key("Tab");
   key("Return");
@@ -265,8 +266,10 @@ TEST_F(MenuPanels, APressOfThePointerPutsTheFocusAway) {
 // rather than cutting them in half.
 TEST_F(MenuPanels, TheBalancesMakeWayForThePanelsOverTheMenu) {
   EXPECT_TRUE(screens().getBool("Saldi"));
-  const std::pair<const char*, bool> cases[] = {{"BottoneImpostazioni", false}, {"BottoneClassifica", false},
-                                                {"BottoneCrediti", false},      {"BottoneShop", true},
+  const std::pair<const char*, bool> cases[] = {{"BottoneImpostazioni", false},
+                                                {"BottoneClassifica", false},
+                                                {"BottoneCrediti", false},
+                                                {"BottoneShop", true},
                                                 {"BottoneSkin", true}};
   for (auto [opener, shown] : cases) {
     click(opener);

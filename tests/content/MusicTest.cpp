@@ -13,7 +13,9 @@
 namespace party {
 namespace {
 
-std::size_t window(const AudioClip& c) { return static_cast<std::size_t>(c.sampleRate() / 20); }
+std::size_t window(const AudioClip& c) {
+  return static_cast<std::size_t>(c.sampleRate() / 20);
+}
 
 float rms(const AudioClip& c, std::size_t from) {
   float sum = 0.0f;
@@ -70,7 +72,7 @@ TEST(Music, TheSceneHasTheLoopingSourceItsFadeTheSongsAndTheTwoCues) {
   content::GameClientOptions o;
   o.app = test::testOptions(dir.path());
   content::GameClient c = content::makeGameClient(std::move(o));
-  const Multiplayer::Suoni& audio = c.match->Audio;
+  const Multiplayer::Suoni& audio = c.match->interface().Audio;
   ASSERT_TRUE(audio.GestioneMusica);
   const auto* source = audio.GestioneMusica->get<AudioSource>();
   ASSERT_NE(source, nullptr);

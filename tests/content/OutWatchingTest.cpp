@@ -29,8 +29,8 @@ class OutWatching : public ::testing::Test {
     o.dataDir = dir.path();
     o.levels = {level, level == 0 ? 1 : 0, 2};
     sim = std::make_unique<Simulation>(o, wiring::inMemoryRooms());
-    ASSERT_TRUE(sim->runUntil([&] { return m().RoundInCorso; }, 80.0));
-    own = m().NumGiocatore;
+    ASSERT_TRUE(sim->runUntil([&] { return m().flags().RoundInCorso; }, 80.0));
+    own = m().seats().NumGiocatore;
   }
   Multiplayer& m() { return sim->match(0); }
   Scene& scene() { return sim->client(0).app->scene(); }
@@ -129,8 +129,8 @@ TEST_F(OutWatching, AFallenPlayerSeesTheirPlaceThenFollowsASurvivorFromCloseAndS
 
 TEST_F(OutWatching, TheBombsHolderIsToldSo) {
   play(4);
-  const auto holder = [&] { return holderSlot(m().Livello4.BombaScript->BombaPg); };
-  ASSERT_TRUE(sim->runUntil([&] { return m().Livello4.BombaScript && holder() != 0; }, 5.0));
+  const auto holder = [&] { return holderSlot(m().levelParts().Livello4.BombaScript->BombaPg); };
+  ASSERT_TRUE(sim->runUntil([&] { return m().levelParts().Livello4.BombaScript && holder() != 0; }, 5.0));
   ASSERT_TRUE(sim->runUntil([&] { return holder() == own; }, 60.0)) << "the bomb came round";
   sim->step();
   EXPECT_EQ(notice(), "You have the bomb!");
@@ -144,8 +144,9 @@ TEST_F(OutWatching, TheBombsHolderIsToldSo) {
 // the timer and the score boxes, not under them.
 TEST_F(OutWatching, TheBombOnAFollowedSurvivorsHeadShowsBelowTheBoxes) {
   play(4);
-  const auto holder = [&] { return holderSlot(m().Livello4.BombaScript->BombaPg); };
-  ASSERT_TRUE(sim->runUntil([&] { return m().Livello4.BombaScript && holder() != 0 && holder() != own; }, 30.0));
+  const auto holder = [&] { return holderSlot(m().levelParts().Livello4.BombaScript->BombaPg); };
+  ASSERT_TRUE(
+      sim->runUntil([&] { return m().levelParts().Livello4.BombaScript && holder() != 0 && holder() != own; }, 30.0));
   auto& body = *m().avatarOf(own)->get<RigidBody>();
   const Vec3 at = body.position();
   body.setPosition({at.x, -4.0f, at.z});  // into the fall volume under the floor

@@ -34,7 +34,7 @@ content::GameClient offlineClient(const test::TempDir& dir) {
 // Where each shared material shows: the shop's chests are made of wood, and every menu figure
 // stands on a dark base.
 const std::vector<Ref<SceneObject>>& partsWith(const content::GameClient& c, const std::string& material) {
-  return material == "Legno" ? c.match->Shop.FxForziere : c.match->Skin.PgMenuPrincipale;
+  return material == "Legno" ? c.match->interface().Shop.FxForziere : c.match->interface().Skin.PgMenuPrincipale;
 }
 
 // Two clients in one process, as the simulator runs them: a material one of them changes must not

@@ -28,7 +28,7 @@ class SettingsPanel : public test::MatchClient {
   void SetUp() override { openSettings(); }
 
   void openSettings() {
-    m().GraficaMenu.CameraUI->get<AnimazioneUI>()->ApriImpostazioni();
+    m().interface().GraficaMenu.CameraUI->get<AnimazioneUI>()->ApriImpostazioni();
     frames(30);
   }
   // The game opened again, on the settings panel.
@@ -49,7 +49,7 @@ class SettingsPanel : public test::MatchClient {
 };
 
 TEST_F(SettingsPanel, EachSliderSaysItsValueOrStateBesideIt) {
-  auto& imp = m().Impostazioni;
+  auto& imp = m().interface().Impostazioni;
   struct Case {
     Ref<Slider> slider;
     float value;
@@ -75,7 +75,7 @@ TEST_F(SettingsPanel, EachSliderSaysItsValueOrStateBesideIt) {
 }
 
 TEST_F(SettingsPanel, FrameRateAndPingAreSwitchesThatAPressFlips) {
-  auto& imp = m().Impostazioni;
+  auto& imp = m().interface().Impostazioni;
   EXPECT_TRUE(imp.SliderFPS->toggle && imp.SliderPing->toggle);
   EXPECT_FALSE(imp.SliderMusica->toggle);
   const float before = imp.SliderFPS->value();
@@ -87,7 +87,7 @@ TEST_F(SettingsPanel, FrameRateAndPingAreSwitchesThatAPressFlips) {
 }
 
 TEST_F(SettingsPanel, QualityAndFrameRateReachTheRendererAndTheFrameCap) {
-  auto& imp = m().Impostazioni;
+  auto& imp = m().interface().Impostazioni;
   imp.SliderGrafica->setValue(0);
   EXPECT_EQ(app().device().qualityLevel(), 0);
   const QualitySettings low = qualitySettings(app().device().qualityLevel());
@@ -103,7 +103,7 @@ TEST_F(SettingsPanel, QualityAndFrameRateReachTheRendererAndTheFrameCap) {
 }
 
 TEST_F(SettingsPanel, ArrowsMoveAFocusedSliderAndEnterFlipsAFocusedSwitch) {
-  auto& imp = m().Impostazioni;
+  auto& imp = m().interface().Impostazioni;
   imp.SliderMusica->setValue(5);
   while (app().get<UiService>().focused() != &imp.SliderMusica->object()) key("Tab");
   key("Right");
@@ -157,11 +157,12 @@ TEST_F(SettingsPanel, KeysWithAJobOfTheirOwnAreRefusedAndEscapeOnlyGivesUpWaitin
   key("Escape");
   frames(30);
   EXPECT_EQ(input().bindings().chosen(Key::Left), "A");
-  EXPECT_TRUE(m().GraficaMenu.CameraUI->get<AnimationController>()->getBool("Impostazioni")) << "still open";
+  EXPECT_TRUE(m().interface().GraficaMenu.CameraUI->get<AnimationController>()->getBool("Impostazioni"))
+      << "still open";
   EXPECT_FALSE(m().backKeyArmed());
   key("Escape");
   frames(30);
-  EXPECT_FALSE(m().GraficaMenu.CameraUI->get<AnimationController>()->getBool("Impostazioni"));
+  EXPECT_FALSE(m().interface().GraficaMenu.CameraUI->get<AnimationController>()->getBool("Impostazioni"));
 }
 
 TEST_F(SettingsPanel, AKeysFileThatIsNotOneGivesTheDefaultsAndSaysSo) {
@@ -182,7 +183,7 @@ TEST(PingDisplay, ColoursByTheRoundTrip) {
 }
 
 TEST_F(SettingsPanel, ThePingTextShowsTheRoundTripWhileShown) {
-  SceneObject& ping = *m().Impostazioni.TestoPing;
+  SceneObject& ping = *m().interface().Impostazioni.TestoPing;
   auto& text = *ping.get<UIText>();
   frames(1);
   EXPECT_EQ(text.text, "") << "nothing while hidden";

@@ -20,7 +20,7 @@ namespace party::test {
 // Every client of the simulation has its seat: the room closed and the match began.
 inline bool allSeated(content::Simulation& sim) {
   for (int i = 0; i < sim.size(); ++i)
-    if (!sim.match(i).PartitaIniziata) return false;
+    if (!sim.match(i).flags().PartitaIniziata) return false;
   return true;
 }
 
@@ -43,7 +43,7 @@ class SeatedRoom : public ::testing::Test {
     sim_.run(options.landing);
     for (int i = 0; i < 4; ++i) {
       if (!options.matchesRun) match(i).setEnabled(false);
-      if (match(i).VistaRete->isMine()) owner_ = i;
+      if (match(i).matchOwner()) owner_ = i;
     }
     EXPECT_GE(owner_, 0) << "one client owns the match";
   }

@@ -15,7 +15,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UiService.h"
 #include "tests/support/AppFixture.h"
-#include "tests/support/MatchStateEditor.h"
+#include "tests/support/ChangeState.h"
 
 // This binary opens a real GL context, whose driver keeps allocations past exit.
 extern "C" const char* __asan_default_options() {
@@ -44,11 +44,11 @@ class ScreensWindow : public ::testing::Test {
     m().setEnabled(false);
     // Offline, the connection would fail in the middle of the faked match and put up its notice.
     client_.app->get<NetClient>().disconnect();
-    m().Bot[Slot(2)] = m().Bot[Slot(3)] = m().Bot[Slot(4)] = true;
+    changeSeats(m(), [&](Seats& st) { st.Bot[Slot(2)] = st.Bot[Slot(3)] = st.Bot[Slot(4)] = true; });
     seatAvatars();
     frames(1);  // the avatars have written their names; these stand for the room's nicknames
     const std::array<const char*, 4> names{"Ada", "Bot2", "Bot3", "Bot4"};
-    for (std::size_t i = 0; i < 4; ++i) m().NomiPgT[i]->text = names[i];
+    for (std::size_t i = 0; i < 4; ++i) m().interface().NomiPgT[i]->text = names[i];
   }
 
   Multiplayer& m() { return *client_.match; }
@@ -83,7 +83,8 @@ class ScreensWindow : public ::testing::Test {
 
   // Four figures on the podium, as after the spawn of the seated phase.
   void seatAvatars() {
-    const std::array<Ref<SceneObject>, 4> seats{m().Pos[Slot(1)], m().Pos[Slot(2)], m().Pos[Slot(3)], m().Pos[Slot(4)]};
+    const std::array<Ref<SceneObject>, 4> seats{m().interface().Pos[Slot(1)], m().interface().Pos[Slot(2)],
+                                                m().interface().Pos[Slot(3)], m().interface().Pos[Slot(4)]};
     for (int slot = 1; slot <= 4; ++slot) {
       const std::string name = slot == 1 ? "Pg10" : "Bot" + std::to_string(slot);
       scene().spawn(name, seats[static_cast<std::size_t>(slot - 1)]->transform().position());
@@ -96,24 +97,25 @@ class ScreensWindow : public ::testing::Test {
   }
 
   void draw(int lit, int played) {
-    m().PartitaIniziata = false;
-    m().SelezioneLivello = true;
-    m().GraficaMenu.TempoCooldownLivelli->text = "Random level in 0...";
-    for (std::size_t k = 0; k < m().GraficaMenu.Lv.size(); ++k)
-      m().GraficaMenu.Lv[k]->color = static_cast<int>(k) == lit ? colors::white : colors::grey;
-    m().GraficaMenu.LvFatti[static_cast<std::size_t>(played)]->setActive(true);
+    setFlag(m(), &PhaseFlags::PartitaIniziata, false);
+    setFlag(m(), &PhaseFlags::SelezioneLivello, true);
+    m().interface().GraficaMenu.TempoCooldownLivelli->text = "Random level in 0...";
+    for (std::size_t k = 0; k < m().interface().GraficaMenu.Lv.size(); ++k)
+      m().interface().GraficaMenu.Lv[k]->color = static_cast<int>(k) == lit ? colors::white : colors::grey;
+    m().interface().GraficaMenu.LvFatti[static_cast<std::size_t>(played)]->setActive(true);
   }
   void countdown(const char* shown) {
-    m().SelezioneLivello = false;
-    m().IniziaRound = true;
-    m().GraficaMenu.TempoColldownStart->text = shown;
-    m().GraficaMenu.GuidaLivello->text = m().GuidaLivello[static_cast<std::size_t>(m().state().LivelloSel)];
+    setFlag(m(), &PhaseFlags::SelezioneLivello, false);
+    setFlag(m(), &PhaseFlags::IniziaRound, true);
+    m().interface().GraficaMenu.TempoColldownStart->text = shown;
+    m().interface().GraficaMenu.GuidaLivello->text =
+        m().interface().GuidaLivello[static_cast<std::size_t>(m().state().LivelloSel)];
   }
   // What the start of play switches on, with scores as the round would show them.
   void play(const std::array<const char*, 4>& scores, const char* seconds) {
-    m().IniziaRound = false;
-    m().RoundInCorso = true;
-    editState(m()).TempoSelLivello = -3.0f;
+    setFlag(m(), &PhaseFlags::IniziaRound, false);
+    setFlag(m(), &PhaseFlags::RoundInCorso, true);
+    changeState(m(), [&](MatchState& st) { st.TempoSelLivello = -3.0f; });
     for (int slot = 1; slot <= 4; ++slot) {
       SceneObject& box = object(("Punt" + std::to_string(slot)).c_str());
       box.get<UIImage>()->setEnabled(true);
@@ -131,8 +133,8 @@ class ScreensWindow : public ::testing::Test {
   }
   // What the round's end switches off again.
   void results(const std::array<int, 4>& before, const std::array<int, 4>& points, float counted) {
-    m().RoundInCorso = false;
-    m().CalcoloPunti = true;
+    setFlag(m(), &PhaseFlags::RoundInCorso, false);
+    setFlag(m(), &PhaseFlags::CalcoloPunti, true);
     for (const char* name : {"Punt1", "Punt2", "Punt3", "Punt4", "SkillPugno", "Anello"}) {
       object(name).get<UIImage>()->setEnabled(false);
       if (UIText* t = object(name).getInChildren<UIText>(); t && std::string(name).starts_with("Punt"))
@@ -141,26 +143,28 @@ class ScreensWindow : public ::testing::Test {
     object("Tempo").get<UIText>()->setEnabled(false);
     object("TempoSecondi").getInChildren<UIText>()->setEnabled(false);
     for (std::size_t i = 0; i < 4; ++i) {
-      editState(m()).PuntRound.values[i] = points[i];
-      editState(m()).PuntTotali.values[i] = before[i] + points[i];
-      editState(m()).PuntTotaliAnim.values[i] = static_cast<float>(before[i]) + counted * static_cast<float>(points[i]);
-      m().Round.PuntRoundT[i]->text = "+" + std::to_string(points[i]);
-      m().Round.PuntT[i]->text = std::to_string(static_cast<int>(m().state().PuntTotaliAnim.values[i]));
+      changeState(m(), [&](MatchState& st) { st.PuntRound.values[i] = points[i]; });
+      changeState(m(), [&](MatchState& st) { st.PuntTotali.values[i] = before[i] + points[i]; });
+      changeState(m(), [&](MatchState& st) {
+        st.PuntTotaliAnim.values[i] = static_cast<float>(before[i]) + counted * static_cast<float>(points[i]);
+      });
+      m().interface().Round.PuntRoundT[i]->text = "+" + std::to_string(points[i]);
+      m().interface().Round.PuntT[i]->text = std::to_string(static_cast<int>(m().state().PuntTotaliAnim.values[i]));
     }
     for (int slot = 1; slot <= 4; ++slot)
       avatarAnimation(slot).setTrigger(points[static_cast<std::size_t>(slot - 1)] == 80 ? "Vittoria" : "Sconfitta");
   }
   void matchEnd() {
-    m().CalcoloPunti = false;
-    m().PartitaFinita = true;
+    setFlag(m(), &PhaseFlags::CalcoloPunti, false);
+    setFlag(m(), &PhaseFlags::PartitaFinita, true);
     // As the match opens the final results, on the menu panels' controller.
-    m().GraficaMenu.CameraUI->get<AnimationController>()->setBool("PartitaFinita", true);
+    m().interface().GraficaMenu.CameraUI->get<AnimationController>()->setBool("PartitaFinita", true);
     const std::array<const char*, 4> places{"3°", "1°", "4°", "2°"};
-    for (std::size_t i = 0; i < 4; ++i) m().Round.PosPgPartitaTerminata[i]->text = places[i];
-    m().Round.Posizione->text = "you finished third";
-    m().Round.SoldiRoundFinito->text = "+30";
-    m().Round.SoldiTotRoundFinito->text = "1215";
-    m().Round.GemmeTotRoundFinito->text = "12";
+    for (std::size_t i = 0; i < 4; ++i) m().interface().Round.PosPgPartitaTerminata[i]->text = places[i];
+    m().interface().Round.Posizione->text = "you finished third";
+    m().interface().Round.SoldiRoundFinito->text = "+30";
+    m().interface().Round.SoldiTotRoundFinito->text = "1215";
+    m().interface().Round.GemmeTotRoundFinito->text = "12";
   }
 
   test::TempDir dir_;
@@ -202,7 +206,7 @@ int detail(const Image& shot) {
 TEST_F(ScreensWindow, DrawCountdownPlayResultsAndMatchEndEachShowTheirOwnScreen) {
   std::map<std::string, Image> shots;
 
-  editState(m()).LivelloSel = 0;
+  changeState(m(), [&](MatchState& st) { st.LivelloSel = 0; });
   draw(0, 2);
   frames(30);
   shots["draw"] = shoot("draw");
@@ -217,7 +221,7 @@ TEST_F(ScreensWindow, DrawCountdownPlayResultsAndMatchEndEachShowTheirOwnScreen)
   }
 
   // The ball's guide is the longest, on two lines.
-  editState(m()).LivelloSel = 7;
+  changeState(m(), [&](MatchState& st) { st.LivelloSel = 7; });
   countdown("3");
   frames(30);
   shots["countdown"] = shoot("countdown");

@@ -16,7 +16,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/AppFixture.h"
-#include "tests/support/MatchStateEditor.h"
+#include "tests/support/ChangeState.h"
 
 namespace party::test {
 
@@ -65,8 +65,8 @@ class BotFixture : public AppFixture {
     body = avatar.get<RigidBody>();
     body->setUseGravity(!floating);
     body->setPosition(feet);
-    match->RoundInCorso = true;
-    editState(*match).LivelloSel = level;
+    setFlag(*match, &PhaseFlags::RoundInCorso, true);
+    changeState(*match, [&](MatchState& st) { st.LivelloSel = level; });
     Bot& b = *avatar.get<Bot>();
     // Spawned without a room the copy is nobody's: its presence switched the brain off, and its
     // stream would steer it as a remote copy.

@@ -28,10 +28,10 @@ std::map<int, std::array<int, 3>> botScores(const test::TempDir& dir, std::uint6
   bool playing = false;
   sim.runUntil(
       [&] {
-        if (playing && !m.RoundInCorso)
+        if (playing && !m.flags().RoundInCorso)
           scores[m.state().LivelloSel] = {m.state().PuntAttualiRound[Slot(2)], m.state().PuntAttualiRound[Slot(3)],
                                           m.state().PuntAttualiRound[Slot(4)]};
-        playing = m.RoundInCorso;
+        playing = m.flags().RoundInCorso;
         return scores.size() == levels.size();
       },
       90.0 * static_cast<double>(levels.size()) + 40.0);
@@ -39,7 +39,9 @@ std::map<int, std::array<int, 3>> botScores(const test::TempDir& dir, std::uint6
   return scores;
 }
 
-int best(const std::array<int, 3>& s) { return *std::max_element(s.begin(), s.end()); }
+int best(const std::array<int, 3>& s) {
+  return *std::max_element(s.begin(), s.end());
+}
 
 // A ball can stay clear of every base for a whole round: over the seeds, each level scores.
 TEST(BotMatch, BotsTakeTheCrownCollectDropsAndScoreWithTheBall) {

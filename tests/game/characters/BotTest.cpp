@@ -5,7 +5,7 @@
 #include <set>
 
 #include "tests/game/characters/BotFixture.h"
-#include "tests/support/MatchStateEditor.h"
+#include "tests/support/ChangeState.h"
 
 namespace party::test {
 namespace {
@@ -29,7 +29,7 @@ TEST_F(BotTest, WaypointLevelsDrawFromTheirOwnRange) {
   waypoints(20);
   for (const Case c : {Case{1, 0, 0, 4}, Case{1, 3, 15, 19}, Case{2, 0, 0, 8}, Case{8, 0, 0, 7}}) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " labyrinth " << c.lab);
-    editState(*match).Livello1.LabRandom = c.lab;
+    changeState(*match, [&](MatchState& st) { st.Livello1.LabRandom = c.lab; });
     Bot& b = bot(2, {-10, 0, -10}, c.level);
     touch(b);
     std::set<int> drawn;
@@ -49,7 +49,7 @@ TEST_F(BotTest, WaypointLevelsDrawFromTheirOwnRange) {
 
 TEST_F(BotTest, ALabyrinthOutOfRangeKeepsThePreviousWaypoint) {
   waypoints(20);
-  editState(*match).Livello1.LabRandom = 7;
+  changeState(*match, [&](MatchState& st) { st.Livello1.LabRandom = 7; });
   Bot& b = bot(3, {-10, 0, -10}, 1);
   touch(b);
   b.RandomPos = 12;
@@ -162,8 +162,9 @@ TEST_F(BotTest, BombHolderHesitatesThenChasesAPlayerStillIn) {
   FakeHeld& bomb = held("Bomba(Clone)", {0, 0, 0});
   bomb.flags[1] = true;
   const std::array<Vec3, 4> players{Vec3(-8, 0, 0), Vec3(0), Vec3(8, 0, 0), Vec3(0, 0, 8)};
-  for (int s : {1, 3, 4}) point("Pg" + std::to_string(s), players[static_cast<std::size_t>(s - 1)]).setTag("Pg" + std::to_string(s));
-  editState(*match).Caduto[Slot(1)] = true;
+  for (int s : {1, 3, 4})
+    point("Pg" + std::to_string(s), players[static_cast<std::size_t>(s - 1)]).setTag("Pg" + std::to_string(s));
+  changeState(*match, [&](MatchState& st) { st.Caduto[Slot(1)] = true; });
   Bot& b = bot(2, {0, 0, -5}, 4);
   touch(b);
   std::set<int> victims;
@@ -188,7 +189,7 @@ TEST_F(BotTest, BombHolderHesitatesThenChasesAPlayerStillIn) {
   victim.transform().setPosition({3, 0, 3});
   frames(1);
   EXPECT_EQ(destination(b), Vec3(3, 0, 3));
-  (b.RandomPos == 3 ? editState(*match).Caduto[Slot(3)] : editState(*match).Caduto[Slot(4)]) = true;
+  changeState(*match, [&](MatchState& st) { st.Caduto[Slot(b.RandomPos == 3 ? 3 : 4)] = true; });
   victim.transform().setPosition({9, 0, 9});
   frames(1);
   EXPECT_EQ(destination(b), Vec3(3, 0, 3));
@@ -199,7 +200,7 @@ TEST_F(BotTest, AFallenBotIgnoresTheBomb) {
   Bot& b = bot(2, {0, 0, 0}, 4);
   touch(b);
   bomb.object().transform().setPosition(where(b) + Vec3(2, 0, 0));
-  editState(*match).Caduto[Slot(2)] = true;
+  changeState(*match, [&](MatchState& st) { st.Caduto[Slot(2)] = true; });
   frames(2);
   EXPECT_FALSE(running(b));
 }
@@ -299,7 +300,7 @@ TEST_F(BotTest, OffUntilItsFirstContactAndBetweenRounds) {
   touch(b);
   frames(1);
   EXPECT_TRUE(b.PosRandom);
-  match->RoundInCorso = false;
+  setFlag(*match, &PhaseFlags::RoundInCorso, false);
   b.PosRandom = false;
   frames(10);
   EXPECT_FALSE(b.PosRandom) << "nothing chosen outside play";
@@ -334,8 +335,11 @@ TEST_F(BotTest, OnTheExplodingTilesABotStandsOnATileAndStepsOffAMarkedOne) {
   floor();
   for (int row = -2; row <= 2; ++row)
     for (int col = -2; col <= 2; ++col)
-      match->Livello5.Mattonelle.emplace_back(&point("Mattonella", {2.5f * static_cast<float>(col), -0.2f, 2.5f * static_cast<float>(row)}));
-  const auto flatFrom = [&](const Bot& b, Vec3 p) { return glm::length(glm::vec2(where(b).x - p.x, where(b).z - p.z)); };
+      match->levelParts().Livello5.Mattonelle.emplace_back(
+          &point("Mattonella", {2.5f * static_cast<float>(col), -0.2f, 2.5f * static_cast<float>(row)}));
+  const auto flatFrom = [&](const Bot& b, Vec3 p) {
+    return glm::length(glm::vec2(where(b).x - p.x, where(b).z - p.z));
+  };
   const auto blast = [&](Vec3 at) { point("Volume", at).setTag("Esplosione"); };
   const int warning = static_cast<int>(1.0f / app().options().frameSeconds);  // the mark's second
   const auto clearOf = [&](const Bot& b, Vec3 p) {
@@ -360,7 +364,8 @@ TEST_F(BotTest, OnTheExplodingTilesABotStandsOnATileAndStepsOffAMarkedOne) {
   const Vec3 centre{std::round(where(b).x / 2.5f) * 2.5f, 0.4f, std::round(where(b).z / 2.5f) * 2.5f};
   std::vector<Vec3> marked;
   for (int dz = -1; dz <= 1; ++dz)
-    for (int dx = -1; dx <= 1; ++dx) marked.push_back(centre + Vec3(2.5f * static_cast<float>(dx), 0, 2.5f * static_cast<float>(dz)));
+    for (int dx = -1; dx <= 1; ++dx)
+      marked.push_back(centre + Vec3(2.5f * static_cast<float>(dx), 0, 2.5f * static_cast<float>(dz)));
   for (const Vec3& at : marked) blast(at);
   frames(3 * 60);
   // A bot misses one mark in eight, as a player would now and then.

@@ -10,7 +10,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/UIImage.h"
-#include "tests/support/MatchStateEditor.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/SeatedRoom.h"
 
 namespace party {
@@ -26,7 +26,7 @@ class PgContacts : public test::SeatedRoom {
  protected:
   PgContacts() : SeatedRoom({.seed = 21, .landing = 3.0, .matchesRun = true}) {}
   Pg& rules(int client, int slot) { return *avatar(client, slot).get<Pg>(); }
-  int localSlot(int client) { return match(client).NumGiocatore; }
+  int localSlot(int client) { return match(client).seats().NumGiocatore; }
   // Some slot that is not this client's own.
   int remoteSlot(int client) { return localSlot(client) % 4 + 1; }
 
@@ -64,7 +64,7 @@ TEST_F(PgContacts, PaintingMovesPointsOnTheOwnerOnlyAndColoursTheTileEverywhere)
     for (int client : {owner(), other()}) {
       SCOPED_TRACE(testing::Message() << "before " << k.before << (client == owner() ? " on the owner" : " elsewhere"));
       Pg& painter = rules(client, 1);
-      editState(match(client)).PuntAttualiRound = {};
+      changeState(match(client), [&](MatchState& st) { st.PuntAttualiRound = {}; });
       const MaterialPtr neutral = makeMaterial("Neutro", colors::grey);
       const std::array<MaterialPtr, 5> looks{neutral, painter.MinigiocoCol.Col1, painter.MinigiocoCol.Col2,
                                              painter.MinigiocoCol.Col3, painter.MinigiocoCol.Col4};
@@ -116,7 +116,7 @@ TEST_F(PgContacts, EachDropPaysItsPriceAndAnUnknownOneRepeatsTheLast) {
         1.0);
   };
   for (const auto& [name, price] : prices) {
-    editState(match(owner())).PuntAttualiRound = {};
+    changeState(match(owner()), [&](MatchState& st) { st.PuntAttualiRound = {}; });
     ASSERT_TRUE(everyoneShows(0)) << name;
     SceneObject* item = sceneOf(owner()).spawn(name, {50, 20, 50});
     ASSERT_NE(item, nullptr) << name;
@@ -168,9 +168,9 @@ TEST_F(PgContacts, ReachingTheFinishScoresTheRemainingSecondsOnTheOwner) {
   for (const Case& k : {Case{12.5f, 12}, Case{13.5f, 14}, Case{12.51f, 13}, Case{0.4f, 0}}) {
     for (int client : {owner(), other()}) {
       SCOPED_TRACE(testing::Message() << k.left << (client == owner() ? " on the owner()" : " elsewhere"));
-      editState(match(client)).PuntAttualiRound = {3, 3, 3, 3};
-      editState(match(client)).Caduto[Slot(2)] = false;
-      editState(match(client)).TempoLivello = k.left;
+      changeState(match(client), [&](MatchState& st) { st.PuntAttualiRound = {3, 3, 3, 3}; });
+      changeState(match(client), [&](MatchState& st) { st.Caduto[Slot(2)] = false; });
+      changeState(match(client), [&](MatchState& st) { st.TempoLivello = k.left; });
       rules(client, 2).OnTriggerEnter(*volume(client, "Arrivo", {0, -50, 0}).get<BoxCollider>());
       const bool applies = client == owner();
       EXPECT_EQ(match(client).state().PuntAttualiRound, (std::array<int, 4>{3, applies ? k.score : 3, 3, 3}));
@@ -196,11 +196,11 @@ TEST_F(PgContacts, AFallShowsItsEffectToAllAndTheSpectatorViewOnlyToTheFaller) {
     const int faller = localSlot(other());
     for (int i = 0; i < 4; ++i) {
       Multiplayer& mi = match(i);
-      editState(mi).LivelloSel = k.level;
-      editState(mi).Caduto = {};
+      changeState(mi, [&](MatchState& st) { st.LivelloSel = k.level; });
+      changeState(mi, [&](MatchState& st) { st.Caduto = {}; });
       SceneObject& camera = sceneOf(i).create("Spettatore");
       camera.setActive(false);
-      (k.level == 6 ? mi.Livello6.Camera : mi.Livello8.Camera) = &camera;
+      (k.level == 6 ? mi.levelParts().Livello6.Camera : mi.levelParts().Livello8.Camera) = &camera;
       sceneOf(i).find("Joystick")->get<UIImage>()->setEnabled(true);
       SceneObject& fallVolume = sceneOf(i).create("Caduta");
       fallVolume.setTag("CollisoreCaduta");
@@ -254,7 +254,7 @@ TEST_F(PgContacts, TheLocalAvatarsFloorSetsTheCameraMask) {
 TEST_F(PgContacts, NameTextsShowTheSeatOwnersNicknameAndBotSeatsKeepTheirs) {
   for (int i = 0; i < 4; ++i)
     for (int slot = 1; slot <= 4; ++slot)
-      EXPECT_EQ(match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text,
+      EXPECT_EQ(match(i).interface().NomiPgT[static_cast<std::size_t>(slot - 1)]->text,
                 avatar(i, slot).get<NetworkView>()->ownerNickname())
           << "client " << i << " slot " << slot;
 
@@ -267,15 +267,15 @@ TEST_F(PgContacts, NameTextsShowTheSeatOwnersNicknameAndBotSeatsKeepTheirs) {
   for (const Case& k : {Case{1, true, true}, Case{3, true, false}, Case{3, false, true}}) {
     SCOPED_TRACE(k.slot);
     Multiplayer& mm = match(owner());
-    mm.Bot[Slot(2)] = mm.Bot[Slot(3)] = mm.Bot[Slot(4)] = k.bot;
-    const auto& text = mm.NomiPgT[static_cast<std::size_t>(k.slot - 1)];
+    changeSeats(mm, [&](Seats& st) { st.Bot[Slot(2)] = st.Bot[Slot(3)] = st.Bot[Slot(4)] = k.bot; });
+    const auto& text = mm.interface().NomiPgT[static_cast<std::size_t>(k.slot - 1)];
     text->text = "Bot";
     Pg& pg = rules(owner(), k.slot);
     pg.NomiAssegnati = false;
-    editState(mm).TempoSelLivello = 8.0f;
+    changeState(mm, [&](MatchState& st) { st.TempoSelLivello = 8.0f; });
     pg.OnAfterFrame();
     EXPECT_EQ(text->text, "Bot") << "not before the draw countdown falls below 8";
-    editState(mm).TempoSelLivello = 7.9f;
+    changeState(mm, [&](MatchState& st) { st.TempoSelLivello = 7.9f; });
     pg.OnAfterFrame();
     EXPECT_TRUE(pg.NomiAssegnati);
     EXPECT_EQ(text->text != "Bot", k.written);
@@ -292,7 +292,7 @@ TEST_F(PgContacts, EveryClientShowsTheSameNameForASlotAfterALateChange) {
     return sim().runUntil(
         [&] {
           for (int i = 0; i < 4; ++i)
-            if (match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text != name) return false;
+            if (match(i).interface().NomiPgT[static_cast<std::size_t>(slot - 1)]->text != name) return false;
           return true;
         },
         3.0);

@@ -25,32 +25,32 @@ TEST(AdsFlow, AMatchAgainstBotsShowsTheInterstitialThenPaysTheRewardedAd) {
   Multiplayer& m = sim.match(0);
   App& app = *sim.client(0).app;
   const AdService& service = app.get<AdService>();
-  ASSERT_TRUE(sim.runUntil([&] { return m.RicercaGiocatori; }, 10.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().RicercaGiocatori; }, 10.0));
   // From here on the hands are the test's: nothing presses the return control.
   m.object().get<content::Autoplay>()->setEnabled(false);
 
-  ASSERT_TRUE(sim.runUntil([&] { return m.PartitaFinita; }, 400.0));
-  EXPECT_TRUE(m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]);
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().PartitaFinita; }, 400.0));
+  EXPECT_TRUE(m.seats().Bot[Slot(2)] && m.seats().Bot[Slot(3)] && m.seats().Bot[Slot(4)]);
   EXPECT_EQ(service.playback(), nullptr) << "no ad before the coin count-up";
   ASSERT_TRUE(sim.runUntil([&] { return service.playback() != nullptr; }, 60.0));
-  EXPECT_FALSE(m.PartitaFinita);
+  EXPECT_FALSE(m.flags().PartitaFinita);
   EXPECT_EQ(service.playback()->format(), AdFormat::Interstitial);
   ASSERT_TRUE(sim.runUntil([&] { return service.playback() == nullptr; }, 10.0));
 
   Pubblicita& ads = *m.AdsScript;
   ASSERT_TRUE(sim.runUntil([&] { return ads.VideoPremio->isLoaded(); }, 5.0));
-  const int before = m.Shop.SoldiTotali;
-  const int won = m.Round.SoldiPartita;
+  const int before = m.interface().Shop.SoldiTotali;
+  const int won = m.interface().Round.SoldiPartita;
   ASSERT_GT(won, 0);
   ads.TastoAdsOro->click();
   ASSERT_NE(service.playback(), nullptr);
   EXPECT_EQ(service.playback()->format(), AdFormat::Rewarded);
-  ASSERT_TRUE(sim.runUntil([&] { return m.AdsOroVista; }, 15.0));
-  EXPECT_EQ(m.Shop.SoldiTotali, before + won);
-  EXPECT_EQ(m.Round.SoldiRoundFinito->text, "+" + std::to_string(2 * won));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().AdsOroVista; }, 15.0));
+  EXPECT_EQ(m.interface().Shop.SoldiTotali, before + won);
+  EXPECT_EQ(m.interface().Round.SoldiRoundFinito->text, "+" + std::to_string(2 * won));
   EXPECT_EQ(SistemaSalvataggio::CaricaDati(app)->Soldi, before + won);
-  ASSERT_TRUE(sim.runUntil([&] { return !m.AdsOroVista; }, 10.0));
-  EXPECT_EQ(m.Round.SoldiTotRoundFinito->text, std::to_string(before + won));
+  ASSERT_TRUE(sim.runUntil([&] { return !m.flags().AdsOroVista; }, 10.0));
+  EXPECT_EQ(m.interface().Round.SoldiTotRoundFinito->text, std::to_string(before + won));
 }
 
 }  // namespace

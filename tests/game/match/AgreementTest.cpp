@@ -61,13 +61,14 @@ TEST_P(Agreement, EveryClientFinishesTheOwnersMatch) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SeedsAndLines, Agreement,
-    ::testing::Values(Setting{4, 5, kClean}, Setting{4, 5, kPoor}, Setting{4, 13, kPoor}, Setting{1, 5, kPoor}),
-    [](const ::testing::TestParamInfo<Setting>& p) {
-      const Setting& s = p.param;
-      return std::to_string(s.clients) + "Clients_Seed" + std::to_string(s.seed) + (s.faults.any() ? "_Poor" : "_Clean");
-    });
+INSTANTIATE_TEST_SUITE_P(SeedsAndLines, Agreement,
+                         ::testing::Values(Setting{4, 5, kClean}, Setting{4, 5, kPoor}, Setting{4, 13, kPoor},
+                                           Setting{1, 5, kPoor}),
+                         [](const ::testing::TestParamInfo<Setting>& p) {
+                           const Setting& s = p.param;
+                           return std::to_string(s.clients) + "Clients_Seed" + std::to_string(s.seed) +
+                                  (s.faults.any() ? "_Poor" : "_Clean");
+                         });
 
 // Four clients over the poor line on the levels whose rounds end soonest, as the real-process
 // bad-link test plays them; with nobody, a player or the match owner killed as round two starts.
@@ -76,7 +77,9 @@ struct Kill {
   int client;  // -1: nobody; client 0 came in first and owns the match
 };
 
-void PrintTo(const Kill& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const Kill& k, std::ostream* os) {
+  *os << k.name;
+}
 
 class PoorLineKills : public ::testing::TestWithParam<Kill> {};
 
@@ -90,14 +93,16 @@ TEST_P(PoorLineKills, TheOthersFinishAlikeAndShowTheKilledOneAsDisconnected) {
   o.levels = {4, 5, 6};
   o.faults = kPoor;
   Simulation sim(o, wiring::inMemoryRooms({}, {}, 0));  // the killed one's seat is not kept for it
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(3).PartitaIniziata; }, 60.0));
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(sim.match(i).NumGiocatore, i + 1) << "each sits in the order it came in";
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(3).flags().PartitaIniziata; }, 60.0));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(sim.match(i).seats().NumGiocatore, i + 1) << "each sits in the order it came in";
   const int watcher = 3;  // never killed
   Multiplayer& timed = sim.match(killed >= 0 ? killed : watcher);
-  ASSERT_TRUE(sim.runUntil([&] { return timed.state().LvRound2 != -1 && timed.phase() == Multiplayer::Phase::Play; }, 300.0))
+  ASSERT_TRUE(
+      sim.runUntil([&] { return timed.state().LvRound2 != -1 && timed.phase() == Multiplayer::Phase::Play; }, 300.0))
       << "round 2 started";
   std::array<std::string, 4> shown;
-  for (std::size_t k = 0; k < 4; ++k) shown[k] = sim.match(watcher).NomiPgT[k]->text;
+  for (std::size_t k = 0; k < 4; ++k) shown[k] = sim.match(watcher).interface().NomiPgT[k]->text;
   if (killed >= 0) sim.leave(killed);
   std::vector<int> survivors;
   for (int i = 0; i < 4; ++i)
@@ -117,7 +122,8 @@ TEST_P(PoorLineKills, TheOthersFinishAlikeAndShowTheKilledOneAsDisconnected) {
     EXPECT_TRUE(MatchRecord::sameOutcome(r, first)) << "client " << i + 1 << " and client " << survivors[0] + 1;
     // Signed out, a client may know another by a different "unknown" number: the marks must agree.
     for (std::size_t k = 0; k < 4; ++k)
-      EXPECT_EQ(r.names[k].ends_with(" Disconnected"), static_cast<int>(k) == killed) << "client " << i + 1 << ": " << r.names[k];
+      EXPECT_EQ(r.names[k].ends_with(" Disconnected"), static_cast<int>(k) == killed)
+          << "client " << i + 1 << ": " << r.names[k];
     owners += r.owner ? 1 : 0;
   }
   EXPECT_EQ(owners, 1) << "one match owner at the end";

@@ -13,7 +13,7 @@ namespace {
 class AvatarSync : public test::SeatedRoom {
  protected:
   AvatarSync() : SeatedRoom({.seed = 11, .landing = 5.0, .matchesRun = true}) {
-    slot = match(0).NumGiocatore;
+    slot = match(0).seats().NumGiocatore;
     owned = match(0).avatarOf(slot).get();
     copy = sceneOf(1).findWithTag("Pg" + std::to_string(slot));
   }

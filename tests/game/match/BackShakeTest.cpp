@@ -7,6 +7,7 @@
 #include "platform/net/NetClient.h"
 #include "platform/render/Renderer.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ChangeState.h"
 
 namespace party {
 namespace {
@@ -63,18 +64,18 @@ TEST_F(BackKey, HoldingItPastTwoSecondsClosesTheGame) {
 TEST(Pause, ClosesTheGameOnlyBetweenTheSeatedWaitAndTheResults) {
   struct Case {
     const char* phase;
-    bool Multiplayer::*flag;
+    bool PhaseFlags::*flag;
     bool closes;
   };
   const Case cases[] = {
       {"menu", nullptr, false},
-      {"search", &Multiplayer::RicercaGiocatori, false},
-      {"seated", &Multiplayer::PartitaIniziata, true},
-      {"draw", &Multiplayer::SelezioneLivello, true},
-      {"countdown", &Multiplayer::IniziaRound, true},
-      {"play", &Multiplayer::RoundInCorso, true},
-      {"results", &Multiplayer::CalcoloPunti, true},
-      {"match end", &Multiplayer::PartitaFinita, false},
+      {"search", &PhaseFlags::RicercaGiocatori, false},
+      {"seated", &PhaseFlags::PartitaIniziata, true},
+      {"draw", &PhaseFlags::SelezioneLivello, true},
+      {"countdown", &PhaseFlags::IniziaRound, true},
+      {"play", &PhaseFlags::RoundInCorso, true},
+      {"results", &PhaseFlags::CalcoloPunti, true},
+      {"match end", &PhaseFlags::PartitaFinita, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.phase);
@@ -82,7 +83,7 @@ TEST(Pause, ClosesTheGameOnlyBetweenTheSeatedWaitAndTheResults) {
     Simulation sim(oneClient(dir), wiring::inMemoryRooms());
     sim.step();
     App& app = *sim.client(0).app;
-    if (k.flag) sim.match(0).*k.flag = true;
+    if (k.flag) setFlag(sim.match(0), k.flag, true);
     app.setPaused(true);
     EXPECT_EQ(app.device().quitRequested(), k.closes);
     app.setPaused(false);
@@ -97,7 +98,8 @@ TEST(Pause, ASeatedPlayerWhoLeavesIsSeenLeavingByTheOthers) {
   o.seed = 5;
   o.dataDir = dir.path();
   Simulation sim(o, wiring::inMemoryRooms());
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).PartitaIniziata && sim.match(1).PartitaIniziata; }, 20.0));
+  ASSERT_TRUE(
+      sim.runUntil([&] { return sim.match(0).flags().PartitaIniziata && sim.match(1).flags().PartitaIniziata; }, 20.0));
   sim.client(0).app->setPaused(true);
   EXPECT_TRUE(sim.client(0).app->device().quitRequested());
   EXPECT_TRUE(sim.runUntil([&] { return sim.client(1).app->get<NetClient>().playerCount() == 3; }, 2.0));
@@ -109,8 +111,8 @@ class Shake : public ::testing::Test {
   Shake() : sim(oneClient(dir), wiring::inMemoryRooms()) {
     sim.step();
     m().setEnabled(false);
-    m().RoundInCorso = true;
-    auto& v = m().VibraCam;
+    setFlag(m(), &PhaseFlags::RoundInCorso, true);
+    auto& v = m().interface().VibraCam;
     v.TempoRitardoVibraCam = 0.2f;
     v.Forza = 0.5f;
     v.Durata = 1.0f;
@@ -134,7 +136,7 @@ class Shake : public ::testing::Test {
 
 TEST_F(Shake, WaitsJittersWithinItsStrengthThenReturnsExactly) {
   m().VibrazioneCam();
-  EXPECT_EQ(m().VibraCam.Cam.get(), camera);
+  EXPECT_EQ(m().interface().VibraCam.Cam.get(), camera);
   frames(11);  // 0.18 s: still waiting
   EXPECT_EQ(camera->transform().localPosition, rest);
   float furthest = 0.0f;
@@ -143,30 +145,30 @@ TEST_F(Shake, WaitsJittersWithinItsStrengthThenReturnsExactly) {
   EXPECT_LE(furthest, 0.5f + 1e-5f);
   frames(10);
   EXPECT_EQ(camera->transform().localPosition, rest) << "back exactly where it was";
-  EXPECT_FALSE(m().VibraCam.Vibra);
-  EXPECT_EQ(m().VibraCam.Durata, 1.0f) << "the budget is restored";
-  EXPECT_EQ(m().VibraCam.TempoAttuale, 0.0f);
+  EXPECT_FALSE(m().interface().VibraCam.Vibra);
+  EXPECT_EQ(m().interface().VibraCam.Durata, 1.0f) << "the budget is restored";
+  EXPECT_EQ(m().interface().VibraCam.TempoAttuale, 0.0f);
 }
 
 TEST_F(Shake, NothingMovesOutsideRoundPlay) {
-  m().RoundInCorso = false;
+  setFlag(m(), &PhaseFlags::RoundInCorso, false);
   m().VibrazioneCam();
   frames(40);
   EXPECT_EQ(camera->transform().localPosition, rest);
-  EXPECT_TRUE(m().VibraCam.Vibra) << "held until play resumes";
-  EXPECT_EQ(m().VibraCam.TempoAttuale, 0.0f);
+  EXPECT_TRUE(m().interface().VibraCam.Vibra) << "held until play resumes";
+  EXPECT_EQ(m().interface().VibraCam.TempoAttuale, 0.0f);
 }
 
 TEST_F(Shake, ARequestDuringTheJitterTakesTheDisplacedPlaceAsItsRest) {
   m().VibrazioneCam();
   frames(16);
   const Vec3 displaced = camera->transform().localPosition;
-  const float left = m().VibraCam.Durata;
+  const float left = m().interface().VibraCam.Durata;
   ASSERT_NE(displaced, rest);
   m().VibrazioneCam();
   frames(40);
   EXPECT_EQ(camera->transform().localPosition, displaced);
-  EXPECT_EQ(m().VibraCam.Durata, left);
+  EXPECT_EQ(m().interface().VibraCam.Durata, left);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ namespace {
 
 using wire::DisconnectCause;
 
-std::string noticeText(const Multiplayer& m) { return m.GraficaMenu.ErroreConnessione->getInChildren<UIText>()->text; }
+std::string noticeText(const Multiplayer& m) {
+  return m.interface().GraficaMenu.ErroreConnessione->getInChildren<UIText>()->text;
+}
 
 // No room service at the address: "Play" ends in the notice saying so, not in a quiet menu.
 class NoServer : public ::testing::Test {
@@ -38,14 +40,14 @@ class NoServer : public ::testing::Test {
 };
 
 TEST_F(NoServer, PlayShowsThatTheServerCannotBeReachedAndStopsTheSearch) {
-  EXPECT_FALSE(m().GraficaMenu.ErroreConnessione->activeSelf()) << "not before the player asks";
+  EXPECT_FALSE(m().interface().GraficaMenu.ErroreConnessione->activeSelf()) << "not before the player asks";
   m().onDisconnected(DisconnectCause::Timeout);
-  EXPECT_FALSE(m().GraficaMenu.ErroreConnessione->activeSelf()) << "nothing was under way";
+  EXPECT_FALSE(m().interface().GraficaMenu.ErroreConnessione->activeSelf()) << "nothing was under way";
   m().CercaGiocatori();
-  ASSERT_TRUE(m().RicercaGiocatori);
+  ASSERT_TRUE(m().flags().RicercaGiocatori);
   frames(10);
-  EXPECT_FALSE(m().RicercaGiocatori);
-  ASSERT_TRUE(m().GraficaMenu.ErroreConnessione->activeSelf());
+  EXPECT_FALSE(m().flags().RicercaGiocatori);
+  ASSERT_TRUE(m().interface().GraficaMenu.ErroreConnessione->activeSelf());
   EXPECT_EQ(noticeText(m()), *match::connectionNotice(DisconnectCause::ConnectFailed));
   EXPECT_NE(noticeText(m()).find("Cannot reach the game server"), std::string::npos);
 
@@ -86,11 +88,11 @@ TEST(ConnectionNotice, ADropDuringAMatchIsToldAndAChosenOneIsNot) {
   o.levels = {2, 3, 7};
   content::Simulation sim(o, wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.RoundInCorso; }, 80.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().RoundInCorso; }, 80.0));
   m.onDisconnected(DisconnectCause::ClientDisconnect);
-  EXPECT_FALSE(m.GraficaMenu.ErroreConnessione->activeSelf());
+  EXPECT_FALSE(m.interface().GraficaMenu.ErroreConnessione->activeSelf());
   m.onDisconnected(DisconnectCause::Timeout);
-  ASSERT_TRUE(m.GraficaMenu.ErroreConnessione->activeSelf());
+  ASSERT_TRUE(m.interface().GraficaMenu.ErroreConnessione->activeSelf());
   EXPECT_EQ(noticeText(m), *match::connectionNotice(DisconnectCause::Timeout));
 }
 

@@ -52,12 +52,10 @@ class Fallen : public ::testing::TestWithParam<FallCase> {
       sim.client(i).app->get<Input>().setStick({0.0f, 0.0f});
     }
   }
-  bool joystickShown(int client) {
-    return sim.client(client).app->scene().find("Joystick")->get<UIImage>()->enabled();
-  }
+  bool joystickShown(int client) { return sim.client(client).app->scene().find("Joystick")->get<UIImage>()->enabled(); }
   SceneObject* spectatorCamera(int client) {
     const Multiplayer& m = sim.match(client);
-    return GetParam().level == 5 ? m.Livello5.Camera.get() : nullptr;
+    return GetParam().level == 5 ? m.levelParts().Livello5.Camera.get() : nullptr;
   }
 
   test::TempDir dir;
@@ -71,7 +69,7 @@ TEST_P(Fallen, OnlyWhereTheLevelDropsPlayersOutIsTheAvatarParkedAndItsPlayerWatc
   sim.run(0.5);
   const int o = owner();
   const int fell = (o + 1) % 4, watcher = (o + 2) % 4;
-  const int slot = sim.match(fell).NumGiocatore;
+  const int slot = sim.match(fell).seats().NumGiocatore;
   ASSERT_FALSE(sim.match(fell).isOut(slot));
   sim.match(o).setOut(slot);
   sim.run(1.0);
@@ -98,7 +96,9 @@ TEST_P(Fallen, OnlyWhereTheLevelDropsPlayersOutIsTheAvatarParkedAndItsPlayerWatc
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Fallen, ::testing::Values(FallCase{5, true}, FallCase{2, false}),
-                         [](const ::testing::TestParamInfo<FallCase>& p) { return "Level" + std::to_string(p.param.level); });
+                         [](const ::testing::TestParamInfo<FallCase>& p) {
+                           return "Level" + std::to_string(p.param.level);
+                         });
 
 }  // namespace
 }  // namespace party

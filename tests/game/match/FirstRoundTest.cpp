@@ -20,9 +20,9 @@ TEST(FirstRound, AvatarsWaitOnTheBreakingFloorsUntilTheStart) {
   o.levels = {6, 2, 7};
   content::Simulation sim(o, wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().IniziaRound; }, 120.0));
   const std::size_t topTiles = m.scene().findAllWithTag("Esa1").size();
-  ASSERT_TRUE(sim.runUntil([&] { return m.RoundInCorso; }, 10.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().RoundInCorso; }, 10.0));
   EXPECT_EQ(m.scene().findAllWithTag("Esa1").size(), topTiles) << "nothing broke during the countdown";
   for (int slot = 1; slot <= 4; ++slot) {
     ASSERT_TRUE(m.avatarOf(slot)) << "slot " << slot;

@@ -59,7 +59,7 @@ TEST(FriendsPanel, TheCodeTypedInTheFieldJoinsTheRoomItsCreatorSees) {
   keys.namedKeyDown("Return");
   sim.step();
   keys.namedKeyUp("Return");
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).NumGiocatoriStanza == 2; }, 5.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).seats().NumGiocatoriStanza == 2; }, 5.0));
   sim.step();
   EXPECT_EQ(creator.seats->text, "Players in: 2 of 4");
   EXPECT_TRUE(creator.bots->activeSelf() && joiner.bots->activeSelf()) << "either friend may start with bots";
@@ -78,7 +78,8 @@ TEST(FriendsPanel, TheCodeTypedInTheFieldJoinsTheRoomItsCreatorSees) {
   sim.step();
   EXPECT_FALSE(creator.bots->activeSelf() || joiner.bots->activeSelf());
   EXPECT_EQ(creator.opened->text, "");
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).PartitaIniziata && sim.match(1).PartitaIniziata; }, 5.0));
+  ASSERT_TRUE(
+      sim.runUntil([&] { return sim.match(0).flags().PartitaIniziata && sim.match(1).flags().PartitaIniziata; }, 5.0));
   EXPECT_FALSE(creator.shown || joiner.shown) << "the match ends the panel's part";
 }
 

@@ -49,18 +49,19 @@ TEST(Friends, FourFriendsSeatInTheCreatorsRoomAndStartWithoutBots) {
   ASSERT_TRUE(sim.runUntil([&] { return test::allSeated(sim); }, 20.0));
   for (int i = 0; i < 4; ++i) {
     Multiplayer& m = sim.match(i);
-    EXPECT_EQ((std::array<int, 4>{m.Pg[Slot(1)], m.Pg[Slot(2)], m.Pg[Slot(3)], m.Pg[Slot(4)]}),
+    EXPECT_EQ((std::array<int, 4>{m.seats().Pg[Slot(1)], m.seats().Pg[Slot(2)], m.seats().Pg[Slot(3)],
+                                  m.seats().Pg[Slot(4)]}),
               (std::array<int, 4>{1, 2, 3, 4}))
         << "client " << i;
-    EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]);
-    EXPECT_EQ(m.NumGiocatore, i + 1);
+    EXPECT_FALSE(m.seats().Bot[Slot(2)] || m.seats().Bot[Slot(3)] || m.seats().Bot[Slot(4)]);
+    EXPECT_EQ(m.seats().NumGiocatore, i + 1);
   }
   // The room closed when the match started: a fifth friend is turned away and stays in the panel.
   content::GameClient& late = sim.addClient();
   ASSERT_TRUE(late.match->playWithFriends(Friends::Join, code));
   ASSERT_TRUE(sim.runUntil([&] { return !late.match->friendsNotice.empty(); }, 5.0));
   EXPECT_EQ(late.match->friendsNotice, "That room's match has started");
-  EXPECT_FALSE(late.match->RicercaGiocatori);
+  EXPECT_FALSE(late.match->flags().RicercaGiocatori);
 }
 
 TEST(Friends, AMistypedOrWrongCodeGivesItsNotice) {
@@ -85,7 +86,7 @@ TEST(Friends, AMistypedOrWrongCodeGivesItsNotice) {
   ASSERT_TRUE(stranger.playWithFriends(Friends::Join, wrong));
   ASSERT_TRUE(sim.runUntil([&] { return !stranger.friendsNotice.empty(); }, 5.0));
   EXPECT_EQ(stranger.friendsNotice, "No room has the code " + wrong);
-  EXPECT_FALSE(stranger.RicercaGiocatori) << "back in the panel";
+  EXPECT_FALSE(stranger.flags().RicercaGiocatori) << "back in the panel";
 }
 
 TEST(Friends, ALoneCreatorWaitsWithoutTheBotTimerUntilPlayWithBots) {
@@ -94,10 +95,10 @@ TEST(Friends, ALoneCreatorWaitsWithoutTheBotTimerUntilPlayWithBots) {
   Multiplayer& m = sim.match(0);
   ASSERT_FALSE(createdCode(sim).empty());
   sim.run(40.0);
-  EXPECT_FALSE(m.GiocatoriTrovati || m.Bot[Slot(2)]) << "no bots after 30 s in a private room";
+  EXPECT_FALSE(m.flags().GiocatoriTrovati || m.seats().Bot[Slot(2)]) << "no bots after 30 s in a private room";
   m.playWithBots();
-  ASSERT_TRUE(sim.runUntil([&] { return m.PartitaIniziata; }, 5.0));
-  EXPECT_TRUE(m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]);
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().PartitaIniziata; }, 5.0));
+  EXPECT_TRUE(m.seats().Bot[Slot(2)] && m.seats().Bot[Slot(3)] && m.seats().Bot[Slot(4)]);
   EXPECT_NE(sim.client(0).app->scene().find("Bot4(Clone)"), nullptr);
 }
 
@@ -108,7 +109,7 @@ TEST(Friends, OpenToOthersLetsARandomPlayerInWhoThenPlaysBesideBots) {
   const std::string code = createdCode(sim);
   ASSERT_FALSE(code.empty());
   sim.match(1).CercaGiocatori();
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(1).InStanza; }, 5.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(1).flags().InStanza; }, 5.0));
   EXPECT_NE(sim.client(1).app->get<NetClient>().roomName(), code) << "a random join never lands in a private room";
   sim.match(1).FermaRicercaGiocatori();
   sim.run(1.0);
@@ -116,23 +117,24 @@ TEST(Friends, OpenToOthersLetsARandomPlayerInWhoThenPlaysBesideBots) {
   creator.openToOthers();
   sim.run(0.5);
   sim.match(2).CercaGiocatori();
-  ASSERT_TRUE(sim.runUntil([&] { return creator.NumGiocatoriStanza == 2; }, 5.0));
+  ASSERT_TRUE(sim.runUntil([&] { return creator.seats().NumGiocatoriStanza == 2; }, 5.0));
   EXPECT_EQ(sim.client(2).app->get<NetClient>().roomName(), code);
   sim.match(2).playWithBots();
-  ASSERT_TRUE(sim.runUntil([&] { return creator.PartitaIniziata && sim.match(2).PartitaIniziata; }, 5.0));
+  ASSERT_TRUE(
+      sim.runUntil([&] { return creator.flags().PartitaIniziata && sim.match(2).flags().PartitaIniziata; }, 5.0));
   for (int i : {0, 2}) {
     const Multiplayer& m = sim.match(i);
-    EXPECT_TRUE(!m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]) << "client " << i;
+    EXPECT_TRUE(!m.seats().Bot[Slot(2)] && m.seats().Bot[Slot(3)] && m.seats().Bot[Slot(4)]) << "client " << i;
   }
 }
 
 TEST(Friends, ThePrivateSimulationPlaysItsFirstRoundAsAfterPlay) {
   test::TempDir dir;
   Simulation sim(options(4, dir, true), wiring::inMemoryRooms());
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(3).CalcoloPunti; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(3).flags().CalcoloPunti; }, 120.0));
   const std::string room = sim.client(0).app->get<NetClient>().roomName();
   for (int i = 0; i < 4; ++i) {
-    EXPECT_FALSE(sim.match(i).Bot[Slot(2)]) << "client " << i;
+    EXPECT_FALSE(sim.match(i).seats().Bot[Slot(2)]) << "client " << i;
     EXPECT_EQ(sim.client(i).app->get<NetClient>().roomName(), room);
   }
 }
@@ -156,22 +158,23 @@ TEST_P(FriendsWithBots, FinishAMatchAgreeingOnEverySeatAndResult) {
     return true;
   };
   ASSERT_TRUE(sim.runUntil(
-      [&] { return everyone([&](const Multiplayer& m) { return m.NumGiocatoriStanza == friends; }); }, 20.0));
+      [&] { return everyone([&](const Multiplayer& m) { return m.seats().NumGiocatoriStanza == friends; }); }, 20.0));
   sim.run(35.0);
-  EXPECT_TRUE(everyone([](const Multiplayer& m) { return !m.GiocatoriTrovati; }))
+  EXPECT_TRUE(everyone([](const Multiplayer& m) { return !m.flags().GiocatoriTrovati; }))
       << "friends wait for a fourth until asked";
 
   sim.match(presser).playWithBots();
-  ASSERT_TRUE(sim.runUntil([&] { return everyone([](const Multiplayer& m) { return m.PartitaIniziata; }); }, 5.0));
+  ASSERT_TRUE(
+      sim.runUntil([&] { return everyone([](const Multiplayer& m) { return m.flags().PartitaIniziata; }); }, 5.0));
   EXPECT_FALSE(sim.client(0).app->get<NetClient>().roomOpen()) << "closed while it starts";
   int owners = 0;
   for (int i = 0; i < friends; ++i) {
     const Multiplayer& m = sim.match(i);
     owners += m.matchOwner() ? 1 : 0;
-    EXPECT_EQ(m.NumGiocatore, i + 1) << "client " << i;
+    EXPECT_EQ(m.seats().NumGiocatore, i + 1) << "client " << i;
     for (int slot = 1; slot <= 4; ++slot) {
-      EXPECT_EQ(m.Bot[Slot(slot)], slot > friends) << "client " << i << ", slot " << slot;
-      EXPECT_EQ(m.Pg[Slot(slot)], slot > friends ? 0 : slot) << "client " << i << ", slot " << slot;
+      EXPECT_EQ(m.seats().Bot[Slot(slot)], slot > friends) << "client " << i << ", slot " << slot;
+      EXPECT_EQ(m.seats().Pg[Slot(slot)], slot > friends ? 0 : slot) << "client " << i << ", slot " << slot;
     }
     for (int slot = friends + 1; slot <= 4; ++slot) {
       const SceneObject* bot = sim.client(i).app->scene().find("Bot" + std::to_string(slot) + "(Clone)");

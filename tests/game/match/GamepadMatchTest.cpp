@@ -34,8 +34,8 @@ TEST(GamepadOnly, APlayerWithOnlyAGamepadPlaysAWholeMatchAndGetsBackToTheMenu) {
   sim.run(1.0);
   press(Key::Down);
   press(Key::Confirm);
-  ASSERT_TRUE(m.RicercaGiocatori) << "the D-pad landed on Play and A pressed it";
-  ASSERT_TRUE(sim.runUntil([&] { return m.RoundInCorso; }, 90.0)) << "bots came and the first round began";
+  ASSERT_TRUE(m.flags().RicercaGiocatori) << "the D-pad landed on Play and A pressed it";
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().RoundInCorso; }, 90.0)) << "bots came and the first round began";
 
   auto& pause = *m.scene().find("CanvasPausa")->get<content::PausePanel>();
   pad.setStick({0.0f, 1.0f});

@@ -93,7 +93,7 @@ TEST(HostedMatch, ALonePlayerGetsThreeBotsFromTheHostAfterThirtySeconds) {
   test::TempDir dir;
   Simulation sim(hostedOptions(dir, 1, 5, kClean), wiring::inMemoryRooms({}, hosts(dir)));
   Multiplayer& m = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.InStanza; }, 10.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().InStanza; }, 10.0));
   const double in = sim.seconds();
   const auto bot = [&] { return sim.client(0).app->scene().find("Bot2(Clone)"); };
   ASSERT_TRUE(sim.runUntil([&] { return bot() != nullptr; }, 40.0)) << "the bots come";
@@ -107,10 +107,10 @@ TEST(HostedMatch, ALonePlayerGetsThreeBotsFromTheHostAfterThirtySeconds) {
     ASSERT_NE(b->getInChildren<NetworkView>(), nullptr);
     EXPECT_EQ(b->getInChildren<NetworkView>()->ownerNumber(), net.hostNumber()) << "bot " << slot << " is the host's";
   }
-  ASSERT_TRUE(sim.runUntil([&] { return m.PartitaIniziata; }, 5.0));
-  EXPECT_EQ(m.NumGiocatore, 1);
-  EXPECT_TRUE(m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]);
-  EXPECT_EQ(m.NomiPgT[1]->text, "Bot2");
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().PartitaIniziata; }, 5.0));
+  EXPECT_EQ(m.seats().NumGiocatore, 1);
+  EXPECT_TRUE(m.seats().Bot[Slot(2)] && m.seats().Bot[Slot(3)] && m.seats().Bot[Slot(4)]);
+  EXPECT_EQ(m.interface().NomiPgT[1]->text, "Bot2");
 }
 
 // A private room waits for its friends; its creator's "Play with bots" asks the host for them, and
@@ -122,16 +122,16 @@ TEST(HostedMatch, ALoneCreatorOfAPrivateRoomGetsTheHostsBotsOnPlayWithBots) {
   Simulation sim(o, wiring::inMemoryRooms({}, hosts(dir)));
   Multiplayer& m = sim.match(0);
   ASSERT_TRUE(m.playWithFriends(Multiplayer::Friends::Create));
-  ASSERT_TRUE(sim.runUntil([&] { return m.InStanza; }, 5.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().InStanza; }, 5.0));
   const NetClient& net = sim.client(0).app->get<NetClient>();
   ASSERT_TRUE(net.roomHosted());
   m.openToOthers();
   sim.run(40.0);
   EXPECT_TRUE(net.roomVisible()) << "shown to random joins";
-  EXPECT_FALSE(m.GiocatoriTrovati || m.Bot[Slot(2)]) << "no bots after 30 s in a private room";
+  EXPECT_FALSE(m.flags().GiocatoriTrovati || m.seats().Bot[Slot(2)]) << "no bots after 30 s in a private room";
   m.playWithBots();
-  ASSERT_TRUE(sim.runUntil([&] { return m.PartitaIniziata; }, 5.0));
-  EXPECT_TRUE(m.Bot[Slot(2)] && m.Bot[Slot(3)] && m.Bot[Slot(4)]);
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().PartitaIniziata; }, 5.0));
+  EXPECT_TRUE(m.seats().Bot[Slot(2)] && m.seats().Bot[Slot(3)] && m.seats().Bot[Slot(4)]);
   EXPECT_EQ(sim.client(0).app->scene().find("Bot4(Clone)")->getInChildren<NetworkView>()->ownerNumber(),
             net.hostNumber());
 }
@@ -147,7 +147,7 @@ TEST(HostedMatch, APlayerKilledInRoundTwoLeavesTheOthersMatchRunningWithoutAPaus
   ASSERT_TRUE(sim.runUntil(
       [&] { return watcher.state().LvRound2 != -1 && watcher.phase() == Multiplayer::Phase::Play; }, 300.0))
       << "round 2 started";
-  const std::string name = watcher.NomiPgT[0]->text;
+  const std::string name = watcher.interface().NomiPgT[0]->text;
   sim.leave(0);
   const float before = watcher.state().TempoLivello;
   sim.run(3.0);

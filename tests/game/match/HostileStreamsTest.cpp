@@ -22,8 +22,8 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/FourClients.h"
-#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -121,7 +121,7 @@ class StandingHostile : public HostileStreams {
   void SetUp() override {
     ASSERT_TRUE(reach({0, 1, 2, 3}, Phase::Play, 1, 60.0));
     hostile = (owner() + 1) % 4;
-    slot = sim.match(hostile).NumGiocatore;
+    slot = sim.match(hostile).seats().NumGiocatore;
     App& app = *sim.client(hostile).app;
     sim.match(hostile).object().get<content::Autoplay>()->setEnabled(false);
     app.get<Input>().setStick({0.0f, 0.0f});
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
 // from its own avatar flies everywhere.
 TEST_F(StandingHostile, APunchThrownFarFromItsThrowerIsNeverLetLoose) {
   const std::vector<int> others = allBut(hostile);
-  const int victim = sim.match(others[0]).NumGiocatore;
+  const int victim = sim.match(others[0]).seats().NumGiocatore;
   NetClient& net = sim.client(hostile).app->get<NetClient>();
   const Vec3 onTheVictim = sim.match(hostile).avatarOf(victim)->transform().position() + Vec3(0, 0.8f, 0);
   ASSERT_NE(net.spawn("Pugno", onTheVictim, Quat(1, 0, 0, 0)), nullptr);
@@ -271,15 +271,17 @@ struct TimerLie {
 
   void tell() {
     truth = owner.state();
-    MatchState& s = editState(owner);
-    s.TempoSelLivello = s.TempoLivello = value;
-    for (float& shown : s.PuntTotaliAnim) shown = value;
+    changeState(owner, [this](MatchState& s) {
+      s.TempoSelLivello = s.TempoLivello = value;
+      for (float& shown : s.PuntTotaliAnim) shown = value;
+    });
   }
   void takeBack() {
-    MatchState& s = editState(owner);
-    s.TempoSelLivello = truth.TempoSelLivello;
-    s.TempoLivello = truth.TempoLivello;
-    s.PuntTotaliAnim = truth.PuntTotaliAnim;
+    changeState(owner, [this](MatchState& s) {
+      s.TempoSelLivello = truth.TempoSelLivello;
+      s.TempoLivello = truth.TempoLivello;
+      s.PuntTotaliAnim = truth.PuntTotaliAnim;
+    });
   }
 };
 // Created after every other object, so its after-frame step comes last.

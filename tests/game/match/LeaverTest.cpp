@@ -15,8 +15,8 @@
 #include "platform/input/Input.h"
 #include "platform/net/NetClient.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/FourClients.h"
-#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -60,14 +60,16 @@ class Leavers : public ::testing::Test {
         seconds);
   }
   // The owner of the moment hands out distinct scores in every round, so the rankings differ.
-  void scoreRounds(double seconds, const std::function<bool()>& done = [] { return false; }) {
+  void scoreRounds(
+      double seconds, const std::function<bool()>& done = [] { return false; }) {
     const double end = sim.seconds() + seconds;
     while (sim.seconds() < end && !done()) {
       const int o = owner();
       if (o >= 0 && sim.match(o).phase() == Phase::Play) {
         Multiplayer& m = sim.match(o);
         const int round = (m.state().LvRound1 != -1) + (m.state().LvRound2 != -1) + (m.state().LvRound3 != -1);
-        for (int s = 0; s < 4; ++s) editState(m).PuntAttualiRound[Slot(s + 1)] = (s + round) % 4 * 3;
+        for (int s = 0; s < 4; ++s)
+          changeState(m, [&](MatchState& st) { st.PuntAttualiRound[Slot(s + 1)] = (s + round) % 4 * 3; });
       }
       sim.step();
     }
@@ -97,12 +99,12 @@ class Leavers : public ::testing::Test {
 TEST_F(Leavers, ALeaverInRoundTwoIsMarkedOnceOnEveryClientAndStaysOut) {
   ASSERT_TRUE(reach(Phase::Play, 2, 240));
   const int leaver = (owner() + 1) % 4;
-  const int slot = sim.match(leaver).NumGiocatore;
+  const int slot = sim.match(leaver).seats().NumGiocatore;
   const std::string name = nameOf(leaver);
   sim.leave(leaver);
   sim.run(3.0);
   for (int i : remaining()) {
-    const UIText& text = *sim.match(i).NomiPgT[static_cast<std::size_t>(slot - 1)];
+    const UIText& text = *sim.match(i).interface().NomiPgT[static_cast<std::size_t>(slot - 1)];
     EXPECT_EQ(text.text, name + " Disconnected") << "client " << i + 1;
     EXPECT_EQ(text.color, (Color{1, 0, 0, 1}));
     EXPECT_TRUE(sim.match(i).isOut(slot)) << "the owner's fall flag reaches client " << i + 1;
@@ -110,7 +112,7 @@ TEST_F(Leavers, ALeaverInRoundTwoIsMarkedOnceOnEveryClientAndStaysOut) {
   ASSERT_TRUE(reach(Phase::Play, 3));
   sim.run(1.0);
   for (int i : remaining()) {
-    EXPECT_EQ(sim.match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name + " Disconnected")
+    EXPECT_EQ(sim.match(i).interface().NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name + " Disconnected")
         << "marked once, through a new round";
     EXPECT_TRUE(sim.match(i).isOut(slot)) << "still out after the countdown cleared the flags";
     EXPECT_EQ(sim.match(i).state().LvRound3, 3) << "three players left play on";
@@ -122,16 +124,18 @@ TEST_F(Leavers, ALeaverInRoundTwoIsMarkedOnceOnEveryClientAndStaysOut) {
 TEST_F(Leavers, APlayerWhoseNetworkIsLostLeavesLikeAnyOther) {
   ASSERT_TRUE(reach(Phase::Play, 1));
   const int quiet = (owner() + 1) % 4;
-  const int slot = sim.match(quiet).NumGiocatore;
+  const int slot = sim.match(quiet).seats().NumGiocatore;
   const std::string name = nameOf(quiet);
   sim.loseNetwork(quiet);
   sim.run(5.0);
   const int o = owner();
-  EXPECT_EQ(sim.match(o).NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name) << "not yet: it may come back";
+  EXPECT_EQ(sim.match(o).interface().NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name)
+      << "not yet: it may come back";
   sim.run(8.0);
   for (int i : remaining()) {
     if (i == quiet) continue;
-    EXPECT_EQ(sim.match(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name + " Disconnected") << "client " << i + 1;
+    EXPECT_EQ(sim.match(i).interface().NomiPgT[static_cast<std::size_t>(slot - 1)]->text, name + " Disconnected")
+        << "client " << i + 1;
     EXPECT_TRUE(sim.match(i).isOut(slot));
   }
 }
@@ -173,14 +177,14 @@ class OwnerGoneOnTheTiles : public Leavers {
 TEST_F(OwnerGoneOnTheTiles, TheNextOwnerGoesOnWithTheExplosionsPerTick) {
   sim.run(3.0);
   const int old = owner();
-  const int count = sim.match(old).Livello5.BombeAttivabili;
+  const int count = sim.match(old).levelParts().Livello5.BombeAttivabili;
   ASSERT_EQ(count, 2) << "the tick on entering play and one more";
   sim.leave(old);
   sim.run(0.5);
   const int next = owner();
   ASSERT_GE(next, 0);
   ASSERT_EQ(sim.match(next).phase(), Phase::Play);
-  EXPECT_EQ(sim.match(next).Livello5.BombeAttivabili, count);
+  EXPECT_EQ(sim.match(next).levelParts().Livello5.BombeAttivabili, count);
 }
 
 // The first two ticks (their blasts live until 3.5 s into play) keep off the spawn tiles and
@@ -189,7 +193,7 @@ TEST_F(OwnerGoneOnTheTiles, TheFirstExplosionsSpareTheSpawnTiles) {
   Multiplayer& m = sim.match(owner());
   std::vector<Vec3> spawns;
   for (int slot = 1; slot <= 4; ++slot) {
-    const SceneObject* spawn = m.Livelli[5]->findChild("Spawn" + std::to_string(slot));
+    const SceneObject* spawn = m.interface().Livelli[5]->findChild("Spawn" + std::to_string(slot));
     ASSERT_NE(spawn, nullptr);
     spawns.push_back(spawn->transform().position());
   }
@@ -204,7 +208,7 @@ TEST_F(OwnerGoneOnTheTiles, TheFirstExplosionsSpareTheSpawnTiles) {
     }
     sim.run(0.1);
   }
-  ASSERT_EQ(m.Livello5.BombeAttivabili, 2);
+  ASSERT_EQ(m.levelParts().Livello5.BombeAttivabili, 2);
   EXPECT_EQ(seen.size(), 3u) << "one explosion, then two, elsewhere";
   EXPECT_EQ(nearSpawn, 0);
 }
@@ -218,12 +222,13 @@ TEST_F(OwnerGoneOnTheTiles, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundE
   for (int i : others) {
     Multiplayer& m = sim.match(i);
     walk(i, {0.0f, 0.0f});
-    EXPECT_LT(m.avatarOf(m.NumGiocatore)->transform().position().y, -8.0f) << "client " << i + 1 << " fell";
-    EXPECT_FALSE(m.isOut(m.NumGiocatore)) << "nobody judged it yet";
+    EXPECT_LT(m.avatarOf(m.seats().NumGiocatore)->transform().position().y, -8.0f) << "client " << i + 1 << " fell";
+    EXPECT_FALSE(m.isOut(m.seats().NumGiocatore)) << "nobody judged it yet";
   }
   ASSERT_TRUE(roundEndsFor(others)) << "the round waited for avatars that went on falling";
   for (int i : others)
-    for (int slot = 1; slot <= 4; ++slot) EXPECT_TRUE(sim.match(i).isOut(slot)) << "client " << i + 1 << " slot " << slot;
+    for (int slot = 1; slot <= 4; ++slot)
+      EXPECT_TRUE(sim.match(i).isOut(slot)) << "client " << i + 1 << " slot " << slot;
 }
 
 // One of them never saw the countdown end before the owner went: the silent owner holds it in the
@@ -232,12 +237,12 @@ TEST_F(OwnerGoneOnTheTiles, FallsNobodyJudgedAreJudgedByTheNextOwnerAndTheRoundE
 TEST_F(OwnerGoneOnTheTiles, AClientStillInTheCountdownPlaysTheRoundTheNewOwnerJudges) {
   const std::vector<int> others = silenceOwner();
   const int late = *std::max_element(others.begin(), others.end(), [&](int a, int b) {
-    return sim.match(a).NumGiocatore < sim.match(b).NumGiocatore;  // not the next master
+    return sim.match(a).seats().NumGiocatore < sim.match(b).seats().NumGiocatore;  // not the next master
   });
   Multiplayer& l = sim.match(late);
-  l.RoundInCorso = false;
-  l.IniziaRound = true;
-  editState(l).TempoSelLivello = 0.3f;
+  setFlag(l, &PhaseFlags::RoundInCorso, false);
+  setFlag(l, &PhaseFlags::IniziaRound, true);
+  changeState(l, [&](MatchState& st) { st.TempoSelLivello = 0.3f; });
   for (int i : others)
     if (i != late) walk(i, {0.0f, 1.0f});
   sim.run(6.0);
@@ -268,7 +273,7 @@ TEST_F(Leavers, TheLastPlayerLeftAloneInRoundOneEndsTheMatchThere) {
   EXPECT_EQ(r.rounds.size(), 1u);
   EXPECT_FALSE(r.Posizione.empty());
   EXPECT_GT(r.SoldiPartita, 0) << "coins by placement";
-  const std::size_t own = static_cast<std::size_t>(alone.NumGiocatore - 1);
+  const std::size_t own = static_cast<std::size_t>(alone.seats().NumGiocatore - 1);
   for (std::size_t k = 0; k < 4; ++k)
     if (k != own) {
       EXPECT_NE(r.names[k].find(" Disconnected"), std::string::npos) << r.names[k];
@@ -292,7 +297,7 @@ TEST_P(OwnerLeaving, TheNewOwnerCarriesOnAndEveryoneEndsWithTheSameResults) {
   const int old = owner();
   ASSERT_GE(old, 0);
   const float before = c.timer ? sim.match(old).state().*c.timer : 0.0f;
-  const int oldSlot = sim.match(old).NumGiocatore;
+  const int oldSlot = sim.match(old).seats().NumGiocatore;
   sim.leave(old);
   sim.run(2.0);
   const int next = owner();
@@ -318,9 +323,12 @@ TEST_P(OwnerLeaving, TheNewOwnerCarriesOnAndEveryoneEndsWithTheSameResults) {
 
 std::string phaseOf(const ::testing::TestParamInfo<OwnerLeaves>& param) {
   switch (param.param.phase) {
-    case Phase::Countdown: return "Countdown";
-    case Phase::Play: return "Play";
-    default: return "Results";
+    case Phase::Countdown:
+      return "Countdown";
+    case Phase::Play:
+      return "Play";
+    default:
+      return "Results";
   }
 }
 
@@ -332,4 +340,3 @@ INSTANTIATE_TEST_SUITE_P(Phases, OwnerLeaving,
 
 }  // namespace
 }  // namespace party
-

@@ -75,7 +75,7 @@ TEST(MatchFlow, FourClientsPlayThreeRoundsAndEveryoneShowsTheOwnersResults) {
   for (int i = 0; i < 4; ++i) saves.emplace_back(SistemaSalvataggio::Percorso(*sim.client(i).app));
   const auto inPlay = [&] {
     for (int i = 0; i < 4; ++i)
-      if (!sim.match(i).RoundInCorso) return false;
+      if (!sim.match(i).flags().RoundInCorso) return false;
     return true;
   };
   ASSERT_TRUE(sim.runUntil(inPlay, 100.0));
@@ -84,15 +84,16 @@ TEST(MatchFlow, FourClientsPlayThreeRoundsAndEveryoneShowsTheOwnersResults) {
     for (int slot = 1; slot <= 4; ++slot) {
       const Ref<SceneObject>& avatar = m.avatarOf(slot);
       ASSERT_TRUE(avatar);
-      EXPECT_EQ(avatar->get<MovimentoPg>()->enabled(), slot == m.NumGiocatore)
+      EXPECT_EQ(avatar->get<MovimentoPg>()->enabled(), slot == m.seats().NumGiocatore)
           << "only the avatar driven here moves under this client's input (client " << i << ", slot " << slot << ")";
     }
-    Camera* follow = m.carrierOf(m.NumGiocatore)->getInChildren<Camera>();
+    Camera* follow = m.carrierOf(m.seats().NumGiocatore)->getInChildren<Camera>();
     EXPECT_EQ(sim.client(i).app->get<Renderer>().mainCamera(), follow) << "the own avatar's camera is the main one";
-    EXPECT_EQ(m.avatarOf(m.NumGiocatore)->get<MovimentoPg>()->PosCam.get(), follow) << "moving relative to it";
+    EXPECT_EQ(m.avatarOf(m.seats().NumGiocatore)->get<MovimentoPg>()->PosCam.get(), follow) << "moving relative to it";
   }
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).CalcoloPunti; }, 60.0));
-  EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(), sim.match(0).GraficaMenu.CameraUI->get<Camera>())
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).flags().CalcoloPunti; }, 60.0));
+  EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(),
+            sim.match(0).interface().GraficaMenu.CameraUI->get<Camera>())
       << "the menu camera is back for the results";
   ASSERT_TRUE(sim.runUntil(
       [&] {
@@ -124,9 +125,10 @@ TEST(MatchFlow, FourClientsPlayThreeRoundsAndEveryoneShowsTheOwnersResults) {
     // Each client pays its own player for its own place.
     ASSERT_TRUE(mine.slot >= 1 && mine.slot <= 4);
     const auto place = static_cast<std::size_t>(places[static_cast<std::size_t>(mine.slot - 1)] - 1);
-    EXPECT_EQ(mine.placements[static_cast<std::size_t>(mine.slot - 1)], (std::array<std::string, 4>{"1°", "2°", "3°", "4°"})[place]);
+    EXPECT_EQ(mine.placements[static_cast<std::size_t>(mine.slot - 1)],
+              (std::array<std::string, 4>{"1°", "2°", "3°", "4°"})[place]);
     EXPECT_EQ(mine.Posizione, (std::array<std::string, 4>{"you finished first", "you finished second",
-                                                         "you finished third", "you finished fourth"})[place]);
+                                                          "you finished third", "you finished fourth"})[place]);
     EXPECT_EQ(mine.SoldiPartita, (std::array<int, 4>{50, 40, 30, 20})[place]);
     EXPECT_EQ(mine.SoldiTotali, mine.SoldiPartita) << "a first match on a fresh save";
     EXPECT_EQ(saves[static_cast<std::size_t>(i)].saves(), 1) << "one save per match, client " << i;
@@ -141,8 +143,8 @@ TEST(MatchFlow, TheCountdownShowsTheLevelThroughTheOwnAvatarsCamera) {
   test::TempDir dir;
   Simulation sim(options(1, dir, {0, 5, 7}), wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound && m.state().TempoSelLivello < 1.0f; }, 100.0));
-  Camera* follow = m.carrierOf(m.NumGiocatore)->getInChildren<Camera>();
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().IniziaRound && m.state().TempoSelLivello < 1.0f; }, 100.0));
+  Camera* follow = m.carrierOf(m.seats().NumGiocatore)->getInChildren<Camera>();
   EXPECT_EQ(sim.client(0).app->get<Renderer>().mainCamera(), follow) << "the level is on screen during the countdown";
 }
 
@@ -173,18 +175,19 @@ void expectMenuState(Multiplayer& m, std::size_t objects, int floorTiles, const 
   EXPECT_EQ(m.state().TempoLivello, 45.0f);
   EXPECT_FALSE(m.state().Caduto[Slot(1)] || m.state().Caduto[Slot(2)] || m.state().Caduto[Slot(3)] ||
                m.state().Caduto[Slot(4)]);
-  EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]);
-  EXPECT_EQ(m.NumGiocatore, 0);
-  EXPECT_EQ(m.Round.SoldiPartita, 0);
-  for (const Ref<SceneObject>& level : m.Livelli) EXPECT_FALSE(level->activeSelf());
-  for (const Ref<SceneObject>& mark : m.GraficaMenu.LvFatti) EXPECT_FALSE(mark->activeSelf());
+  EXPECT_FALSE(m.seats().Bot[Slot(2)] || m.seats().Bot[Slot(3)] || m.seats().Bot[Slot(4)]);
+  EXPECT_EQ(m.seats().NumGiocatore, 0);
+  EXPECT_EQ(m.interface().Round.SoldiPartita, 0);
+  for (const Ref<SceneObject>& level : m.interface().Livelli) EXPECT_FALSE(level->activeSelf());
+  for (const Ref<SceneObject>& mark : m.interface().GraficaMenu.LvFatti) EXPECT_FALSE(mark->activeSelf());
   EXPECT_EQ(m.scene().find("Palla(Clone)"), nullptr);
-  ASSERT_FALSE(m.Livello2.Caselle.empty());
-  for (const Ref<SceneObject>& tile : m.Livello2.Caselle)
-    EXPECT_EQ(tile->getInChildren<MeshRenderer>()->material, m.Livello2.CasellaNeutraMat) << "painted tiles neutral";
-  const Ref<SceneObject>& floors = m.Livello6.PianiDiGiocoCreato;
+  ASSERT_FALSE(m.levelParts().Livello2.Caselle.empty());
+  for (const Ref<SceneObject>& tile : m.levelParts().Livello2.Caselle)
+    EXPECT_EQ(tile->getInChildren<MeshRenderer>()->material, m.levelParts().Livello2.CasellaNeutraMat)
+        << "painted tiles neutral";
+  const Ref<SceneObject>& floors = m.levelParts().Livello6.PianiDiGiocoCreato;
   ASSERT_TRUE(floors);
-  EXPECT_EQ(floors->parent(), m.Livelli[6].get());
+  EXPECT_EQ(floors->parent(), m.interface().Livelli[6].get());
   EXPECT_EQ(floors->transform().localPosition, Vec3(0.0f, 0.0f, 0.5f));
   EXPECT_EQ(hexagons(*floors), floorTiles) << "a whole new copy of the hexagon floors";
 }
@@ -195,7 +198,7 @@ TEST(MatchFlow, ThreeMatchesInARowEachPlayLikeTheFirstAndLeaveNothingBehind) {
   Multiplayer& m = sim.match(0);
   sim.step();
   const std::size_t menuObjects = m.scene().objectCount();
-  const int floorTiles = hexagons(*m.Livello6.PianiDiGiocoCreato);
+  const int floorTiles = hexagons(*m.levelParts().Livello6.PianiDiGiocoCreato);
   ASSERT_GT(floorTiles, 0);
   const auto* autoplay = m.object().get<content::Autoplay>();
   for (int match = 1; match <= 3; ++match) {

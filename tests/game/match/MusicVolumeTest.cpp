@@ -19,17 +19,17 @@ TEST(MusicVolume, EveryLevelsSongStartsAtTheSlidersVolume) {
   o.levels = {2, 3, 7};
   content::Simulation sim(o, wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
-  AudioSource& music = *m.Audio.GestioneMusica->get<AudioSource>();
-  m.Impostazioni.SliderMusica->setValue(3);
-  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound; }, 120.0));
+  AudioSource& music = *m.interface().Audio.GestioneMusica->get<AudioSource>();
+  m.interface().Impostazioni.SliderMusica->setValue(3);
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().IniziaRound; }, 120.0));
   EXPECT_FLOAT_EQ(music.volume(), 0.3f);
-  ASSERT_TRUE(sim.runUntil([&] { return m.CalcoloPunti; }, 120.0));
-  m.Impostazioni.SliderMusica->setValue(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().CalcoloPunti; }, 120.0));
+  m.interface().Impostazioni.SliderMusica->setValue(0);
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().IniziaRound; }, 120.0));
   EXPECT_FLOAT_EQ(music.volume(), 0.0f);
-  m.Impostazioni.SliderMusica->setValue(10);
-  ASSERT_TRUE(sim.runUntil([&] { return m.CalcoloPunti; }, 120.0));
-  ASSERT_TRUE(sim.runUntil([&] { return m.IniziaRound; }, 120.0));
+  m.interface().Impostazioni.SliderMusica->setValue(10);
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().CalcoloPunti; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().IniziaRound; }, 120.0));
   EXPECT_FLOAT_EQ(music.volume(), 1.0f);
 }
 

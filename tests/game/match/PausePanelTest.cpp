@@ -40,19 +40,19 @@ class PauseInAMatch : public ::testing::Test {
   void wait(double seconds) {
     sim.runUntil([] { return false; }, seconds);
   }
-  bool discon(const Multiplayer& m, int slot) { return m.Discon[Slot(slot)]; }
+  bool discon(const Multiplayer& m, int slot) { return m.seats().Discon[Slot(slot)]; }
 
   test::TempDir dir;
   content::Simulation sim;
 };
 
 TEST_F(PauseInAMatch, EscapeOpensThePanelTheBackKeyStaysAndLeaveMatchGoesToTheMenuWhileTheOthersPlayOn) {
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(1).RoundInCorso; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(1).flags().RoundInCorso; }, 120.0));
   Multiplayer& leaver = sim.match(1);
   key(1, "Escape");
   EXPECT_TRUE(pause(1).open());
   EXPECT_FALSE(leaver.backKeyArmed()) << "opening the panel is not the back key";
-  EXPECT_TRUE(leaver.RoundInCorso) << "the match goes on behind it";
+  EXPECT_TRUE(leaver.flags().RoundInCorso) << "the match goes on behind it";
 
   // The gamepad's Back is the phone's back key: it arms, it opens nothing.
   input(2).keyDown(Key::Back);
@@ -67,7 +67,7 @@ TEST_F(PauseInAMatch, EscapeOpensThePanelTheBackKeyStaysAndLeaveMatchGoesToTheMe
   EXPECT_TRUE(leaver.backKeyArmed());
   EXPECT_TRUE(pause(1).open());
 
-  const int slot = leaver.NumGiocatore;
+  const int slot = leaver.seats().NumGiocatore;
   leaver.scene().find("LasciaPartita")->get<Button>()->click();
   sim.step();
   EXPECT_EQ(leaver.phase(), Phase::Menu);

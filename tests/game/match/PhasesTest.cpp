@@ -2,8 +2,8 @@
 
 #include <map>
 
+#include "tests/support/ChangeState.h"
 #include "tests/support/MatchClient.h"
-#include "tests/support/MatchStateEditor.h"
 
 namespace party {
 namespace {
@@ -12,18 +12,21 @@ class Phases : public test::MatchClient {
  protected:
   // One whole draw of the round after r1 and r2 (-1: not drawn), on the owner; returns the level.
   int draw(int r1, int r2) {
-    editState(m()).LvRound1 = r1, editState(m()).LvRound2 = r2, editState(m()).LvRound3 = -1;
-    m().SelezioneLivello = true;
+    changeState(m(), [&](MatchState& st) { st.LvRound1 = r1, st.LvRound2 = r2, st.LvRound3 = -1; });
+    setFlag(m(), &PhaseFlags::SelezioneLivello, true);
     m().TempoAttuale = 0.0f;
-    int& drawn = r1 == -1 ? editState(m()).LvRound1 : r2 == -1 ? editState(m()).LvRound2 : editState(m()).LvRound3;
-    for (int f = 0; drawn == -1 && f < 100; ++f) frames(1);
-    const int level = drawn;
+    const auto drawn = [&] {
+      const MatchState& st = m().state();
+      return r1 == -1 ? st.LvRound1 : r2 == -1 ? st.LvRound2 : st.LvRound3;
+    };
+    for (int f = 0; drawn() == -1 && f < 100; ++f) frames(1);
+    const int level = drawn();
     // The icons take one step a frame, then the countdown starts; back to no phase after it.
     m().TempoAttuale = 10.0f;
-    for (int f = 0; m().SelezioneLivello && f < 100; ++f) frames(1);
-    EXPECT_TRUE(m().IniziaRound);
-    m().IniziaRound = false;
-    if (level >= 0 && level < 9) m().Livelli[static_cast<std::size_t>(level)]->setActive(false);
+    for (int f = 0; m().flags().SelezioneLivello && f < 100; ++f) frames(1);
+    EXPECT_TRUE(m().flags().IniziaRound);
+    setFlag(m(), &PhaseFlags::IniziaRound, false);
+    if (level >= 0 && level < 9) m().interface().Livelli[static_cast<std::size_t>(level)]->setActive(false);
     return level;
   }
 
@@ -53,51 +56,51 @@ TEST_F(Phases, TheDrawNeverRepeatsALevelAndGivesEveryAllowedOneEqualChances) {
 }
 
 TEST_F(Phases, WithEveryRoundDrawnTheRoundPlaysTheLevelAlreadyChosen) {
-  editState(m()).LvRound1 = 1, editState(m()).LvRound2 = 3, editState(m()).LvRound3 = 8;
-  editState(m()).LivelloSel = 6;
-  m().SelezioneLivello = true;
+  changeState(m(), [&](MatchState& st) { st.LvRound1 = 1, st.LvRound2 = 3, st.LvRound3 = 8; });
+  changeState(m(), [&](MatchState& st) { st.LivelloSel = 6; });
+  setFlag(m(), &PhaseFlags::SelezioneLivello, true);
   m().TempoAttuale = 10.0f;
-  for (int f = 0; m().SelezioneLivello && f < 100; ++f) frames(1);
+  for (int f = 0; m().flags().SelezioneLivello && f < 100; ++f) frames(1);
   EXPECT_EQ(m().state().LivelloSel, 6);
   EXPECT_EQ((std::array<int, 3>{m().state().LvRound1, m().state().LvRound2, m().state().LvRound3}),
             (std::array<int, 3>{1, 3, 8}));
-  EXPECT_TRUE(m().Livelli[6]->activeSelf()) << "the level chosen before is switched on";
-  EXPECT_EQ(m().GraficaMenu.GuidaLivello->text, m().GuidaLivello[6]);
+  EXPECT_TRUE(m().interface().Livelli[6]->activeSelf()) << "the level chosen before is switched on";
+  EXPECT_EQ(m().interface().GraficaMenu.GuidaLivello->text, m().interface().GuidaLivello[6]);
 }
 
 TEST_F(Phases, TheCountdownShowsFiveToOneThenStartWithOneCuePerFrame) {
   // The player's avatar with its joystick, as its owner has it.
-  SceneObject* avatar = scene().spawn("Pg10", m().Pos[Slot(1)]->transform().position());
+  SceneObject* avatar = scene().spawn("Pg10", m().interface().Pos[Slot(1)]->transform().position());
   ASSERT_NE(avatar, nullptr);
   frames(1);
   avatar->findChild("CanvasPg")->setActive(true);
-  editState(m()).LivelloSel = 2;
-  m().Livelli[2]->setActive(true);
-  m().IniziaRound = true;
-  editState(m()).TempoSelLivello = 5.49f;
-  const UIText& shown = *m().GraficaMenu.TempoColldownStart;
+  changeState(m(), [&](MatchState& st) { st.LivelloSel = 2; });
+  m().interface().Livelli[2]->setActive(true);
+  setFlag(m(), &PhaseFlags::IniziaRound, true);
+  changeState(m(), [&](MatchState& st) { st.TempoSelLivello = 5.49f; });
+  const UIText& shown = *m().interface().GraficaMenu.TempoColldownStart;
   frames(1);
   EXPECT_EQ(shown.text, "5");
-  editState(m()).Caduto[Slot(1)] = true;
+  changeState(m(), [&](MatchState& st) { st.Caduto[Slot(1)] = true; });
   // One frame jumps over the cue points at 3.5 and 2.5: one cue now, the other (which clears
   // the fall flags) in the next frame.
-  editState(m()).TempoSelLivello = 2.4f;
+  changeState(m(), [&](MatchState& st) { st.TempoSelLivello = 2.4f; });
   frames(1);
   EXPECT_EQ(shown.text, "2");
   EXPECT_TRUE(m().state().Caduto[Slot(1)]) << "the 2.5 cue waits a frame";
   frames(1);
   EXPECT_FALSE(m().state().Caduto[Slot(1)]);
-  editState(m()).TempoSelLivello = 1.2f;
+  changeState(m(), [&](MatchState& st) { st.TempoSelLivello = 1.2f; });
   frames(1);
   EXPECT_EQ(shown.text, "1");
-  editState(m()).TempoSelLivello = 0.5f;
+  changeState(m(), [&](MatchState& st) { st.TempoSelLivello = 0.5f; });
   frames(1);
   EXPECT_EQ(shown.text, "START");
-  EXPECT_TRUE(m().IniziaRound);
-  for (int f = 0; m().IniziaRound && f < 60; ++f) frames(1);
-  EXPECT_TRUE(m().RoundInCorso);
+  EXPECT_TRUE(m().flags().IniziaRound);
+  for (int f = 0; m().flags().IniziaRound && f < 60; ++f) frames(1);
+  EXPECT_TRUE(m().flags().RoundInCorso);
   EXPECT_EQ(m().state().TempoLivello, 45.0f);
-  EXPECT_EQ(m().TestoTempoLivello.get(), scene().find("TempoSecondi")->getInChildren<UIText>());
+  EXPECT_EQ(m().interface().TestoTempoLivello.get(), scene().find("TempoSecondi")->getInChildren<UIText>());
 }
 
 }  // namespace

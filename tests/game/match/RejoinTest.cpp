@@ -62,7 +62,9 @@ class Rejoin : public ::testing::Test {
         },
         400.0);
   }
-  const std::string& label(int i, int slot) { return m(i).NomiPgT[static_cast<std::size_t>(slot - 1)]->text; }
+  const std::string& label(int i, int slot) {
+    return m(i).interface().NomiPgT[static_cast<std::size_t>(slot - 1)]->text;
+  }
   bool finished() {
     for (int i = 0; i < sim->size(); ++i)
       if (m(i).object().get<MatchRecord>()->finished().empty()) return false;
@@ -89,7 +91,7 @@ TEST_P(RejoinInPhase, ABotKeepsTheSeatThenThePlayerPlaysOnAndEveryoneAgrees) {
   ASSERT_TRUE(reach(d.phase, d.round)) << "the phase came";
   const int ownerBefore = owner();
   const int dropped = d.owner ? ownerBefore : (ownerBefore + 2) % 4;
-  const int slot = m(dropped).NumGiocatore;
+  const int slot = m(dropped).seats().NumGiocatore;
   const std::string name = sim->client(dropped).app->get<NetClient>().nickname();
   sim->leave(dropped);
   sim->run(1.0);
@@ -116,8 +118,8 @@ TEST_P(RejoinInPhase, ABotKeepsTheSeatThenThePlayerPlaysOnAndEveryoneAgrees) {
       2.0);
   if (!matchOver) {
     ASSERT_TRUE(back) << "the player's own avatar is on its seat on every copy within 2 s";
-    EXPECT_EQ(m(dropped).NumGiocatore, slot);
-    EXPECT_FALSE(m(owner()).Bot[Slot(slot)]);
+    EXPECT_EQ(m(dropped).seats().NumGiocatore, slot);
+    EXPECT_FALSE(m(owner()).seats().Bot[Slot(slot)]);
   }
   if (back && m(dropped).phase() == Phase::Play && !m(dropped).isOut(slot)) {
     const Vec3 from = m(dropped).avatarOf(slot)->transform().position();
@@ -161,7 +163,7 @@ TEST_F(Rejoin, JustAfterTheWaitTheSeatIsLostAndTheGameStaysInTheMenu) {
   start({2, 1, 3}, 5000);
   ASSERT_TRUE(reach(Phase::Play, 1));
   const int dropped = (owner() + 1) % 4;
-  const int slot = m(dropped).NumGiocatore;
+  const int slot = m(dropped).seats().NumGiocatore;
   const std::string name = sim->client(dropped).app->get<NetClient>().nickname();
   sim->leave(dropped);
   sim->run(5.5);
@@ -176,7 +178,7 @@ TEST_F(Rejoin, JustAfterTheWaitTheSeatIsLostAndTheGameStaysInTheMenu) {
   EXPECT_EQ(m(dropped).phase(), Phase::Menu);
   EXPECT_FALSE(sim->client(dropped).app->get<NetClient>().inRoom());
   EXPECT_FALSE(m(dropped).canRejoin()) << "the seat is forgotten";
-  EXPECT_TRUE(m(dropped).GraficaMenu.ErroreConnessione->activeSelf()) << "the player is told why";
+  EXPECT_TRUE(m(dropped).interface().GraficaMenu.ErroreConnessione->activeSelf()) << "the player is told why";
   const auto* offer = m(dropped).scene().find("Home")->get<content::RejoinOffer>();
   ASSERT_NE(offer, nullptr);
   EXPECT_FALSE(offer->control->activeSelf()) << "no \"Rejoin match\" for a seat that is gone";

@@ -19,11 +19,11 @@ TEST(RoundInterface, ARoundEndsWhenTheLocalJoystickIsGone) {
   o.levels = {2, 3, 7};
   content::Simulation sim(o, wiring::inMemoryRooms());
   Multiplayer& m = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return m.RoundInCorso; }, 120.0));
+  ASSERT_TRUE(sim.runUntil([&] { return m.flags().RoundInCorso; }, 120.0));
   SceneObject* joystick = m.scene().find("Joystick");
   ASSERT_NE(joystick, nullptr);
   m.scene().remove(*joystick);
-  EXPECT_TRUE(sim.runUntil([&] { return m.CalcoloPunti; }, 60.0)) << "the round ends and its results show";
+  EXPECT_TRUE(sim.runUntil([&] { return m.flags().CalcoloPunti; }, 60.0)) << "the round ends and its results show";
 }
 
 }  // namespace

@@ -18,21 +18,21 @@ TEST(SettingsAndSave, TheScenesSlidersApplyAndSurviveARestart) {
   {
     content::GameClient c = test::startedClient(dir.path());
     Multiplayer& m = *c.match;
-    auto& imp = m.Impostazioni;
+    auto& imp = m.interface().Impostazioni;
     imp.SliderGrafica->setValue(1);
     imp.SliderFPS->setValue(0);
     imp.SliderMusica->setValue(4);
     EXPECT_EQ(c.app->device().qualityLevel(), 1);
     EXPECT_EQ(c.app->device().targetFrameRate(), 30);
-    EXPECT_FLOAT_EQ(m.Audio.GestioneMusica->get<AudioSource>()->volume(), 0.4f);
-    m.Shop.SoldiTotali = 120;
+    EXPECT_FLOAT_EQ(m.interface().Audio.GestioneMusica->get<AudioSource>()->volume(), 0.4f);
+    m.interface().Shop.SoldiTotali = 120;
     m.Salva();
   }
   content::GameClient again = test::startedClient(dir.path());
   Multiplayer& m = *again.match;
-  EXPECT_EQ(m.Shop.SoldiTotali, 120);
-  EXPECT_EQ(m.Shop.SoldiTotT->text, "120");
-  EXPECT_FLOAT_EQ(m.Impostazioni.SliderMusica->value(), 4.0f);
+  EXPECT_EQ(m.interface().Shop.SoldiTotali, 120);
+  EXPECT_EQ(m.interface().Shop.SoldiTotT->text, "120");
+  EXPECT_FLOAT_EQ(m.interface().Impostazioni.SliderMusica->value(), 4.0f);
   EXPECT_EQ(again.app->device().qualityLevel(), 1);
   EXPECT_EQ(again.app->device().targetFrameRate(), 30);
 }
@@ -59,7 +59,7 @@ TEST(SettingsAndSave, ClosingTheSettingsARefundAndQuittingEachSave) {
   const Panel& panel = *settings.get<Panel>();
   panel.controller->setBool(panel.parameter, true);
   c.app->frame();
-  m.Impostazioni.SliderMusica->setValue(3);
+  m.interface().Impostazioni.SliderMusica->setValue(3);
   c.app->frame();
   EXPECT_FALSE(SistemaSalvataggio::CaricaDati(*c.app).has_value()) << "moving a slider alone does not save";
   click(settings.findChild("Sfondo/Chiudi"));
@@ -67,14 +67,14 @@ TEST(SettingsAndSave, ClosingTheSettingsARefundAndQuittingEachSave) {
   EXPECT_FLOAT_EQ(onDisk(c).VolMusica, 3.0f);
 
   // A duplicate skin's refund.
-  m.Shop.SoldiTotali = 0;
-  m.Shop.SkinOroGiaPresa = true;
+  m.interface().Shop.SoldiTotali = 0;
+  m.interface().Shop.SkinOroGiaPresa = true;
   click(c.app->scene().find("Continua"));
-  EXPECT_EQ(m.Shop.SoldiTotali, 50);
+  EXPECT_EQ(m.interface().Shop.SoldiTotali, 50);
   EXPECT_EQ(onDisk(c).Soldi, 50);
 
   // The window closed.
-  m.Shop.GemmeTotali = 9;
+  m.interface().Shop.GemmeTotali = 9;
   c.app->device().quit();
   EXPECT_EQ(onDisk(c).Gemme, 9);
 }
@@ -82,7 +82,7 @@ TEST(SettingsAndSave, ClosingTheSettingsARefundAndQuittingEachSave) {
 TEST(SettingsAndSave, QuittingWithTheBackKeySaves) {
   test::TempDir dir;
   content::GameClient c = test::startedClient(dir.path());
-  c.match->Shop.GemmeTotali = 4;
+  c.match->interface().Shop.GemmeTotali = 4;
   Input& input = c.app->get<Input>();
   input.keyDown(Key::Back);
   for (int i = 0; i < 300 && !c.app->device().quitRequested(); ++i) c.app->frame();

@@ -178,8 +178,8 @@ TEST(Squatters, FourHonestPlayersMeetUnderBothAttacksAtOnce) {
   EXPECT_TRUE(sim.runUntil([&] { return test::allSeated(sim); }, 25.0)) << "seated before anyone alone would get bots";
   for (int i = 0; i < 4; ++i) {
     const Multiplayer& m = sim.match(i);
-    EXPECT_FALSE(m.Bot[Slot(2)] || m.Bot[Slot(3)] || m.Bot[Slot(4)]) << "client " << i;
-    EXPECT_EQ(m.NumGiocatoriStanza, 4) << "client " << i;
+    EXPECT_FALSE(m.seats().Bot[Slot(2)] || m.seats().Bot[Slot(3)] || m.seats().Bot[Slot(4)]) << "client " << i;
+    EXPECT_EQ(m.seats().NumGiocatoriStanza, 4) << "client " << i;
   }
   EXPECT_GT(rooms->seats.placed(), 0) << "the seat squatter did get seats: it was really there";
   EXPECT_TRUE(rooms->seats.connected());

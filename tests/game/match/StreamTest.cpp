@@ -4,7 +4,7 @@
 
 #include "game/match/Multiplayer.h"
 #include "platform/scene/Scene.h"
-#include "tests/support/MatchStateEditor.h"
+#include "tests/support/ChangeState.h"
 
 namespace party {
 namespace {
@@ -19,19 +19,19 @@ struct Pair {
 TEST(MatchStream, ThirtyValuesTravelInOrder) {
   Pair p;
   Multiplayer& o = p.owner;
-  editState(o).TempoSelLivello = -2.5f;
-  editState(o).LivelloSel = 6;
-  editState(o).TempoLivello = 31.25f;
-  editState(o).PuntAttualiRound = {-3, 12, 0, 7};
-  editState(o).PuntTotali = {140, 80, 60, 200};
-  editState(o).PuntTotaliAnim = {139.5f, 80, 60, 199};
-  editState(o).PuntRound = {80, 60, 40, 20};
-  editState(o).LvRound1 = 4, editState(o).LvRound2 = 10, editState(o).LvRound3 = -1;
-  editState(o).Caduto[Slot(2)] = editState(o).Caduto[Slot(4)] = true;
-  editState(o).Livello1.LabRandom = 3;
-  editState(o).Livello4.PgBomba = 2;
-  editState(o).Livello8.TempoSpawnOggetto = 1.75f;
-  editState(o).Livello8.MuroRandom = 5;
+  changeState(o, [&](MatchState& st) { st.TempoSelLivello = -2.5f; });
+  changeState(o, [&](MatchState& st) { st.LivelloSel = 6; });
+  changeState(o, [&](MatchState& st) { st.TempoLivello = 31.25f; });
+  changeState(o, [&](MatchState& st) { st.PuntAttualiRound = {-3, 12, 0, 7}; });
+  changeState(o, [&](MatchState& st) { st.PuntTotali = {140, 80, 60, 200}; });
+  changeState(o, [&](MatchState& st) { st.PuntTotaliAnim = {139.5f, 80, 60, 199}; });
+  changeState(o, [&](MatchState& st) { st.PuntRound = {80, 60, 40, 20}; });
+  changeState(o, [&](MatchState& st) { st.LvRound1 = 4, st.LvRound2 = 10, st.LvRound3 = -1; });
+  changeState(o, [&](MatchState& st) { st.Caduto[Slot(2)] = st.Caduto[Slot(4)] = true; });
+  changeState(o, [&](MatchState& st) { st.Livello1.LabRandom = 3; });
+  changeState(o, [&](MatchState& st) { st.Livello4.PgBomba = 2; });
+  changeState(o, [&](MatchState& st) { st.Livello8.TempoSpawnOggetto = 1.75f; });
+  changeState(o, [&](MatchState& st) { st.Livello8.MuroRandom = 5; });
   StateStream out = StateStream::forWriting();
   o.OnStreamTick(out, {});
   ASSERT_EQ(out.written().size(), 31u) << "the 30 values, then the owner's phase";
@@ -61,18 +61,18 @@ TEST(MatchStream, ThirtyValuesTravelInOrder) {
 
 TEST(MatchStream, AValueOfTheWrongTypeStopsTheReadThere) {
   Pair p;
-  editState(p.owner).TempoSelLivello = 3.0f;
-  editState(p.owner).LivelloSel = 2;
-  editState(p.owner).TempoLivello = 9.0f;
-  editState(p.owner).PuntAttualiRound = {1, 2, 3, 4};
-  editState(p.owner).Caduto[Slot(1)] = true;
+  changeState(p.owner, [&](MatchState& st) { st.TempoSelLivello = 3.0f; });
+  changeState(p.owner, [&](MatchState& st) { st.LivelloSel = 2; });
+  changeState(p.owner, [&](MatchState& st) { st.TempoLivello = 9.0f; });
+  changeState(p.owner, [&](MatchState& st) { st.PuntAttualiRound = {1, 2, 3, 4}; });
+  changeState(p.owner, [&](MatchState& st) { st.Caduto[Slot(1)] = true; });
   StateStream out = StateStream::forWriting();
   p.owner.OnStreamTick(out, {});
   auto values = out.written();
   values[4] = wire::Value::ofFloat(2.0f);  // place 5 should be an int32
 
-  editState(p.reader).Caduto[Slot(1)] = false;
-  editState(p.reader).PuntAttualiRound = {9, 9, 9, 9};
+  changeState(p.reader, [&](MatchState& st) { st.Caduto[Slot(1)] = false; });
+  changeState(p.reader, [&](MatchState& st) { st.PuntAttualiRound = {9, 9, 9, 9}; });
   StateStream in = StateStream::forReading(values);
   p.reader.OnStreamTick(in, {});
   EXPECT_EQ(p.reader.state().TempoSelLivello, 3.0f);
@@ -93,24 +93,38 @@ TEST(MatchStream, ValuesOutsideWhatTheyCanMeanKeepTheLastGoodOne) {
     wire::Value bad;
   };
   const Case cases[] = {
-      {0, wire::Value::ofFloat(nan)},  {0, wire::Value::ofFloat(3e38f)}, {0, wire::Value::ofFloat(-inf)},
-      {1, wire::Value::ofInt(9)},      {1, wire::Value::ofInt(-1)},      {2, wire::Value::ofFloat(inf)},
-      {11, wire::Value::ofFloat(nan)}, {19, wire::Value::ofInt(9)},      {20, wire::Value::ofInt(-2)},
-      {27, wire::Value::ofInt(4)},     {27, wire::Value::ofInt(-1)},     {28, wire::Value::ofFloat(nan)},
+      {0, wire::Value::ofFloat(nan)},
+      {0, wire::Value::ofFloat(3e38f)},
+      {0, wire::Value::ofFloat(-inf)},
+      {1, wire::Value::ofInt(9)},
+      {1, wire::Value::ofInt(-1)},
+      {2, wire::Value::ofFloat(inf)},
+      {11, wire::Value::ofFloat(nan)},
+      {19, wire::Value::ofInt(9)},
+      {20, wire::Value::ofInt(-2)},
+      {27, wire::Value::ofInt(4)},
+      {27, wire::Value::ofInt(-1)},
+      {28, wire::Value::ofFloat(nan)},
       // Values that would hold a phase: a draw timer past any phase's start, a round timer of
       // hours, totals past three rounds' 240, round points no rank gives.
-      {0, wire::Value::ofFloat(11.0f)}, {2, wire::Value::ofFloat(1e6f)}, {28, wire::Value::ofFloat(-1e6f)},
-      {7, wire::Value::ofInt(-1)},      {7, wire::Value::ofInt(241)},    {11, wire::Value::ofFloat(3e38f)},
-      {14, wire::Value::ofFloat(-1.0f)}, {15, wire::Value::ofInt(30)},   {18, wire::Value::ofInt(100)},
+      {0, wire::Value::ofFloat(11.0f)},
+      {2, wire::Value::ofFloat(1e6f)},
+      {28, wire::Value::ofFloat(-1e6f)},
+      {7, wire::Value::ofInt(-1)},
+      {7, wire::Value::ofInt(241)},
+      {11, wire::Value::ofFloat(3e38f)},
+      {14, wire::Value::ofFloat(-1.0f)},
+      {15, wire::Value::ofInt(30)},
+      {18, wire::Value::ofInt(100)},
   };
   for (const Case& c : cases) {
     Pair p;
-    editState(p.owner).TempoSelLivello = 3.0f;
-    editState(p.owner).LivelloSel = 2;
-    editState(p.owner).TempoLivello = 9.0f;
-    editState(p.owner).LvRound1 = editState(p.owner).LvRound2 = 2;
-    editState(p.owner).Livello4.PgBomba = 1;
-    editState(p.owner).Livello8.MuroRandom = 4;
+    changeState(p.owner, [&](MatchState& st) { st.TempoSelLivello = 3.0f; });
+    changeState(p.owner, [&](MatchState& st) { st.LivelloSel = 2; });
+    changeState(p.owner, [&](MatchState& st) { st.TempoLivello = 9.0f; });
+    changeState(p.owner, [&](MatchState& st) { st.LvRound1 = st.LvRound2 = 2; });
+    changeState(p.owner, [&](MatchState& st) { st.Livello4.PgBomba = 1; });
+    changeState(p.owner, [&](MatchState& st) { st.Livello8.MuroRandom = 4; });
     StateStream good = StateStream::forWriting();
     p.owner.OnStreamTick(good, {});
     StateStream first = StateStream::forReading(good.written());

@@ -8,7 +8,7 @@
 #include "game/minigames/EsplosioneBomba.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
-#include "tests/support/MatchStateEditor.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/SeatedRoom.h"
 
 namespace party {
@@ -19,7 +19,7 @@ class BombRoom : public test::SeatedRoom {
  protected:
   BombRoom() {
     spawnOnOwner("Bomba", {0, -50, 0});
-    for (int i = 0; i < 4; ++i) match(i).Livello4.BombaScript = &bomb(i);
+    for (int i = 0; i < 4; ++i) match(i).levelParts().Livello4.BombaScript = &bomb(i);
   }
   Bomba& bomb(int client) { return *copyOn(client, "Bomba")->get<Bomba>(); }
   Bomba& owned() { return bomb(owner()); }
@@ -31,8 +31,10 @@ class BombRoom : public test::SeatedRoom {
   }
   void fallen(std::array<bool, 4> out) {
     Multiplayer& m = match(owner());
-    editState(m).Caduto[Slot(1)] = out[0], editState(m).Caduto[Slot(2)] = out[1], editState(m).Caduto[Slot(3)] = out[2],
-    editState(m).Caduto[Slot(4)] = out[3];
+    changeState(m, [&](MatchState& st) {
+      st.Caduto[Slot(1)] = out[0], st.Caduto[Slot(2)] = out[1], st.Caduto[Slot(3)] = out[2],
+      st.Caduto[Slot(4)] = out[3];
+    });
   }
 };
 
@@ -52,7 +54,7 @@ TEST_F(BombRoom, ATouchPassesTheBombAndItReachesTheNewHoldersHeadOnEveryClient) 
 }
 
 TEST_F(BombRoom, AnAvatarThatBumpsIntoTheHolderTakesTheBomb) {
-  const int mine = match(owner()).NumGiocatore;
+  const int mine = match(owner()).seats().NumGiocatore;
   const int holder = mine % 4 + 1;
   touch(owner(), holder);
   frames(63);
@@ -97,7 +99,7 @@ TEST_F(BombRoom, TheHolderRunsFasterAndBotSeatsAreNeverTouched) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.holder);
     for (int i = 0; i < 4; ++i) {
-      match(i).Bot[Slot(2)] = c.bot2;
+      changeSeats(match(i), [&](Seats& st) { st.Bot[Slot(2)] = c.bot2; });
       for (int slot = 1; slot <= 4; ++slot) {
         auto* move = avatar(i, slot).get<MovimentoPg>();
         move->VelMovimento = move->VelAnimazione = 1.0f;
@@ -171,11 +173,11 @@ TEST_F(BombRoom, TheBlastShakesTheCameraOnlyDuringARoundAndRemovesItself) {
   for (const bool round : {true, false}) {
     SCOPED_TRACE(round);
     for (int i = 0; i < 4; ++i) {
-      match(i).RoundInCorso = round;
-      match(i).VibraCam.Vibra = false;
+      setFlag(match(i), &PhaseFlags::RoundInCorso, round);
+      match(i).interface().VibraCam.Vibra = false;
     }
     spawnOnOwner("EsplosioneBomba", {0, 1, 0}, eulerDegrees(-90, 0, 0));
-    for (int i : {owner(), other()}) EXPECT_EQ(match(i).VibraCam.Vibra, round) << i;
+    for (int i : {owner(), other()}) EXPECT_EQ(match(i).interface().VibraCam.Vibra, round) << i;
     const float life = copyOn(owner(), "EsplosioneBomba")->get<EsplosioneBomba>()->TempoDistruzione;
     sim().run(life - 0.2);
     EXPECT_NE(copyOn(other(), "EsplosioneBomba"), nullptr);

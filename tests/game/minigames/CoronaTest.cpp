@@ -5,7 +5,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
-#include "tests/support/MatchStateEditor.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/SeatedRoom.h"
 
 namespace party {
@@ -98,7 +98,7 @@ TEST_F(CrownRoom, TheHolderScoresEachTimeMoreThanHalfASecondHasPassedOnTheOwnerO
   const Case cases[] = {{29, 0}, {31, 1}, {89, 2}, {119, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
-    for (int i = 0; i < 4; ++i) editState(match(i)).PuntAttualiRound = {};
+    for (int i = 0; i < 4; ++i) changeState(match(i), [&](MatchState& st) { st.PuntAttualiRound = {}; });
     owned().CoronaPresaPg = {false, false, false, true};
     owned().ConteggioPunti = 0.0f;
     frames(c.frames);

@@ -5,6 +5,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "tests/game/minigames/OneClient.h"
+#include "tests/support/ChangeState.h"
 
 namespace party {
 namespace {
@@ -44,7 +45,7 @@ TEST_F(Hexagons, ATouchedTileCracksFallsAndIsRemovedAfterItsFirstTouch) {
 }
 
 TEST_F(Hexagons, TheLocalAvatarLandingOnALowerFloorHidesTheFloorsAbove) {
-  m().NumGiocatore = 1;
+  changeSeats(m(), [&](Seats& st) { st.NumGiocatore = 1; });
   SceneObject* carrier = scene().spawn("Pg10", {40, 31, 40});
   ASSERT_NE(carrier, nullptr);
   SceneObject& tile = hexagon("Esa3", {40, 30, 40});

@@ -25,14 +25,14 @@ TEST_F(TileExplosions, TheVolumeGoesLiveOnceAfterItsDelayAndTheObjectGoesAfterIt
     e.AttivazioneCollider = k.live;
     e.DistruzioneOggetto = k.removal;
     Ref<SceneObject> ref = &o;
-    m().VibraCam.Vibra = false;
+    m().interface().VibraCam.Vibra = false;
     const double start = sim.seconds();
     int shakes = 0;
     bool live = false, liveEarly = false;
     while (ref && sim.seconds() - start < 2.0) {
       sim.step();
-      if (m().VibraCam.Vibra) ++shakes;
-      m().VibraCam.Vibra = false;
+      if (m().interface().VibraCam.Vibra) ++shakes;
+      m().interface().VibraCam.Vibra = false;
       if (!ref) break;  // the components are gone with it
       live |= box.enabled();
       liveEarly |= box.enabled() && e.TempoAttuale <= k.live;
@@ -61,7 +61,7 @@ TEST_F(TileExplosions, AnAvatarInsideIsHarmlessUntilTheVolumeSwitchesOn) {
   run(0.2);
   EXPECT_TRUE(m().state().Caduto[Slot(2)]) << "the live volume counts as a fall";
   EXPECT_TRUE(bang->isPlaying()) << "it bangs as it goes live";
-  EXPECT_TRUE(m().VibraCam.Vibra);
+  EXPECT_TRUE(m().interface().VibraCam.Vibra);
   EXPECT_FALSE(scene().find("EsplosioneFx(Clone)")->findChild("Contenuto/Avviso")->activeSelf());
   run(content::kExplosionLifeSeconds - content::kExplosionWarningSeconds);
   EXPECT_EQ(scene().find("EsplosioneFx(Clone)"), nullptr);
@@ -72,8 +72,9 @@ TEST_F(TileExplosions, AnAvatarInsideIsHarmlessUntilTheVolumeSwitchesOn) {
 TEST_F(TileExplosions, NoPartTakesANameOfThePlayingInterface) {
   SceneObject* fx = scene().spawn(std::string(content::kTileExplosion), {60, 0.4f, 60});
   ASSERT_NE(fx, nullptr);
-  const std::set<std::string> interface{"Joystick", "SkillPugno", "Anello", "Punt1",       "Punt2",
-                                        "Punt3",    "Punt4",      "Tempo",  "TempoSecondi"};
+  const std::set<std::string> interface {
+    "Joystick", "SkillPugno", "Anello", "Punt1", "Punt2", "Punt3", "Punt4", "Tempo", "TempoSecondi"
+  };
   std::vector<const SceneObject*> open{fx};
   while (!open.empty()) {
     const SceneObject* o = open.back();

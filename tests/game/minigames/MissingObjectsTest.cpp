@@ -30,7 +30,7 @@ class MissingObjects : public ::testing::Test {
     o.levels = {level};
     // A holder who goes is a leaver here, its seat not kept for it.
     sim = std::make_unique<Simulation>(o, wiring::inMemoryRooms({}, {}, 0));
-    ASSERT_TRUE(sim->runUntil([&] { return everyone([](Multiplayer& m) { return m.RoundInCorso; }); }, 60.0));
+    ASSERT_TRUE(sim->runUntil([&] { return everyone([](Multiplayer& m) { return m.flags().RoundInCorso; }); }, 60.0));
     sim->run(0.5);
   }
   std::vector<int> remaining() {
@@ -51,7 +51,7 @@ class MissingObjects : public ::testing::Test {
   }
   int clientOfSlot(int slot) {
     for (int i : remaining())
-      if (sim->match(i).NumGiocatore == slot) return i;
+      if (sim->match(i).seats().NumGiocatore == slot) return i;
     return -1;
   }
   template <class T>
@@ -69,18 +69,19 @@ TEST_F(MissingObjects, ACrownGoneWithItsHolderComesBackUnheldInItsPlace) {
   play(0);
   const int o = owner();
   const int holder = (o + 1) % 4;
-  const int slot = sim->match(holder).NumGiocatore;
-  sim->match(o).Livello0.CoronaScript->CoronaPresaPg[static_cast<std::size_t>(slot - 1)] = true;
+  const int slot = sim->match(holder).seats().NumGiocatore;
+  sim->match(o).levelParts().Livello0.CoronaScript->CoronaPresaPg[static_cast<std::size_t>(slot - 1)] = true;
   sim->run(0.5);
-  ASSERT_EQ(sim->match(holder).Livello0.Corona->parent(), sim->match(holder).avatarOf(slot).get()) << "worn";
+  ASSERT_EQ(sim->match(holder).levelParts().Livello0.Corona->parent(), sim->match(holder).avatarOf(slot).get())
+      << "worn";
   sim->leave(holder);
   sim->run(1.0);
   for (int i : remaining()) {
     Multiplayer& m = sim->match(i);
-    ASSERT_TRUE(m.Livello0.Corona) << "client " << i + 1 << " bound a new crown";
-    EXPECT_EQ(holderSlot(m.Livello0.CoronaScript->CoronaPresaPg), 0) << "nobody holds it";
-    EXPECT_EQ(m.Livello0.Corona->parent(), m.Livelli[0].get());
-    EXPECT_EQ(m.Livello0.Corona->transform().localPosition, Vec3(12.5f, 1.0f, 12.5f));
+    ASSERT_TRUE(m.levelParts().Livello0.Corona) << "client " << i + 1 << " bound a new crown";
+    EXPECT_EQ(holderSlot(m.levelParts().Livello0.CoronaScript->CoronaPresaPg), 0) << "nobody holds it";
+    EXPECT_EQ(m.levelParts().Livello0.Corona->parent(), m.interface().Livelli[0].get());
+    EXPECT_EQ(m.levelParts().Livello0.Corona->transform().localPosition, Vec3(12.5f, 1.0f, 12.5f));
     EXPECT_EQ(live<Corona>(i), 1) << "one crown, spawned once";
   }
 }
@@ -98,14 +99,14 @@ TEST_F(MissingObjects, ABombGoneWithItsHolderIsSpawnedAgainWithAFreshFuseAndANew
   ASSERT_GE(now, 0);
   EXPECT_GT(sim->match(now).state().TempoLivello, 14.0f) << "the fuse starts again";
   sim->run(0.5);
-  const int newHolder = holderSlot(sim->match(now).Livello4.BombaScript->BombaPg);
+  const int newHolder = holderSlot(sim->match(now).levelParts().Livello4.BombaScript->BombaPg);
   ASSERT_NE(newHolder, 0) << "one of the three left holds it";
   EXPECT_NE(newHolder, k + 1);
   for (int i : remaining()) {
     Multiplayer& m = sim->match(i);
-    ASSERT_TRUE(m.Livello4.Bomba) << "client " << i + 1 << " bound the new bomb";
-    EXPECT_EQ(holderSlot(m.Livello4.BombaScript->BombaPg), newHolder);
-    EXPECT_EQ(m.Livello4.Bomba->parent(), m.avatarOf(newHolder).get()) << "on the new holder's head";
+    ASSERT_TRUE(m.levelParts().Livello4.Bomba) << "client " << i + 1 << " bound the new bomb";
+    EXPECT_EQ(holderSlot(m.levelParts().Livello4.BombaScript->BombaPg), newHolder);
+    EXPECT_EQ(m.levelParts().Livello4.Bomba->parent(), m.avatarOf(newHolder).get()) << "on the new holder's head";
     EXPECT_EQ(live<Bomba>(i), 1);
   }
 }

@@ -7,7 +7,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
-#include "tests/support/MatchStateEditor.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/SeatedRoom.h"
 
 namespace party {
@@ -141,7 +141,7 @@ TEST_F(BallRoom, TheOwnersSlotScoresEveryHalfSecondAndTheCountGoesOnThroughAChan
   const Case cases[] = {{29, 0}, {31, 1}, {119, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
-    for (int i = 0; i < 4; ++i) editState(match(i)).PuntAttualiRound = {};
+    for (int i = 0; i < 4; ++i) changeState(match(i), [&](MatchState& st) { st.PuntAttualiRound = {}; });
     ball(owner()).PuntoPg = {false, false, true, false};
     ball(owner()).ConteggioPunti = 0.0f;
     frames(c.frames);
@@ -149,7 +149,7 @@ TEST_F(BallRoom, TheOwnersSlotScoresEveryHalfSecondAndTheCountGoesOnThroughAChan
     EXPECT_EQ(match(other()).state().PuntAttualiRound, (std::array<int, 4>{})) << "a copy never scores";
   }
   // Not restarted by a change of slot: the first point of the new slot can come early.
-  editState(match(owner())).PuntAttualiRound = {};
+  changeState(match(owner()), [&](MatchState& st) { st.PuntAttualiRound = {}; });
   ball(owner()).ConteggioPunti = 0.45f;
   ball(owner()).OnContactBegin(with(owner(), "Base1"));
   frames(4);

@@ -22,7 +22,7 @@ class PunchRoom : public test::SeatedRoom {
     }
     frames(2);  // the skill takes the button and its ring
   }
-  int mine() { return match(owner()).NumGiocatore; }
+  int mine() { return match(owner()).seats().NumGiocatore; }
   PugnoSkill& skill() { return *avatar(owner(), mine()).get<PugnoSkill>(); }
   Button& button() { return *sceneOf(owner()).find("SkillPugno")->get<Button>(); }
   UIImage& ring() { return *sceneOf(owner()).find("Anello")->get<UIImage>(); }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/match/Multiplayer.h"
-#include "tests/support/MatchStateEditor.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/SeatedRoom.h"
 
 namespace party {
@@ -46,8 +46,8 @@ class SlotEvents : public test::SeatedRoom {
  protected:
   void SetUp() override {
     for (int c = 0; c < 4; ++c) {
-      editState(match(c)).TempoLivello = 12.5f;
-      editState(match(c)).PuntAttualiRound = {5, 5, 5, 5};
+      changeState(match(c), [&](MatchState& st) { st.TempoLivello = 12.5f; });
+      changeState(match(c), [&](MatchState& st) { st.PuntAttualiRound = {5, 5, 5, 5}; });
     }
   }
   static bool same(const MatchState& a, const MatchState& b) {
@@ -60,13 +60,13 @@ TEST_F(SlotEvents, OnlyTheMatchOwnerChangesTheMatch) {
   ASSERT_FALSE(match(other()).matchOwner());
   for (const SlotEvent& e : kEvents) {
     SCOPED_TRACE(e.name);
-    for (int c : {owner(), other()}) editState(match(c)).Caduto = {};
+    for (int c : {owner(), other()}) changeState(match(c), [&](MatchState& st) { st.Caduto = {}; });
     const MatchState before = match(other()).state();
     e.ask(match(other()), 3);
     EXPECT_TRUE(same(match(other()).state(), before)) << "a client that is not the owner is refused";
     e.ask(match(owner()), 3);
     EXPECT_TRUE(same(match(owner()).state(), e.after(before, 3)));
-    editState(match(owner())).PuntAttualiRound = {5, 5, 5, 5};
+    changeState(match(owner()), [&](MatchState& st) { st.PuntAttualiRound = {5, 5, 5, 5}; });
   }
 }
 

@@ -9,37 +9,37 @@ namespace {
 class GalleryTest : public test::ProgressScene {
  protected:
   void browseTo(int index) {
-    while (m->Skin.NumSkin < index) m->SkinDestra();
-    while (m->Skin.NumSkin > index) m->SkinSinistra();
+    while (m->interface().Skin.NumSkin < index) m->SkinDestra();
+    while (m->interface().Skin.NumSkin > index) m->SkinSinistra();
   }
-  Vec3 figure(int i) { return m->Skin.PgSkin[static_cast<std::size_t>(i)]->transform().position(); }
+  Vec3 figure(int i) { return m->interface().Skin.PgSkin[static_cast<std::size_t>(i)]->transform().position(); }
 };
 
 TEST_F(GalleryTest, TheCountAndTheLooksFollowTheUnlockedSkins) {
   m->ControlloSkinSbloccate();
-  EXPECT_EQ(m->Skin.SkinSbloccateTesto->text, "skins unlocked 1/28");
-  for (const Ref<MeshRenderer>& r : m->Skin.PgSkinMat) EXPECT_EQ(r->material, bloccata);
+  EXPECT_EQ(m->interface().Skin.SkinSbloccateTesto->text, "skins unlocked 1/28");
+  for (const Ref<MeshRenderer>& r : m->interface().Skin.PgSkinMat) EXPECT_EQ(r->material, bloccata);
 
-  for (int i : {0, 13, 26}) m->Shop.SkinSbloccate[static_cast<std::size_t>(i)] = true;
+  for (int i : {0, 13, 26}) m->interface().Shop.SkinSbloccate[static_cast<std::size_t>(i)] = true;
   m->ControlloSkinSbloccate();
-  EXPECT_EQ(m->Skin.SkinSbloccateTesto->text, "skins unlocked 4/28");
-  EXPECT_EQ(m->Skin.PgSkinMat[13]->material, m->Skin.MateSkinSbloccata);
-  EXPECT_EQ(m->Skin.PgSkinMat[12]->material, bloccata);
+  EXPECT_EQ(m->interface().Skin.SkinSbloccateTesto->text, "skins unlocked 4/28");
+  EXPECT_EQ(m->interface().Skin.PgSkinMat[13]->material, m->interface().Skin.MateSkinSbloccata);
+  EXPECT_EQ(m->interface().Skin.PgSkinMat[12]->material, bloccata);
 
-  m->Shop.SkinSbloccate.assign(kShopSkins, true);
+  m->interface().Shop.SkinSbloccate.assign(kShopSkins, true);
   m->ControlloSkinSbloccate();
-  EXPECT_EQ(m->Skin.SkinSbloccateTesto->text, "skins unlocked 28/28");
-  EXPECT_FALSE(m->Skin.SelezionaSkin->interactable);  // the figure in front is the selected one
+  EXPECT_EQ(m->interface().Skin.SkinSbloccateTesto->text, "skins unlocked 28/28");
+  EXPECT_FALSE(m->interface().Skin.SelezionaSkin->interactable);  // the figure in front is the selected one
 }
 
 TEST_F(GalleryTest, BrowsingMovesTheRowAndBringsTheNewFigureForward) {
   m->SkinDestra();
-  EXPECT_EQ(m->Skin.NumSkin, 1);
+  EXPECT_EQ(m->interface().Skin.NumSkin, 1);
   EXPECT_EQ(figure(0), Vec3(-1.75f, 0.0f, 0.0f));
   EXPECT_EQ(figure(1), Vec3(0.0f, 0.0f, -0.5f));
   EXPECT_EQ(figure(2), Vec3(1.75f, 0.0f, 0.0f));
-  EXPECT_TRUE(m->Skin.SkinSinistra->interactable);
-  EXPECT_EQ(m->Skin.NomeSkin->text, "Skin0");
+  EXPECT_TRUE(m->interface().Skin.SkinSinistra->interactable);
+  EXPECT_EQ(m->interface().Skin.NomeSkin->text, "Skin0");
   m->SkinSinistra();
   EXPECT_EQ(figure(0), Vec3(0.0f, 0.0f, -0.5f));
   EXPECT_EQ(figure(1), Vec3(1.75f, 0.0f, 0.0f));
@@ -47,25 +47,25 @@ TEST_F(GalleryTest, BrowsingMovesTheRowAndBringsTheNewFigureForward) {
 
 TEST_F(GalleryTest, TheArrowsStopAtBothEndsOfTheRow) {
   browseTo(27);
-  EXPECT_FALSE(m->Skin.SkinDestra->interactable);
+  EXPECT_FALSE(m->interface().Skin.SkinDestra->interactable);
   m->SkinDestra();  // past the end: nothing
-  EXPECT_EQ(m->Skin.NumSkin, 27);
+  EXPECT_EQ(m->interface().Skin.NumSkin, 27);
   EXPECT_EQ(figure(27), Vec3(0.0f, 0.0f, -0.5f));
   m->SkinSinistra();
-  EXPECT_TRUE(m->Skin.SkinDestra->interactable);
+  EXPECT_TRUE(m->interface().Skin.SkinDestra->interactable);
 
-  m->Skin.SkinSel = 5;
+  m->interface().Skin.SkinSel = 5;
   browseTo(0);
-  EXPECT_FALSE(m->Skin.SkinSinistra->interactable);
-  EXPECT_EQ(m->Skin.NomeSkin->text, "Man");
-  EXPECT_TRUE(m->Skin.SelezionaSkin->interactable);  // another skin is selected
+  EXPECT_FALSE(m->interface().Skin.SkinSinistra->interactable);
+  EXPECT_EQ(m->interface().Skin.NomeSkin->text, "Man");
+  EXPECT_TRUE(m->interface().Skin.SelezionaSkin->interactable);  // another skin is selected
   m->SkinSinistra();
-  EXPECT_EQ(m->Skin.NumSkin, 0);
+  EXPECT_EQ(m->interface().Skin.NumSkin, 0);
   EXPECT_EQ(figure(0), Vec3(0.0f, 0.0f, -0.5f));
-  m->Skin.SkinSel = 0;
+  m->interface().Skin.SkinSel = 0;
   browseTo(1);
   browseTo(0);
-  EXPECT_FALSE(m->Skin.SelezionaSkin->interactable);
+  EXPECT_FALSE(m->interface().Skin.SelezionaSkin->interactable);
 }
 
 TEST_F(GalleryTest, NamesAreColouredByRarity) {
@@ -75,33 +75,33 @@ TEST_F(GalleryTest, NamesAreColouredByRarity) {
                                          {27, colors::yellow}, {1, colors::white}};
   for (auto [index, colour] : cases) {
     browseTo(index);
-    EXPECT_EQ(m->Skin.NomeSkin->color, colour) << index;
-    EXPECT_EQ(m->Skin.NomeSkin->text, "Skin" + std::to_string(index - 1));
+    EXPECT_EQ(m->interface().Skin.NomeSkin->color, colour) << index;
+    EXPECT_EQ(m->interface().Skin.NomeSkin->text, "Skin" + std::to_string(index - 1));
   }
   browseTo(2);
   m->SkinSinistra();  // to index 1, in white
-  m->Skin.NomeSkin->color = colors::red;
+  m->interface().Skin.NomeSkin->color = colors::red;
   m->SkinSinistra();
-  EXPECT_EQ(m->Skin.NomeSkin->text, "Man");
-  EXPECT_EQ(m->Skin.NomeSkin->color, colors::red);  // "Man" keeps the colour the text has
+  EXPECT_EQ(m->interface().Skin.NomeSkin->text, "Man");
+  EXPECT_EQ(m->interface().Skin.NomeSkin->color, colors::red);  // "Man" keeps the colour the text has
 }
 
 TEST_F(GalleryTest, OnlyUnlockedSkinsOtherThanTheSelectedOneCanBeChosen) {
-  m->Shop.SkinSbloccate[2] = true;
+  m->interface().Shop.SkinSbloccate[2] = true;
   browseTo(2);
-  EXPECT_FALSE(m->Skin.SelezionaSkin->interactable);  // locked
+  EXPECT_FALSE(m->interface().Skin.SelezionaSkin->interactable);  // locked
   browseTo(3);
-  EXPECT_TRUE(m->Skin.SelezionaSkin->interactable);
-  m->Skin.PgMenuPrincipale[0]->setActive(true);
+  EXPECT_TRUE(m->interface().Skin.SelezionaSkin->interactable);
+  m->interface().Skin.PgMenuPrincipale[0]->setActive(true);
   m->SelezionaSkin();
-  EXPECT_EQ(m->Skin.SkinSel, 3);
-  EXPECT_FALSE(m->Skin.SelezionaSkin->interactable);
+  EXPECT_EQ(m->interface().Skin.SkinSel, 3);
+  EXPECT_FALSE(m->interface().Skin.SelezionaSkin->interactable);
   for (int i = 0; i < kGallerySkins; ++i)
-    EXPECT_EQ(m->Skin.PgMenuPrincipale[static_cast<std::size_t>(i)]->activeSelf(), i == 3) << i;
+    EXPECT_EQ(m->interface().Skin.PgMenuPrincipale[static_cast<std::size_t>(i)]->activeSelf(), i == 3) << i;
   EXPECT_EQ(readSaveFile(savePath()).value().SkinSel, 3);
   browseTo(4);
   browseTo(3);
-  EXPECT_FALSE(m->Skin.SelezionaSkin->interactable);  // already selected
+  EXPECT_FALSE(m->interface().Skin.SelezionaSkin->interactable);  // already selected
 }
 
 }  // namespace

@@ -29,18 +29,18 @@ class MultiplayerSaveTest : public test::ProgressScene {
     return r;
   }
   void store(const DatiSalvataggio& r) { ASSERT_TRUE(writeSaveFile(savePath(), r)); }
-  float musicVolume() { return m->Audio.GestioneMusica->get<AudioSource>()->volume(); }
+  float musicVolume() { return m->interface().Audio.GestioneMusica->get<AudioSource>()->volume(); }
 };
 
 TEST_F(MultiplayerSaveTest, FirstRunShowsTheDefaultSkinAt60FpsAndChangesNothingElse) {
   app().device().setTargetFrameRate(30);
-  m->Shop.SoldiTotali = 80;
+  m->interface().Shop.SoldiTotali = 80;
   m->Carica();
-  EXPECT_TRUE(m->Skin.PgMenuPrincipale[0]->activeSelf());
-  EXPECT_FALSE(m->Skin.PgMenuPrincipale[1]->activeSelf());
+  EXPECT_TRUE(m->interface().Skin.PgMenuPrincipale[0]->activeSelf());
+  EXPECT_FALSE(m->interface().Skin.PgMenuPrincipale[1]->activeSelf());
   EXPECT_EQ(app().device().targetFrameRate(), 60);
-  EXPECT_EQ(m->Shop.SoldiTotali, 80);
-  EXPECT_EQ(m->Impostazioni.SliderMusica->value(), 5.0f);
+  EXPECT_EQ(m->interface().Shop.SoldiTotali, 80);
+  EXPECT_EQ(m->interface().Impostazioni.SliderMusica->value(), 5.0f);
   EXPECT_EQ(musicVolume(), 0.5f);
   EXPECT_FALSE(logged("Save file"));
 }
@@ -48,17 +48,17 @@ TEST_F(MultiplayerSaveTest, FirstRunShowsTheDefaultSkinAt60FpsAndChangesNothingE
 TEST_F(MultiplayerSaveTest, LoadAppliesTheRecordToTheControllerAndTheDevice) {
   store(stored());
   m->Carica();
-  EXPECT_EQ(m->Shop.SoldiTotali, 340);
-  EXPECT_EQ(m->Shop.GemmeTotali, 17);
-  EXPECT_EQ(m->Shop.SkinSbloccate, stored().SkinSbloccate);
-  EXPECT_EQ(m->Skin.SkinSel, 7);
-  EXPECT_TRUE(m->Skin.PgMenuPrincipale[7]->activeSelf());
-  EXPECT_FALSE(m->Skin.PgMenuPrincipale[0]->activeSelf());  // no other figure is touched
+  EXPECT_EQ(m->interface().Shop.SoldiTotali, 340);
+  EXPECT_EQ(m->interface().Shop.GemmeTotali, 17);
+  EXPECT_EQ(m->interface().Shop.SkinSbloccate, stored().SkinSbloccate);
+  EXPECT_EQ(m->interface().Skin.SkinSel, 7);
+  EXPECT_TRUE(m->interface().Skin.PgMenuPrincipale[7]->activeSelf());
+  EXPECT_FALSE(m->interface().Skin.PgMenuPrincipale[0]->activeSelf());  // no other figure is touched
   EXPECT_FLOAT_EQ(musicVolume(), 0.3f);
-  for (const Ref<AudioSource>& effetto : m->Audio.EffettiSonori) EXPECT_FLOAT_EQ(effetto->volume(), 0.2f);
+  for (const Ref<AudioSource>& effetto : m->interface().Audio.EffettiSonori) EXPECT_FLOAT_EQ(effetto->volume(), 0.2f);
   EXPECT_EQ(app().device().qualityLevel(), 2);
   EXPECT_EQ(app().device().targetFrameRate(), 30);
-  EXPECT_EQ(m->Impostazioni.SliderPing->value(), 1.0f);
+  EXPECT_EQ(m->interface().Impostazioni.SliderPing->value(), 1.0f);
 }
 
 TEST_F(MultiplayerSaveTest, SlidersHoldStoredValuesToTheirRangesBeforeTheyTakeEffect) {
@@ -77,7 +77,7 @@ TEST_F(MultiplayerSaveTest, SlidersHoldStoredValuesToTheirRangesBeforeTheyTakeEf
     r.Fps = c.fps;
     r.VolMusica = c.musica;
     store(r);
-    m->Impostazioni.SliderFPS->setWholeNumbers(false);
+    m->interface().Impostazioni.SliderFPS->setWholeNumbers(false);
     m->Carica();
     EXPECT_EQ(app().device().qualityLevel(), c.quality) << c.grafica;
     EXPECT_EQ(app().device().targetFrameRate(), c.frameRate) << c.fps;
@@ -91,8 +91,8 @@ TEST_F(MultiplayerSaveTest, ALoadHoldsEachValueToItsRangeAndLeavesTheFileAsItIs)
     float DatiSalvataggio::*field;
   };
   const Case cases[] = {{10.0156f, 10.0f, &DatiSalvataggio::VolMusica}, {-3.0f, 0.0f, &DatiSalvataggio::VolEffetti},
-                        {9.0f, 5.0f, &DatiSalvataggio::Grafica},       {3.0f, 1.0f, &DatiSalvataggio::Ping},
-                        {-0.5f, 0.0f, &DatiSalvataggio::Fps},          {0.5f, 0.5f, &DatiSalvataggio::Fps}};
+                        {9.0f, 5.0f, &DatiSalvataggio::Grafica},        {3.0f, 1.0f, &DatiSalvataggio::Ping},
+                        {-0.5f, 0.0f, &DatiSalvataggio::Fps},           {0.5f, 0.5f, &DatiSalvataggio::Fps}};
   for (const Case& c : cases) {
     DatiSalvataggio r = stored();
     r.*c.field = c.stored;
@@ -111,9 +111,9 @@ TEST_F(MultiplayerSaveTest, ALoadHoldsEachValueToItsRangeAndLeavesTheFileAsItIs)
 
 TEST_F(MultiplayerSaveTest, ALoadSkipsASliderTheSceneDoesNotHave) {
   store(stored());
-  m->Impostazioni.SliderSuoni.reset();
+  m->interface().Impostazioni.SliderSuoni.reset();
   m->Carica();
-  for (const Ref<AudioSource>& effetto : m->Audio.EffettiSonori) EXPECT_FLOAT_EQ(effetto->volume(), 0.5f);
+  for (const Ref<AudioSource>& effetto : m->interface().Audio.EffettiSonori) EXPECT_FLOAT_EQ(effetto->volume(), 0.5f);
   EXPECT_FLOAT_EQ(musicVolume(), 0.3f);
   EXPECT_EQ(app().device().targetFrameRate(), 30);
 }
@@ -130,11 +130,11 @@ TEST_F(MultiplayerSaveTest, SavingRightAfterALoadWritesTheLoadedFileBack) {
 
 TEST_F(MultiplayerSaveTest, AnUnusableFileTakesTheFirstRunPathWithALogLine) {
   std::ofstream(savePath(), std::ios::binary) << "garbage that is no save";
-  m->Shop.SoldiTotali = 80;
+  m->interface().Shop.SoldiTotali = 80;
   m->Carica();
   EXPECT_TRUE(logged("Save file not usable, starting as on a first run: the data does not start with a header"));
-  EXPECT_EQ(m->Shop.SoldiTotali, 80);
-  EXPECT_TRUE(m->Skin.PgMenuPrincipale[0]->activeSelf());
+  EXPECT_EQ(m->interface().Shop.SoldiTotali, 80);
+  EXPECT_TRUE(m->interface().Skin.PgMenuPrincipale[0]->activeSelf());
 }
 
 TEST_F(MultiplayerSaveTest, AnUnreadableFileIsKeptBesideTheNextSaveAndToldOnceOnScreen) {
@@ -160,7 +160,7 @@ TEST_F(MultiplayerSaveTest, AnUnreadableFileIsKeptBesideTheNextSaveAndToldOnceOn
 
 TEST_F(MultiplayerSaveTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
   store(stored());
-  m->Shop.SkinSbloccate.resize(26);  // a broken scene: the save would not load again
+  m->interface().Shop.SkinSbloccate.resize(26);  // a broken scene: the save would not load again
   m->Salva();
   EXPECT_TRUE(logged("Save failed: the record is not valid: SkinSbloccate holds 26"));
   EXPECT_EQ(readSaveFile(savePath()).value(), stored());

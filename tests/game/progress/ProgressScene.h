@@ -40,24 +40,24 @@ class ProgressScene : public AppFixture {
   }
 
   void settings() {
-    Multiplayer::Imp& imp = m->Impostazioni;
+    Multiplayer::Imp& imp = m->interface().Impostazioni;
     imp.SliderMusica = &element<Slider>("SliderMusica", 0.0f, 10.0f, 5.0f);
     imp.SliderSuoni = &element<Slider>("SliderSuoni", 0.0f, 10.0f, 5.0f);
     imp.SliderGrafica = &element<Slider>("SliderGrafica", 0.0f, 5.0f, 3.0f);
     imp.SliderPing = &element<Slider>("SliderPing", 0.0f, 1.0f, 0.0f, true);
     imp.SliderFPS = &element<Slider>("SliderFPS", 0.0f, 1.0f, 1.0f, true);
     imp.TestoPing = &object("TestoPing", false);
-    m->Audio.GestioneMusica = &object("GestioneMusica");
-    m->Audio.GestioneMusica->add<AudioSource>().setVolume(0.5f);
+    m->interface().Audio.GestioneMusica = &object("GestioneMusica");
+    m->interface().Audio.GestioneMusica->add<AudioSource>().setVolume(0.5f);
     for (int i = 0; i < 2; ++i) {
       AudioSource& effetto = element<AudioSource>("Effetto" + std::to_string(i));
       effetto.setVolume(0.5f);
-      m->Audio.EffettiSonori.push_back(&effetto);
+      m->interface().Audio.EffettiSonori.push_back(&effetto);
     }
   }
 
   void shop() {
-    Multiplayer::Shopping& s = m->Shop;
+    Multiplayer::Shopping& s = m->interface().Shop;
     s.PgSkin = &object("PgSkinShop");
     s.SoldiTotT = &element<UIText>("SoldiTotT");
     s.GemmeTotT = &element<UIText>("GemmeTotT");
@@ -77,7 +77,7 @@ class ProgressScene : public AppFixture {
   }
 
   void gallery() {
-    Multiplayer::Skins& g = m->Skin;
+    Multiplayer::Skins& g = m->interface().Skin;
     bloccata = makeMaterial("Bloccata", colors::grey);
     g.MateSkinSbloccata = makeMaterial("Sbloccata", colors::white);
     for (int i = 0; i < kGallerySkins; ++i) {

@@ -26,7 +26,7 @@ class ShopTest : public test::ProgressScene {
       }
     return found;
   }
-  void ownAll(bool owned) { m->Shop.SkinSbloccate.assign(kShopSkins, owned); }
+  void ownAll(bool owned) { m->interface().Shop.SkinSbloccate.assign(kShopSkins, owned); }
 
   AnimazioneUI* refund = nullptr;
 };
@@ -42,31 +42,31 @@ TEST(Rarity, RollsAtTheTierBoundaries) {
 }
 
 TEST_F(ShopTest, PreparingTheShopEnablesWhatTheBalancesCoverAndNeverDisables) {
-  m->Shop.SoldiTotali = 99;
-  m->Shop.GemmeTotali = 30;
-  m->Shop.Skin[3]->setActive(true);
-  m->Shop.FxForziere[2]->setActive(true);
-  m->Shop.NomeSkinSbloccata->text = "old";
+  m->interface().Shop.SoldiTotali = 99;
+  m->interface().Shop.GemmeTotali = 30;
+  m->interface().Shop.Skin[3]->setActive(true);
+  m->interface().Shop.FxForziere[2]->setActive(true);
+  m->interface().Shop.NomeSkinSbloccata->text = "old";
   m->VerificaShop();
-  EXPECT_FALSE(m->Shop.BottoneCompraOro->interactable);
-  EXPECT_TRUE(m->Shop.BottoneCompraGemme->interactable);
-  EXPECT_EQ(activeIndex(m->Shop.Skin), -1);
-  EXPECT_EQ(activeIndex(m->Shop.FxForziere), -1);
-  EXPECT_EQ(m->Shop.NomeSkinSbloccata->text, "");
-  EXPECT_EQ(m->Shop.SoldiTotT->text, "99");
-  EXPECT_EQ(m->Shop.GemmeTotT->text, "30");
+  EXPECT_FALSE(m->interface().Shop.BottoneCompraOro->interactable);
+  EXPECT_TRUE(m->interface().Shop.BottoneCompraGemme->interactable);
+  EXPECT_EQ(activeIndex(m->interface().Shop.Skin), -1);
+  EXPECT_EQ(activeIndex(m->interface().Shop.FxForziere), -1);
+  EXPECT_EQ(m->interface().Shop.NomeSkinSbloccata->text, "");
+  EXPECT_EQ(m->interface().Shop.SoldiTotT->text, "99");
+  EXPECT_EQ(m->interface().Shop.GemmeTotT->text, "30");
 
-  m->Shop.SoldiTotali = 100;
-  m->Shop.GemmeTotali = 0;
+  m->interface().Shop.SoldiTotali = 100;
+  m->interface().Shop.GemmeTotali = 0;
   m->VerificaShop();
-  EXPECT_TRUE(m->Shop.BottoneCompraOro->interactable);
-  EXPECT_TRUE(m->Shop.BottoneCompraGemme->interactable);
+  EXPECT_TRUE(m->interface().Shop.BottoneCompraOro->interactable);
+  EXPECT_TRUE(m->interface().Shop.BottoneCompraGemme->interactable);
 }
 
 TEST_F(ShopTest, APurchaseDrawsATierThenASkinInItAndSavesAtOnce) {
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     ownAll(false);
-    m->Shop.SoldiTotali = 100;
+    m->interface().Shop.SoldiTotali = 100;
     app().random().reseed(seed);
     Random twin(seed);
     const int tier = tierOfRoll(twin.range(0, 99));
@@ -74,15 +74,15 @@ TEST_F(ShopTest, APurchaseDrawsATierThenASkinInItAndSavesAtOnce) {
     const int skin = twin.range(t.firstShopSkin, t.lastShopSkin);
 
     m->CompraSkinOro();
-    EXPECT_EQ(m->Shop.SoldiTotali, 0);
-    EXPECT_EQ(m->Shop.SoldiTotT->text, "0");
-    EXPECT_EQ(m->Shop.SkinSbloccata, skin);
-    EXPECT_EQ(activeIndex(m->Shop.FxForziere), tier);
-    EXPECT_EQ(activeIndex(m->Shop.Skin), skin);
-    EXPECT_EQ(m->Shop.NomeSkinSbloccata->text, "Skin" + std::to_string(skin));
-    EXPECT_EQ(m->Shop.PgSkin->transform().position(), Vec3(-100.0f, -1.0f, 2.5f));
-    EXPECT_FALSE(m->Shop.SkinOroGiaPresa);
-    EXPECT_FALSE(m->Shop.AvvisoOro->activeSelf());
+    EXPECT_EQ(m->interface().Shop.SoldiTotali, 0);
+    EXPECT_EQ(m->interface().Shop.SoldiTotT->text, "0");
+    EXPECT_EQ(m->interface().Shop.SkinSbloccata, skin);
+    EXPECT_EQ(activeIndex(m->interface().Shop.FxForziere), tier);
+    EXPECT_EQ(activeIndex(m->interface().Shop.Skin), skin);
+    EXPECT_EQ(m->interface().Shop.NomeSkinSbloccata->text, "Skin" + std::to_string(skin));
+    EXPECT_EQ(m->interface().Shop.PgSkin->transform().position(), Vec3(-100.0f, -1.0f, 2.5f));
+    EXPECT_FALSE(m->interface().Shop.SkinOroGiaPresa);
+    EXPECT_FALSE(m->interface().Shop.AvvisoOro->activeSelf());
     EXPECT_TRUE(readSaveFile(savePath()).value().SkinSbloccate[static_cast<std::size_t>(skin)]);
     m->VerificaShop();
   }
@@ -90,54 +90,54 @@ TEST_F(ShopTest, APurchaseDrawsATierThenASkinInItAndSavesAtOnce) {
 
 TEST_F(ShopTest, ADuplicateCostsTheFullPriceAndTheRefundPaysHalf) {
   ownAll(true);
-  m->Shop.SoldiTotali = 250;
-  m->Shop.GemmeTotali = 40;
+  m->interface().Shop.SoldiTotali = 250;
+  m->interface().Shop.GemmeTotali = 40;
   m->CompraSkinOro();
-  EXPECT_EQ(m->Shop.SoldiTotali, 150);
-  EXPECT_TRUE(m->Shop.SkinOroGiaPresa);
-  EXPECT_TRUE(m->Shop.AvvisoOro->activeSelf());
-  EXPECT_EQ(m->Shop.SkinSbloccate, std::vector<bool>(kShopSkins, true));
+  EXPECT_EQ(m->interface().Shop.SoldiTotali, 150);
+  EXPECT_TRUE(m->interface().Shop.SkinOroGiaPresa);
+  EXPECT_TRUE(m->interface().Shop.AvvisoOro->activeSelf());
+  EXPECT_EQ(m->interface().Shop.SkinSbloccate, std::vector<bool>(kShopSkins, true));
   refund->VerificaSkinGiàPresa();
-  EXPECT_EQ(m->Shop.SoldiTotali, 200);
-  EXPECT_EQ(m->Shop.SoldiTotT->text, "200");
+  EXPECT_EQ(m->interface().Shop.SoldiTotali, 200);
+  EXPECT_EQ(m->interface().Shop.SoldiTotT->text, "200");
   EXPECT_EQ(readSaveFile(savePath()).value().Soldi, 200);  // the refund is saved at once
 
   m->CompraSkinGemme();
-  EXPECT_EQ(m->Shop.GemmeTotali, 10);
-  EXPECT_TRUE(m->Shop.AvvisoGemme->activeSelf());
-  EXPECT_FALSE(m->Shop.AvvisoOro->activeSelf());
+  EXPECT_EQ(m->interface().Shop.GemmeTotali, 10);
+  EXPECT_TRUE(m->interface().Shop.AvvisoGemme->activeSelf());
+  EXPECT_FALSE(m->interface().Shop.AvvisoOro->activeSelf());
   refund->VerificaSkinGiàPresa();
-  EXPECT_EQ(m->Shop.GemmeTotali, 25);
-  EXPECT_EQ(m->Shop.GemmeTotT->text, "25");
-  EXPECT_EQ(m->Shop.SoldiTotali, 200);
+  EXPECT_EQ(m->interface().Shop.GemmeTotali, 25);
+  EXPECT_EQ(m->interface().Shop.GemmeTotT->text, "25");
+  EXPECT_EQ(m->interface().Shop.SoldiTotali, 200);
 }
 
 TEST_F(ShopTest, TheRefundFollowsOnlyTheLatestPurchase) {
   ownAll(true);
-  m->Shop.SoldiTotali = 100;
-  m->Shop.GemmeTotali = 30;
+  m->interface().Shop.SoldiTotali = 100;
+  m->interface().Shop.GemmeTotali = 30;
   m->CompraSkinOro();
-  ASSERT_TRUE(m->Shop.SkinOroGiaPresa);
+  ASSERT_TRUE(m->interface().Shop.SkinOroGiaPresa);
   ownAll(false);
   m->CompraSkinGemme();  // a new skin
-  EXPECT_FALSE(m->Shop.AvvisoOro->activeSelf());
-  EXPECT_FALSE(m->Shop.AvvisoGemme->activeSelf());
+  EXPECT_FALSE(m->interface().Shop.AvvisoOro->activeSelf());
+  EXPECT_FALSE(m->interface().Shop.AvvisoGemme->activeSelf());
   refund->VerificaSkinGiàPresa();
-  EXPECT_EQ(m->Shop.SoldiTotali, 0);
-  EXPECT_EQ(m->Shop.GemmeTotali, 0);
+  EXPECT_EQ(m->interface().Shop.SoldiTotali, 0);
+  EXPECT_EQ(m->interface().Shop.GemmeTotali, 0);
 }
 
 TEST_F(ShopTest, BalancesStopAtTheEndsOfTheirRange) {
   ownAll(true);
-  m->Shop.SoldiTotali = std::numeric_limits<int>::max() - 10;
+  m->interface().Shop.SoldiTotali = std::numeric_limits<int>::max() - 10;
   m->CompraSkinOro();
   refund->VerificaSkinGiàPresa();
   refund->VerificaSkinGiàPresa();
   refund->VerificaSkinGiàPresa();
-  EXPECT_EQ(m->Shop.SoldiTotali, std::numeric_limits<int>::max());
-  m->Shop.GemmeTotali = std::numeric_limits<int>::min() + 5;
+  EXPECT_EQ(m->interface().Shop.SoldiTotali, std::numeric_limits<int>::max());
+  m->interface().Shop.GemmeTotali = std::numeric_limits<int>::min() + 5;
   m->CompraSkinGemme();
-  EXPECT_EQ(m->Shop.GemmeTotali, std::numeric_limits<int>::min());
+  EXPECT_EQ(m->interface().Shop.GemmeTotali, std::numeric_limits<int>::min());
 }
 
 TEST_F(ShopTest, TheRefundFindsTheControllerOnManager2) {

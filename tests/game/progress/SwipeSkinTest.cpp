@@ -35,35 +35,35 @@ TEST_F(SwipeSkinTest, AStepNeedsMoreThanTheSwipeDistance) {
   EXPECT_FLOAT_EQ(swipe->DistanzaDrag, 72.0f);
   press(500.0f);
   moveTo(428.0f);  // exactly one step to the left
-  EXPECT_EQ(m->Skin.NumSkin, 0);
+  EXPECT_EQ(m->interface().Skin.NumSkin, 0);
   moveTo(427.0f);
-  EXPECT_EQ(m->Skin.NumSkin, 1);
+  EXPECT_EQ(m->interface().Skin.NumSkin, 1);
   EXPECT_TRUE(swipe->SuonoBottone->isPlaying());
   moveTo(500.0f);  // back right by 73 from where the step fired
-  EXPECT_EQ(m->Skin.NumSkin, 0);
+  EXPECT_EQ(m->interface().Skin.NumSkin, 0);
 }
 
 TEST_F(SwipeSkinTest, OneStepPerFrameAndTheTravelBeyondItIsDropped) {
   press(800.0f);
   for (float x = 780.0f; x >= 560.0f; x -= 20.0f) moveTo(x);  // 240 pixels, slowly
-  EXPECT_EQ(m->Skin.NumSkin, 3);
+  EXPECT_EQ(m->interface().Skin.NumSkin, 3);
   moveTo(320.0f);  // another 240 pixels within one frame
-  EXPECT_EQ(m->Skin.NumSkin, 4);
+  EXPECT_EQ(m->interface().Skin.NumSkin, 4);
 }
 
 TEST_F(SwipeSkinTest, NoBrowsingPastTheStartOrWithTwoFingersOrWithoutAPress) {
   press(300.0f);
   moveTo(400.0f);  // right, but the previous button is off at the first figure
-  EXPECT_EQ(m->Skin.NumSkin, 0);
+  EXPECT_EQ(m->interface().Skin.NumSkin, 0);
   input().touchDown(2, {100.0f, 100.0f});
   frames(1);
   moveTo(100.0f);
-  EXPECT_EQ(m->Skin.NumSkin, 0);
+  EXPECT_EQ(m->interface().Skin.NumSkin, 0);
   input().touchUp(2, {100.0f, 100.0f});
   frames(2);
   swipe->NonTocco();
   moveTo(0.0f);
-  EXPECT_EQ(m->Skin.NumSkin, 0);
+  EXPECT_EQ(m->interface().Skin.NumSkin, 0);
 }
 
 TEST_F(SwipeSkinTest, LiftingTheFingerEndsThePress) {

@@ -10,8 +10,8 @@
 #include "platform/ads/AdService.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ChangeState.h"
 #include "tests/support/MatchClient.h"
-#include "tests/support/MatchStateEditor.h"
 
 namespace party::test {
 namespace {
@@ -23,15 +23,15 @@ class PubblicitaTest : public ::testing::Test {
   PubblicitaTest() {
     client_ = startedClient(dir_.path());
     Multiplayer& m = *client_.match;
-    editState(m).LvRound1 = 2;
-    editState(m).LvRound2 = 3;
-    editState(m).LvRound3 = 7;  // a match was played: the final results stay up
-    m.Round.SoldiPartita = 50;
-    m.Shop.SoldiTotali = 150;
-    m.Shop.GemmeTotali = 7;
-    m.Round.SoldiTotAnim = 150.0f;
-    m.Round.GemmeTotAnim = 7.0f;
-    m.Round.SoldiRoundFinito->text = "+50";
+    changeState(m, [&](MatchState& st) { st.LvRound1 = 2; });
+    changeState(m, [&](MatchState& st) { st.LvRound2 = 3; });
+    changeState(m, [&](MatchState& st) { st.LvRound3 = 7; });  // a match was played: the final results stay up
+    m.interface().Round.SoldiPartita = 50;
+    m.interface().Shop.SoldiTotali = 150;
+    m.interface().Shop.GemmeTotali = 7;
+    m.interface().Round.SoldiTotAnim = 150.0f;
+    m.interface().Round.GemmeTotAnim = 7.0f;
+    m.interface().Round.SoldiRoundFinito->text = "+50";
     untilLoaded();
   }
 
@@ -75,8 +75,8 @@ class PubblicitaTest : public ::testing::Test {
 
 TEST_F(PubblicitaTest, CoinsWatchedToTheEndPayOnceMoreShowTheDoubleAndSave) {
   watch(ads().TastoAdsOro);
-  EXPECT_EQ(m().Shop.SoldiTotali, 200);
-  EXPECT_EQ(m().Round.SoldiRoundFinito->text, "+100");
+  EXPECT_EQ(m().interface().Shop.SoldiTotali, 200);
+  EXPECT_EQ(m().interface().Round.SoldiRoundFinito->text, "+100");
   EXPECT_TRUE(ads().AdvVista->activeSelf());
   EXPECT_FALSE(ads().GemmePiu10->activeSelf());
   EXPECT_EQ(saved().Soldi, 200);
@@ -85,14 +85,14 @@ TEST_F(PubblicitaTest, CoinsWatchedToTheEndPayOnceMoreShowTheDoubleAndSave) {
 
   // The balance counts up from the old total to the new one, then stops there.
   frames(200);
-  EXPECT_FALSE(m().AdsOroVista);
-  EXPECT_EQ(m().Round.SoldiTotRoundFinito->text, "200");
+  EXPECT_FALSE(m().flags().AdsOroVista);
+  EXPECT_EQ(m().interface().Round.SoldiTotRoundFinito->text, "200");
 }
 
 TEST_F(PubblicitaTest, GemsWatchedToTheEndPayFiveShowTheGemNoticeAndSave) {
   watch(ads().TastoAdsGemme);
-  EXPECT_EQ(m().Shop.GemmeTotali, 12);
-  EXPECT_EQ(m().Shop.SoldiTotali, 150);
+  EXPECT_EQ(m().interface().Shop.GemmeTotali, 12);
+  EXPECT_EQ(m().interface().Shop.SoldiTotali, 150);
   EXPECT_TRUE(ads().GemmePiu10->activeSelf());
   EXPECT_TRUE(ads().AdvVista->activeSelf());
   EXPECT_EQ(saved().Gemme, 12);
@@ -116,7 +116,7 @@ TEST_F(PubblicitaTest, AfterOneRewardBothButtonsAreOffUntilTheMenuComesBack) {
 
 TEST_F(PubblicitaTest, ClosedEarlyPaysNothingAndTheOtherButtonStillPaysInFull) {
   closeEarly(ads().TastoAdsOro);
-  EXPECT_EQ(m().Shop.SoldiTotali, 150);
+  EXPECT_EQ(m().interface().Shop.SoldiTotali, 150);
   EXPECT_FALSE(SistemaSalvataggio::CaricaDati(*client_.app).has_value()) << "nothing to save";
   EXPECT_TRUE(ads().TastoAdsOro->interactable);
   EXPECT_TRUE(ads().TastoAdsGemme->interactable);
@@ -125,8 +125,8 @@ TEST_F(PubblicitaTest, ClosedEarlyPaysNothingAndTheOtherButtonStillPaysInFull) {
 
   untilLoaded();
   watch(ads().TastoAdsGemme);
-  EXPECT_EQ(m().Shop.SoldiTotali, 150);
-  EXPECT_EQ(m().Shop.GemmeTotali, 12);
+  EXPECT_EQ(m().interface().Shop.SoldiTotali, 150);
+  EXPECT_EQ(m().interface().Shop.GemmeTotali, 12);
 }
 
 TEST_F(PubblicitaTest, PressedBeforeAnAdHasLoadedShowsNothingAndTheNextLoadedOnePays) {
@@ -136,16 +136,16 @@ TEST_F(PubblicitaTest, PressedBeforeAnAdHasLoadedShowsNothingAndTheNextLoadedOne
   EXPECT_FALSE(ads().Oro);
   untilLoaded();
   watch(ads().TastoAdsGemme);
-  EXPECT_EQ(m().Shop.GemmeTotali, 12);
-  EXPECT_EQ(m().Shop.SoldiTotali, 150);
+  EXPECT_EQ(m().interface().Shop.GemmeTotali, 12);
+  EXPECT_EQ(m().interface().Shop.SoldiTotali, 150);
 }
 
 TEST_F(PubblicitaTest, ARewardWithNeitherFlagTurnsTheButtonsOffAndSavesUnchangedBalances) {
   ads().AdVista();
   frames(1);  // the match controller pays in its frame
   EXPECT_FALSE(ads().TastoAdsOro->interactable);
-  EXPECT_EQ(m().Shop.SoldiTotali, 150);
-  EXPECT_EQ(m().Shop.GemmeTotali, 7);
+  EXPECT_EQ(m().interface().Shop.SoldiTotali, 150);
+  EXPECT_EQ(m().interface().Shop.GemmeTotali, 7);
   EXPECT_EQ(saved().Soldi, 150);
 }
 
@@ -168,17 +168,17 @@ TEST_F(PubblicitaTest, FailuresShowTheirNotices) {
 }
 
 TEST_F(PubblicitaTest, TheInterstitialComesOnlyOnceTheCoinBalanceHasCountedUp) {
-  m().PartitaFinita = true;
-  editState(m()).TempoLivello = 5.0f;
-  m().Round.SoldiTotAnim = 100.0f;  // 50 coins to count: 84 frames at 0.6 a frame
+  setFlag(m(), &PhaseFlags::PartitaFinita, true);
+  changeState(m(), [&](MatchState& st) { st.TempoLivello = 5.0f; });
+  m().interface().Round.SoldiTotAnim = 100.0f;  // 50 coins to count: 84 frames at 0.6 a frame
   int countingFrames = 0;
-  while (m().PartitaFinita && countingFrames < 400) {
+  while (m().flags().PartitaFinita && countingFrames < 400) {
     EXPECT_EQ(service().playback(), nullptr) << "no ad while the balance counts up";
     frames(1);
     ++countingFrames;
   }
   EXPECT_GE(countingFrames, 84);
-  EXPECT_EQ(m().Round.SoldiTotRoundFinito->text, "150");
+  EXPECT_EQ(m().interface().Round.SoldiTotRoundFinito->text, "150");
   frames(1);
   ASSERT_NE(service().playback(), nullptr);
   EXPECT_EQ(service().playback()->format(), AdFormat::Interstitial);
