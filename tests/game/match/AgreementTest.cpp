@@ -11,6 +11,7 @@
 #include "game/match/Multiplayer.h"
 #include "platform/ui/UIText.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/LineSettings.h"
 
 namespace party {
 namespace {
@@ -20,24 +21,10 @@ using content::Simulation;
 
 // Whole matches over a clean and over a poor line: every client ends with the owner's match.
 // Seeds 5 and 13 over the poor line once had clients whose draw outran the owner's countdown.
-struct Setting {
-  int clients;
-  std::uint64_t seed;
-  LinkFaults faults;
-};
-
-void PrintTo(const Setting& s, std::ostream* os) {
-  *os << s.clients << " clients, seed " << s.seed << ", loss " << s.faults.loss << ", " << s.faults.delayMs << " +- "
-      << s.faults.jitterMs << " ms";
-}
-
-const LinkFaults kClean{};
-const LinkFaults kPoor{0.05, 100, 20};
-
-class Agreement : public ::testing::TestWithParam<Setting> {};
+class Agreement : public ::testing::TestWithParam<test::LineSetting> {};
 
 TEST_P(Agreement, EveryClientFinishesTheOwnersMatch) {
-  const Setting& s = GetParam();
+  const test::LineSetting& s = GetParam();
   test::TempDir dir;
   Simulation::Options o;
   o.clients = s.clients;
@@ -61,14 +48,7 @@ TEST_P(Agreement, EveryClientFinishesTheOwnersMatch) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SeedsAndLines, Agreement,
-                         ::testing::Values(Setting{4, 5, kClean}, Setting{4, 5, kPoor}, Setting{4, 13, kPoor},
-                                           Setting{1, 5, kPoor}),
-                         [](const ::testing::TestParamInfo<Setting>& p) {
-                           const Setting& s = p.param;
-                           return std::to_string(s.clients) + "Clients_Seed" + std::to_string(s.seed) +
-                                  (s.faults.any() ? "_Poor" : "_Clean");
-                         });
+INSTANTIATE_TEST_SUITE_P(SeedsAndLines, Agreement, test::lineSettings(), test::lineSettingName);
 
 // Four clients over the poor line on the levels whose rounds end soonest, as the real-process
 // bad-link test plays them; with nobody, a player or the match owner killed as round two starts.
@@ -91,7 +71,7 @@ TEST_P(PoorLineKills, TheOthersFinishAlikeAndShowTheKilledOneAsDisconnected) {
   o.seed = 16;
   o.dataDir = dir.path();
   o.levels = {4, 5, 6};
-  o.faults = kPoor;
+  o.faults = test::kPoor;
   Simulation sim(o, wiring::inMemoryRooms({}, {}, 0));  // the killed one's seat is not kept for it
   ASSERT_TRUE(sim.runUntil([&] { return sim.match(3).flags().PartitaIniziata; }, 60.0));
   for (int i = 0; i < 4; ++i)

@@ -12,15 +12,13 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIText.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/LineSettings.h"
 
 namespace party {
 namespace {
 
 using content::MatchRecord;
 using content::Simulation;
-
-const LinkFaults kClean{};
-const LinkFaults kPoor{0.05, 100, 20};
 
 Simulation::Options hostedOptions(const test::TempDir& dir, int clients, std::uint64_t seed, LinkFaults faults) {
   Simulation::Options o;
@@ -46,20 +44,10 @@ const MatchRecord::MatchResult* firstMatch(Simulation& sim, int i) {
 
 // The server's host owns every match: each player's game ends with the host's rounds, points,
 // totals and placements, over a clean line and over a poor one.
-struct Setting {
-  int clients;
-  std::uint64_t seed;
-  LinkFaults faults;
-};
-
-void PrintTo(const Setting& s, std::ostream* os) {
-  *os << s.clients << " clients, seed " << s.seed << ", loss " << s.faults.loss;
-}
-
-class HostedAgreement : public ::testing::TestWithParam<Setting> {};
+class HostedAgreement : public ::testing::TestWithParam<test::LineSetting> {};
 
 TEST_P(HostedAgreement, EveryPlayerFinishesTheHostsMatch) {
-  const Setting& s = GetParam();
+  const test::LineSetting& s = GetParam();
   test::TempDir dir;
   Simulation sim(hostedOptions(dir, s.clients, s.seed, s.faults), wiring::inMemoryRooms({}, hosts(dir)));
   const auto done = [&] {
@@ -79,19 +67,12 @@ TEST_P(HostedAgreement, EveryPlayerFinishesTheHostsMatch) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(HostedLines, HostedAgreement,
-                         ::testing::Values(Setting{4, 5, kClean}, Setting{4, 5, kPoor}, Setting{4, 13, kPoor},
-                                           Setting{1, 5, kPoor}),
-                         [](const ::testing::TestParamInfo<Setting>& p) {
-                           const Setting& s = p.param;
-                           return std::to_string(s.clients) + "Clients_Seed" + std::to_string(s.seed) +
-                                  (s.faults.any() ? "_Poor" : "_Clean");
-                         });
+INSTANTIATE_TEST_SUITE_P(HostedLines, HostedAgreement, test::lineSettings(), test::lineSettingName);
 
 // The host decides "alone for 30 s": the bots are its own, and the player's game takes them in.
 TEST(HostedMatch, ALonePlayerGetsThreeBotsFromTheHostAfterThirtySeconds) {
   test::TempDir dir;
-  Simulation sim(hostedOptions(dir, 1, 5, kClean), wiring::inMemoryRooms({}, hosts(dir)));
+  Simulation sim(hostedOptions(dir, 1, 5, test::kClean), wiring::inMemoryRooms({}, hosts(dir)));
   Multiplayer& m = sim.match(0);
   ASSERT_TRUE(sim.runUntil([&] { return m.flags().InStanza; }, 10.0));
   const double in = sim.seconds();
@@ -117,7 +98,7 @@ TEST(HostedMatch, ALonePlayerGetsThreeBotsFromTheHostAfterThirtySeconds) {
 // "Open to others" still lets strangers in although the creator is not the room's master.
 TEST(HostedMatch, ALoneCreatorOfAPrivateRoomGetsTheHostsBotsOnPlayWithBots) {
   test::TempDir dir;
-  auto o = hostedOptions(dir, 1, 5, kClean);
+  auto o = hostedOptions(dir, 1, 5, test::kClean);
   o.autoplay = false;
   Simulation sim(o, wiring::inMemoryRooms({}, hosts(dir)));
   Multiplayer& m = sim.match(0);
@@ -140,7 +121,7 @@ TEST(HostedMatch, ALoneCreatorOfAPrivateRoomGetsTheHostsBotsOnPlayWithBots) {
 // first one in is the one a peer arrangement would have made the match owner.
 TEST(HostedMatch, APlayerKilledInRoundTwoLeavesTheOthersMatchRunningWithoutAPause) {
   test::TempDir dir;
-  auto o = hostedOptions(dir, 4, 16, kPoor);
+  auto o = hostedOptions(dir, 4, 16, test::kPoor);
   o.levels = {4, 0, 6};
   Simulation sim(o, wiring::inMemoryRooms({}, hosts(dir, o.levels)));
   Multiplayer& watcher = sim.match(3);
