@@ -44,6 +44,7 @@ namespace {
 // The menu's two rows of three keep within the least room a screen has (kScreenDesign).
 constexpr float kMenuRow1 = 10.0f;
 constexpr float kMenuRow2 = 100.0f;
+constexpr float kMenuRow3 = 190.0f;  // "Rejoin match", while a seat waits
 constexpr glm::vec2 kMenuMiddle{240, 76};
 constexpr glm::vec2 kMenuSide{270, 76};
 constexpr float kMenuSideX = 275.0f;  // 20 units between the buttons of a row
@@ -101,7 +102,7 @@ void buildMenuUi(Multiplayer& m) {
       kMenuMiddle);
   play.object().add<FirstFocus>();
   buildSignInUi(m, home, play);
-  buildRejoinOffer(m, home);
+  buildRejoinOffer(m, home, {0, kMenuRow3}, kMenuMiddle);
   button(
       home, "BottoneImpostazioni", {0.5f, 0.5f}, {0, kMenuRow2}, "Settings", Color{0.3f, 0.35f, 0.5f, 1},
       [&menuPanels] { menuPanels.ApriImpostazioni(); }, kMenuMiddle);

@@ -10,9 +10,10 @@ void RejoinOffer::OnFrame() {
   if (control->activeSelf() != offered) control->setActive(offered);
 }
 
-void buildRejoinOffer(Multiplayer& match, SceneObject& home) {
-  Button& rejoin = button(home, "RientraPartita", {0.5f, 0.5f}, {0, -50}, "Rejoin match", Color{0.85f, 0.35f, 0.15f, 1},
-                          [&match] { match.rejoinMatch(); });
+void buildRejoinOffer(Multiplayer& match, SceneObject& home, glm::vec2 at, glm::vec2 size) {
+  Button& rejoin = button(
+      home, "RientraPartita", {0.5f, 0.5f}, at, "Rejoin match", Color{0.85f, 0.35f, 0.15f, 1},
+      [&match] { match.rejoinMatch(); }, size);
   rejoin.object().setActive(false);
   auto& offer = home.add<RejoinOffer>();
   offer.match = &match;

@@ -14,6 +14,7 @@ class RejoinOffer : public Component {
   void OnFrame() override;
 };
 
-void buildRejoinOffer(Multiplayer& match, SceneObject& home);
+// Centred at `at` from the middle of the menu, `size` as the menu's middle buttons.
+void buildRejoinOffer(Multiplayer& match, SceneObject& home, glm::vec2 at, glm::vec2 size);
 
 }  // namespace party::content
