@@ -78,7 +78,7 @@ GameClient buildClient(const ClientSetup& setup, ClientPlace place) {
   GameClient c = makeGameClient(std::move(o));
   if (setup.alwaysReachable) c.app->device().setReachableOverride(true);
   c.match->forcedLevels = setup.levels;
-  c.match->hostedRoom = setup.host;
+  c.match->host(setup.host);
   SceneObject& manager = c.match->object();
   manager.add<MatchRecord>();
   if (setup.autoplay.on) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/match/AvatarControls.h"
@@ -239,8 +240,8 @@ class Multiplayer : public Component,
     std::string gameServer;
     std::string ticket;
   };
-  HostedRoom hostedRoom;
-  bool hosting() const { return !hostedRoom.ticket.empty(); }
+  void host(HostedRoom room) { hostedRoom_ = std::move(room); }
+  bool hosting() const { return !hostedRoom_.ticket.empty(); }
   // A host whose room is gone or empty with no match under way: nothing is left for it to do.
   bool hostEnded() const { return hostEnded_; }
   // The rules of the level in play; none while no level is drawn.
@@ -341,6 +342,7 @@ class Multiplayer : public Component,
   friend class LevelRules;
 
   MatchState state_;
+  HostedRoom hostedRoom_;
   std::string typedCode_;
   std::uint32_t botsBroughtBy_ = 0;  // the player whose game spawned this match's bots
   std::array<bool, 4> fallsSeen_{};  // by slot - 1, this round, whoever owned the match

@@ -9,7 +9,7 @@ namespace party {
 // Straight into the room, already past "Play": a host has no menu and no lobby.
 bool Multiplayer::enterHostedRoom() {
   if (!hosting()) return false;
-  if (net()->enterAsHost(hostedRoom.gameServer, hostedRoom.ticket) != NetStatus::Sent) {
+  if (net()->enterAsHost(hostedRoom_.gameServer, hostedRoom_.ticket) != NetStatus::Sent) {
     hostEnded_ = true;
     return true;
   }
