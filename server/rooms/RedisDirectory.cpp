@@ -103,10 +103,15 @@ Outcome<Placement> RedisDirectory::placeNamed(const std::string& name, std::uint
   return Outcome<Placement>::refused(ErrorCode::RoomGone, "no room has that name");
 }
 
-// Kept seats live in the game server that holds them; the shared directory does not say where a
-// closed room is yet, so a player whose line dropped cannot be sent back to it.
-Outcome<std::string> RedisDirectory::locate(const std::string&) {
-  return Outcome<std::string>::refused(ErrorCode::Unavailable, "this server cannot take you back to a match under way");
+// Kept seats live in the game server that holds them: a player going back is sent there, closed
+// room or not, and that game server decides.
+Outcome<std::string> RedisDirectory::locate(const std::string& name) {
+  std::lock_guard lock(masterMutex_);
+  if (!available_) return Outcome<std::string>::refused(ErrorCode::Unavailable, kUnreachable);
+  const RedisReply r = masterLink_.eval(scripts::locate, {name});
+  if (!r) return Outcome<std::string>::refused(ErrorCode::Unavailable, unavailable(masterLink_).reason);
+  if (r->type == REDIS_REPLY_STRING) return Outcome<std::string>::of(text(r.get()));
+  return Outcome<std::string>::refused(ErrorCode::RoomGone, "the match is over: its room is gone");
 }
 
 // The least loaded of this process's game servers; ties go round, so a burst of creates spreads.

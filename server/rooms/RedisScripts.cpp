@@ -121,6 +121,12 @@ promise(ARGV[1], r[2], '0', r[3], r[4], r[5], ARGV[2], tonumber(ARGV[3]), now)
 return {ARGV[1], r[2], r[3], r[4], r[5]}
 )lua";
 
+const std::string locate = prelude + R"lua(
+local r = roomFields(ARGV[1], 'node', 'shard', 'players')
+if not r or not r[1] or not alive(r[1]) or tonumber(r[3] or 0) == 0 then return 0 end
+return r[2]
+)lua";
+
 const std::string placeCreate = prelude + R"lua(
 local now = nowMs()
 if not alive(ARGV[5]) then return -1 end

@@ -19,6 +19,8 @@ namespace party::rooms::scripts {
 extern const std::string placeRandom;
 // ARGV name, ticket, ttlMs -> {room, shard, visible, open, max}, or 1 no such room, 2 closed, 3 full
 extern const std::string placeNamed;
+// ARGV name -> the shard holding the named room with players in it, closed or not; or 0
+extern const std::string locate;
 // ARGV name, ticket, ttlMs, shard, node, visible, open, max -> 1 placed, 0 name taken, -1 node
 // not registered
 extern const std::string placeCreate;

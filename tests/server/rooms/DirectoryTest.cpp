@@ -171,6 +171,23 @@ TEST_P(DirectoryRules, SeatsAndNamesComeBackWhenRoomsEmptyOrTicketsExpire) {
   EXPECT_TRUE(create("Room1").value) << "an unused create ticket frees the name";
 }
 
+// A player going back to its kept seat is sent to the game server holding its room, closed or not,
+// while anyone is in it.
+TEST_P(DirectoryRules, AKeptSeatsRoomIsFoundClosedOrOpenWhilePlayersAreIn) {
+  const int shard = opened("Kept");
+  const std::string address = shard == shards_[0] ? "127.0.0.1:7400" : "127.0.0.1:7401";
+  const auto open = d_->locate("Kept");
+  ASSERT_TRUE(open.value) << open.reason;
+  EXPECT_EQ(*open.value, address);
+  publish(*d_, "Kept", shard, {true, false, 4}, 3);  // closed: its match has begun
+  const auto closed = d_->locate("Kept");
+  ASSERT_TRUE(closed.value) << closed.reason;
+  EXPECT_EQ(*closed.value, address);
+  publish(*d_, "Kept", shard, {true, false, 4}, 0);
+  EXPECT_EQ(d_->locate("Kept").code, ErrorCode::RoomGone) << "everyone has left";
+  EXPECT_EQ(d_->locate("Nowhere").code, ErrorCode::RoomGone);
+}
+
 TEST_P(DirectoryRules, RandomJoinsOnlyWherePlayersMaySit) {
   opened("Pair", {true, true, 2});
   ASSERT_TRUE(random().value);
