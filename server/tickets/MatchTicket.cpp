@@ -22,15 +22,25 @@ bool fourDifferent(const std::vector<std::string>& players) {
   for (const auto& p : players) seen.insert(foldCase(p));
   return players.size() == kPlayers && seen.size() == kPlayers;
 }
+
+// A ticket and a result name their match the same way.
+template <class Signed>
+nlohmann::json matchClaims(std::string_view kind, const Signed& s) {
+  return {{"kind", kind}, {"match", s.match}, {"room", s.room}, {"players", s.players}, {"exp", s.expires}};
+}
+
+// Throws nlohmann::json::exception on a missing or mistyped claim.
+template <class Signed>
+void readMatchClaims(const nlohmann::json& claims, Signed& s) {
+  s.match = claims.at("match").get<std::string>();
+  s.room = claims.at("room").get<std::string>();
+  s.players = claims.at("players").get<std::vector<std::string>>();
+  s.expires = claims.at("exp").get<std::int64_t>();
+}
 }  // namespace
 
 std::string mintMatchTicket(const MatchTicket& ticket, std::string_view key) {
-  return signToken({{"kind", kKind},
-                    {"match", ticket.match},
-                    {"room", ticket.room},
-                    {"players", ticket.players},
-                    {"exp", ticket.expires}},
-                   key);
+  return signToken(matchClaims(kKind, ticket), key);
 }
 
 std::optional<MatchTicket> verifyMatchTicket(std::string_view token, std::string_view key, std::int64_t nowSeconds) {
@@ -38,10 +48,7 @@ std::optional<MatchTicket> verifyMatchTicket(std::string_view token, std::string
   if (!claims) return std::nullopt;
   MatchTicket ticket;
   try {
-    ticket.match = claims->at("match").get<std::string>();
-    ticket.room = claims->at("room").get<std::string>();
-    ticket.players = claims->at("players").get<std::vector<std::string>>();
-    ticket.expires = claims->at("exp").get<std::int64_t>();
+    readMatchClaims(*claims, ticket);
   } catch (const nlohmann::json::exception&) {
     return std::nullopt;
   }
@@ -50,13 +57,9 @@ std::optional<MatchTicket> verifyMatchTicket(std::string_view token, std::string
 }
 
 std::string mintMatchResult(const MatchResult& result, std::string_view key) {
-  return signToken({{"kind", kResultKind},
-                    {"match", result.match},
-                    {"room", result.room},
-                    {"players", result.players},
-                    {"first", result.first},
-                    {"exp", result.expires}},
-                   key);
+  nlohmann::json claims = matchClaims(kResultKind, result);
+  claims["first"] = result.first;
+  return signToken(claims, key);
 }
 
 std::optional<MatchResult> verifyMatchResult(std::string_view token, std::string_view key, std::int64_t nowSeconds) {
@@ -64,11 +67,8 @@ std::optional<MatchResult> verifyMatchResult(std::string_view token, std::string
   if (!claims) return std::nullopt;
   MatchResult result;
   try {
-    result.match = claims->at("match").get<std::string>();
-    result.room = claims->at("room").get<std::string>();
-    result.players = claims->at("players").get<std::vector<std::string>>();
+    readMatchClaims(*claims, result);
     result.first = claims->at("first").get<std::vector<std::string>>();
-    result.expires = claims->at("exp").get<std::int64_t>();
   } catch (const nlohmann::json::exception&) {
     return std::nullopt;
   }
