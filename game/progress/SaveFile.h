@@ -1,27 +1,15 @@
 #pragma once
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <span>
-#include <vector>
 
 #include "game/progress/DatiSalvataggio.h"
+#include "platform/base/Files.h"
 #include "platform/base/Result.h"
 
 namespace party {
 
 // A save is a few hundred bytes; anything far larger is not one and is not read into memory.
 inline constexpr std::uintmax_t kMaxSaveFileBytes = 1 << 20;
-
-// Writes a temporary file beside the target, flushes it to disk, renames it over the target
-// and flushes the folder: a crash or a full disk leaves the old file or the new one, whole.
-Status writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-// Takes away the temporary files a killed writer of path left beside it. Only those older than
-// minAge: a younger one may belong to a writer still at work. Returns how many went.
-int removeStaleTemporaries(const std::filesystem::path& path,
-                           std::filesystem::file_time_type::duration minAge = std::chrono::minutes(1));
-// The whole content of a regular file of at most maxBytes.
-Result<std::vector<std::uint8_t>> readSmallFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
 
 Status writeSaveFile(const std::filesystem::path& path, const DatiSalvataggio& record);
 // The record, or why the file is not a usable save (missing, unreadable, malformed, invalid).

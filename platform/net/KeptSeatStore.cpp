@@ -1,24 +1,19 @@
 #include "platform/net/KeptSeatStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/base/Files.h"
 
 namespace party {
 
 std::optional<KeptSeat> KeptSeatStore::load(std::int64_t unixNow, std::int64_t maxAgeSeconds,
                                             std::int64_t* savedAt) const {
-  std::ifstream in(file_);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+  // A kept seat is a few dozen bytes; anything far larger is not one.
+  const auto bytes = readSmallFile(file_, 4096);
+  if (!bytes) return std::nullopt;
+  const auto doc = nlohmann::json::parse(bytes.value().begin(), bytes.value().end(), nullptr, false);
   if (!doc.is_object()) return std::nullopt;
   const auto room = doc.find("room"), ticket = doc.find("ticket"), seat = doc.find("seat"), at = doc.find("saved");
   if (room == doc.end() || ticket == doc.end() || seat == doc.end() || at == doc.end() || !room->is_string() ||
@@ -38,14 +33,9 @@ bool KeptSeatStore::save(const KeptSeat& seat, std::int64_t unixNow) const {
   const std::string text = doc.dump(2) + "\n";
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
-  const std::filesystem::path temp = file_.string() + ".new";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  ::fchmod(fd, 0600);
-  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (written) std::filesystem::rename(temp, file_, ec);
-  return written && !ec;
+  // Owner-only, as every file the atomic writer makes: the ticket takes the seat back.
+  return static_cast<bool>(
+      writeFileAtomically(file_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
 }
 
 void KeptSeatStore::clear() const {
