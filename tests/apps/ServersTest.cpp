@@ -122,13 +122,16 @@ TEST(Servers, AMatchOnTheRoomServerShowsInItsMetricsAndFinishesThroughItsDrain) 
     players.push_back(popen(cmd.c_str(), "r"));
     ASSERT_FALSE(rooms.waitFor("player " + std::to_string(i + 1) + " entered", seconds(60)).empty());
   }
-  // Once the avatars are in play their ticks pass through; read while the match is on.
+  // Once the avatars are in play their ticks pass through; read while the match is on. Ticks flow
+  // from the seats already, so on a slow machine they can pass 100 before the games close the room.
   std::string text;
-  const auto until = std::chrono::steady_clock::now() + seconds(90);
+  const auto until = std::chrono::steady_clock::now() + seconds(120);
   do {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     text = get(metrics);
-  } while (sample(text, "party_rooms_tick_relay_seconds_count") < 100 && std::chrono::steady_clock::now() < until);
+  } while ((sample(text, "party_rooms_tick_relay_seconds_count") < 100 ||
+            sample(text, R"(party_rooms_rooms{state="closed"})") < 1) &&
+           std::chrono::steady_clock::now() < until);
 
   EXPECT_EQ(promtoolProblems(dir, text), "");
   EXPECT_GE(sample(text, "party_rooms_tick_relay_seconds_count"), 100) << text;
