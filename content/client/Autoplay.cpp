@@ -24,6 +24,8 @@ void Autoplay::OnFrame() {
     pressed_ = true;
     match->CercaGiocatori();
   }
+  // A seat offered on the menu (found by the signed-in identity, say) is taken at once.
+  if (match && match->canRejoin() && match->phase() == Multiplayer::Phase::Menu) match->rejoinMatch();
   wander();
   playAgain();
 }

@@ -67,7 +67,7 @@ GameClient Simulation::makeClient(int i) {
   if (options_.faults.any())
     faulty = makeFaultyTransport(
         std::move(faulty), options_.faults, [this] { return nowMs(); }, setup.seed);
-  auto line = std::make_shared<CuttableTransport>(std::move(faulty));
+  auto line = std::make_shared<CuttableTransport>(std::move(faulty), [this] { return nowMs(); });
   lines_[k] = line;
   place.transport = line;
   std::shared_ptr<replay::RecordingWriter> writer;
@@ -110,6 +110,7 @@ void Simulation::step() {
 
 void Simulation::step(const std::function<void(GameClient&)>& frame) {
   scheduledLeaves();
+  linesComingBack();
   for (GameClient& c : clients_)
     if (c.app) frame(c);
   pressPlay();
@@ -182,6 +183,19 @@ void Simulation::leave(int i) {
 
 void Simulation::loseNetwork(int i) {
   lines_[static_cast<std::size_t>(i)]->cut();
+}
+
+void Simulation::dropLine(int i, double seconds) {
+  lines_[static_cast<std::size_t>(i)]->drop();
+  linesBack_.push_back({i, nowMs() + static_cast<std::uint64_t>(seconds * 1000.0)});
+}
+
+void Simulation::linesComingBack() {
+  std::erase_if(linesBack_, [&](const LineBack& l) {
+    if (nowMs() < l.atMs) return false;
+    lines_[static_cast<std::size_t>(l.client)]->restore();
+    return true;
+  });
 }
 
 void Simulation::scheduledLeaves() {

@@ -88,6 +88,9 @@ class Simulation {
   bool left(int i) const { return !clients_[static_cast<std::size_t>(i)].app; }
   // Client i's network goes quiet both ways; the game runs on, unaware.
   void loseNetwork(int i);
+  // Client i's network drops for a while, as Wi-Fi does: after the link's timeout (5 s) the game
+  // hears its connection is lost; after seconds the line works again.
+  void dropLine(int i, double seconds);
   // Every client's sign-in has ended, and those signed in are logged in to the leaderboard.
   bool signInsSettled() const;
   // How many of the clients still here finished the same matches as their match owner (the host,
@@ -105,6 +108,7 @@ class Simulation {
   bool press(int i);
   bool everyoneBack() const;
   void scheduledLeaves();
+  void linesComingBack();
   GameClient makeClient(int i);
   bool cameBack(int i) const;
   void awaitAnswers();
@@ -117,6 +121,11 @@ class Simulation {
   std::vector<std::shared_ptr<replay::RecordingWriter>> recorders_;  // by client; empty: not recorded
   std::vector<std::shared_ptr<int>> httpInFlight_;  // by client: accounts requests not answered yet
   std::vector<int> rejoins_;                        // by client: how often it started again
+  struct LineBack {
+    int client;
+    std::uint64_t atMs;
+  };
+  std::vector<LineBack> linesBack_;  // dropped lines, and when each works again
   std::uint64_t frames_ = 0;
   int started_ = 0;  // matches the autoplaying clients have pressed "Play" for
   bool pressing_ = false;

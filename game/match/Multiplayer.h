@@ -211,6 +211,10 @@ class Multiplayer : public Component,
   void onSeatLost(int playerNumber) override;
   void onPlayerEntered(const NetPlayer& player) override;
   void onRejoinFailed(int code, const std::string& message) override;
+  void onSeatWaiting(const std::string& room, int seat) override;
+  // A new room refused since this player's identity is seated in a match under way: back to the
+  // menu with the reason (and "Rejoin match" when that seat is held). False for any other refusal.
+  bool seatedElsewhere(int code);
   // A seat of this game waits in a match under way ("Rejoin match" on the menu).
   bool canRejoin() const;
   // That, or the way back under way: nothing else is to be pressed meanwhile.
@@ -326,6 +330,7 @@ class Multiplayer : public Component,
   void reportMatchOver();
   void followStandIns();
   void standInFor(int slot);
+  void tellOnMenu(const std::string& text);
   void settleStandIn(int slot, SceneObject& avatar);
   void labelStandIn(int slot, SceneObject& avatar);
   void standInGone(int slot);

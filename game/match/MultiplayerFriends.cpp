@@ -43,6 +43,7 @@ bool Multiplayer::placeFriends() {
 }
 
 void Multiplayer::onJoinRoomFailed(int code, const std::string& message) {
+  if (seatedElsewhere(code)) return;
   switch (static_cast<wire::ErrorCode>(code)) {
     case wire::ErrorCode::RoomGone:
       return friendsFailed("No room has the code " + typedCode_);

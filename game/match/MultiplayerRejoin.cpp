@@ -90,14 +90,37 @@ void Multiplayer::rejoinMatch() {
   if (n.rejoinRoom(KeptSeat{keptRoom_, keptTicket_, keptSlot_, keptName_}) == NetStatus::Sent) return_ = Return::Asked;
 }
 
+void Multiplayer::tellOnMenu(const std::string& text) {
+  if (const Ref<SceneObject>& notice = GraficaMenu.ErroreConnessione) {
+    notice->setActive(true);
+    if (auto* t = notice->getInChildren<UIText>()) t->text = text;
+  }
+}
+
 void Multiplayer::onRejoinFailed(int, const std::string& message) {
   app().log().info("no way back to the match: {}", message);
   return_ = Return::None;
   forgetKeptSeat();
-  if (const Ref<SceneObject>& notice = GraficaMenu.ErroreConnessione) {
-    notice->setActive(true);
-    if (auto* t = notice->getInChildren<UIText>()) t->text = "Could not rejoin the match: " + message;
-  }
+  tellOnMenu("Could not rejoin the match: " + message);
+}
+
+// Found by the signed-in identity: this device keeps no seat of its own (another device, or the
+// file lost). The identity takes it back, so there is no ticket.
+void Multiplayer::onSeatWaiting(const std::string& room, int seat) {
+  if (!keptRoom_.empty() || return_ != Return::None) return;
+  keptRoom_ = room;
+  keptTicket_.clear();
+  keptName_.clear();
+  keptSlot_ = seat;
+  saveKeptSeat();
+}
+
+bool Multiplayer::seatedElsewhere(int code) {
+  if (code != static_cast<int>(wire::ErrorCode::SeatedElsewhere)) return false;
+  FermaRicercaGiocatori();
+  tellOnMenu(canRejoin() ? "Your match is still on: press \"Rejoin match\" to go back to your seat"
+                         : "You are playing a match on another device: finish it there first");
+  return true;
 }
 
 void Multiplayer::onSeatKept() {

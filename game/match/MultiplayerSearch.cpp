@@ -102,9 +102,12 @@ void Multiplayer::onJoinedLobby() {
   if (!placeFriends()) (void)net()->joinRandomRoom();
 }
 
-void Multiplayer::onJoinRandomFailed(int, const std::string&) { CreaStanza(); }
+void Multiplayer::onJoinRandomFailed(int code, const std::string&) {
+  if (!seatedElsewhere(code)) CreaStanza();
+}
 
-void Multiplayer::onCreateRoomFailed(int, const std::string& message) {
+void Multiplayer::onCreateRoomFailed(int code, const std::string& message) {
+  if (seatedElsewhere(code)) return;
   if (friendsWay == Friends::None) return CreaStanza();
   friendsFailed("Could not make a room: " + message);
 }

@@ -268,6 +268,11 @@ void NetClient::handleMessage(ByteView data) {
       case Kind::SeatKept:
         on.operator()<SeatKept>([&](const SeatKept& m) { onSeatKept(m); });
         break;
+      case Kind::SeatWaiting:
+        on.operator()<SeatWaiting>([&](const SeatWaiting& m) {
+          notify([&m](NetListener& l) { l.onSeatWaiting(m.room, static_cast<int>(m.seat)); });
+        });
+        break;
       case Kind::SeatHeld:
         on.operator()<SeatHeld>(
             [&](const SeatHeld& m) { notify([n = static_cast<int>(m.number)](NetListener& l) { l.onSeatHeld(n); }); });
@@ -287,7 +292,8 @@ void NetClient::handleMessage(ByteView data) {
 
 void NetClient::setIdentityToken(std::string token) {
   identityToken_ = std::move(token);
-  if (inRoom() && !identityToken_.empty()) send(Identify{identityToken_});
+  // The master too: it finds a seat this identity has in a match under way.
+  if ((inRoom() || (state_ == State::OnMaster && welcomed_)) && !identityToken_.empty()) send(Identify{identityToken_});
 }
 
 void NetClient::onWelcome(const Welcome& m) {
@@ -302,6 +308,7 @@ void NetClient::onWelcome(const Welcome& m) {
   }
   if (state_ != State::ToMaster) return;
   state_ = State::OnMaster;
+  if (!identityToken_.empty()) send(Identify{identityToken_});
   notify([](NetListener& l) { l.onConnectedToMaster(); });
   // A seat that could not be taken on the game server is reported once back on the master, where
   // the listener can try again.

@@ -6,8 +6,9 @@ using namespace party::wire;
 
 NetStatus NetClient::rejoinRoom(const KeptSeat& seat) {
   if (state_ != State::OnMaster || !welcomed_) return NetStatus::NotReady;
-  if (seat.room.empty() || seat.room.size() > kMaxRoomName || seat.ticket.size() != kTicketLength || seat.seat < 1)
-    return NetStatus::Invalid;
+  // No ticket: the seat is found by the verified identity (another device, or a lost seat file).
+  const bool ticketed = seat.ticket.empty() ? !identityToken_.empty() : seat.ticket.size() == kTicketLength;
+  if (seat.room.empty() || seat.room.size() > kMaxRoomName || !ticketed || seat.seat < 1) return NetStatus::Invalid;
   returning_ = seat;
   send(Rejoin{seat.room});
   return NetStatus::Sent;

@@ -36,6 +36,9 @@ class NetListener {
   // A held seat's wait ran out: its player is gone for good.
   virtual void onSeatLost(int /*playerNumber*/) {}
   virtual void onRejoinFailed(int /*code*/, const std::string& /*message*/) {}
+  // On the master: the verified player has a seat held in a match under way (found by its identity,
+  // whatever this device keeps).
+  virtual void onSeatWaiting(const std::string& /*room*/, int /*seat*/) {}
 };
 
 }  // namespace party

@@ -34,6 +34,16 @@ struct Placement {
   std::string address;  // of the game server
 };
 
+// A seat in a match under way, by the verified identity that plays it: a signed-in player finds it
+// from another device, and is not seated in a second room meanwhile.
+struct UserSeat {
+  std::string room;
+  std::string address;  // of the game server holding the room
+  std::uint32_t seat = 0;
+  bool held = false;  // the player's line is down: the seat waits for it
+};
+inline constexpr const char* kNoSeat = "no match of yours is under way";
+
 // A value, or the code and text a refused player is told.
 template <class T>
 struct Outcome {
@@ -63,6 +73,8 @@ class Directory {
   // The address of the game server holding the named room, closed or not: a player going back to
   // its kept seat is let in by that game server, not by a promise here.
   virtual Outcome<std::string> locate(const std::string& name) = 0;
+  // The identity's seat, while its room still has players; refused (RoomGone) when there is none.
+  virtual Outcome<UserSeat> seatOf(const std::string& user) = 0;
   // Drops promises that were never taken up; a few times a second.
   virtual void expire(std::uint64_t nowMs) = 0;
 
@@ -75,6 +87,10 @@ class Directory {
   virtual void redeem(const std::string& ticket, int shard, Redeemed done) = 0;
   // A room's state after each change; players 0 takes it out.
   virtual void update(const std::string& room, int shard, RoomOptions options, std::uint32_t players) = 0;
+  // The identity's seat in this room, played or held; never blocks.
+  virtual void seatUser(const std::string& user, const std::string& room, std::uint32_t seat, bool held) = 0;
+  // The identity has no seat in this room any more (one it holds elsewhere stays).
+  virtual void unseatUser(const std::string& user, const std::string& room) = 0;
   // Runs the results waiting for this shard; the game server calls it every update.
   virtual void deliver(int shard) = 0;
 };

@@ -1,6 +1,7 @@
 #include "server/rooms/Endpoint.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include <fmt/format.h>
@@ -124,6 +125,17 @@ void Endpoint::update() {
   for (const auto& [peer, s] : sessions_)
     if (t > s.lastHeardMs + limits_.idleTimeoutMs) quiet.push_back(peer);
   for (PeerId peer : quiet) drop(peer, DisconnectCause::Timeout, "stopped answering");
+}
+
+void Endpoint::identify(PeerId peer, Session& session, const Identify& request, const TicketKeys& keys) {
+  // Tokens carry wall-clock expiry, whatever clock drives the rooms.
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto user = verifiedUser(request.token, keys, std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  if (!user) {
+    session.verifiedUser.clear();
+    return refuse(peer, Kind::Identify, ErrorCode::InvalidArguments, "the identity token is invalid or expired");
+  }
+  session.verifiedUser = *user;
 }
 
 }  // namespace party::rooms

@@ -10,6 +10,7 @@
 
 #include "platform/net/wire/MemoryNetwork.h"
 #include "platform/net/wire/Wire.h"
+#include "server/rooms/MatchTickets.h"
 #include "server/rooms/RateBuckets.h"
 #include "server/rooms/RoomMetrics.h"
 
@@ -113,6 +114,8 @@ class Endpoint {
   }
   void sendRaw(PeerId peer, Channel channel, ByteView data) { link_.send(peer, channel, data); }
   void refuse(PeerId peer, wire::Kind operation, wire::ErrorCode code, std::string message);
+  // The session's verified user from now on, when the token is signed with keys and unexpired.
+  void identify(PeerId peer, Session& session, const wire::Identify& request, const TicketKeys& keys);
   void drop(PeerId peer, DisconnectCause cause, std::string_view why);
   Session* session(PeerId peer) {
     auto it = sessions_.find(peer);

@@ -45,7 +45,7 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
   if (kind == Kind::Identify) {
     const auto request = decode<Identify>(data);
     if (!request) return drop(peer, DisconnectCause::ProtocolError, "sent a malformed identity");
-    return identify(peer, session, *request);
+    return identify(peer, session, *request, keys_);
   }
   if (kind == Kind::ReturnToSeat) {
     const auto request = decode<ReturnToSeat>(data);
@@ -265,15 +265,6 @@ void GameServer::setFlags(PeerId peer, const Seat& seat, const SetRoomFlags& req
   }
 }
 
-void GameServer::identify(PeerId peer, Session& session, const Identify& request) {
-  const auto user = verifiedUser(request.token, keys_, unixSeconds());
-  if (!user) {
-    session.verifiedUser.clear();
-    return refuse(peer, Kind::Identify, ErrorCode::InvalidArguments, "the identity token is invalid or expired");
-  }
-  session.verifiedUser = *user;
-}
-
 void GameServer::issueTicket(const Room& room) {
   std::vector<std::string> users;
   for (const Member& m : room.members()) {
@@ -431,7 +422,7 @@ void GameServer::peerGone(PeerId peer, Session&) {
     const std::string name = room.name();
     if (room.hosted()) hostTickets_.erase(room.hostTicket());
     directory_.update(name, shard_, room.options(), 0);
-    held_.forgetRoom(name);
+    for (const std::string& user : held_.forgetRoom(name)) directory_.unseatUser(user, name);
     rooms_.erase(name);
     return;
   }

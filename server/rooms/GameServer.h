@@ -53,7 +53,6 @@ class GameServer final : public Endpoint {
   void remove(PeerId peer, const Seat& seat, const wire::Remove& request);
   void setFlags(PeerId peer, const Seat& seat, const wire::SetRoomFlags& request);
   void nickname(const Seat& seat, Session& session, const wire::SetNickname& request);
-  void identify(PeerId peer, Session& session, const wire::Identify& request);
   // A room's match begins with four verified players: each gets the match ticket.
   void issueTicket(const Room& room);
   void matchOver(PeerId peer, const Seat& seat, const wire::MatchOver& report);
@@ -61,6 +60,7 @@ class GameServer final : public Endpoint {
   // Held seats (GameServerSeats.cpp): their tickets when a match begins, the wait for a player
   // whose line dropped, and its way back.
   void issueSeatTickets(Room& room);
+  const std::string& keepSeat(const Room& room, std::uint32_t number, const std::string& user);
   bool holdSeat(Room& room, std::uint32_t number);
   void returnToSeat(PeerId peer, Session& session, const wire::ReturnToSeat& request);
   void lapseHeldSeats();

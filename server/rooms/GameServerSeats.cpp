@@ -10,13 +10,24 @@ void GameServer::issueSeatTickets(Room& room) {
   for (const Member& m : room.members()) {
     if (m.host) continue;  // the host never loses its line to come back
     const Session* s = session(m.peer);
-    const std::string& ticket = held_.issue(room.name(), m.number, s ? s->verifiedUser : std::string());
-    send(m.peer, SeatKept{ticket, room.seatOf(m.number)});
+    send(m.peer, SeatKept{keepSeat(room, m.number, s ? s->verifiedUser : std::string()), room.seatOf(m.number)});
   }
 }
 
+// A verified player's seat is known by its identity too, so its other devices find it and no
+// second room seats it meanwhile.
+const std::string& GameServer::keepSeat(const Room& room, std::uint32_t number, const std::string& user) {
+  if (!user.empty()) directory_.seatUser(user, room.name(), room.seatOf(number), false);
+  return held_.issue(room.name(), number, user);
+}
+
 bool GameServer::holdSeat(Room& room, std::uint32_t number) {
-  if (!room.matchBegun() || room.seatOf(number) == 0 || !held_.hold(room.name(), number, now())) return false;
+  if (!room.matchBegun() || room.seatOf(number) == 0) return false;
+  const std::string user = held_.userOf(room.name(), number);
+  const bool held = held_.hold(room.name(), number, now());
+  if (!user.empty() && held) directory_.seatUser(user, room.name(), room.seatOf(number), true);
+  if (!user.empty() && !held) directory_.unseatUser(user, room.name());
+  if (!held) return false;
   log(fmt::format("room {}: player {} lost its line; its seat is kept for {} s", room.name(), number,
                   limits_.heldSeatMs / 1000));
   return true;
@@ -41,7 +52,7 @@ void GameServer::returnToSeat(PeerId peer, Session& session, const ReturnToSeat&
   seats_[peer] = Seat{&room, me.number};
   send(peer, room.joinedMessage(me.number));
   for (const CachedSpawn& s : room.spawns()) send(peer, Spawned{s.owner, s.spawn});
-  send(peer, SeatKept{held_.issue(room.name(), me.number, session.verifiedUser), room.seatOf(me.number)});
+  send(peer, SeatKept{keepSeat(room, me.number, session.verifiedUser), room.seatOf(me.number)});
   broadcast(room, PlayerEntered{{me.number, me.nickname}}, me.number);
   for (const Member& m : room.members()) tellConfirmed(room, m.number);
   publish(room);
@@ -49,11 +60,12 @@ void GameServer::returnToSeat(PeerId peer, Session& session, const ReturnToSeat&
 }
 
 void GameServer::lapseHeldSeats() {
-  for (const auto& [name, number] : held_.lapse(now())) {
-    auto it = rooms_.find(name);
+  for (const HeldSeats::Lost& lost : held_.lapse(now())) {
+    if (!lost.user.empty()) directory_.unseatUser(lost.user, lost.room);
+    auto it = rooms_.find(lost.room);
     if (it == rooms_.end()) continue;
-    broadcast(*it->second, SeatLost{number});
-    log(fmt::format("room {}: player {} did not come back; its seat is lost", name, number));
+    broadcast(*it->second, SeatLost{lost.number});
+    log(fmt::format("room {}: player {} did not come back; its seat is lost", lost.room, lost.number));
   }
 }
 

@@ -34,6 +34,11 @@ bool HeldSeats::held(const std::string& room, std::uint32_t number) const {
   return it != seats_.end() && it->second.away;
 }
 
+std::string HeldSeats::userOf(const std::string& room, std::uint32_t number) const {
+  auto it = seats_.find({room, number});
+  return it == seats_.end() ? std::string() : it->second.user;
+}
+
 // Compared in constant time: the ticket is a password.
 bool HeldSeats::matches(const Seat& seat, const std::string& ticket, const std::string& user) const {
   if (!ticket.empty()) return tickets::constantTimeEqual(seat.ticket, ticket);
@@ -50,11 +55,11 @@ HeldSeats::Taking HeldSeats::take(const std::string& room, const std::string& ti
   return {};
 }
 
-std::vector<std::pair<std::string, std::uint32_t>> HeldSeats::lapse(std::uint64_t nowMs) {
-  std::vector<Key> gone;
+std::vector<HeldSeats::Lost> HeldSeats::lapse(std::uint64_t nowMs) {
+  std::vector<Lost> gone;
   for (auto it = seats_.begin(); it != seats_.end();) {
     if (it->second.away && nowMs >= it->second.untilMs) {
-      gone.push_back(it->first);
+      gone.push_back({it->first.first, it->first.second, it->second.user});
       it = seats_.erase(it);
     } else {
       ++it;
@@ -63,8 +68,13 @@ std::vector<std::pair<std::string, std::uint32_t>> HeldSeats::lapse(std::uint64_
   return gone;
 }
 
-void HeldSeats::forgetRoom(const std::string& room) {
-  std::erase_if(seats_, [&](const auto& entry) { return entry.first.first == room; });
+std::vector<std::string> HeldSeats::forgetRoom(const std::string& room) {
+  std::vector<std::string> users;
+  for (auto it = seats_.lower_bound({room, 0}); it != seats_.end() && it->first.first == room;) {
+    if (!it->second.user.empty()) users.push_back(it->second.user);
+    it = seats_.erase(it);
+  }
+  return users;
 }
 
 }  // namespace party::rooms

@@ -21,6 +21,8 @@ class HeldSeats {
   // True when the seat now waits for its player (never with a wait of 0).
   bool hold(const std::string& room, std::uint32_t number, std::uint64_t nowMs);
   bool held(const std::string& room, std::uint32_t number) const;
+  // The verified identity the seat was issued to; empty for none, or no such seat.
+  std::string userOf(const std::string& room, std::uint32_t number) const;
 
   enum class Take { Taken, NoSuchSeat, InUse };
   struct Taking {
@@ -29,9 +31,15 @@ class HeldSeats {
   };
   // The seat this ticket (or, with no ticket, this verified user) takes back in the room.
   Taking take(const std::string& room, const std::string& ticket, const std::string& user);
+  struct Lost {
+    std::string room;
+    std::uint32_t number = 0;
+    std::string user;
+  };
   // Seats whose wait ran out, gone for good from here on.
-  std::vector<std::pair<std::string, std::uint32_t>> lapse(std::uint64_t nowMs);
-  void forgetRoom(const std::string& room);
+  std::vector<Lost> lapse(std::uint64_t nowMs);
+  // Every seat of the room goes; the identities they were issued to.
+  std::vector<std::string> forgetRoom(const std::string& room);
 
  private:
   struct Seat {

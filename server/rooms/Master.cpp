@@ -61,7 +61,7 @@ void Master::sendPlacement(PeerId peer, Kind operation, const Placement& p) {
 // would give up and open a room of its own, and stay there alone. So a random join that finds no
 // seat while others hold reservations waits for them to lapse, first come first served.
 void Master::joinRandom(PeerId peer) {
-  if (!mayReserve(peer, Kind::JoinRandom)) return;
+  if (seatedElsewhere(peer, Kind::JoinRandom) || !mayReserve(peer, Kind::JoinRandom)) return;
   if (std::any_of(waiting_.begin(), waiting_.end(), [peer](const Waiting& w) { return w.peer == peer; })) return;
   if (waiting_.empty() && placeRandom(peer)) return;
   if (waiting_.empty() && !othersHoldReservations(peer))
@@ -103,7 +103,7 @@ void Master::serveWaiting() {
 
 void Master::createRoom(PeerId peer, const CreateRoom& request) {
   if (request.name.empty()) return refuse(peer, Kind::CreateRoom, ErrorCode::InvalidArguments, "a room needs a name");
-  if (!mayReserve(peer, Kind::CreateRoom)) return;
+  if (seatedElsewhere(peer, Kind::CreateRoom) || !mayReserve(peer, Kind::CreateRoom)) return;
   const RoomOptions options{request.visible, request.open, request.maxPlayers};
   const auto placed = directory_.placeCreate(request.name, options, now(), limits_.ticketTtlMs);
   if (!placed.value) return refuse(peer, Kind::CreateRoom, placed.code, placed.reason);
@@ -121,7 +121,7 @@ void Master::joinRoom(PeerId peer, const JoinRoom& request) {
   if (!wrongInAll_.has({}, now()))
     return refuse(peer, Kind::JoinRoom, ErrorCode::NotAllowed,
                   "too many wrong room codes on this server just now; try again in a minute");
-  if (!mayReserve(peer, Kind::JoinRoom)) return;
+  if (seatedElsewhere(peer, Kind::JoinRoom) || !mayReserve(peer, Kind::JoinRoom)) return;
   const auto placed = directory_.placeNamed(request.name, now(), limits_.ticketTtlMs);
   if (placed.value) return sendPlacement(peer, Kind::JoinRoom, *placed.value);
   if (placed.code == ErrorCode::RoomGone) {
@@ -171,6 +171,13 @@ void Master::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
       const auto request = decode<Rejoin>(data);
       if (!request) break;
       return rejoin(peer, *request);
+    }
+    case Kind::Identify: {
+      const auto request = decode<Identify>(data);
+      if (!request) break;
+      identify(peer, session, *request, keys_);
+      if (!session.verifiedUser.empty()) offerHeldSeat(peer, session.verifiedUser);
+      return;
     }
     case Kind::SetNickname: {
       const auto request = decode<SetNickname>(data);

@@ -15,6 +15,8 @@ class Master final : public Endpoint {
  public:
   Master(Link& link, Directory& directory, ServerClock clock, Limits limits, LogSink log);
   void update() override;
+  // Without them players stay unverified here: no seat is found by identity.
+  void setTicketKeys(TicketKeys keys) { keys_ = std::move(keys); }
 
  private:
   void handle(PeerId peer, Session& session, wire::Kind kind, ByteView data) override;
@@ -23,6 +25,9 @@ class Master final : public Endpoint {
   void joinRoom(PeerId peer, const wire::JoinRoom& request);
   void joinRandom(PeerId peer);
   void rejoin(PeerId peer, const wire::Rejoin& request);
+  // A verified player with a seat in a match under way gets no second one (MasterSeats.cpp).
+  bool seatedElsewhere(PeerId peer, wire::Kind operation);
+  void offerHeldSeat(PeerId peer, const std::string& user);
   // True when the peer was answered: placed, or refused for another reason than no free seat.
   bool placeRandom(PeerId peer);
   bool othersHoldReservations(PeerId peer);
@@ -33,6 +38,7 @@ class Master final : public Endpoint {
   void forgetLapsed(std::deque<std::uint64_t>& made) const;
 
   Directory& directory_;
+  TicketKeys keys_;
   std::unordered_map<PeerId, std::deque<std::uint64_t>> reserved_;  // when each was made, oldest first
   // The same by address: it outlives the peer, so reconnecting does not start a fresh share.
   std::unordered_map<std::string, std::deque<std::uint64_t>> reservedFrom_;

@@ -62,6 +62,31 @@ Outcome<std::string> MemoryDirectory::locate(const std::string& name) {
   return Outcome<std::string>::of(shards_[static_cast<std::size_t>(it->second.shard)]);
 }
 
+Outcome<UserSeat> MemoryDirectory::seatOf(const std::string& user) {
+  std::lock_guard lock(mutex_);
+  auto it = users_.find(user);
+  if (it == users_.end()) return Outcome<UserSeat>::refused(ErrorCode::RoomGone, kNoSeat);
+  auto room = rooms_.find(it->second.room);
+  // Its room gone without a word (its game server stopped): nothing waits any more.
+  if (room == rooms_.end() || room->second.players == 0) {
+    users_.erase(it);
+    return Outcome<UserSeat>::refused(ErrorCode::RoomGone, kNoSeat);
+  }
+  UserSeat seat = it->second;
+  seat.address = shards_[static_cast<std::size_t>(room->second.shard)];
+  return Outcome<UserSeat>::of(seat);
+}
+
+void MemoryDirectory::seatUser(const std::string& user, const std::string& room, std::uint32_t seat, bool held) {
+  std::lock_guard lock(mutex_);
+  users_[user] = UserSeat{room, {}, seat, held};
+}
+
+void MemoryDirectory::unseatUser(const std::string& user, const std::string& room) {
+  std::lock_guard lock(mutex_);
+  if (auto it = users_.find(user); it != users_.end() && it->second.room == room) users_.erase(it);
+}
+
 Outcome<Placement> MemoryDirectory::placeCreate(const std::string& name, RoomOptions options, std::uint64_t nowMs,
                                                 std::uint64_t ttlMs) {
   std::lock_guard lock(mutex_);

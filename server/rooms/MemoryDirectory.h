@@ -19,9 +19,12 @@ class MemoryDirectory final : public Directory {
                                  std::uint64_t ttlMs) override;
   Outcome<Placement> placeNamed(const std::string& name, std::uint64_t nowMs, std::uint64_t ttlMs) override;
   Outcome<std::string> locate(const std::string& name) override;
+  Outcome<UserSeat> seatOf(const std::string& user) override;
   void expire(std::uint64_t nowMs) override;
   void redeem(const std::string& ticket, int shard, Redeemed done) override;
   void update(const std::string& room, int shard, RoomOptions options, std::uint32_t players) override;
+  void seatUser(const std::string& user, const std::string& room, std::uint32_t seat, bool held) override;
+  void unseatUser(const std::string& user, const std::string& room) override;
   void deliver(int) override {}
 
  private:
@@ -42,7 +45,8 @@ class MemoryDirectory final : public Directory {
   std::vector<std::string> shards_;
   std::map<std::string, Entry> rooms_;
   std::map<std::string, Ticket> tickets_;
-  std::map<std::string, Ticket> lapsed_;  // kept kLapsedTicketKeptMs past their expiry
+  std::map<std::string, UserSeat> users_;  // by identity
+  std::map<std::string, Ticket> lapsed_;   // kept kLapsedTicketKeptMs past their expiry
 };
 
 }  // namespace party::rooms

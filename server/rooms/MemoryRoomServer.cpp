@@ -29,6 +29,7 @@ MemoryRoomServer::MemoryRoomServer(wire::MemoryNetwork& net, ServerClock clock, 
   check(masterHost != nullptr, "an in-memory room server of that name is already listening");
   masterLink_ = std::make_unique<MemoryAdapter>(masterHost);
   master_ = std::make_unique<Master>(*masterLink_, directory_, clock, options.limits, options.log);
+  master_->setTicketKeys(options.keys);
   for (int k = 0; k < options.shards; ++k) {
     const std::string name = name_ + "/" + std::to_string(k);
     auto host = net.listen(name);

@@ -40,10 +40,13 @@ class RedisDirectory final : public Directory {
                                  std::uint64_t ttlMs) override;
   Outcome<Placement> placeNamed(const std::string& name, std::uint64_t nowMs, std::uint64_t ttlMs) override;
   Outcome<std::string> locate(const std::string& name) override;
+  Outcome<UserSeat> seatOf(const std::string& user) override;
   void expire(std::uint64_t) override {}  // Redis expires promises itself
   void redeem(const std::string& ticket, int shard, Redeemed done) override;
   void update(const std::string& room, int shard, RoomOptions options, std::uint32_t players) override;
   void deliver(int shard) override;
+  void seatUser(const std::string& user, const std::string& room, std::uint32_t seat, bool held) override;
+  void unseatUser(const std::string& user, const std::string& room) override;
 
   // Registered and answering: new rooms may be made.
   bool available() const { return available_; }

@@ -218,4 +218,32 @@ end
 return 1
 )lua";
 
+// user:NAME holds the identity's seat in a match under way: its room, seat and whether it is held.
+const std::string seatUser = prelude + R"lua(
+redis.call('DEL', P .. 'user:' .. ARGV[1])
+redis.call('HSET', P .. 'user:' .. ARGV[1], 'room', ARGV[2], 'seat', ARGV[3], 'held', ARGV[4])
+return 1
+)lua";
+
+const std::string unseatUser = prelude + R"lua(
+local key = P .. 'user:' .. ARGV[1]
+local r = redis.pcall('HGET', key, 'room')
+if type(r) == 'table' and r.err then redis.call('DEL', key) return 1 end
+if r == ARGV[2] then redis.call('DEL', key) end
+return 1
+)lua";
+
+const std::string seatOf = prelude + R"lua(
+local key = P .. 'user:' .. ARGV[1]
+local s = redis.pcall('HMGET', key, 'room', 'seat', 'held')
+if s.err or not s[1] then return 0 end
+local r = roomFields(s[1], 'node', 'shard', 'players')
+-- its room gone without a word (its process stopped): nothing waits any more
+if not r or not r[1] or not alive(r[1]) or tonumber(r[3] or 0) == 0 then
+  redis.call('DEL', key)
+  return 0
+end
+return {s[1], r[2], s[2] or '0', s[3] or '0'}
+)lua";
+
 }  // namespace party::rooms::scripts

@@ -10,6 +10,7 @@
 //                    an entry found stale on a random join is taken out
 //   node:ID          a process's liveness, renewed by its heartbeat
 //   held:ID          the rooms a process holds; nodes: every process known
+//   user:NAME        hash room, seat, held: a verified identity's seat in a match under way
 // Flags are "0"/"1". Every script takes its arguments in ARGV (no KEYS): one Redis, not a cluster.
 #include <string>
 
@@ -37,5 +38,12 @@ extern const std::string retire;
 // ARGV node, then name, shard, visible, open, max, players for each room held: the whole truth of
 // one process after a lapse
 extern const std::string sync;
+// The seats of matches under way by verified identity (key user:NAME, hash room, seat, held).
+// ARGV user, room, seat, held -> 1
+extern const std::string seatUser;
+// ARGV user, room -> 1; the identity's seat goes only if it is that room's
+extern const std::string unseatUser;
+// ARGV user -> {room, shard, seat, held} while the room has players, or 0
+extern const std::string seatOf;
 
 }  // namespace party::rooms::scripts

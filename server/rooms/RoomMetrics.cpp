@@ -31,6 +31,8 @@ std::string refusalCause(ErrorCode code) {
       return "not_allowed";
     case ErrorCode::Unavailable:
       return "unavailable";
+    case ErrorCode::SeatedElsewhere:
+      return "seated_elsewhere";
   }
   return "other";
 }

@@ -93,8 +93,9 @@ Status RoomService::start(RoomServiceOptions options) {
     parts_->endpoints.push_back(std::move(server));
     parts_->adapters.push_back(std::move(adapter));
   }
-  parts_->endpoints.insert(parts_->endpoints.begin(),
-                           std::make_unique<Master>(*master, *parts_->directory, clock, options.limits, options.log));
+  auto masterEndpoint = std::make_unique<Master>(*master, *parts_->directory, clock, options.limits, options.log);
+  masterEndpoint->setTicketKeys(options.keys);
+  parts_->endpoints.insert(parts_->endpoints.begin(), std::move(masterEndpoint));
   parts_->adapters.insert(parts_->adapters.begin(), std::move(master));
   for (auto& endpoint : parts_->endpoints) endpoint->setMetrics(parts_->metrics.get());
   for (std::size_t k = 0; k < parts_->adapters.size(); ++k) {

@@ -29,9 +29,14 @@ class ServiceDirectory final : public Directory {
                                  std::uint64_t ttlMs) override;
   Outcome<Placement> placeNamed(const std::string& name, std::uint64_t nowMs, std::uint64_t ttlMs) override;
   Outcome<std::string> locate(const std::string& name) override { return inner_->locate(name); }
+  Outcome<UserSeat> seatOf(const std::string& user) override { return inner_->seatOf(user); }
   void expire(std::uint64_t nowMs) override { inner_->expire(nowMs); }
   void redeem(const std::string& ticket, int shard, Redeemed done) override;
   void update(const std::string& room, int shard, RoomOptions options, std::uint32_t players) override;
+  void seatUser(const std::string& user, const std::string& room, std::uint32_t seat, bool held) override {
+    inner_->seatUser(user, room, seat, held);
+  }
+  void unseatUser(const std::string& user, const std::string& room) override { inner_->unseatUser(user, room); }
   void deliver(int shard) override { inner_->deliver(shard); }
 
  private:

@@ -70,8 +70,9 @@ enum class ErrorCode : std::int32_t {
   RoomClosed = 4,
   RoomGone = 5,
   InvalidArguments = 6,
-  NotAllowed = 7,   // the operation does not fit the connection's state
-  Unavailable = 8,  // the room directory cannot be reached: try again later
+  NotAllowed = 7,       // the operation does not fit the connection's state
+  Unavailable = 8,      // the room directory cannot be reached: try again later
+  SeatedElsewhere = 9,  // the verified player has a seat in a match under way (played or held)
 };
 
 using Vec3f = std::array<float, 3>;
@@ -89,7 +90,7 @@ using Quatf = std::array<float, 4>;  // w, x, y, z
       X(Welcome, 32) X(Pong, 33) X(LobbyJoined, 34) X(LobbyLeft, 35) X(OperationFailed, 36) X(GoToRoom, 37)     \
           X(RoomJoined, 38) X(PlayerEntered, 39) X(PlayerLeft, 40) X(MasterSwitched, 41) X(NicknameChanged, 42) \
               X(RoomFlags, 43) X(Spawned, 44) X(Removed, 45) X(MatchTicketIssued, 46) X(SeatKept, 47)           \
-                  X(SeatHeld, 48) X(SeatLost, 49)                                                               \
+                  X(SeatHeld, 48) X(SeatLost, 49) X(SeatWaiting, 50)                                            \
       /* state-stream ticks, unreliable sequenced */                                                            \
       X(TickUp, 64) X(TickDown, 65)
 // clang-format on
@@ -403,6 +404,16 @@ struct SeatLost {  // a held seat's wait is over: the player is gone for good
   template <class V>
   void fields(V& v) {
     v.count(number, 1, UINT32_MAX);
+  }
+};
+struct SeatWaiting {  // from the master: the verified player's seat in a match under way is held for it
+  static constexpr Kind kKind = Kind::SeatWaiting;
+  std::string room;
+  std::uint32_t seat = 0;  // from 1
+  template <class V>
+  void fields(V& v) {
+    v.text(room, kMaxRoomName);
+    v.count(seat, 1, kMaxPlayers);
   }
 };
 struct RoomFlags {

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "apps/wiring/InMemoryRooms.h"
+#include "content/client/Autoplay.h"
 #include "content/client/MatchRecord.h"
 #include "content/screens/RejoinOffer.h"
 #include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetworkView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UIText.h"
 #include "tests/support/AppFixture.h"
 
@@ -182,6 +184,45 @@ TEST_F(Rejoin, JustAfterTheWaitTheSeatIsLostAndTheGameStaysInTheMenu) {
   const auto* offer = m(dropped).scene().find("Home")->get<content::RejoinOffer>();
   ASSERT_NE(offer, nullptr);
   EXPECT_FALSE(offer->control->activeSelf()) << "no \"Rejoin match\" for a seat that is gone";
+}
+
+// The line drops for ten seconds in round 2 and comes back: the game is on its menu meanwhile, and
+// its player presses "Rejoin match" as soon as the line is back.
+TEST_F(Rejoin, ALineDownTenSecondsInRound2ComesBackThroughRejoinMatchOnTheMenu) {
+  start({2, 1, 3});
+  ASSERT_TRUE(reach(Phase::Play, 2));
+  const int dropped = (owner() + 2) % 4;
+  const int slot = m(dropped).seats().NumGiocatore;
+  const std::string name = sim->client(dropped).app->get<NetClient>().nickname();
+  m(dropped).object().get<content::Autoplay>()->setEnabled(false);  // the player's hands, below
+  const auto* offer = m(dropped).scene().find("Home")->get<content::RejoinOffer>();
+  ASSERT_NE(offer, nullptr);
+  const double droppedAt = sim->seconds();
+  sim->dropLine(dropped, 10.0);
+
+  const bool noticed = sim->runUntil(
+      [&] {
+        for (int i = 0; i < 4; ++i)
+          if (i != dropped && label(i, slot) != name + " (bot)") return false;
+        return m(dropped).phase() == Phase::Menu && offer->control->activeSelf();
+      },
+      9.0);
+  ASSERT_TRUE(noticed) << "a bot plays the seat for the others, and the game is on its menu with \"Rejoin match\"";
+  sim->run(droppedAt + 10.0 - sim->seconds());
+  ASSERT_TRUE(offer->control->activeSelf());
+  offer->control->get<Button>()->click();
+  const bool back = sim->runUntil(
+      [&] {
+        const Ref<SceneObject>& mine = m(dropped).avatarOf(slot);
+        const Ref<SceneObject>& seen = m(owner()).avatarOf(slot);
+        return mine && mine->get<NetworkView>()->isMine() && seen && !seen->parent()->name().starts_with("Bot");
+      },
+      2.0);
+  ASSERT_TRUE(back) << "the player's own avatar is on its seat on every copy within 2 s of pressing";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(label(i, slot), name) << "client " << i + 1;
+
+  ASSERT_TRUE(sim->runUntil([&] { return finished(); }, 400.0));
+  EXPECT_EQ(sim->agreement().agreeing, 4) << "the same rounds and totals on all four";
 }
 
 }  // namespace

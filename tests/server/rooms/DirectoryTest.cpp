@@ -188,6 +188,33 @@ TEST_P(DirectoryRules, AKeptSeatsRoomIsFoundClosedOrOpenWhilePlayersAreIn) {
   EXPECT_EQ(d_->locate("Nowhere").code, ErrorCode::RoomGone);
 }
 
+// Game servers say which identity sits where; the master finds it while the room has players.
+TEST_P(DirectoryRules, AnIdentitysSeatIsFoundWhileItsRoomHasPlayers) {
+  const int shard = opened("Kept");
+  const std::string address = shard == shards_[0] ? "127.0.0.1:7400" : "127.0.0.1:7401";
+  d_->seatUser("ann", "Kept", 3, false);
+  d_->seatUser("bob", "Kept", 2, true);
+  publish(*d_, "Kept", shard, {true, false, 4}, 2);  // and waits for both to be in
+  const auto ann = d_->seatOf("ann"), bob = d_->seatOf("bob");
+  ASSERT_TRUE(ann.value) << ann.reason;
+  ASSERT_TRUE(bob.value) << bob.reason;
+  EXPECT_EQ(ann.value->room, "Kept");
+  EXPECT_EQ(ann.value->address, address);
+  EXPECT_EQ(ann.value->seat, 3u);
+  EXPECT_FALSE(ann.value->held);
+  EXPECT_EQ(bob.value->seat, 2u);
+  EXPECT_TRUE(bob.value->held);
+  EXPECT_EQ(d_->seatOf("eve").code, ErrorCode::RoomGone);
+
+  d_->unseatUser("ann", "Other");  // another room's news leaves her seat here
+  d_->unseatUser("bob", "Kept");
+  publish(*d_, "Kept", shard, {true, false, 4}, 1);
+  EXPECT_TRUE(d_->seatOf("ann").value);
+  EXPECT_EQ(d_->seatOf("bob").code, ErrorCode::RoomGone);
+  publish(*d_, "Kept", shard, {true, false, 4}, 0);
+  EXPECT_EQ(d_->seatOf("ann").code, ErrorCode::RoomGone) << "everyone has left: no match waits";
+}
+
 TEST_P(DirectoryRules, RandomJoinsOnlyWherePlayersMaySit) {
   opened("Pair", {true, true, 2});
   ASSERT_TRUE(random().value);

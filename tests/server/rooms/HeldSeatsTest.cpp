@@ -179,6 +179,73 @@ TEST_F(HeldSeatsRoom, APlayerWhoGaveUpItsSeatOrLeftBeforeTheMatchIsNotWaitedFor)
   EXPECT_FALSE(open[0].last<SeatHeld>());
 }
 
+// A signed-in player whose game keeps no seat (another device, a lost file) learns of it on the
+// master, by its verified identity alone, and takes it back with no ticket.
+TEST_F(HeldSeatsRoom, AHeldSeatIsOfferedOnTheMasterToItsOwnIdentityAlone) {
+  seat({identityToken("ann"), identityToken("bob"), identityToken("cid"), identityToken("dan")});
+  room[1].c->disconnect();
+  settle();
+  const auto onMaster = [&](const std::string& token) {
+    RawPeer m = greetedPeer(h, "rooms");
+    m.send(Identify{token});
+    h.step();
+    m.poll();
+    return m;
+  };
+  EXPECT_FALSE(onMaster(identityToken("eve")).last<SeatWaiting>()) << "another identity hears of no seat";
+  EXPECT_FALSE(onMaster(identityToken("ann")).last<SeatWaiting>()) << "a seat still played is not offered";
+  EXPECT_FALSE(onMaster("not a token").last<SeatWaiting>());
+  RawPeer bob = onMaster(identityToken("bob"));
+  const auto waiting = bob.last<SeatWaiting>();
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->room, "Held");
+  EXPECT_EQ(waiting->seat, 2u);
+
+  RawPeer back = comeBack({}, identityToken("bob"));
+  ASSERT_TRUE(back.last<RoomJoined>());
+  EXPECT_EQ(back.last<RoomJoined>()->yourNumber, 2u);
+  EXPECT_FALSE(onMaster(identityToken("bob")).last<SeatWaiting>()) << "taken: nothing waits any more";
+}
+
+// While an identity's seat in a match is played or held, it gets no seat in another room: it is
+// told why, and offered the held seat; once it leaves that match on purpose, it plays anew.
+TEST_F(HeldSeatsRoom, AnIdentitySeatedInAMatchGetsNoSecondRoomUntilItLeavesThatMatch) {
+  seat({identityToken("ann"), identityToken("bob"), "", ""});
+  room[1].c->disconnect();
+  settle();
+  const struct {
+    std::string user;
+    bool held;
+  } players[] = {{"ann", false}, {"bob", true}};
+  for (const auto& p : players) {
+    RawPeer m = greetedPeer(h, "rooms");
+    m.send(Identify{identityToken(p.user)});
+    for (int k = 0; k < 3; ++k) {
+      m.got.clear();
+      if (k == 0) m.send(JoinRandom{});
+      if (k == 1) m.send(CreateRoom{"Second", true, true, 4});
+      if (k == 2) m.send(JoinRoom{"Held"});
+      h.step();
+      m.poll();
+      const auto refused = m.last<OperationFailed>();
+      ASSERT_TRUE(refused) << p.user << " request " << k;
+      EXPECT_EQ(refused->code, static_cast<std::int32_t>(ErrorCode::SeatedElsewhere)) << p.user << " request " << k;
+      EXPECT_FALSE(m.last<GoToRoom>());
+      EXPECT_EQ(static_cast<bool>(m.last<SeatWaiting>()), p.held) << p.user << " request " << k;
+    }
+  }
+
+  room[0].send(GiveUpSeat{});
+  room[0].c->disconnect();
+  settle();
+  RawPeer again = greetedPeer(h, "rooms");
+  again.send(Identify{identityToken("ann")});
+  again.send(CreateRoom{"Second", true, true, 4});
+  h.step();
+  again.poll();
+  EXPECT_TRUE(again.last<GoToRoom>()) << "ann left her match: a new one is hers to play";
+}
+
 TEST_F(HeldSeatsRoom, TheMasterSaysWhenTheRoomIsGone) {
   RawPeer m = greetedPeer(h, "rooms");
   m.send(Rejoin{"Nowhere"});
