@@ -24,6 +24,7 @@ struct SimOptions {
   std::vector<int> levels;
   std::vector<std::string> leaves;
   std::vector<std::string> rejoins;
+  std::vector<std::string> drops;
   bool privateRoom = false;
   std::string record;
   std::string accounts;  // empty: every client plays signed out
@@ -54,6 +55,23 @@ content::Simulation::Options::Leave parseLeave(const std::string& text, int clie
   return l;
 }
 
+// "C@T+S": client C's line drops at second T for S seconds.
+content::Simulation::Options::Drop parseDrop(const std::string& text, int clients) {
+  const auto plus = text.find('+');
+  content::Simulation::Options::Drop d;
+  d.when = parseLeave(text.substr(0, plus), clients, "--drop");
+  std::size_t used = 0;
+  try {
+    if (plus == std::string::npos) throw std::invalid_argument(text);
+    const std::string seconds = text.substr(plus + 1);
+    d.seconds = std::stod(seconds, &used);
+    if (used != seconds.size() || !(d.seconds > 0.0)) throw std::invalid_argument(text);
+  } catch (const std::logic_error&) {
+    throw CLI::ValidationError("--drop", "expected CLIENT@SECONDS+SECONDS, such as 2@120+10, not \"" + text + "\"");
+  }
+  return d;
+}
+
 int runSim(const SimOptions& o, const Common& common) {
   content::Simulation::Options s;
   s.clients = o.clients;
@@ -66,6 +84,7 @@ int runSim(const SimOptions& o, const Common& common) {
   s.faults = o.faults;
   for (const std::string& l : o.leaves) s.leaves.push_back(parseLeave(l, o.clients, "--leave"));
   for (const std::string& r : o.rejoins) s.rejoins.push_back(parseLeave(r, o.clients, "--rejoin"));
+  for (const std::string& d : o.drops) s.drops.push_back(parseDrop(d, o.clients));
   if (!o.record.empty()) {
     std::error_code error;
     std::filesystem::create_directories(o.record, error);
@@ -111,6 +130,9 @@ void addSim(CLI::App& app, Common& common) {
   sub->add_option("--leave", opts->leaves, "CLIENT@SECONDS: that client leaves the match then (repeatable)");
   sub->add_option("--rejoin", opts->rejoins,
                   "CLIENT@SECONDS: that client, gone, starts again on its data folder then and goes back to its seat");
+  sub->add_option("--drop", opts->drops,
+                  "CLIENT@SECONDS+DOWN: that client's line drops then for DOWN seconds; back on its menu, it "
+                  "rejoins its seat (repeatable)");
   sub->add_flag("--private", opts->privateRoom,
                 "Play with friends: the first client creates a private room, the others join by its code");
   sub->add_option("--record", opts->record, "Write each client's recording to this folder, clientN.rec");

@@ -199,6 +199,11 @@ void Simulation::linesComingBack() {
 }
 
 void Simulation::scheduledLeaves() {
+  std::erase_if(options_.drops, [&](const Options::Drop& d) {
+    if (d.when.client < 1 || d.when.client > size() || seconds() < d.when.at) return false;
+    if (!left(d.when.client - 1)) dropLine(d.when.client - 1, d.seconds);
+    return true;
+  });
   for (const Options::Leave& l : options_.leaves)
     if (l.client >= 1 && l.client <= size() && seconds() >= l.at && !left(l.client - 1) && !cameBack(l.client - 1))
       leave(l.client - 1);

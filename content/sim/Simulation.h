@@ -55,6 +55,11 @@ class Simulation {
     };
     std::vector<Leave> leaves;  // clients that go away, as a killed game does
     std::vector<Leave> rejoins;  // clients that went away and start again on their data folder
+    struct Drop {
+      Leave when;
+      double seconds = 10.0;  // how long the line stays down
+    };
+    std::vector<Drop> drops;  // clients whose line drops a while (dropLine)
     bool privateRoom = false;   // the first client creates a private room, the others join by its code
     std::filesystem::path recordDir;  // set: each client's recording goes there, clientN.rec
     // An accounts server: client N signs in as "PlayerN" and "Play" waits until every sign-in has

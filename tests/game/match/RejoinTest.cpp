@@ -67,6 +67,12 @@ class Rejoin : public ::testing::Test {
   const std::string& label(int i, int slot) {
     return m(i).interface().NomiPgT[static_cast<std::size_t>(slot - 1)]->text;
   }
+  // The player's own avatar on its seat, on its game and on the owner's.
+  bool backOnSeat(int dropped, int slot) {
+    const Ref<SceneObject>& mine = m(dropped).avatarOf(slot);
+    const Ref<SceneObject>& seen = m(owner()).avatarOf(slot);
+    return mine && mine->get<NetworkView>()->isMine() && seen && !seen->parent()->name().starts_with("Bot");
+  }
   bool finished() {
     for (int i = 0; i < sim->size(); ++i)
       if (m(i).object().get<MatchRecord>()->finished().empty()) return false;
@@ -111,13 +117,7 @@ TEST_P(RejoinInPhase, ABotKeepsTheSeatThenThePlayerPlaysOnAndEveryoneAgrees) {
   sim->run(2.0);
   sim->rejoin(dropped);
   const bool matchOver = d.phase == Phase::MatchEnd;
-  const bool back = sim->runUntil(
-      [&] {
-        const Ref<SceneObject>& mine = m(dropped).avatarOf(slot);
-        const Ref<SceneObject>& seen = m(owner()).avatarOf(slot);
-        return mine && mine->get<NetworkView>()->isMine() && seen && !seen->parent()->name().starts_with("Bot");
-      },
-      2.0);
+  const bool back = sim->runUntil([&] { return backOnSeat(dropped, slot); }, 2.0);
   if (!matchOver) {
     ASSERT_TRUE(back) << "the player's own avatar is on its seat on every copy within 2 s";
     EXPECT_EQ(m(dropped).seats().NumGiocatore, slot);
@@ -211,13 +211,7 @@ TEST_F(Rejoin, ALineDownTenSecondsInRound2ComesBackThroughRejoinMatchOnTheMenu) 
   sim->run(droppedAt + 10.0 - sim->seconds());
   ASSERT_TRUE(offer->control->activeSelf());
   offer->control->get<Button>()->click();
-  const bool back = sim->runUntil(
-      [&] {
-        const Ref<SceneObject>& mine = m(dropped).avatarOf(slot);
-        const Ref<SceneObject>& seen = m(owner()).avatarOf(slot);
-        return mine && mine->get<NetworkView>()->isMine() && seen && !seen->parent()->name().starts_with("Bot");
-      },
-      2.0);
+  const bool back = sim->runUntil([&] { return backOnSeat(dropped, slot); }, 2.0);
   ASSERT_TRUE(back) << "the player's own avatar is on its seat on every copy within 2 s of pressing";
   for (int i = 0; i < 4; ++i) EXPECT_EQ(label(i, slot), name) << "client " << i + 1;
 

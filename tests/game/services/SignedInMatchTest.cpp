@@ -18,6 +18,7 @@
 #include "server/tickets/MatchTicket.h"
 #include "server/tickets/SignedToken.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/LocalAccounts.h"
 #include "tests/support/SeatedRoom.h"
 
 namespace party {
@@ -33,15 +34,7 @@ const accounts::Keys kKeys{"identity-key-for-match-tests-0000", "match-key-for-m
 // on loopback, sharing the keys as the servers of one deployment do.
 class SignedInMatch : public ::testing::Test {
  protected:
-  SignedInMatch() {
-    accounts::AccountsSettings s;
-    s.dataDir = serverDir_.path();
-    s.threads = 4;
-    s.keys = kKeys;
-    s.log = [](std::string_view) {};
-    server_ = std::make_unique<accounts::AccountsServer>(s);
-    EXPECT_TRUE(server_->start());
-  }
+  SignedInMatch() : server_(test::localAccounts(serverDir_.path(), kKeys)) {}
 
   std::unique_ptr<Simulation> simulation(int clients) {
     Simulation::Options o;

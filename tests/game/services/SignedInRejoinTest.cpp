@@ -13,8 +13,8 @@
 #include "platform/net/NetworkView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIText.h"
-#include "server/accounts/AccountsServer.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/LocalAccounts.h"
 
 namespace party {
 namespace {
@@ -24,18 +24,10 @@ using Phase = Multiplayer::Phase;
 
 const accounts::Keys kKeys{"identity-key-for-rejoin-tests-000", "match-key-for-rejoin-tests-000000"};
 
-// Signed-in players on the room server in memory and the accounts server on loopback, sharing
-// the keys as the servers of one deployment do.
+// Signed-in players on the room server in memory and the accounts server on loopback.
 class SignedInRejoin : public ::testing::Test {
  protected:
-  SignedInRejoin() {
-    accounts::AccountsSettings s;
-    s.dataDir = serverDir_.path();
-    s.threads = 4;
-    s.keys = kKeys;
-    s.log = [](std::string_view) {};
-    server_ = std::make_unique<accounts::AccountsServer>(s);
-    EXPECT_TRUE(server_->start());
+  SignedInRejoin() : server_(test::localAccounts(serverDir_.path(), kKeys)) {
     Simulation::Options o;
     o.clients = 4;
     o.seed = 5;
