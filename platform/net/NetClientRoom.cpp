@@ -155,6 +155,8 @@ void NetClient::onPlayerEntered(const PlayerInfo& info) {
   auto at = std::lower_bound(room_.players.begin(), room_.players.end(), p.number,
                              [](const NetPlayer& a, std::uint32_t n) { return a.number < n; });
   room_.players.insert(at, p);
+  // Ticks leave this frame rather than at the next slot: a player back on its seat waits on them.
+  lastTickSlot_ = -1;
   notify([&p](NetListener& l) { l.onPlayerEntered(p); });
 }
 
