@@ -4,6 +4,7 @@
 
 #include "content/client/MatchRecord.h"
 #include "game/match/Multiplayer.h"
+#include "game/services/Accesso.h"
 #include "platform/app/App.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
@@ -20,7 +21,7 @@ constexpr float kMenuLook = 1.0f;
 void Autoplay::OnFrame() {
   auto* match = object().get<Multiplayer>();
   // A game back from a crash goes to its kept seat by itself.
-  if (match && pressesPlay && !pressed_ && !match->rejoinPending()) {
+  if (match && pressesPlay && !pressed_ && !match->rejoinPending() && signInEnded()) {
     pressed_ = true;
     match->CercaGiocatori();
   }
@@ -28,6 +29,13 @@ void Autoplay::OnFrame() {
   if (match && match->canRejoin() && match->phase() == Multiplayer::Phase::Menu) match->rejoinMatch();
   wander();
   playAgain();
+}
+
+// As "Play" waits for it: a signed-in player is seated as who it is, and the master knows of a
+// seat its identity holds before it is asked for a new one.
+bool Autoplay::signInEnded() const {
+  const auto* signIn = object().get<Accesso>();
+  return !signIn || !signIn->PulsantePlay || signIn->PulsantePlay->interactable;
 }
 
 void Autoplay::wander() {

@@ -18,6 +18,7 @@ class Autoplay : public Component {
   int returned() const { return returned_; }
 
  private:
+  bool signInEnded() const;
   void wander();
   void playAgain();
 

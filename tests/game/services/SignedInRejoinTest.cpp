@@ -57,6 +57,12 @@ class SignedInRejoin : public ::testing::Test {
     sim->run(0.5);  // the master's word on a held seat
     return m(i);
   }
+  // The player's own avatar on its seat, on its game and on the owner's.
+  bool backOnSeat(int i, int slot) {
+    const Ref<SceneObject>& mine = m(i).avatarOf(slot);
+    const Ref<SceneObject>& seen = m(owner()).avatarOf(slot);
+    return mine && mine->get<NetworkView>()->isMine() && seen && !seen->parent()->name().starts_with("Bot");
+  }
   const content::RejoinOffer& offer(int i) { return *m(i).scene().find("Home")->get<content::RejoinOffer>(); }
 
   test::TempDir serverDir_, clientDir_;
@@ -97,15 +103,20 @@ TEST_F(SignedInRejoin, AnotherDeviceOfTheSameAccountFindsTheSeatAndNoOtherAccoun
   EXPECT_NE(notice->getInChildren<UIText>()->text.find("Rejoin match"), std::string::npos);
 
   offer(dropped).control->get<Button>()->click();
-  const bool seated = sim->runUntil(
-      [&] {
-        const Ref<SceneObject>& mine = back.avatarOf(slot);
-        const Ref<SceneObject>& seen = m(owner()).avatarOf(slot);
-        return mine && mine->get<NetworkView>()->isMine() && seen && !seen->parent()->name().starts_with("Bot");
-      },
-      2.0);
-  EXPECT_TRUE(seated) << "its own avatar on its seat, on every copy, within 2 s";
+  EXPECT_TRUE(sim->runUntil([&] { return backOnSeat(dropped, slot); }, 2.0))
+      << "its own avatar on its seat, on every copy, within 2 s";
   EXPECT_EQ(back.seats().NumGiocatore, slot);
+}
+
+TEST_F(SignedInRejoin, AnAutoplayingGameOnAnotherDeviceGoesBackToTheSeatByItself) {
+  ASSERT_TRUE(sim->runUntil([&] { return m(0).phase() == Phase::Play; }, 120.0));
+  const int dropped = (owner() + 1) % 4;
+  const int slot = m(dropped).seats().NumGiocatore;
+  sim->leave(dropped);
+  sim->run(1.0);
+  freshDevice(dropped);
+  sim->rejoin(dropped);
+  EXPECT_TRUE(sim->runUntil([&] { return backOnSeat(dropped, slot); }, 20.0));
 }
 
 }  // namespace
