@@ -12,7 +12,8 @@
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetworkView.h"
-#include "platform/ui/Button.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiService.h"
 #include "platform/ui/UIText.h"
 #include "tests/support/AppFixture.h"
 
@@ -210,7 +211,15 @@ TEST_F(Rejoin, ALineDownTenSecondsInRound2ComesBackThroughRejoinMatchOnTheMenu) 
   ASSERT_TRUE(noticed) << "a bot plays the seat for the others, and the game is on its menu with \"Rejoin match\"";
   sim->run(droppedAt + 10.0 - sim->seconds());
   ASSERT_TRUE(offer->control->activeSelf());
-  offer->control->get<Button>()->click();
+  // A finger on the button where the menu shows it: nothing over it takes the press.
+  App& app = *sim->client(dropped).app;
+  const auto at = app.get<UiService>().screenRect(*offer->control);
+  ASSERT_TRUE(at) << "\"Rejoin match\" is on the screen";
+  app.get<Input>().touchDown(0, at->center());
+  sim->step();
+  app.get<Input>().touchUp(0, at->center());
+  sim->step();
+  EXPECT_TRUE(m(dropped).rejoinPending()) << "the press set off the way back";
   const bool back = sim->runUntil([&] { return backOnSeat(dropped, slot); }, 2.0);
   ASSERT_TRUE(back) << "the player's own avatar is on its seat on every copy within 2 s of pressing";
   for (int i = 0; i < 4; ++i) EXPECT_EQ(label(i, slot), name) << "client " << i + 1;
