@@ -43,7 +43,7 @@ content::GameClient player(int k, std::uint16_t port) {
 // The steps of one way back, in milliseconds from the restarted game's start (its first packet
 // out); -1 for a step not reached.
 struct Timeline {
-  double master = -1, asked = -1, room = -1, phase = -1, spawned = -1, moved = -1;
+  double connected = -1, asked = -1, room = -1, phase = -1, spawned = -1, moved = -1;
 };
 
 void stamp(double& step, double ms, bool reached) {
@@ -74,8 +74,8 @@ class RejoinRun {
   }
 
   // The third game is killed, and a second later started again on its data folder; the timeline
-  // until its own avatar has run half a unit in the match again. None when the round ended meanwhile, or the
-  // avatar could not run (out of the round).
+  // until its own avatar has run half a unit in the match again. None when the round ended
+  // meanwhile, or the avatar could not run (out of the round).
   std::optional<Timeline> rejoin() {
     const int slot = clients_[2].match->seats().NumGiocatore;
     clients_[2] = {};
@@ -92,7 +92,7 @@ class RejoinRun {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       const Multiplayer& m = *clients_[2].match;
       const NetClient& n = clients_[2].app->get<NetClient>();
-      stamp(t.master, ms, n.isConnected());
+      stamp(t.connected, ms, n.isConnected());
       stamp(t.asked, ms, n.rejoining());
       stamp(t.room, ms, n.inRoom());
       stamp(t.phase, ms, m.phase() == Phase::Play);
@@ -164,9 +164,9 @@ std::optional<RejoinFigures> measureRejoins(std::string& error) {
       const auto t = run.rejoin();
       if (!t) continue;
       std::fprintf(stderr,
-                   "net.rejoin_ms: master %.0f, Rejoin sent %.0f, back in the room %.0f, owner's phase %.0f, "
+                   "net.rejoin_ms: connected %.0f, Rejoin sent %.0f, back in the room %.0f, owner's phase %.0f, "
                    "avatar %.0f, running %.0f\n",
-                   t->master, t->asked, t->room, t->phase, t->spawned, t->moved);
+                   t->connected, t->asked, t->room, t->phase, t->spawned, t->moved);
       ms.push_back(t->moved);
       run.settle();
     }
