@@ -226,6 +226,8 @@ class Multiplayer : public Component,
   void lastOutRule();
   // The round timer counting down to 0 on the owner, with the timer and score texts.
   void timerRoutine();
+  // The round's seconds and scores shown as the state holds them.
+  void timerTexts();
   void scoreTexts();
   bool timeIsOut() const;
   bool everyoneOut() const;

@@ -1,5 +1,6 @@
 #include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
+#include "game/match/OwnerDecisions.h"
 #include "platform/app/App.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -22,26 +23,20 @@ void Multiplayer::drawBranch() {
 // A level already played this match is refused; the draw is tried again next frame, and until
 // then the refused level stands in LivelloSel.
 void Multiplayer::drawLevel() {
-  int s = state_.LivelloSel;
-  if (state_.LvRound1 == -1) {
-    s = state_.LivelloSel = state_.LvRound1 = drawnLevel();
-    SelLiv = true;
-  } else if (state_.LvRound2 == -1) {
-    s = state_.LivelloSel = drawnLevel();
-    if (s != state_.LvRound1) state_.LvRound2 = s, SelLiv = true;
-  } else if (state_.LvRound3 == -1) {
-    s = state_.LivelloSel = drawnLevel();
-    if (s != state_.LvRound1 && s != state_.LvRound2) state_.LvRound3 = s, SelLiv = true;
+  if (owner::roundBeingDrawn(state_) < 3) {
+    const owner::Draw draw = owner::drawLevel(state_, drawnLevel());
+    state_ = draw.state;
+    SelLiv = draw.stands;
   }
-  if (LevelRules* level = rulesOf(s)) level->drawn(*this);
+  if (LevelRules* level = rulesOf(state_.LivelloSel)) level->drawn(*this);
 }
 
-// The level of the round being drawn: the next forced one when practising, else any icon.
+// The level of the round being drawn: the next forced one when practising, else any level.
 int Multiplayer::drawnLevel() {
-  const std::size_t round = state_.LvRound1 == -1 ? 0 : state_.LvRound2 == -1 ? 1 : 2;
+  const auto round = static_cast<std::size_t>(owner::roundBeingDrawn(state_));
   if (round < forcedLevels.size()) return forcedLevels[round];
-  check(!GraficaMenu.Lv.empty(), "the draw screen holds the level icons");
-  return app().random().range(0, static_cast<int>(GraficaMenu.Lv.size()) - 1);
+  check(!levelRules.empty(), "the scene gives the levels' rules");
+  return app().random().range(0, static_cast<int>(levelRules.size()) - 1);
 }
 
 // Five random highlights half a second apart, never the same icon twice running, then the

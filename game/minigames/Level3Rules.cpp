@@ -1,5 +1,5 @@
 #include "game/match/Multiplayer.h"
-#include "game/match/NumberFormat.h"
+#include "game/match/OwnerDecisions.h"
 #include "game/minigames/Levels.h"
 #include "platform/app/App.h"
 #include "platform/scene/Scene.h"
@@ -29,8 +29,7 @@ class Level3Rules final : public LevelRules {
   void frame(Multiplayer& m) override {
     if (state(m).TempoLivello <= 0.0f) return;
     if (m.matchOwner()) drop(m);
-    m.interface().TestoTempoLivello->text = format0(state(m).TempoLivello);
-    m.scoreTexts();
+    m.timerTexts();
   }
 
   bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
@@ -49,7 +48,7 @@ class Level3Rules final : public LevelRules {
     auto& lv = m.levelParts().Livello3;
     Random& random = m.app().random();
     const float dt = m.app().time().deltaTime();
-    state(m).TempoLivello -= dt;
+    state(m) = owner::roundTimerDown(state(m), dt);
     lv.TempoSpawnOggetto += dt;
     if (lv.TempoSpawnOggetto >= kDrawFrom && !lv.OggettiDroppabili.empty()) {
       lv.OggettoRandom = random.range(0, static_cast<int>(lv.OggettiDroppabili.size()) - 1);

@@ -1,5 +1,5 @@
 #include "game/match/Multiplayer.h"
-#include "game/match/NumberFormat.h"
+#include "game/match/OwnerDecisions.h"
 #include "game/minigames/Bomba.h"
 #include "game/minigames/Levels.h"
 #include "game/minigames/MissingObjects.h"
@@ -33,9 +33,8 @@ class Level4Rules final : public LevelRules {
   }
 
   void frame(Multiplayer& m) override {
-    m.interface().TestoTempoLivello->text = format0(state(m).TempoLivello);
-    m.scoreTexts();
-    if (state(m).TempoLivello > 0.0f && m.matchOwner()) state(m).TempoLivello -= m.app().time().deltaTime();
+    m.timerTexts();
+    if (m.matchOwner()) state(m) = owner::roundTimerDown(state(m), m.app().time().deltaTime());
     if (state(m).TempoLivello > 0.0f) return;
     state(m).TempoLivello = kFuse;
     if (m.matchOwner()) explode(m);

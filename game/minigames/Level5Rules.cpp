@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/match/Multiplayer.h"
+#include "game/match/OwnerDecisions.h"
 #include "game/minigames/EsplosioneMattonella.h"
 #include "game/minigames/Levels.h"
 #include "platform/app/App.h"
@@ -40,7 +41,7 @@ class Level5Rules final : public LevelRules {
   }
 
   void frame(Multiplayer& m) override {
-    if (m.matchOwner()) state(m).TempoLivello += m.app().time().deltaTime();
+    if (m.matchOwner()) state(m) = owner::tickTimerUp(state(m), m.app().time().deltaTime());
     if (state(m).TempoLivello >= kTick) tick(m);
     m.scoreTexts();
     m.lastOutRule();

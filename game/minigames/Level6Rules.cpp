@@ -1,4 +1,5 @@
 #include "game/match/Multiplayer.h"
+#include "game/match/OwnerDecisions.h"
 #include "game/minigames/Levels.h"
 #include "platform/app/App.h"
 #include "platform/scene/Scene.h"
@@ -14,7 +15,7 @@ constexpr Vec3 kFloorsAt{0.0f, 0.0f, 0.5f};
 class Level6Rules final : public LevelRules {
  public:
   void frame(Multiplayer& m) override {
-    if (m.matchOwner()) state(m).TempoLivello += m.app().time().deltaTime();
+    if (m.matchOwner()) state(m) = owner::tickTimerUp(state(m), m.app().time().deltaTime());
     if (state(m).TempoLivello > kTick) {
       state(m).TempoLivello = 0.0f;
       m.survivorTick();

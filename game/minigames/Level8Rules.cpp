@@ -1,5 +1,5 @@
 #include "game/match/Multiplayer.h"
-#include "game/match/NumberFormat.h"
+#include "game/match/OwnerDecisions.h"
 #include "game/minigames/Levels.h"
 #include "platform/app/App.h"
 #include "platform/scene/Scene.h"
@@ -29,7 +29,7 @@ class Level8Rules final : public LevelRules {
     if (state(m).TempoLivello > 0.0f) {
       if (m.matchOwner()) {
         const float dt = m.app().time().deltaTime();
-        state(m).TempoLivello -= dt;
+        state(m) = owner::roundTimerDown(state(m), dt);
         state(m).Livello8.TempoSpawnOggetto += dt;
       }
       // Strictly: a tick exactly at the interval does not spawn.
@@ -38,8 +38,7 @@ class Level8Rules final : public LevelRules {
         m.survivorTick();
         if (m.matchOwner()) spawnWall(m);
       }
-      m.interface().TestoTempoLivello->text = format0(state(m).TempoLivello);
-      m.scoreTexts();
+      m.timerTexts();
     }
     if (state(m).TempoLivello <= 0.0f)
       m.allOut();
