@@ -45,10 +45,15 @@ class Multiplayer : public Component,
   using Skins = MatchSkins;
   using VibrCam = CameraShake;
 
-  std::string NomePg;
   int LivelloSelRandom = 0;
 
+  // The name this player goes by in the room: the signed-in user name, or "unknown" and a number.
+  const std::string& playerName() const { return NomePg; }
+  // The sign-in chose it, or the network connected under it.
+  void playerNamed(std::string name) { NomePg = std::move(name); }
+
  private:
+  std::string NomePg;
   int LivelloSelPrec = 0;
 
   bool Timer3 = false, Timer2 = false, Timer1 = false, TImerStart = false;
@@ -66,18 +71,21 @@ class Multiplayer : public Component,
  public:
   Ref<Pubblicita> AdsScript;
 
-  // The rules of the nine levels, by level number; the scene gives them.
-  std::vector<std::unique_ptr<LevelRules>> levelRules;
+  // The scene gives the rules of the nine levels, by level number, and who takes over an avatar
+  // at the start of play and lets go at its end.
+  void giveLevels(std::vector<std::unique_ptr<LevelRules>> rules) { levelRules = std::move(rules); }
+  void giveAvatarControls(std::unique_ptr<AvatarControls> controls) { avatarControls = std::move(controls); }
+  // The rules of a level by its number; none outside 0..8.
+  LevelRules* rulesOf(int level) const;
   // Levels the owner draws instead of random ones, round by round (practice and tests).
-  std::vector<int> forcedLevels;
-  // Who takes over an avatar at the start of play and lets go at its end; the scene gives it.
-  std::unique_ptr<AvatarControls> avatarControls;
+  void forceLevels(std::vector<int> levels) { forcedLevels = std::move(levels); }
 
   // Play with friends (MultiplayerFriends.cpp): a private room made, or joined by its code. The
   // match that follows is the one after "Play".
   enum class Friends { None, Create, Join };
-  Friends friendsWay = Friends::None;
-  std::string friendsNotice;  // why the last create or join failed, for the panel
+  // Why the last create or join failed, for the panel; empty once the panel has shown it.
+  const std::string& friendsFailure() const { return friendsNotice; }
+  void friendsFailureSeen() { friendsNotice.clear(); }
   bool playWithFriends(Friends way, const std::string& typedCode = {});
   void openToOthers();
   // Any friend in the room asks by closing it; the match owner fills the empty seats with bots
@@ -282,7 +290,6 @@ class Multiplayer : public Component,
   void stopAvatars();
   void resetMatchValues();
   void restoreLevels();
-  LevelRules* rulesOf(int level) const;
   void playEffect(std::size_t index);
   void lookUpAvatars();
   void seatTable(int count);
@@ -342,6 +349,12 @@ class Multiplayer : public Component,
   SceneObject* seatAvatar(int slot, bool bot) const;
   // The level rules keep their part of the state themselves.
   friend class LevelRules;
+
+  std::vector<std::unique_ptr<LevelRules>> levelRules;
+  std::vector<int> forcedLevels;
+  std::unique_ptr<AvatarControls> avatarControls;
+  Friends friendsWay = Friends::None;
+  std::string friendsNotice;
 
   MatchState state_;
   HostedRoom hostedRoom_;
