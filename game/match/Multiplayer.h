@@ -45,8 +45,6 @@ class Multiplayer : public Component,
   using Skins = MatchSkins;
   using VibrCam = CameraShake;
 
-  int LivelloSelRandom = 0;
-
   // The name this player goes by in the room: the signed-in user name, or "unknown" and a number.
   const std::string& playerName() const { return NomePg; }
   // The sign-in chose it, or the network connected under it.
@@ -54,22 +52,18 @@ class Multiplayer : public Component,
 
  private:
   std::string NomePg;
+  int LivelloSelRandom = 0;
   int LivelloSelPrec = 0;
 
   bool Timer3 = false, Timer2 = false, Timer1 = false, TImerStart = false;
   bool Sel1 = false, Sel2 = false, Sel3 = false, Sel4 = false, Sel5 = false, Sel6 = false;
   bool SelLiv = false;
-
- public:
-  float TempoAttuale = 0.0f;
   Ref<NetworkView> VistaRete;
-
- private:
   bool IndietroAndroid = false;
   float TempoIndietroAndroid = 0.0f;
+  Ref<Pubblicita> AdsScript;
 
  public:
-  Ref<Pubblicita> AdsScript;
 
   // The scene gives the rules of the nine levels, by level number, and who takes over an avatar
   // at the start of play and lets go at its end.
