@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/match/AvatarControls.h"
+#include "game/match/DrawIcons.h"
 #include "game/match/LevelParts.h"
 #include "game/match/LevelRules.h"
 #include "game/match/MatchInterface.h"
@@ -52,11 +53,9 @@ class Multiplayer : public Component,
 
  private:
   std::string NomePg;
-  int LivelloSelRandom = 0;
-  int LivelloSelPrec = 0;
 
   bool Timer3 = false, Timer2 = false, Timer1 = false, TImerStart = false;
-  bool Sel1 = false, Sel2 = false, Sel3 = false, Sel4 = false, Sel5 = false, Sel6 = false;
+  DrawIcons drawIcons_;
   bool SelLiv = false;
   Ref<NetworkView> VistaRete;
   bool IndietroAndroid = false;
@@ -268,9 +267,6 @@ class Multiplayer : public Component,
   void drawLevel();
   int drawnLevel();
   void iconAnimation();
-  bool iconStep(bool& done, float after);
-  void highlight(int icon);
-  void greyIcons();
   void startCountdown();
   void startPlay();
   void playingInterface(const LevelRules& level);
