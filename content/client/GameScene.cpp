@@ -114,7 +114,7 @@ Multiplayer& buildGameScene(App& app) {
   reminders.TitoloNotOrario = "Time for a match?";
   reminders.ContenutoNotOrario = "Three quick rounds are waiting: come back and take the crown.";
   auto& m = manager.add<Multiplayer>();
-  m.giveLevels(makeLevelRules());
+  m.giveLevels(makeLevelRules(m.levelParts()));
   m.giveAvatarControls(makeAvatarControls());
   manager.add<StreamChecks>();
   MatchState start;

@@ -19,10 +19,12 @@ constexpr std::array<const char*, 8> kFallingItems{"Teschio(Clone)", "Dinamite(C
 // every frame from 0.5 s on, the last draw counting.
 class Level3Rules final : public LevelRules {
  public:
+  explicit Level3Rules(Level3Parts& parts) : parts_(parts) {}
+
   // One copy of each item out of sight, removed at "START".
   void drawEnd(Multiplayer& m) override {
     if (!m.matchOwner()) return;
-    for (const std::string& item : m.levelParts().Livello3.OggettiDroppabili)
+    for (const std::string& item : parts_.OggettiDroppabili)
       m.spawnShared(item, openingSpot(m), Quat(1, 0, 0, 0));
   }
 
@@ -44,8 +46,8 @@ class Level3Rules final : public LevelRules {
       if (SceneObject* item = m.scene().find(name)) m.scene().remove(*item);
   }
 
-  static void drop(Multiplayer& m) {
-    auto& lv = m.levelParts().Livello3;
+  void drop(Multiplayer& m) {
+    auto& lv = parts_;
     Random& random = m.app().random();
     const float dt = m.app().time().deltaTime();
     state(m) = owner::roundTimerDown(state(m), dt);
@@ -63,12 +65,14 @@ class Level3Rules final : public LevelRules {
                       Quat(1, 0, 0, 0));
     }
   }
+
+  Level3Parts& parts_;
 };
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel3Rules() {
-  return std::make_unique<Level3Rules>();
+std::unique_ptr<LevelRules> makeLevel3Rules(Level3Parts& parts) {
+  return std::make_unique<Level3Rules>(parts);
 }
 
 }  // namespace party

@@ -15,8 +15,7 @@ constexpr float kFuse = 15.0f;
 
 }  // namespace
 
-void replaceMissingCrown(Multiplayer& m) {
-  auto& lv = m.levelParts().Livello0;
+void replaceMissingCrown(Multiplayer& m, Level0Parts& lv) {
   if (lv.Corona) return;
   if (m.matchOwner()) m.spawnShared("Corona", m.object().transform().position(), eulerDegrees(0.0f, -180.0f, 0.0f));
   // Elsewhere the copy may not have arrived yet: the next step looks again.
@@ -28,8 +27,7 @@ void replaceMissingCrown(Multiplayer& m) {
   lv.Corona->transform().localPosition = kCrownSpot;
 }
 
-void replaceMissingBomb(Multiplayer& m, MatchState& state) {
-  auto& lv = m.levelParts().Livello4;
+void replaceMissingBomb(Multiplayer& m, Level4Parts& lv, MatchState& state) {
   if (lv.Bomba) return;
   if (m.matchOwner()) m.spawnShared("Bomba", m.object().transform().position(), m.object().transform().rotation());
   state.TempoLivello = kFuse;

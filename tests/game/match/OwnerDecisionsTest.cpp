@@ -4,7 +4,6 @@
 #include "content/sim/Simulation.h"
 #include "game/match/OwnerDecisions.h"
 #include "game/match/Standings.h"
-#include "game/minigames/LevelRulesTable.h"
 #include "platform/app/App.h"
 #include "tests/support/AppFixture.h"
 
@@ -68,7 +67,6 @@ TEST(OwnerDecisions, RunAloneTheyTimeRankAndDrawAWholeMatchAsTheOwnersGameDid) {
   o.dataDir = dir.path();
   content::Simulation sim(o, wiring::inMemoryRooms());
   const Multiplayer& game = sim.match(0);
-  const auto rules = makeLevelRules();
 
   MatchState alone;
   Phase was = game.phase();
@@ -87,7 +85,7 @@ TEST(OwnerDecisions, RunAloneTheyTimeRankAndDrawAWholeMatchAsTheOwnersGameDid) {
     }
     shown = real.LivelloSel;
     if (now == Phase::Play && was != Phase::Play) {
-      timer = rules[static_cast<std::size_t>(alone.LivelloSel)]->roundSeconds();
+      timer = game.rulesOf(alone.LivelloSel)->roundSeconds();
       if (timer != LevelRules::kRoundSeconds) timer.reset();  // the bomb's fuse starts again at zero
       alone.TempoLivello = timer.value_or(0.0f);
     } else if (now == Phase::Play && timer) {
