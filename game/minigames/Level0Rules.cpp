@@ -1,14 +1,10 @@
 #include "game/match/Multiplayer.h"
-#include "game/minigames/Corona.h"
 #include "game/minigames/Levels.h"
 #include "game/minigames/MissingObjects.h"
-#include "platform/scene/Scene.h"
 
 namespace party {
 
 namespace {
-
-constexpr Vec3 kCrownSpot{12.5f, 1.0f, 12.5f};
 
 // The crown: whoever holds it scores; the round lasts its 45 seconds.
 class Level0Rules final : public LevelRules {
@@ -23,14 +19,7 @@ class Level0Rules final : public LevelRules {
 
   // The crown spawned at the draw's end, unheld and bound to the four avatars, in its place.
   // A copy that has not arrived yet is bound later by the missing-object rule.
-  void start(Multiplayer& m) override {
-    parts_.Corona = m.scene().find("Corona(Clone)");
-    if (!parts_.Corona) return;
-    parts_.CoronaScript = parts_.Corona->get<Corona>();
-    parts_.CoronaScript->AssegnaPg();
-    parts_.Corona->setParent(m.interface().Livelli[0].get(), true);
-    parts_.Corona->transform().localPosition = kCrownSpot;
-  }
+  void start(Multiplayer& m) override { bindCrown(m, parts_); }
 
   void frame(Multiplayer& m) override { m.timerRoutine(); }
   void physicsStep(Multiplayer& m) override { replaceMissingCrown(m, parts_); }

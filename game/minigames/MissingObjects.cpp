@@ -15,16 +15,20 @@ constexpr float kFuse = 15.0f;
 
 }  // namespace
 
-void replaceMissingCrown(Multiplayer& m, Level0Parts& lv) {
-  if (lv.Corona) return;
-  if (m.matchOwner()) m.spawnShared("Corona", m.object().transform().position(), eulerDegrees(0.0f, -180.0f, 0.0f));
-  // Elsewhere the copy may not have arrived yet: the next step looks again.
+void bindCrown(Multiplayer& m, Level0Parts& lv) {
   lv.Corona = m.scene().find("Corona(Clone)");
   if (!lv.Corona) return;
   lv.CoronaScript = lv.Corona->get<Corona>();
   lv.CoronaScript->AssegnaPg();
   lv.Corona->setParent(m.interface().Livelli[0].get(), true);
   lv.Corona->transform().localPosition = kCrownSpot;
+}
+
+void replaceMissingCrown(Multiplayer& m, Level0Parts& lv) {
+  if (lv.Corona) return;
+  if (m.matchOwner()) m.spawnShared("Corona", m.object().transform().position(), eulerDegrees(0.0f, -180.0f, 0.0f));
+  // Elsewhere the copy may not have arrived yet: the next step looks again.
+  bindCrown(m, lv);
 }
 
 void replaceMissingBomb(Multiplayer& m, Level4Parts& lv, MatchState& state) {
