@@ -63,7 +63,6 @@ class Multiplayer : public Component,
   Ref<Pubblicita> AdsScript;
 
  public:
-
   // The scene gives the rules of the nine levels, by level number, and who takes over an avatar
   // at the start of play and lets go at its end.
   void giveLevels(std::vector<std::unique_ptr<LevelRules>> rules) { levelRules = std::move(rules); }
