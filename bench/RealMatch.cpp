@@ -169,7 +169,7 @@ RealMatchResult playRealMatch(std::uint16_t masterPort, double maxSeconds) {
     manager.add<content::Autoplay>().pressesPlay = false;
     // Rounds that end as players go out (falling floors, bomb, exploding tiles): the match is
     // over in about two minutes instead of three timed rounds, and the bench keeps to its time.
-    c.match->forcedLevels = {6, 4, 5};
+    c.match->forceLevels({6, 4, 5});
   }
   RealMatchResult result;
   const auto frame = std::chrono::microseconds(16667);

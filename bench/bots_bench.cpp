@@ -42,7 +42,7 @@ struct BotArena {
     Scene& s = app.scene();
     Multiplayer& match = s.create("Manager2").add<Multiplayer>();
     match.setEnabled(false);
-    match.levelRules = makeLevelRules();
+    match.giveLevels(makeLevelRules(match.levelParts()));
     match.adopt(withFlag(match.flags(), &PhaseFlags::RoundInCorso, true));
     MatchState tiles;
     tiles.LivelloSel = 5;

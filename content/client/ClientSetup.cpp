@@ -77,7 +77,7 @@ GameClient buildClient(const ClientSetup& setup, ClientPlace place) {
   o.userName = setup.userName;
   GameClient c = makeGameClient(std::move(o));
   if (setup.alwaysReachable) c.app->device().setReachableOverride(true);
-  c.match->forcedLevels = setup.levels;
+  c.match->forceLevels(setup.levels);
   c.match->host(setup.host);
   SceneObject& manager = c.match->object();
   manager.add<MatchRecord>();

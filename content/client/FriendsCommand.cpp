@@ -35,8 +35,8 @@ void FriendsCommand::OnFrame() {
     std::printf("room code: %s\n", m->friendsCode().c_str());
     std::fflush(stdout);
   }
-  if (m->friendsNotice != notice_) {
-    notice_ = m->friendsNotice;
+  if (m->friendsFailure() != notice_) {
+    notice_ = m->friendsFailure();
     if (!notice_.empty()) std::fprintf(stderr, "play: %s\n", notice_.c_str());
     if (!notice_.empty() && joins) app().device().quit();
   }

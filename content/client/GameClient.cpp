@@ -55,7 +55,7 @@ GameClient makeGameClient(GameClientOptions options) {
   c.match = &buildGameScene(app);
   app.scene().create("AdOverlay").add<AdOverlay>();
   app.scene().create("Notices").add<NoticeBanner>();
-  c.match->NomePg = app.get<NetClient>().nickname();
+  c.match->playerNamed(app.get<NetClient>().nickname());
   return c;
 }
 

@@ -114,8 +114,8 @@ Multiplayer& buildGameScene(App& app) {
   reminders.TitoloNotOrario = "Time for a match?";
   reminders.ContenutoNotOrario = "Three quick rounds are waiting: come back and take the crown.";
   auto& m = manager.add<Multiplayer>();
-  m.levelRules = makeLevelRules();
-  m.avatarControls = makeAvatarControls();
+  m.giveLevels(makeLevelRules(m.levelParts()));
+  m.giveAvatarControls(makeAvatarControls());
   manager.add<StreamChecks>();
   MatchState start;
   start.TempoSelLivello = kTempoSelLivelloStart;

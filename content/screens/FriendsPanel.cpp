@@ -47,7 +47,7 @@ void FriendsPanel::OnFrame() {
   if (choose) choose->setActive(choosing);
   if (room) room->setActive(!roomCode.empty());
   if (field) field->text = typed.empty() ? "type a code" : typed;
-  if (notice) notice->text = m.friendsNotice;
+  if (notice) notice->text = m.friendsFailure();
   if (roomCode.empty()) return;
   if (code) code->text = roomCode;
   if (seats) seats->text = "Players in: " + std::to_string(m.seats().NumGiocatoriStanza) + " of 4";
@@ -62,7 +62,7 @@ void FriendsPanel::OnFrame() {
 
 void FriendsPanel::open() {
   shown = true;
-  if (match) match->friendsNotice.clear();
+  if (match) match->friendsFailureSeen();
   if (screens) screens->setBool("Home", false);
 }
 

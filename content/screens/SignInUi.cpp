@@ -8,9 +8,9 @@ namespace party::content {
 
 void buildSignInUi(Multiplayer& m, SceneObject& home, Button& play) {
   auto& access = m.object().add<Accesso>();
-  access.nickname = &m.NomePg;
+  access.nicknameChosen = [&m](const std::string& name) { m.playerNamed(name); };
   auto& board = m.object().add<ClassificaOnline>();
-  board.nickname = &m.NomePg;
+  board.nickname = [&m] { return m.playerName(); };
   access.PulsantePlay = &play;
   access.Pulsante = &button(home, "BottoneAccesso", {0.0f, 1.0f}, {130, -40}, "Sign in", Color{0.2f, 0.45f, 0.8f, 1},
                             [&access] { access.SingIn(); }, {220, 56});

@@ -54,7 +54,7 @@ void Pg::OnCreate() {
   SuonoPositivo = soundNamed(scene(), "SuonoDropPositivo");
   SuonoNegativo = soundNamed(scene(), "SuonoDropNegativo");
   SuonoCaduta = soundNamed(scene(), "SuonoCaduta");
-  if (NetClient* net = app().find<NetClient>(); net && ManagerScript) net->setNickname(ManagerScript->NomePg);
+  if (NetClient* net = app().find<NetClient>(); net && ManagerScript) net->setNickname(ManagerScript->playerName());
 }
 
 int Pg::slot() const {

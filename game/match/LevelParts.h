@@ -62,8 +62,8 @@ struct Level8Parts {
   float TempoSpawn = 0.0f;
 };
 
-// The nine levels' parts under the game's names: the level builders fill them, the levels' rules
-// work on them.
+// The nine levels' parts under the game's names: the level builders fill them, and each level's
+// rules are handed their own level's part to work on.
 struct LevelParts {
   Level0Parts Livello0;
   Level1Parts Livello1;

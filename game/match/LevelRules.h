@@ -30,7 +30,7 @@ struct BotPlan {
 
 // What one level adds to the shared round frame: its start actions, its frame rule and its end
 // test, plus the few moments where a level has work of its own. One implementation per level,
-// listed in one table that the scene gives to the match controller.
+// holding its own level's parts, listed in one table that the scene gives to the match controller.
 class LevelRules {
  public:
   static constexpr float kRoundSeconds = 45.0f;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/match/AvatarControls.h"
+#include "game/match/DrawIcons.h"
 #include "game/match/LevelParts.h"
 #include "game/match/LevelRules.h"
 #include "game/match/MatchInterface.h"
@@ -45,39 +46,38 @@ class Multiplayer : public Component,
   using Skins = MatchSkins;
   using VibrCam = CameraShake;
 
-  std::string NomePg;
-  int LivelloSelRandom = 0;
+  // The name this player goes by in the room: the signed-in user name, or "unknown" and a number.
+  const std::string& playerName() const { return NomePg; }
+  // The sign-in chose it, or the network connected under it.
+  void playerNamed(std::string name) { NomePg = std::move(name); }
 
  private:
-  int LivelloSelPrec = 0;
+  std::string NomePg;
 
   bool Timer3 = false, Timer2 = false, Timer1 = false, TImerStart = false;
-  bool Sel1 = false, Sel2 = false, Sel3 = false, Sel4 = false, Sel5 = false, Sel6 = false;
+  DrawIcons drawIcons_;
   bool SelLiv = false;
-
- public:
-  float TempoAttuale = 0.0f;
   Ref<NetworkView> VistaRete;
-
- private:
   bool IndietroAndroid = false;
   float TempoIndietroAndroid = 0.0f;
-
- public:
   Ref<Pubblicita> AdsScript;
 
-  // The rules of the nine levels, by level number; the scene gives them.
-  std::vector<std::unique_ptr<LevelRules>> levelRules;
+ public:
+  // The scene gives the rules of the nine levels, by level number, and who takes over an avatar
+  // at the start of play and lets go at its end.
+  void giveLevels(std::vector<std::unique_ptr<LevelRules>> rules) { levelRules = std::move(rules); }
+  void giveAvatarControls(std::unique_ptr<AvatarControls> controls) { avatarControls = std::move(controls); }
+  // The rules of a level by its number; none outside 0..8.
+  LevelRules* rulesOf(int level) const;
   // Levels the owner draws instead of random ones, round by round (practice and tests).
-  std::vector<int> forcedLevels;
-  // Who takes over an avatar at the start of play and lets go at its end; the scene gives it.
-  std::unique_ptr<AvatarControls> avatarControls;
+  void forceLevels(std::vector<int> levels) { forcedLevels = std::move(levels); }
 
   // Play with friends (MultiplayerFriends.cpp): a private room made, or joined by its code. The
   // match that follows is the one after "Play".
   enum class Friends { None, Create, Join };
-  Friends friendsWay = Friends::None;
-  std::string friendsNotice;  // why the last create or join failed, for the panel
+  // Why the last create or join failed, for the panel; empty once the panel has shown it.
+  const std::string& friendsFailure() const { return friendsNotice; }
+  void friendsFailureSeen() { friendsNotice.clear(); }
   bool playWithFriends(Friends way, const std::string& typedCode = {});
   void openToOthers();
   // Any friend in the room asks by closing it; the match owner fills the empty seats with bots
@@ -230,6 +230,8 @@ class Multiplayer : public Component,
   void lastOutRule();
   // The round timer counting down to 0 on the owner, with the timer and score texts.
   void timerRoutine();
+  // The round's seconds and scores shown as the state holds them.
+  void timerTexts();
   void scoreTexts();
   bool timeIsOut() const;
   bool everyoneOut() const;
@@ -268,9 +270,6 @@ class Multiplayer : public Component,
   void drawLevel();
   int drawnLevel();
   void iconAnimation();
-  bool iconStep(bool& done, float after);
-  void highlight(int icon);
-  void greyIcons();
   void startCountdown();
   void startPlay();
   void playingInterface(const LevelRules& level);
@@ -284,7 +283,6 @@ class Multiplayer : public Component,
   void stopAvatars();
   void resetMatchValues();
   void restoreLevels();
-  LevelRules* rulesOf(int level) const;
   void playEffect(std::size_t index);
   void lookUpAvatars();
   void seatTable(int count);
@@ -345,6 +343,12 @@ class Multiplayer : public Component,
   SceneObject* seatAvatar(int slot, bool bot) const;
   // The level rules keep their part of the state themselves.
   friend class LevelRules;
+
+  std::vector<std::unique_ptr<LevelRules>> levelRules;
+  std::vector<int> forcedLevels;
+  std::unique_ptr<AvatarControls> avatarControls;
+  Friends friendsWay = Friends::None;
+  std::string friendsNotice;
 
   MatchState state_;
   HostedRoom hostedRoom_;

@@ -1,5 +1,6 @@
 #include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
+#include "game/match/OwnerDecisions.h"
 #include "platform/app/App.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -7,8 +8,6 @@
 namespace party {
 
 namespace {
-constexpr Color kIconOn{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kIconOff{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr float kCountdownStart = 5.49f;
 }  // namespace
 
@@ -22,46 +21,32 @@ void Multiplayer::drawBranch() {
 // A level already played this match is refused; the draw is tried again next frame, and until
 // then the refused level stands in LivelloSel.
 void Multiplayer::drawLevel() {
-  int s = state_.LivelloSel;
-  if (state_.LvRound1 == -1) {
-    s = state_.LivelloSel = state_.LvRound1 = drawnLevel();
-    SelLiv = true;
-  } else if (state_.LvRound2 == -1) {
-    s = state_.LivelloSel = drawnLevel();
-    if (s != state_.LvRound1) state_.LvRound2 = s, SelLiv = true;
-  } else if (state_.LvRound3 == -1) {
-    s = state_.LivelloSel = drawnLevel();
-    if (s != state_.LvRound1 && s != state_.LvRound2) state_.LvRound3 = s, SelLiv = true;
+  if (owner::roundBeingDrawn(state_) < 3) {
+    const owner::Draw draw = owner::drawLevel(state_, drawnLevel());
+    state_ = draw.state;
+    SelLiv = draw.stands;
   }
-  if (LevelRules* level = rulesOf(s)) level->drawn(*this);
+  if (LevelRules* level = rulesOf(state_.LivelloSel)) level->drawn(*this);
 }
 
-// The level of the round being drawn: the next forced one when practising, else any icon.
+// The level of the round being drawn: the next forced one when practising, else any level.
 int Multiplayer::drawnLevel() {
-  const std::size_t round = state_.LvRound1 == -1 ? 0 : state_.LvRound2 == -1 ? 1 : 2;
+  const auto round = static_cast<std::size_t>(owner::roundBeingDrawn(state_));
   if (round < forcedLevels.size()) return forcedLevels[round];
-  check(!GraficaMenu.Lv.empty(), "the draw screen holds the level icons");
-  return app().random().range(0, static_cast<int>(GraficaMenu.Lv.size()) - 1);
+  check(!levelRules.empty(), "the scene gives the levels' rules");
+  return app().random().range(0, static_cast<int>(levelRules.size()) - 1);
 }
 
-// Five random highlights half a second apart, never the same icon twice running, then the
-// drawn level alone; only the first step due is taken in a frame.
 void Multiplayer::iconAnimation() {
-  if (TempoAttuale > 0.5f && !Sel1) {
-    Sel1 = true;
-    LivelloSelRandom = LivelloSelPrec = app().random().range(0, static_cast<int>(GraficaMenu.Lv.size()) - 1);
-    highlight(LivelloSelRandom);
-    return;
+  switch (drawIcons_.frame(TempoAttuale, state_.LivelloSel, GraficaMenu.Lv, app().random())) {
+    case DrawIcons::Step::Tick:
+      return playEffect(0);
+    case DrawIcons::Step::Over:
+      if (ownerLeftDraw()) startCountdown();
+      return;
+    case DrawIcons::Step::None:
+      return;
   }
-  if (iconStep(Sel2, 1.0f) || iconStep(Sel3, 1.5f) || iconStep(Sel4, 2.0f) || iconStep(Sel5, 2.5f)) return;
-  if (TempoAttuale > 3.0f && !Sel6) {
-    greyIcons();
-    if (Ref<UIImage> icon = match::at(GraficaMenu.Lv, state_.LivelloSel)) icon->color = kIconOn;
-    playEffect(0);
-    Sel6 = true;
-    return;
-  }
-  if (TempoAttuale > 4.0f && ownerLeftDraw()) startCountdown();
 }
 
 // The draw's four seconds run on each client's own clock, the countdown on the owner's: a client
@@ -73,31 +58,12 @@ bool Multiplayer::ownerLeftDraw() const {
   return matchOwner() || (roundLevelCame() && (state_.TempoSelLivello != drawTimer_ || leavesDrawAlone()));
 }
 
-bool Multiplayer::iconStep(bool& done, float after) {
-  if (done || TempoAttuale <= after) return false;
-  greyIcons();
-  LivelloSelRandom = app().random().range(0, static_cast<int>(GraficaMenu.Lv.size()) - 1);
-  if (LivelloSelRandom == LivelloSelPrec) return true;
-  LivelloSelPrec = LivelloSelRandom;
-  done = true;
-  highlight(LivelloSelRandom);
-  return true;
-}
-
-void Multiplayer::highlight(int icon) {
-  GraficaMenu.Lv[static_cast<std::size_t>(icon)]->color = kIconOn;
-  playEffect(0);
-}
-
-void Multiplayer::greyIcons() {
-  for (const Ref<UIImage>& icon : GraficaMenu.Lv) icon->color = kIconOff;
-}
-
 void Multiplayer::startCountdown() {
   SelezioneLivello = false;
   IniziaRound = true;
   TempoAttuale = 0.0f;
-  Sel1 = Sel2 = Sel3 = Sel4 = Sel5 = Sel6 = SelLiv = false;
+  drawIcons_.rewind();
+  SelLiv = false;
   GraficaMenu.CameraUI->get<AnimationController>()->setBool("StartLivello", true);
   GraficaMenu.CameraUI->get<Camera>()->setEnabled(false);
   // The local avatar's follow camera takes over at once, so the countdown shows the level with

@@ -56,7 +56,7 @@ void Multiplayer::RicaricaGioco() {
 
 void Multiplayer::resetMatchValues() {
   AdsGemmeVista = PartitaFinita = AdsOroVista = false;
-  LivelloSelRandom = state_.LivelloSel = 0;
+  drawIcons_.LivelloSelRandom = state_.LivelloSel = 0;
   Pg = {};
   NumGiocatoriStanza = NumGiocatore = 0;
   Discon = {};

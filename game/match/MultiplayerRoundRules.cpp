@@ -2,6 +2,7 @@
 
 #include "game/match/Multiplayer.h"
 #include "game/match/NumberFormat.h"
+#include "game/match/OwnerDecisions.h"
 #include "platform/app/App.h"
 #include "platform/net/NetClient.h"
 
@@ -53,22 +54,20 @@ void Multiplayer::clearFallFlags() {
 }
 
 void Multiplayer::survivorTick() {
-  for (int slot = 1; slot <= 4; ++slot)
-    if (!isOut(slot)) ++state_.PuntAttualiRound[Slot(slot)];
+  state_ = owner::survivorsScore(state_);
 }
 
 void Multiplayer::lastOutRule() {
-  int in = 0, last = 0;
-  for (int slot = 1; slot <= 4; ++slot)
-    if (!isOut(slot)) ++in, last = slot;
-  if (in != 1) return;
-  setOut(last);
-  state_.PuntAttualiRound[Slot(last)] += 2;
+  state_ = owner::lastOneOut(state_);
 }
 
 void Multiplayer::timerRoutine() {
   if (state_.TempoLivello <= 0.0f) return;
-  if (matchOwner()) state_.TempoLivello -= app().time().deltaTime();
+  if (matchOwner()) state_ = owner::roundTimerDown(state_, app().time().deltaTime());
+  timerTexts();
+}
+
+void Multiplayer::timerTexts() {
   TestoTempoLivello->text = format0(state_.TempoLivello);
   scoreTexts();
 }

@@ -2,6 +2,7 @@
 
 #include "game/match/Multiplayer.h"
 #include "game/match/NumberFormat.h"
+#include "game/match/OwnerDecisions.h"
 #include "game/match/Standings.h"
 #include "game/progress/SistemaSalvataggio.h"
 #include "game/services/ClassificaOnline.h"
@@ -17,13 +18,7 @@ constexpr std::array<int, 4> kCoins{50, 40, 30, 20};
 
 // The owner ranks and awards; the others take its points from the stream and end the round.
 void Multiplayer::CalcoloPosizioneClassifica() {
-  if (ranksHere()) {
-    const std::array<int, 4> points = roundPoints(state_.PuntAttualiRound.values);
-    for (std::size_t k = 0; k < 4; ++k) {
-      state_.PuntRound.values[k] = points[k];
-      state_.PuntTotali.values[k] += points[k];
-    }
-  }
+  if (ranksHere()) state_ = owner::rankRound(state_);
   RoundFinito();
 }
 

@@ -4,7 +4,8 @@ namespace party {
 
 // The match controller's phase flags under the game's names: the seven from RicercaGiocatori to
 // PartitaFinita name the phase in dispatch order, the rest say where the connection and the
-// match end's ads stand. Only the controller changes them; others read them or adopt a whole set.
+// match end's ads stand; with them, the clock of the phase under way. Only the controller changes
+// them; others read them or adopt a whole set.
 struct PhaseFlags {
   bool InConnessione = false;
   bool LogIn = false;
@@ -20,6 +21,7 @@ struct PhaseFlags {
   bool PartitaFinita = false;
   bool AdsOroVista = false;
   bool AdsGemmeVista = false;
+  float TempoAttuale = 0.0f;  // seconds into the search, the seating, the draw or the results
 };
 
 // The same flags with one of them set or cleared.

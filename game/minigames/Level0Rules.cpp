@@ -1,18 +1,16 @@
 #include "game/match/Multiplayer.h"
-#include "game/minigames/Corona.h"
 #include "game/minigames/Levels.h"
 #include "game/minigames/MissingObjects.h"
-#include "platform/scene/Scene.h"
 
 namespace party {
 
 namespace {
 
-constexpr Vec3 kCrownSpot{12.5f, 1.0f, 12.5f};
-
 // The crown: whoever holds it scores; the round lasts its 45 seconds.
 class Level0Rules final : public LevelRules {
  public:
+  explicit Level0Rules(Level0Parts& parts) : parts_(parts) {}
+
   void drawEnd(Multiplayer& m) override {
     if (!m.matchOwner()) return;
     m.spawnShared("FxCambioCorona", openingSpot(m), Quat(1, 0, 0, 0));
@@ -21,27 +19,23 @@ class Level0Rules final : public LevelRules {
 
   // The crown spawned at the draw's end, unheld and bound to the four avatars, in its place.
   // A copy that has not arrived yet is bound later by the missing-object rule.
-  void start(Multiplayer& m) override {
-    m.levelParts().Livello0.Corona = m.scene().find("Corona(Clone)");
-    if (!m.levelParts().Livello0.Corona) return;
-    m.levelParts().Livello0.CoronaScript = m.levelParts().Livello0.Corona->get<Corona>();
-    m.levelParts().Livello0.CoronaScript->AssegnaPg();
-    m.levelParts().Livello0.Corona->setParent(m.interface().Livelli[0].get(), true);
-    m.levelParts().Livello0.Corona->transform().localPosition = kCrownSpot;
-  }
+  void start(Multiplayer& m) override { bindCrown(m, parts_); }
 
   void frame(Multiplayer& m) override { m.timerRoutine(); }
-  void physicsStep(Multiplayer& m) override { replaceMissingCrown(m); }
+  void physicsStep(Multiplayer& m) override { replaceMissingCrown(m, parts_); }
   bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
   BotPlan botPlan(const Multiplayer&) const override {
     return {.kind = BotPlan::Kind::Crown, .target = "Corona(Clone)"};
   }
+
+ private:
+  Level0Parts& parts_;
 };
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel0Rules() {
-  return std::make_unique<Level0Rules>();
+std::unique_ptr<LevelRules> makeLevel0Rules(Level0Parts& parts) {
+  return std::make_unique<Level0Rules>(parts);
 }
 
 }  // namespace party

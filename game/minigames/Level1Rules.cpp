@@ -13,6 +13,8 @@ namespace {
 // The labyrinth: a slot is out once it reaches the finish; when the time runs out, all are.
 class Level1Rules final : public LevelRules {
  public:
+  explicit Level1Rules(Level1Parts& parts) : parts_(parts) {}
+
   void frame(Multiplayer& m) override {
     m.timerRoutine();
     if (state(m).TempoLivello <= 0.0f) m.allOut();
@@ -29,21 +31,24 @@ class Level1Rules final : public LevelRules {
   }
 
   void drawn(Multiplayer& m) override {
-    const int variants = static_cast<int>(m.levelParts().Livello1.TipiLabirinti.size());
+    const int variants = static_cast<int>(parts_.TipiLabirinti.size());
     state(m).Livello1.LabRandom = m.app().random().range(0, std::max(variants, 1) - 1);
   }
   void drawFrame(Multiplayer& m) override {
-    match::setActive(match::at(m.levelParts().Livello1.TipiLabirinti, m.state().Livello1.LabRandom), true);
+    match::setActive(match::at(parts_.TipiLabirinti, m.state().Livello1.LabRandom), true);
   }
   void spectate(Multiplayer& m) override {
-    match::setActive(match::at(m.levelParts().Livello1.Camera, m.state().Livello1.LabRandom), true);
+    match::setActive(match::at(parts_.Camera, m.state().Livello1.LabRandom), true);
   }
+
+ private:
+  Level1Parts& parts_;
 };
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel1Rules() {
-  return std::make_unique<Level1Rules>();
+std::unique_ptr<LevelRules> makeLevel1Rules(Level1Parts& parts) {
+  return std::make_unique<Level1Rules>(parts);
 }
 
 }  // namespace party

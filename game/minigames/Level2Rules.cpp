@@ -10,6 +10,8 @@ namespace {
 // The paint level: tiles score for whoever painted them last; 45 seconds.
 class Level2Rules final : public LevelRules {
  public:
+  explicit Level2Rules(Level2Parts& parts) : parts_(parts) {}
+
   void frame(Multiplayer& m) override { m.timerRoutine(); }
   bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
   bool punches() const override { return false; }
@@ -19,19 +21,22 @@ class Level2Rules final : public LevelRules {
   void reset(Multiplayer& m) override {
     if (m.interface().Livelli.size() <= 2 || !m.interface().Livelli[2]) return;
     m.interface().Livelli[2]->setActive(true);
-    m.levelParts().Livello2.Caselle.clear();
+    parts_.Caselle.clear();
     for (SceneObject* tile : m.scene().findAllWithTag("Cubo")) {
-      m.levelParts().Livello2.Caselle.emplace_back(tile);
-      if (auto* look = tile->getInChildren<MeshRenderer>()) look->material = m.levelParts().Livello2.CasellaNeutraMat;
+      parts_.Caselle.emplace_back(tile);
+      if (auto* look = tile->getInChildren<MeshRenderer>()) look->material = parts_.CasellaNeutraMat;
     }
     m.interface().Livelli[2]->setActive(false);
   }
+
+ private:
+  Level2Parts& parts_;
 };
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel2Rules() {
-  return std::make_unique<Level2Rules>();
+std::unique_ptr<LevelRules> makeLevel2Rules(Level2Parts& parts) {
+  return std::make_unique<Level2Rules>(parts);
 }
 
 }  // namespace party

@@ -1,5 +1,5 @@
 #include "game/match/Multiplayer.h"
-#include "game/match/NumberFormat.h"
+#include "game/match/OwnerDecisions.h"
 #include "game/minigames/Levels.h"
 #include "platform/app/App.h"
 #include "platform/scene/Scene.h"
@@ -19,18 +19,19 @@ constexpr std::array<const char*, 8> kFallingItems{"Teschio(Clone)", "Dinamite(C
 // every frame from 0.5 s on, the last draw counting.
 class Level3Rules final : public LevelRules {
  public:
+  explicit Level3Rules(Level3Parts& parts) : parts_(parts) {}
+
   // One copy of each item out of sight, removed at "START".
   void drawEnd(Multiplayer& m) override {
     if (!m.matchOwner()) return;
-    for (const std::string& item : m.levelParts().Livello3.OggettiDroppabili)
+    for (const std::string& item : parts_.OggettiDroppabili)
       m.spawnShared(item, openingSpot(m), Quat(1, 0, 0, 0));
   }
 
   void frame(Multiplayer& m) override {
     if (state(m).TempoLivello <= 0.0f) return;
     if (m.matchOwner()) drop(m);
-    m.interface().TestoTempoLivello->text = format0(state(m).TempoLivello);
-    m.scoreTexts();
+    m.timerTexts();
   }
 
   bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
@@ -45,11 +46,11 @@ class Level3Rules final : public LevelRules {
       if (SceneObject* item = m.scene().find(name)) m.scene().remove(*item);
   }
 
-  static void drop(Multiplayer& m) {
-    auto& lv = m.levelParts().Livello3;
+  void drop(Multiplayer& m) {
+    auto& lv = parts_;
     Random& random = m.app().random();
     const float dt = m.app().time().deltaTime();
-    state(m).TempoLivello -= dt;
+    state(m) = owner::roundTimerDown(state(m), dt);
     lv.TempoSpawnOggetto += dt;
     if (lv.TempoSpawnOggetto >= kDrawFrom && !lv.OggettiDroppabili.empty()) {
       lv.OggettoRandom = random.range(0, static_cast<int>(lv.OggettiDroppabili.size()) - 1);
@@ -64,12 +65,14 @@ class Level3Rules final : public LevelRules {
                       Quat(1, 0, 0, 0));
     }
   }
+
+  Level3Parts& parts_;
 };
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel3Rules() {
-  return std::make_unique<Level3Rules>();
+std::unique_ptr<LevelRules> makeLevel3Rules(Level3Parts& parts) {
+  return std::make_unique<Level3Rules>(parts);
 }
 
 }  // namespace party

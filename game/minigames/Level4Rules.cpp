@@ -1,5 +1,5 @@
 #include "game/match/Multiplayer.h"
-#include "game/match/NumberFormat.h"
+#include "game/match/OwnerDecisions.h"
 #include "game/minigames/Bomba.h"
 #include "game/minigames/Levels.h"
 #include "game/minigames/MissingObjects.h"
@@ -17,12 +17,14 @@ constexpr Vec3 kOnHead{0.0f, 2.2f, 0.0f};
 // scores, and the last one left scores two more.
 class Level4Rules final : public LevelRules {
  public:
+  explicit Level4Rules(Level4Parts& parts) : parts_(parts) {}
+
   void drawEnd(Multiplayer& m) override {
     if (m.matchOwner()) m.spawnShared("EsplosioneBomba", openingSpot(m), Quat(1, 0, 0, 0));
   }
 
   void start(Multiplayer& m) override {
-    auto& lv = m.levelParts().Livello4;
+    auto& lv = parts_;
     if (m.matchOwner()) {
       state(m).Livello4.PgBomba = m.app().random().range(0, 3);
       m.spawnShared("Bomba", m.object().transform().position(), m.object().transform().rotation());
@@ -33,9 +35,8 @@ class Level4Rules final : public LevelRules {
   }
 
   void frame(Multiplayer& m) override {
-    m.interface().TestoTempoLivello->text = format0(state(m).TempoLivello);
-    m.scoreTexts();
-    if (state(m).TempoLivello > 0.0f && m.matchOwner()) state(m).TempoLivello -= m.app().time().deltaTime();
+    m.timerTexts();
+    if (m.matchOwner()) state(m) = owner::roundTimerDown(state(m), m.app().time().deltaTime());
     if (state(m).TempoLivello > 0.0f) return;
     state(m).TempoLivello = kFuse;
     if (m.matchOwner()) explode(m);
@@ -46,15 +47,15 @@ class Level4Rules final : public LevelRules {
   bool putsPlayersOut() const override { return true; }
   std::optional<float> roundSeconds() const override { return kFuse; }
   BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Bomb, .target = "Bomba(Clone)"}; }
-  void spectate(Multiplayer& m) override {
-    if (m.levelParts().Livello4.Camera) m.levelParts().Livello4.Camera->setActive(true);
+  void spectate(Multiplayer&) override {
+    if (parts_.Camera) parts_.Camera->setActive(true);
   }
-  void physicsStep(Multiplayer& m) override { replaceMissingBomb(m, state(m)); }
+  void physicsStep(Multiplayer& m) override { replaceMissingBomb(m, parts_, state(m)); }
 
  private:
   // The first holder drawn by the owner (on the others, the value it sent last).
-  static void seatOnFirstHolder(Multiplayer& m) {
-    auto& lv = m.levelParts().Livello4;
+  void seatOnFirstHolder(Multiplayer& m) {
+    auto& lv = parts_;
     const int k = state(m).Livello4.PgBomba;
     if (k < 0 || k > 3 || !lv.Bomba || !m.avatarOf(k + 1)) return;
     lv.Bomba->setParent(m.avatarOf(k + 1).get(), true);
@@ -62,8 +63,8 @@ class Level4Rules final : public LevelRules {
     if (m.matchOwner() && lv.BombaScript) lv.BombaScript->BombaPg[static_cast<std::size_t>(k)] = true;
   }
 
-  static void explode(Multiplayer& m) {
-    auto& lv = m.levelParts().Livello4;
+  void explode(Multiplayer& m) {
+    auto& lv = parts_;
     if (!lv.BombaScript) return;
     m.spawnShared("EsplosioneBomba", lv.Bomba->transform().position(), tilted());
     for (int slot = 1; slot <= 4; ++slot)
@@ -77,12 +78,14 @@ class Level4Rules final : public LevelRules {
     lv.BombaScript->Spostamento();
     m.lastOutRule();
   }
+
+  Level4Parts& parts_;
 };
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel4Rules() {
-  return std::make_unique<Level4Rules>();
+std::unique_ptr<LevelRules> makeLevel4Rules(Level4Parts& parts) {
+  return std::make_unique<Level4Rules>(parts);
 }
 
 }  // namespace party

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/match/Multiplayer.h"
+#include "game/match/OwnerDecisions.h"
 #include "game/minigames/EsplosioneMattonella.h"
 #include "game/minigames/Levels.h"
 #include "platform/app/App.h"
@@ -35,12 +36,14 @@ constexpr float kOnTile = 0.9f;
 // scores everyone still in.
 class Level5Rules final : public LevelRules {
  public:
+  explicit Level5Rules(Level5Parts& parts) : parts_(parts) {}
+
   void drawEnd(Multiplayer& m) override {
     if (m.matchOwner()) m.spawnShared("EsplosioneFx", openingSpot(m), Quat(1, 0, 0, 0));
   }
 
   void frame(Multiplayer& m) override {
-    if (m.matchOwner()) state(m).TempoLivello += m.app().time().deltaTime();
+    if (m.matchOwner()) state(m) = owner::tickTimerUp(state(m), m.app().time().deltaTime());
     if (state(m).TempoLivello >= kTick) tick(m);
     m.scoreTexts();
     m.lastOutRule();
@@ -65,7 +68,7 @@ class Level5Rules final : public LevelRules {
     };
     const auto flat = [&at](const Vec3& p) { return std::hypot(p.x - at.x, p.z - at.z); };
     std::optional<Vec3> nearest, nearestSafe;
-    for (const Ref<SceneObject>& t : m.levelParts().Livello5.Mattonelle) {
+    for (const Ref<SceneObject>& t : parts_.Mattonelle) {
       if (!t) continue;
       const Vec3 centre = t->transform().position();
       if (!nearest || flat(centre) < flat(*nearest)) nearest = centre;
@@ -75,8 +78,8 @@ class Level5Rules final : public LevelRules {
     if (!nearestSafe) return std::nullopt;
     return Vec3(nearestSafe->x, at.y, nearestSafe->z);
   }
-  void spectate(Multiplayer& m) override {
-    if (m.levelParts().Livello5.Camera) m.levelParts().Livello5.Camera->setActive(true);
+  void spectate(Multiplayer&) override {
+    if (parts_.Camera) parts_.Camera->setActive(true);
   }
 
   // The number of explosions is not in the stream, but each tick gave a point to every slot still
@@ -84,8 +87,8 @@ class Level5Rules final : public LevelRules {
   void takeOver(Multiplayer& m) override {
     for (int slot = 1; slot <= 4; ++slot)
       if (!m.isOut(slot))
-        m.levelParts().Livello5.BombeAttivabili =
-            std::max(m.levelParts().Livello5.BombeAttivabili, state(m).PuntAttualiRound[Slot(slot)]);
+        parts_.BombeAttivabili =
+            std::max(parts_.BombeAttivabili, state(m).PuntAttualiRound[Slot(slot)]);
   }
 
  private:
@@ -99,8 +102,8 @@ class Level5Rules final : public LevelRules {
     return true;
   }
 
-  static void tick(Multiplayer& m) {
-    auto& lv = m.levelParts().Livello5;
+  void tick(Multiplayer& m) {
+    auto& lv = parts_;
     state(m).TempoLivello = 0.0f;
     lv.BombeAttivabili += 1;
     m.survivorTick();
@@ -114,8 +117,8 @@ class Level5Rules final : public LevelRules {
   }
 
   // The tiles this tick may pick: all of them, or in the first ticks those clear of every spawn.
-  static std::vector<Vec3> candidates(Multiplayer& m) {
-    const auto& lv = m.levelParts().Livello5;
+  std::vector<Vec3> candidates(Multiplayer& m) {
+    const auto& lv = parts_;
     std::vector<Vec3> spawns;
     if (lv.BombeAttivabili <= kSafeTicks && m.interface().Livelli.size() > 5 && m.interface().Livelli[5])
       for (int slot = 1; slot <= 4; ++slot)
@@ -132,12 +135,14 @@ class Level5Rules final : public LevelRules {
     }
     return clear.empty() ? all : clear;
   }
+
+  Level5Parts& parts_;
 };
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel5Rules() {
-  return std::make_unique<Level5Rules>();
+std::unique_ptr<LevelRules> makeLevel5Rules(Level5Parts& parts) {
+  return std::make_unique<Level5Rules>(parts);
 }
 
 }  // namespace party

@@ -9,9 +9,11 @@ namespace {
 // The ball: it scores for the slot whose base it last ran into; 45 seconds.
 class Level7Rules final : public LevelRules {
  public:
+  explicit Level7Rules(Level7Parts& parts) : parts_(parts) {}
+
   void start(Multiplayer& m) override {
     if (m.matchOwner())
-      m.spawnShared("Palla", m.levelParts().Livello7.PosizionePalla->transform().position(),
+      m.spawnShared("Palla", parts_.PosizionePalla->transform().position(),
                     m.object().transform().rotation());
   }
   void frame(Multiplayer& m) override { m.timerRoutine(); }
@@ -21,12 +23,15 @@ class Level7Rules final : public LevelRules {
   void roundEnd(Multiplayer& m) override {
     if (SceneObject* ball = m.scene().find("Palla(Clone)")) m.scene().remove(*ball);
   }
+
+ private:
+  Level7Parts& parts_;
 };
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel7Rules() {
-  return std::make_unique<Level7Rules>();
+std::unique_ptr<LevelRules> makeLevel7Rules(Level7Parts& parts) {
+  return std::make_unique<Level7Rules>(parts);
 }
 
 }  // namespace party

@@ -1,5 +1,5 @@
 #include "game/match/Multiplayer.h"
-#include "game/match/NumberFormat.h"
+#include "game/match/OwnerDecisions.h"
 #include "game/minigames/Levels.h"
 #include "platform/app/App.h"
 #include "platform/scene/Scene.h"
@@ -14,22 +14,24 @@ constexpr float kBotWait = 3.0f;
 // everyone is out.
 class Level8Rules final : public LevelRules {
  public:
+  explicit Level8Rules(Level8Parts& parts) : parts_(parts) {}
+
   void drawEnd(Multiplayer& m) override {
     if (!m.matchOwner()) return;
-    for (const std::string& wall : m.levelParts().Livello8.Muro) m.spawnShared(wall, openingSpot(m), Quat(1, 0, 0, 0));
+    for (const std::string& wall : parts_.Muro) m.spawnShared(wall, openingSpot(m), Quat(1, 0, 0, 0));
   }
 
   void start(Multiplayer& m) override {
-    if (m.levelParts().Livello8.Camera) m.levelParts().Livello8.Camera->setActive(true);
+    if (parts_.Camera) parts_.Camera->setActive(true);
     if (m.matchOwner()) spawnWall(m);
   }
 
   void frame(Multiplayer& m) override {
-    auto& lv = m.levelParts().Livello8;
+    auto& lv = parts_;
     if (state(m).TempoLivello > 0.0f) {
       if (m.matchOwner()) {
         const float dt = m.app().time().deltaTime();
-        state(m).TempoLivello -= dt;
+        state(m) = owner::roundTimerDown(state(m), dt);
         state(m).Livello8.TempoSpawnOggetto += dt;
       }
       // Strictly: a tick exactly at the interval does not spawn.
@@ -38,8 +40,7 @@ class Level8Rules final : public LevelRules {
         m.survivorTick();
         if (m.matchOwner()) spawnWall(m);
       }
-      m.interface().TestoTempoLivello->text = format0(state(m).TempoLivello);
-      m.scoreTexts();
+      m.timerTexts();
     }
     if (state(m).TempoLivello <= 0.0f)
       m.allOut();
@@ -53,28 +54,30 @@ class Level8Rules final : public LevelRules {
   BotPlan botPlan(const Multiplayer&) const override {
     return {.kind = BotPlan::Kind::Waiting, .hi = 7, .wait = kBotWait, .stopsAtWall = true};
   }
-  void fallSeen(Multiplayer& m, const Vec3& at) override {
-    m.levelParts().Livello8.FxCaduta.spawn({at.x, -1.5f, 234.0f}, tilted());
+  void fallSeen(Multiplayer&, const Vec3& at) override {
+    parts_.FxCaduta.spawn({at.x, -1.5f, 234.0f}, tilted());
   }
   // Its view comes with the fall itself.
-  void localFall(Multiplayer& m) override {
-    if (m.levelParts().Livello8.Camera) m.levelParts().Livello8.Camera->setActive(true);
+  void localFall(Multiplayer&) override {
+    if (parts_.Camera) parts_.Camera->setActive(true);
   }
 
  private:
-  static void spawnWall(Multiplayer& m) {
-    auto& lv = m.levelParts().Livello8;
+  void spawnWall(Multiplayer& m) {
+    auto& lv = parts_;
     if (lv.Muro.empty()) return;
     state(m).Livello8.MuroRandom = m.app().random().range(0, static_cast<int>(lv.Muro.size()) - 1);
     m.spawnShared(lv.Muro[static_cast<std::size_t>(state(m).Livello8.MuroRandom)],
                   lv.PosSpawnMuro->transform().position(), Quat(1, 0, 0, 0));
   }
+
+  Level8Parts& parts_;
 };
 
 }  // namespace
 
-std::unique_ptr<LevelRules> makeLevel8Rules() {
-  return std::make_unique<Level8Rules>();
+std::unique_ptr<LevelRules> makeLevel8Rules(Level8Parts& parts) {
+  return std::make_unique<Level8Rules>(parts);
 }
 
 }  // namespace party

@@ -5,11 +5,17 @@
 
 namespace party {
 
-std::vector<std::unique_ptr<LevelRules>> makeLevelRules() {
+std::vector<std::unique_ptr<LevelRules>> makeLevelRules(LevelParts& parts) {
   std::vector<std::unique_ptr<LevelRules>> table;
-  for (auto make : {makeLevel0Rules, makeLevel1Rules, makeLevel2Rules, makeLevel3Rules, makeLevel4Rules,
-                    makeLevel5Rules, makeLevel6Rules, makeLevel7Rules, makeLevel8Rules})
-    table.push_back(make());
+  table.push_back(makeLevel0Rules(parts.Livello0));
+  table.push_back(makeLevel1Rules(parts.Livello1));
+  table.push_back(makeLevel2Rules(parts.Livello2));
+  table.push_back(makeLevel3Rules(parts.Livello3));
+  table.push_back(makeLevel4Rules(parts.Livello4));
+  table.push_back(makeLevel5Rules(parts.Livello5));
+  table.push_back(makeLevel6Rules(parts.Livello6));
+  table.push_back(makeLevel7Rules(parts.Livello7));
+  table.push_back(makeLevel8Rules(parts.Livello8));
   return table;
 }
 

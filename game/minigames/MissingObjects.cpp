@@ -15,11 +15,7 @@ constexpr float kFuse = 15.0f;
 
 }  // namespace
 
-void replaceMissingCrown(Multiplayer& m) {
-  auto& lv = m.levelParts().Livello0;
-  if (lv.Corona) return;
-  if (m.matchOwner()) m.spawnShared("Corona", m.object().transform().position(), eulerDegrees(0.0f, -180.0f, 0.0f));
-  // Elsewhere the copy may not have arrived yet: the next step looks again.
+void bindCrown(Multiplayer& m, Level0Parts& lv) {
   lv.Corona = m.scene().find("Corona(Clone)");
   if (!lv.Corona) return;
   lv.CoronaScript = lv.Corona->get<Corona>();
@@ -28,8 +24,14 @@ void replaceMissingCrown(Multiplayer& m) {
   lv.Corona->transform().localPosition = kCrownSpot;
 }
 
-void replaceMissingBomb(Multiplayer& m, MatchState& state) {
-  auto& lv = m.levelParts().Livello4;
+void replaceMissingCrown(Multiplayer& m, Level0Parts& lv) {
+  if (lv.Corona) return;
+  if (m.matchOwner()) m.spawnShared("Corona", m.object().transform().position(), eulerDegrees(0.0f, -180.0f, 0.0f));
+  // Elsewhere the copy may not have arrived yet: the next step looks again.
+  bindCrown(m, lv);
+}
+
+void replaceMissingBomb(Multiplayer& m, Level4Parts& lv, MatchState& state) {
   if (lv.Bomba) return;
   if (m.matchOwner()) m.spawnShared("Bomba", m.object().transform().position(), m.object().transform().rotation());
   state.TempoLivello = kFuse;

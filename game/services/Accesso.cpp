@@ -31,11 +31,12 @@ void Accesso::SingIn() {
 
 void Accesso::completed(bool LogIn) {
   SignIn* s = service();
-  setNickname(LogIn ? s->userName() : guestName());
+  const std::string name = LogIn ? s->userName() : guestName();
+  setNickname(name);
   // The room hears of the result at once, so a sign-in that ends after the avatar spawned
   // still reaches every copy.
-  if (NetClient* net = app().find<NetClient>(); net && nickname && net->nickname() != *nickname)
-    net->setNickname(*nickname);
+  if (NetClient* net = app().find<NetClient>(); net && nicknameChosen && net->nickname() != name)
+    net->setNickname(name);
   presentIdentity(LogIn ? s->identityToken() : std::string());
   showSignedIn(LogIn);
   if (Pulsante) Pulsante->interactable = !LogIn;
@@ -67,7 +68,7 @@ const std::string& Accesso::guestName() {
 }
 
 void Accesso::setNickname(std::string name) {
-  if (nickname) *nickname = std::move(name);
+  if (nicknameChosen) nicknameChosen(name);
 }
 
 void Accesso::presentIdentity(std::string token) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -21,8 +22,8 @@ class Accesso : public Component {
   Ref<Button> PulsantePlay;
   Ref<SceneObject> TestoLoggato;
   Ref<SceneObject> TestoNonLoggato;
-  // The match controller's NomePg, which this writes; the controller sits above this module.
-  std::string* nickname = nullptr;
+  // Told each name the player goes by from now on; the match controller, above this module, keeps it.
+  std::function<void(const std::string&)> nicknameChosen;
   // Says why the last attempt failed; hidden after a success.
   Ref<UIText> Avviso;
 

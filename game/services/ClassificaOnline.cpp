@@ -26,7 +26,7 @@ bool ClassificaOnline::signedIn() const {
 void ClassificaOnline::Login() {
   if (!signedIn()) return;
   Backend& backend = app().get<Backend>();
-  const std::string name = *nickname;
+  const std::string name = nickname();
   backend.login(
       {name, true, true},
       [this, &backend, name](const LoginResult& result) {

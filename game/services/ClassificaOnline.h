@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ class ClassificaOnline : public Component {
   Ref<UIText> PosizionePropria;
   Ref<UIText> NicknameProprio;
   Ref<UIText> PunteggioProprio;
-  // The match controller's NomePg; the controller sits above this module.
-  const std::string* nickname = nullptr;
+  // The name the player goes by, from the match controller above this module.
+  std::function<std::string()> nickname;
   // Rows of the top ten the last answer filled; -1 until an answer came since the panel opened.
   int loadedRows = -1;
 

@@ -129,5 +129,32 @@ TEST(Layers, NoSourceFileIncludesAHigherLayer) {
   EXPECT_TRUE(found.empty()) << found.size() << " includes against the layers:" << list;
 }
 
+// The owner's decisions read and give the match state alone: nothing they include, however
+// deep, reaches the interface, the scene or the controller, so a game without a window runs them.
+TEST(Layers, TheOwnersDecisionsReachNoInterfaceOrScene) {
+  const fs::path root = PARTY_SOURCE_DIR;
+  const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  const std::regex window(R"(^(platform/(ui|scene|render|audio|input|app|animation)/|game/match/(Multiplayer|MatchInterface|LevelParts)\.h))");
+  std::set<std::string> seen;
+  std::vector<std::string> todo{"game/match/OwnerDecisions.h", "game/match/OwnerDecisions.cpp"}, found;
+  while (!todo.empty()) {
+    const std::string file = todo.back();
+    todo.pop_back();
+    if (!seen.insert(file).second) continue;
+    std::ifstream in(root / file);
+    ASSERT_TRUE(in) << file;
+    std::smatch m;
+    for (std::string line; std::getline(in, line);) {
+      if (!std::regex_search(line, m, include)) continue;
+      if (std::regex_search(m[1].str(), window)) found.push_back(file + " includes " + m[1].str());
+      todo.push_back(m[1].str());
+    }
+  }
+  EXPECT_GT(seen.size(), 3u) << "the scan followed the includes";
+  std::string list;
+  for (const auto& f : found) list += "\n  " + f;
+  EXPECT_TRUE(found.empty()) << list;
+}
+
 }  // namespace
 }  // namespace party

@@ -20,6 +20,14 @@ void changeSeats(Multiplayer& m, Change&& change) {
   m.adopt(seats);
 }
 
+// The same for the phase flags and the phase's clock.
+template <class Change>
+void changeFlags(Multiplayer& m, Change&& change) {
+  PhaseFlags flags = m.flags();
+  change(flags);
+  m.adopt(flags);
+}
+
 // One phase flag set or cleared, the others as they stand.
 inline void setFlag(Multiplayer& m, bool PhaseFlags::*flag, bool on) {
   m.adopt(withFlag(m.flags(), flag, on));

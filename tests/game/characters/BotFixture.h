@@ -36,7 +36,7 @@ class BotFixture : public AppFixture {
     app().add<Navigation>(app());
     match = &scene().create("Manager2").add<Multiplayer>();
     match->setEnabled(false);
-    match->levelRules = makeLevelRules();
+    match->giveLevels(makeLevelRules(match->levelParts()));
     content::addAvatarTemplates(scene());
   }
 

@@ -297,7 +297,7 @@ TEST_F(PgContacts, EveryClientShowsTheSameNameForASlotAfterALateChange) {
         },
         3.0);
   };
-  EXPECT_EQ(match(changer).NomePg, net.nickname()) << "the name it connected under is the one it keeps";
+  EXPECT_EQ(match(changer).playerName(), net.nickname()) << "the name it connected under is the one it keeps";
   EXPECT_TRUE(labelsShow(net.nickname()));
   net.setNickname("Giulia");
   EXPECT_TRUE(labelsShow("Giulia")) << "a late name corrects every label";

@@ -37,7 +37,7 @@ TEST(AdsFlow, AMatchAgainstBotsShowsTheInterstitialThenPaysTheRewardedAd) {
   EXPECT_EQ(service.playback()->format(), AdFormat::Interstitial);
   ASSERT_TRUE(sim.runUntil([&] { return service.playback() == nullptr; }, 10.0));
 
-  Pubblicita& ads = *m.AdsScript;
+  Pubblicita& ads = *m.object().get<Pubblicita>();
   ASSERT_TRUE(sim.runUntil([&] { return ads.VideoPremio->isLoaded(); }, 5.0));
   const int before = m.interface().Shop.SoldiTotali;
   const int won = m.interface().Round.SoldiPartita;

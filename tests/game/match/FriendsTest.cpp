@@ -59,8 +59,8 @@ TEST(Friends, FourFriendsSeatInTheCreatorsRoomAndStartWithoutBots) {
   // The room closed when the match started: a fifth friend is turned away and stays in the panel.
   content::GameClient& late = sim.addClient();
   ASSERT_TRUE(late.match->playWithFriends(Friends::Join, code));
-  ASSERT_TRUE(sim.runUntil([&] { return !late.match->friendsNotice.empty(); }, 5.0));
-  EXPECT_EQ(late.match->friendsNotice, "That room's match has started");
+  ASSERT_TRUE(sim.runUntil([&] { return !late.match->friendsFailure().empty(); }, 5.0));
+  EXPECT_EQ(late.match->friendsFailure(), "That room's match has started");
   EXPECT_FALSE(late.match->flags().RicercaGiocatori);
 }
 
@@ -77,15 +77,15 @@ TEST(Friends, AMistypedOrWrongCodeGivesItsNotice) {
       {"SL", "A room code has no S or L: codes leave out B, I, L, O, S and Z"}};
   for (auto [typed, notice] : refused) {
     EXPECT_FALSE(stranger.playWithFriends(Friends::Join, typed));
-    EXPECT_EQ(stranger.friendsNotice, notice) << typed;
+    EXPECT_EQ(stranger.friendsFailure(), notice) << typed;
   }
 
   const std::string code = createdCode(sim);
   ASSERT_FALSE(code.empty());
   const std::string wrong = code == "AAAAAAA" ? "CCCCCCC" : "AAAAAAA";
   ASSERT_TRUE(stranger.playWithFriends(Friends::Join, wrong));
-  ASSERT_TRUE(sim.runUntil([&] { return !stranger.friendsNotice.empty(); }, 5.0));
-  EXPECT_EQ(stranger.friendsNotice, "No room has the code " + wrong);
+  ASSERT_TRUE(sim.runUntil([&] { return !stranger.friendsFailure().empty(); }, 5.0));
+  EXPECT_EQ(stranger.friendsFailure(), "No room has the code " + wrong);
   EXPECT_FALSE(stranger.flags().RicercaGiocatori) << "back in the panel";
 }
 

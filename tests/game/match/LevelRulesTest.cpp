@@ -21,7 +21,7 @@ class LevelRules : public test::MatchClient {
       *boxes[static_cast<std::size_t>(slot - 1)] = scene().find("Punt" + std::to_string(slot))->getInChildren<UIText>();
     m().interface().TestoTempoLivello = scene().find("TempoSecondi")->getInChildren<UIText>();
   }
-  party::LevelRules& level(int k) { return *m().levelRules[static_cast<std::size_t>(k)]; }
+  party::LevelRules& level(int k) { return *m().rulesOf(k); }
   void falls(Falls f) {
     changeState(m(), [&](MatchState& st) {
       st.Caduto[Slot(1)] = f[0], st.Caduto[Slot(2)] = f[1], st.Caduto[Slot(3)] = f[2], st.Caduto[Slot(4)] = f[3];

@@ -14,7 +14,7 @@ class Phases : public test::MatchClient {
   int draw(int r1, int r2) {
     changeState(m(), [&](MatchState& st) { st.LvRound1 = r1, st.LvRound2 = r2, st.LvRound3 = -1; });
     setFlag(m(), &PhaseFlags::SelezioneLivello, true);
-    m().TempoAttuale = 0.0f;
+    changeFlags(m(), [](PhaseFlags& f) { f.TempoAttuale = 0.0f; });
     const auto drawn = [&] {
       const MatchState& st = m().state();
       return r1 == -1 ? st.LvRound1 : r2 == -1 ? st.LvRound2 : st.LvRound3;
@@ -22,7 +22,7 @@ class Phases : public test::MatchClient {
     for (int f = 0; drawn() == -1 && f < 100; ++f) frames(1);
     const int level = drawn();
     // The icons take one step a frame, then the countdown starts; back to no phase after it.
-    m().TempoAttuale = 10.0f;
+    changeFlags(m(), [](PhaseFlags& f) { f.TempoAttuale = 10.0f; });
     for (int f = 0; m().flags().SelezioneLivello && f < 100; ++f) frames(1);
     EXPECT_TRUE(m().flags().IniziaRound);
     setFlag(m(), &PhaseFlags::IniziaRound, false);
@@ -59,7 +59,7 @@ TEST_F(Phases, WithEveryRoundDrawnTheRoundPlaysTheLevelAlreadyChosen) {
   changeState(m(), [&](MatchState& st) { st.LvRound1 = 1, st.LvRound2 = 3, st.LvRound3 = 8; });
   changeState(m(), [&](MatchState& st) { st.LivelloSel = 6; });
   setFlag(m(), &PhaseFlags::SelezioneLivello, true);
-  m().TempoAttuale = 10.0f;
+  changeFlags(m(), [](PhaseFlags& f) { f.TempoAttuale = 10.0f; });
   for (int f = 0; m().flags().SelezioneLivello && f < 100; ++f) frames(1);
   EXPECT_EQ(m().state().LivelloSel, 6);
   EXPECT_EQ((std::array<int, 3>{m().state().LvRound1, m().state().LvRound2, m().state().LvRound3}),

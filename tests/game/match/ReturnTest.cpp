@@ -32,7 +32,7 @@ TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
   c.levelParts().Livello5.BombeAttivabili = 6;
   c.interface().Livelli[5]->setActive(true);
   c.interface().GraficaMenu.LvFatti[5]->setActive(true);
-  c.AdsScript->Oro = true;
+  c.object().get<Pubblicita>()->Oro = true;
   auto& axes = app().get<Input>().axes();
   (void)axes.registerAxis("Horizontal1");
 
@@ -56,7 +56,7 @@ TEST_F(Return, EveryMatchValueGoesBackAndTheLeaversNamesAreBlankAndWhite) {
             (std::array<int, 4>{}));
   EXPECT_FALSE(c.interface().Livelli[5]->activeSelf());
   EXPECT_FALSE(c.interface().GraficaMenu.LvFatti[5]->activeSelf());
-  EXPECT_FALSE(c.AdsScript->Oro);
+  EXPECT_FALSE(c.object().get<Pubblicita>()->Oro);
   EXPECT_FALSE(axes.registered("Horizontal1")) << "the joysticks' axes are free for the next match";
   EXPECT_EQ(c.interface().Shop.SoldiTotT->text, "140") << "the shop shows the coins won";
 }

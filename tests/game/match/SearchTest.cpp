@@ -79,7 +79,7 @@ TEST(Search, TwoOrThreePlayersWaitWithoutBots) {
       EXPECT_TRUE(m.flags().RicercaGiocatori) << players << " players, client " << i;
       EXPECT_FALSE(m.seats().Bot[Slot(2)] || m.seats().Bot[Slot(3)] || m.seats().Bot[Slot(4)]);
       EXPECT_EQ(m.seats().NumGiocatoriStanza, players);
-      EXPECT_GT(m.TempoAttuale, 60.0f);
+      EXPECT_GT(m.flags().TempoAttuale, 60.0f);
       EXPECT_EQ(m.interface().GraficaMenu.TempoRicercaGiocatori->text.rfind("Waiting for other players... (", 0), 0u);
       EXPECT_EQ(m.interface().GraficaMenu.TempoRicercaGiocatori->text.find("Bots join"), std::string::npos)
           << "no bots come";
@@ -90,7 +90,7 @@ TEST(Search, TwoOrThreePlayersWaitWithoutBots) {
 TEST(Search, APlayerAloneGetsThreeBotsAtThirtySeconds) {
   test::TempDir dir;
   Simulation sim(options(1, dir), wiring::inMemoryRooms());
-  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).TempoAttuale >= 18.0f; }, 30.0));
+  ASSERT_TRUE(sim.runUntil([&] { return sim.match(0).flags().TempoAttuale >= 18.0f; }, 30.0));
   const std::string& waiting = sim.match(0).interface().GraficaMenu.TempoRicercaGiocatori->text;
   EXPECT_NE(waiting.find("Bots join in 12 s"), std::string::npos) << waiting;
   // The player's own figure waits on their seat.
@@ -120,11 +120,11 @@ TEST(Search, ASecondPlayerJustBeforeThirtySecondsPreventsTheBots) {
   test::TempDir dir;
   Simulation sim(options(1, dir), wiring::inMemoryRooms());
   Multiplayer& first = sim.match(0);
-  ASSERT_TRUE(sim.runUntil([&] { return first.TempoAttuale >= 29.0f; }, 40.0));
+  ASSERT_TRUE(sim.runUntil([&] { return first.flags().TempoAttuale >= 29.0f; }, 40.0));
   content::GameClient& late = sim.addClient();
   late.match->CercaGiocatori();
   ASSERT_TRUE(sim.runUntil([&] { return first.seats().NumGiocatoriStanza == 2; }, 0.9));
-  EXPECT_LT(first.TempoAttuale, 30.0f);
+  EXPECT_LT(first.flags().TempoAttuale, 30.0f);
   sim.run(10.0);
   EXPECT_FALSE(first.seats().Bot[Slot(2)] || first.seats().Bot[Slot(3)] || first.seats().Bot[Slot(4)]);
   EXPECT_TRUE(first.flags().RicercaGiocatori);

@@ -68,7 +68,7 @@ class AccessoTest : public ::testing::Test {
 TEST_F(AccessoTest, SignedInPlaysUnderTheUserName) {
   auto& c = client("Ada");
   const Accesso& access = settled(c);
-  EXPECT_EQ(c.match->NomePg, "Ada");
+  EXPECT_EQ(c.match->playerName(), "Ada");
   EXPECT_TRUE(access.TestoLoggato->activeSelf());
   EXPECT_FALSE(access.TestoNonLoggato->activeSelf());
   EXPECT_FALSE(access.Pulsante->interactable);
@@ -89,8 +89,8 @@ TEST_F(AccessoTest, UnreachableServerSaysSoAndPlaysAsUnknown) {
   auto& c = client("Ada", closed);
   const std::string connectedAs = c.app->get<NetClient>().nickname();
   const Accesso& access = settled(c);
-  expectSignedOut(access, c.match->NomePg);
-  EXPECT_EQ(c.match->NomePg, connectedAs) << "one draw: the name it connected under";
+  expectSignedOut(access, c.match->playerName());
+  EXPECT_EQ(c.match->playerName(), connectedAs) << "one draw: the name it connected under";
   EXPECT_EQ(c.app->get<NetClient>().nickname(), connectedAs);
   EXPECT_TRUE(access.Avviso->object().activeSelf());
   EXPECT_NE(access.Avviso->text.find("Cannot reach the accounts server"), std::string::npos);
@@ -100,7 +100,7 @@ TEST_F(AccessoTest, NameOfAnotherDeviceSaysSo) {
   settled(client("Ada"));
   auto& other = client("Ada");  // another data folder: no device key for the name
   const Accesso& access = settled(other);
-  expectSignedOut(access, other.match->NomePg);
+  expectSignedOut(access, other.match->playerName());
   EXPECT_NE(access.Avviso->text.find("another device"), std::string::npos);
 }
 
@@ -109,14 +109,14 @@ TEST_F(AccessoTest, GoingOfflineSignsOutEveryFrameAndTheButtonSignsInAgain) {
   Accesso& access = settled(c);
   c.app->device().setReachableOverride(false);
   c.app->frame();
-  const std::string first = c.match->NomePg;
+  const std::string first = c.match->playerName();
   expectSignedOut(access, first);
   EXPECT_FALSE(c.app->get<SignIn>().authenticated());
   std::set<std::string> drawn{first};
   for (int i = 0; i < 3; ++i) {
     c.app->frame();
-    expectSignedOut(access, c.match->NomePg);
-    drawn.insert(c.match->NomePg);
+    expectSignedOut(access, c.match->playerName());
+    drawn.insert(c.match->playerName());
   }
   EXPECT_GT(drawn.size(), 1u) << "a new number is drawn each offline frame";
 
@@ -124,7 +124,7 @@ TEST_F(AccessoTest, GoingOfflineSignsOutEveryFrameAndTheButtonSignsInAgain) {
   access.PulsantePlay->interactable = false;
   access.Pulsante->click();
   settled(c);
-  EXPECT_EQ(c.match->NomePg, "Ada");
+  EXPECT_EQ(c.match->playerName(), "Ada");
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class PubblicitaTest : public ::testing::Test {
   }
 
   Multiplayer& m() { return *client_.match; }
-  Pubblicita& ads() { return *m().AdsScript; }
+  Pubblicita& ads() { return *m().object().get<Pubblicita>(); }
   AdService& service() { return client_.app->get<AdService>(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) client_.app->frame();

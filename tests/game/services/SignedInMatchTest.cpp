@@ -99,7 +99,7 @@ TEST_F(SignedInMatch, TheWinnerGainsOneWinOnTheServerAndThePageAndNothingElseCou
   for (std::size_t k = 0; k < 4; ++k)
     if (seen.placements[k] == "1°") expected[seen.names[k]] = "1";
   std::vector<int> winners, losers;
-  for (int i = 0; i < 4; ++i) (expected.count(sim->match(i).NomePg) ? winners : losers).push_back(i);
+  for (int i = 0; i < 4; ++i) (expected.count(sim->match(i).playerName()) ? winners : losers).push_back(i);
   ASSERT_EQ(winners.size(), expected.size()) << "the first places are signed-in clients";
 
   ASSERT_TRUE(sim->runUntil([&] { return pageWins().size() == expected.size(); }, 5.0)) << "the win reaches the page";
