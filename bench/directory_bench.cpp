@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+#include <stdlib.h>
+
 #include <hiredis/hiredis.h>
 
 #include "bench/Figure.h"
@@ -105,17 +108,30 @@ ScriptStats scriptStats(const rooms::RedisAddress& a) {
   return out;
 }
 
+void pinProcess(pid_t pid, const std::vector<int>& cores) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (const int c : cores) CPU_SET(c, &set);
+  sched_setaffinity(pid, sizeof set, &set);
+}
+
 // Random joins from several masters at once on one Redis, each joiner leaving again: joins a
-// second, and the Redis time each cost (its placement, its redemption and the room's publication).
+// second, and the Redis time each cost (its placement and the room's publication). Redis has a
+// core of its own, away from the masters', so the figure is Redis's and not the scheduler's.
 void net_directory_joins_per_second(benchmark::State& state) {
   bench::RedisServer redis;
   if (const std::string error = redis.start(); !error.empty()) return state.SkipWithError(error.c_str());
+  pinProcess(redis.pid(), bench::cores(0, 1));
   const rooms::RedisAddress address = rooms::parseRedisUrl(redis.url()).value();
   constexpr int kMasters = 8;
   constexpr auto kRun = std::chrono::seconds(3);
   double perSecond = 0, redisUs = 0, calls = 0, cpuUs = 0;
   std::atomic<bool> refused = false;
   for (auto _ : state) {
+    // The masters' threads and their workers, made from here, keep to cores of their own.
+    cpu_set_t everywhere;
+    sched_getaffinity(0, sizeof everywhere, &everywhere);
+    pinProcess(0, bench::cores(1, kMasters));
     std::vector<std::unique_ptr<rooms::RedisDirectory>> masters;
     for (int m = 0; m < kMasters; ++m) {
       rooms::RedisDirectoryOptions o;
@@ -146,6 +162,7 @@ void net_directory_joins_per_second(benchmark::State& state) {
         }
       });
     for (auto& t : threads) t.join();
+    sched_setaffinity(0, sizeof everywhere, &everywhere);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     masters.clear();  // their queued publications are through
     long joins = 0;
@@ -157,10 +174,13 @@ void net_directory_joins_per_second(benchmark::State& state) {
     cpuUs = (after.cpuSeconds - before.cpuSeconds) * 1e6 / double(std::max(joins, 1L));
   }
   if (refused) return state.SkipWithError("a join was refused");
+  double load = 0;
+  if (getloadavg(&load, 1) != 1) load = 0;
   std::printf("net.directory_joins_per_second: %.0f joins a second from %d masters; a join (and the leave the load "
               "makes) costs %.2f script calls, %.1f us of script time (INFO commandstats) and %.1f us of Redis's "
-              "main thread with its reading and answering (INFO cpu), so one Redis tops out near %.0f a second\n",
-              perSecond, kMasters, calls, redisUs, cpuUs, cpuUs > 0 ? 1e6 / cpuUs : 0.0);
+              "main thread with its reading and answering (INFO cpu), so one Redis tops out near %.0f a second "
+              "(load average %.1f)\n",
+              perSecond, kMasters, calls, redisUs, cpuUs, cpuUs > 0 ? 1e6 / cpuUs : 0.0, load);
   bench::setFigure(state, perSecond, "joins/s", "at least 20000, at most 40 us of Redis time a join");
 }
 BENCHMARK(net_directory_joins_per_second)
