@@ -1,5 +1,6 @@
 #include "server/rooms/RedisDirectory.h"
 
+#include <cassert>
 #include <charconv>
 #include <chrono>
 
@@ -53,6 +54,7 @@ RedisDirectory::RedisDirectory(RedisDirectoryOptions options)
       masterLink_(options_.address, options_.timeoutMs, 0),
       rng_(options_.seed),
       workerLink_(options_.address, options_.timeoutMs, 500) {
+  assert(!options_.seatKey.empty() && "a shared directory signs its seat tickets with the room servers' key");
   node_ = fmt::format("{:016x}", rng_());
   beat();  // registered before the first player arrives, when Redis is there
   worker_ = std::thread([this] { run(); });

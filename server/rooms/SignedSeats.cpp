@@ -7,12 +7,14 @@ namespace party::rooms {
 
 namespace {
 constexpr std::string_view kKind = "seat";
-}
+}  // namespace
 
+// The room's name goes in base64url: JSON would escape a control character six-fold, and the
+// ticket must fit the wire whatever the name holds.
 std::string signSeat(const SeatClaims& c, std::string_view key) {
   const std::uint64_t lastMs = c.untilMs + kLapsedTicketKeptMs;
   const nlohmann::json claims{{"kind", kKind},         {"id", c.id},
-                              {"room", c.room},        {"at", c.address},
+                              {"room", tickets::toBase64Url(c.room)}, {"at", c.address},
                               {"create", c.create},    {"visible", c.options.visible},
                               {"open", c.options.open}, {"max", c.options.maxPlayers},
                               {"until", c.untilMs},    {"exp", static_cast<std::int64_t>(lastMs / 1000 + 1)}};
@@ -23,8 +25,10 @@ std::optional<SeatClaims> verifySeat(std::string_view ticket, std::string_view k
   const auto claims = tickets::verifyToken(ticket, key, kKind, static_cast<std::int64_t>(nowMs / 1000));
   if (!claims) return std::nullopt;
   try {
+    const auto room = tickets::fromBase64Url(claims->at("room").get<std::string>());
+    if (!room) return std::nullopt;
     SeatClaims c{claims->at("id").get<std::string>(),
-                 claims->at("room").get<std::string>(),
+                 *room,
                  claims->at("at").get<std::string>(),
                  claims->at("create").get<bool>(),
                  {claims->at("visible").get<bool>(), claims->at("open").get<bool>(),

@@ -60,7 +60,7 @@ TEST(SharedSetup, RedisUrlsNeedHostAndPortAndMayNameADatabase) {
   }
 }
 
-TEST(SharedSetup, ARoomServiceWithABadUrlOrNoAddressOthersReachDoesNotStart) {
+TEST(SharedSetup, ARoomServiceWithABadUrlNoAddressOthersReachOrNoKeysDoesNotStart) {
   const struct {
     const char* bind;
     const char* directory;
@@ -68,6 +68,7 @@ TEST(SharedSetup, ARoomServiceWithABadUrlOrNoAddressOthersReachDoesNotStart) {
   } cases[] = {
       {"127.0.0.1", "redis:/127.0.0.1:6379", "--directory"},
       {"0.0.0.0", "redis://127.0.0.1:6379", "--advertise"},
+      {"127.0.0.1", "redis://127.0.0.1:6379", "keys file"},  // no key to sign seat tickets with
   };
   for (const auto& c : cases) {
     rooms::RoomService service;
@@ -358,7 +359,7 @@ TEST_F(SharedDirectory, RedisAwayRefusesNewRoomsThenTakesBackTheRoomsHeld) {
 std::string otherRoom(const std::string& ticket) {
   const auto dot = ticket.find('.');
   auto claims = nlohmann::json::parse(tickets::fromBase64Url(ticket.substr(0, dot)).value());
-  claims["room"] = "Elsewhere";
+  claims["room"] = tickets::toBase64Url("Elsewhere");
   return tickets::toBase64Url(claims.dump()) + ticket.substr(dot);
 }
 
