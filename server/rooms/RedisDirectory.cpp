@@ -36,9 +36,9 @@ RoomOptions optionsOf(const redisReply& r) {
 }
 
 std::uint64_t wallMs() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::system_clock::now().time_since_epoch())
-                                        .count());
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count());
 }
 
 bool placement(const RedisReply& r) {
@@ -156,9 +156,9 @@ Outcome<Placement> RedisDirectory::placeCreate(const std::string& name, RoomOpti
   const int shard = pickShard();
   const std::string& address = shards_[static_cast<std::size_t>(shard)];
   const std::string id = newSeatTicket();
-  const RedisReply r =
-      masterLink_.eval(scripts::placeCreate, {name, id, std::to_string(ttlMs), address, node_, flag(o.visible),
-                                              flag(o.open), std::to_string(o.maxPlayers)});
+  const RedisReply r = masterLink_.eval(
+      scripts::placeCreate,
+      {name, id, std::to_string(ttlMs), address, node_, flag(o.visible), flag(o.open), std::to_string(o.maxPlayers)});
   if (!r || r->type != REDIS_REPLY_INTEGER || r->integer < 0) return unavailable(masterLink_);
   if (r->integer == 0) return Outcome<Placement>::refused(ErrorCode::NameTaken, "a room with that name exists");
   const SeatClaims seat{id, name, address, true, o, static_cast<std::uint64_t>(r->integer) + ttlMs};
@@ -173,8 +173,7 @@ void RedisDirectory::redeem(const std::string& ticket, int shard, Redeemed done)
   std::optional<SeatClaims> seat = verifySeat(ticket, options_.seatKey, now);
   // A ticket for another game server is not spent here: it stays good where it belongs.
   if (!seat || seat->address != shards_[s] || !seen_[s].first(seat->id, seat->untilMs + kLapsedTicketKeptMs, now))
-    return answer(shard, Outcome<Ticket>::refused(ErrorCode::NotAllowed, ticketRefusal(ErrorCode::NotAllowed)),
-                  done);
+    return answer(shard, Outcome<Ticket>::refused(ErrorCode::NotAllowed, ticketRefusal(ErrorCode::NotAllowed)), done);
   if (now > seat->untilMs)
     return post([this, seat = std::move(*seat), shard, done = std::move(done)](RedisLink& link) {
       seatLate(link, seat, shard, done);
@@ -200,9 +199,9 @@ void RedisDirectory::flush() {
 void RedisDirectory::seatLate(RedisLink& link, const SeatClaims& seat, int shard, const Redeemed& done) {
   Outcome<Ticket> result = Outcome<Ticket>::refused(ErrorCode::Unavailable, kUnreachable);
   std::optional<long long> counted;  // the room's players in Redis, this one among them
-  const RedisReply r = link.eval(scripts::late, {seat.id, seat.room, seat.address, node_, flag(seat.create),
-                                                 flag(seat.options.visible), flag(seat.options.open),
-                                                 std::to_string(seat.options.maxPlayers)});
+  const RedisReply r =
+      link.eval(scripts::late, {seat.id, seat.room, seat.address, node_, flag(seat.create), flag(seat.options.visible),
+                                flag(seat.options.open), std::to_string(seat.options.maxPlayers)});
   if (r && r->type == REDIS_REPLY_ARRAY && r->elements == 6 && r->element[5]->type == REDIS_REPLY_INTEGER) {
     result = Outcome<Ticket>::of(Ticket{seat.id, seat.room, shard, seat.create, seat.options, 0});
     counted = r->element[5]->integer;
@@ -215,8 +214,7 @@ void RedisDirectory::seatLate(RedisLink& link, const SeatClaims& seat, int shard
     Held& h = held_[seat.room];
     if (h.players + h.seating == 0) h.shard = shard, h.options = seat.options;
     ++h.seating;
-    if (!h.inRedis.empty())
-      h.inRedis.back() = std::to_string(*counted);
+    if (!h.inRedis.empty()) h.inRedis.back() = std::to_string(*counted);
   }
   answer(shard, std::move(result), done);
 }

@@ -62,8 +62,8 @@ class RedisDirectory final : public Directory {
   struct Held {
     int shard = 0;
     RoomOptions options;
-    std::uint32_t players = 0;  // as the game server last published
-    std::uint32_t seating = 0;  // tickets redeemed, their players not yet published
+    std::uint32_t players = 0;         // as the game server last published
+    std::uint32_t seating = 0;         // tickets redeemed, their players not yet published
     std::vector<std::string> arrived;  // the promises they took up, for the next publication
     // What Redis holds for the room as this process last wrote or counted it (empty: not known),
     // as roomArgs gives it: a publication of the same is left out.

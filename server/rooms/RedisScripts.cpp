@@ -1,11 +1,9 @@
 #include "server/rooms/RedisScripts.h"
 
-#include "server/rooms/Directory.h"
-
 namespace party::rooms::scripts {
 
 namespace {
-const std::string prelude = "local KEPT = " + std::to_string(kLapsedTicketKeptMs) + R"lua(
+const std::string prelude = R"lua(
 local P = 'party:'
 -- Each kind of key has its own prefix and the name comes last, so no name reaches another's key.
 local function roomKey(name) return P .. 'room:' .. name end

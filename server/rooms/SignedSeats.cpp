@@ -13,11 +13,16 @@ constexpr std::string_view kKind = "seat";
 // ticket must fit the wire whatever the name holds.
 std::string signSeat(const SeatClaims& c, std::string_view key) {
   const std::uint64_t lastMs = c.untilMs + kLapsedTicketKeptMs;
-  const nlohmann::json claims{{"kind", kKind},         {"id", c.id},
-                              {"room", tickets::toBase64Url(c.room)}, {"at", c.address},
-                              {"create", c.create},    {"visible", c.options.visible},
-                              {"open", c.options.open}, {"max", c.options.maxPlayers},
-                              {"until", c.untilMs},    {"exp", static_cast<std::int64_t>(lastMs / 1000 + 1)}};
+  const nlohmann::json claims{{"kind", kKind},
+                              {"id", c.id},
+                              {"room", tickets::toBase64Url(c.room)},
+                              {"at", c.address},
+                              {"create", c.create},
+                              {"visible", c.options.visible},
+                              {"open", c.options.open},
+                              {"max", c.options.maxPlayers},
+                              {"until", c.untilMs},
+                              {"exp", static_cast<std::int64_t>(lastMs / 1000 + 1)}};
   return tickets::signToken(claims, key);
 }
 
@@ -27,13 +32,13 @@ std::optional<SeatClaims> verifySeat(std::string_view ticket, std::string_view k
   try {
     const auto room = tickets::fromBase64Url(claims->at("room").get<std::string>());
     if (!room) return std::nullopt;
-    SeatClaims c{claims->at("id").get<std::string>(),
-                 *room,
-                 claims->at("at").get<std::string>(),
-                 claims->at("create").get<bool>(),
-                 {claims->at("visible").get<bool>(), claims->at("open").get<bool>(),
-                  claims->at("max").get<std::uint32_t>()},
-                 claims->at("until").get<std::uint64_t>()};
+    SeatClaims c{
+        claims->at("id").get<std::string>(),
+        *room,
+        claims->at("at").get<std::string>(),
+        claims->at("create").get<bool>(),
+        {claims->at("visible").get<bool>(), claims->at("open").get<bool>(), claims->at("max").get<std::uint32_t>()},
+        claims->at("until").get<std::uint64_t>()};
     if (nowMs > c.untilMs + kLapsedTicketKeptMs) return std::nullopt;
     return c;
   } catch (const nlohmann::json::exception&) {

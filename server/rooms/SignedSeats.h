@@ -12,7 +12,7 @@
 namespace party::rooms {
 
 struct SeatClaims {
-  std::string id;       // the promise's own name in the directory
+  std::string id;  // the promise's own name in the directory
   std::string room;
   std::string address;  // of the game server it seats its player at, and only there
   bool create = false;

@@ -25,7 +25,8 @@ constexpr std::size_t kMaxRoomName = 64;
 constexpr std::size_t kMaxTemplate = 64;
 constexpr std::size_t kMaxAddress = 80;
 constexpr std::size_t kTicketLength = 32;  // hex of 16 random bytes: a seat ticket cannot be guessed
-constexpr std::size_t kMaxSeatTicket = 640;  // a placement's ticket: as above, or a signed one
+// A placement's ticket: as above, or one signed by the master.
+constexpr std::size_t kMaxSeatTicket = 640;
 constexpr std::size_t kMaxText = 128;      // failure messages
 constexpr std::size_t kMaxSignedText = 900;  // identity tokens and match tickets
 constexpr std::size_t kMaxMessage = 1024;  // one reliable message

@@ -369,7 +369,8 @@ TEST_F(SharedDirectory, ASeatTicketTakesOnlyTheSeatItWasSignedFor) {
   const auto p = d_[1]->placeNamed("Signed", 0, 10000);
   ASSERT_TRUE(p.value) << p.reason;
   const std::string& good = p.value->ticket.id;
-  rooms::SeatClaims other{"0123456789abcdef0123456789abcdef", "Signed", "127.0.0.1:7500", false, {}, redis_.nowMs() + 10000};
+  rooms::SeatClaims other{
+      "0123456789abcdef0123456789abcdef", "Signed", "127.0.0.1:7500", false, {}, redis_.nowMs() + 10000};
   std::string flipped = good;
   flipped.back() = flipped.back() == 'A' ? 'B' : 'A';
   const struct {

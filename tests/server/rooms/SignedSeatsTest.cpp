@@ -11,7 +11,8 @@ using rooms::SeatClaims;
 constexpr std::uint64_t kUntil = 1'800'000'000'000;  // Unix ms
 
 TEST(SignedSeats, AClaimComesBackAsSignedAndOnlyWhileItCanBeHonoured) {
-  const SeatClaims seat{"00ff00ff00ff00ff00ff00ff00ff00ff", "Room \"1\"", "10.0.0.5:7000", true, {false, true, 3}, kUntil};
+  const SeatClaims seat{
+      "00ff00ff00ff00ff00ff00ff00ff00ff", "Room \"1\"", "10.0.0.5:7000", true, {false, true, 3}, kUntil};
   const std::string key = rooms::seatKeyFrom("match key");
   const std::string ticket = rooms::signSeat(seat, key);
   const auto back = rooms::verifySeat(ticket, key, kUntil);
@@ -33,8 +34,8 @@ TEST(SignedSeats, AClaimComesBackAsSignedAndOnlyWhileItCanBeHonoured) {
 // The longest name, every byte one JSON would escape, and the longest address still fit the wire.
 TEST(SignedSeats, TheLongestTicketFitsThePlacementMessage) {
   const SeatClaims seat{std::string(wire::kTicketLength, 'f'), std::string(wire::kMaxRoomName, '"'),
-                        std::string(wire::kMaxAddress, '9'), true, {true, true, wire::kMaxPlayers},
-                        kUntil * 10};
+                        std::string(wire::kMaxAddress, '9'),   true,
+                        {true, true, wire::kMaxPlayers},       kUntil * 10};
   const std::string ticket = rooms::signSeat(seat, rooms::seatKeyFrom("match key"));
   EXPECT_LE(ticket.size(), wire::kMaxSeatTicket);
   const wire::GoToRoom go{3, seat.address, seat.room, ticket};
