@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view kKind = "seat";
 }  // namespace
 
-// The room's name goes in base64url: JSON would escape a control character six-fold, and the
+// The room's name goes in base64url: JSON would double every quote or backslash in it, and the
 // ticket must fit the wire whatever the name holds.
 std::string signSeat(const SeatClaims& c, std::string_view key) {
   const std::uint64_t lastMs = c.untilMs + kLapsedTicketKeptMs;
