@@ -120,8 +120,9 @@ void addRooms(CLI::App& app, Common& common) {
   sub->add_option("--advertise", opts->advertise,
                   "Host players reach this machine's game servers at (default: the --bind address)");
   sub->add_option("--keys", opts->keys,
-                  "The accounts server's keys file, to verify players and sign match tickets (default: "
-                  "accounts-keys.json in the data folder)");
+                  "The accounts server's keys file, to verify players and sign match tickets, and seat tickets "
+                  "on a shared directory: the same file on every room server (default: accounts-keys.json in the "
+                  "data folder)");
   sub->add_option("--metrics", opts->metrics, "Serve Prometheus metrics at /metrics on ADDR:PORT (default: none)");
   sub->add_flag("--peer-owner", opts->peerOwner,
                 "Host no match: the first player's game in each room owns it, and hands it on when it leaves "

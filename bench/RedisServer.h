@@ -18,6 +18,7 @@ class RedisServer {
   // Empty when it answers; otherwise why not (redis-server missing, no free port...).
   std::string start();
   std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -4,12 +4,17 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+#include <stdlib.h>
+
+#include <fmt/format.h>
 #include <hiredis/hiredis.h>
 
 #include "bench/Figure.h"
@@ -17,11 +22,16 @@
 #include "bench/RedisServer.h"
 #include "server/rooms/MemoryDirectory.h"
 #include "server/rooms/RedisDirectory.h"
+#include "server/rooms/RedisScripts.h"
+#include "server/rooms/SignedSeats.h"
 
 namespace party {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Every master of the figures checks the others' seat tickets.
+const std::string kSeatKey = rooms::seatKeyFrom("the bench's match key");
 
 struct Spread {
   double medianUs = 0, p99Us = 0;
@@ -68,6 +78,7 @@ void net_directory_join_us(benchmark::State& state) {
   for (auto _ : state) {
     rooms::RedisDirectoryOptions o;
     o.address = rooms::parseRedisUrl(redis.url()).value();
+    o.seatKey = kSeatKey;
     rooms::RedisDirectory onRedis(o);
     rooms::MemoryDirectory inMemory(1);
     shared = joins(onRedis, 3000);
@@ -105,62 +116,142 @@ ScriptStats scriptStats(const rooms::RedisAddress& a) {
   return out;
 }
 
-// Random joins from several masters at once on one Redis, each joiner leaving again: joins a
-// second, and the Redis time each cost (its placement, its redemption and the room's publication).
+void pinProcess(pid_t pid, const std::vector<int>& cores) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (const int c : cores) CPU_SET(c, &set);
+  sched_setaffinity(pid, sizeof set, &set);
+}
+
+struct JoinLoad {
+  long joins = 0;
+  double seconds = 0;
+  bool refused = false;
+};
+
+// Random joins from several masters at once on one Redis, each joiner leaving again. The masters'
+// threads and their workers keep to cores of their own, away from Redis's.
+JoinLoad joinLoad(const rooms::RedisAddress& address, int masterCount, std::chrono::milliseconds run) {
+  cpu_set_t everywhere;
+  sched_getaffinity(0, sizeof everywhere, &everywhere);
+  pinProcess(0, bench::cores(1, masterCount));
+  std::vector<std::unique_ptr<rooms::RedisDirectory>> masters;
+  for (int m = 0; m < masterCount; ++m) {
+    rooms::RedisDirectoryOptions o;
+    o.address = address;
+    o.seed = static_cast<std::uint64_t>(m + 1);
+    o.seatKey = kSeatKey;
+    masters.push_back(std::make_unique<rooms::RedisDirectory>(o));
+  }
+  std::vector<std::thread> threads;
+  std::vector<long> made(static_cast<std::size_t>(masterCount), 0);
+  std::atomic<bool> refused = false;
+  const auto start = Clock::now();
+  for (int m = 0; m < masterCount; ++m)
+    threads.emplace_back([&, m] {
+      rooms::Directory& d = *masters[static_cast<std::size_t>(m)];
+      d.addShard("127.0.0.1:1");  // one game-server address for all: each redeems what it placed
+      for (int r = 0; r < 50; ++r) {
+        const std::string name = "Bench" + std::to_string(m) + "_" + std::to_string(r);
+        const auto c = d.placeCreate(name, {}, 0, 10000);
+        if (!c.value || !redeem(d, c.value->ticket.id)) return void(refused = true);
+        d.update(name, 0, {}, 1);
+      }
+      while (Clock::now() - start < run) {
+        const auto p = d.placeRandom(0, 10000);
+        if (!p.value) return void(refused = true);
+        if (!redeem(d, p.value->ticket.id)) return void(refused = true);
+        d.update(p.value->ticket.room, 0, {}, 1);
+        ++made[static_cast<std::size_t>(m)];
+      }
+    });
+  for (auto& t : threads) t.join();
+  sched_setaffinity(0, sizeof everywhere, &everywhere);
+  JoinLoad out;
+  out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  masters.clear();  // their queued publications are through
+  for (long n : made) out.joins += n;
+  out.refused = refused;
+  return out;
+}
+
+redisReply* command(redisContext* c, const std::vector<std::string>& args) {
+  std::vector<const char*> argv;
+  std::vector<std::size_t> lengths;
+  for (const std::string& a : args) argv.push_back(a.c_str()), lengths.push_back(a.size());
+  return static_cast<redisReply*>(redisCommandArgv(c, static_cast<int>(args.size()), argv.data(), lengths.data()));
+}
+
+// Each script's microseconds a call, by Redis's own slow log set to keep every call: run apart
+// from the measured load, since keeping the log costs Redis time too.
+std::string scriptTimes(const rooms::RedisAddress& a, int masterCount) {
+  const std::pair<const char*, const std::string*> scripts[] = {
+      {"placeRandom", &rooms::scripts::placeRandom}, {"placeCreate", &rooms::scripts::placeCreate},
+      {"update", &rooms::scripts::update},           {"beat", &rooms::scripts::beat},
+      {"late", &rooms::scripts::late},               {"retire", &rooms::scripts::retire}};
+  redisContext* c = redisConnect(a.host.c_str(), a.port);
+  if (!c || c->err) return "unreachable";
+  std::map<std::string, std::string> names;  // digest -> script
+  for (const auto& [name, text] : scripts)
+    if (redisReply* r = command(c, {"SCRIPT", "LOAD", *text})) {
+      if (r->type == REDIS_REPLY_STRING) names[std::string(r->str, r->len)] = name;
+      freeReplyObject(r);
+    }
+  for (const auto& args : std::vector<std::vector<std::string>>{{"CONFIG", "SET", "slowlog-log-slower-than", "0"},
+                                                                {"CONFIG", "SET", "slowlog-max-len", "1000000"},
+                                                                {"SLOWLOG", "RESET"}})
+    freeReplyObject(command(c, args));
+  joinLoad(a, masterCount, std::chrono::milliseconds(500));
+  std::map<std::string, std::pair<double, long>> spent;  // script -> microseconds, calls
+  if (redisReply* r = command(c, {"SLOWLOG", "GET", "-1"})) {
+    for (std::size_t i = 0; r->type == REDIS_REPLY_ARRAY && i < r->elements; ++i) {
+      const redisReply* e = r->element[i];
+      if (e->elements < 4 || e->element[3]->elements < 2) continue;
+      const auto name = names.find(std::string(e->element[3]->element[1]->str, e->element[3]->element[1]->len));
+      if (name == names.end()) continue;
+      spent[name->second].first += double(e->element[2]->integer);
+      ++spent[name->second].second;
+    }
+    freeReplyObject(r);
+  }
+  freeReplyObject(command(c, {"CONFIG", "SET", "slowlog-log-slower-than", "10000"}));
+  redisFree(c);
+  std::string out;
+  for (const auto& [name, s] : spent)
+    out += fmt::format("{}{} {:.1f} us a call ({} calls)", out.empty() ? "" : ", ", name, s.first / double(s.second),
+                       s.second);
+  return out;
+}
+
+// Joins a second, and the Redis time each cost (its placement and the room's publication). Redis
+// has a core of its own, away from the masters', so the figure is Redis's and not the scheduler's.
 void net_directory_joins_per_second(benchmark::State& state) {
   bench::RedisServer redis;
   if (const std::string error = redis.start(); !error.empty()) return state.SkipWithError(error.c_str());
+  pinProcess(redis.pid(), bench::cores(0, 1));
   const rooms::RedisAddress address = rooms::parseRedisUrl(redis.url()).value();
   constexpr int kMasters = 8;
-  constexpr auto kRun = std::chrono::seconds(3);
   double perSecond = 0, redisUs = 0, calls = 0, cpuUs = 0;
-  std::atomic<bool> refused = false;
+  std::string perScript;
   for (auto _ : state) {
-    std::vector<std::unique_ptr<rooms::RedisDirectory>> masters;
-    for (int m = 0; m < kMasters; ++m) {
-      rooms::RedisDirectoryOptions o;
-      o.address = address;
-      o.seed = static_cast<std::uint64_t>(m + 1);
-      masters.push_back(std::make_unique<rooms::RedisDirectory>(o));
-    }
-    std::vector<std::thread> threads;
-    std::vector<long> made(kMasters, 0);
     const ScriptStats before = scriptStats(address);
-    const auto start = Clock::now();
-    for (int m = 0; m < kMasters; ++m)
-      threads.emplace_back([&, m] {
-        rooms::Directory& d = *masters[static_cast<std::size_t>(m)];
-        d.addShard("127.0.0.1:1");  // one game-server address for all: each redeems what it placed
-        for (int r = 0; r < 50; ++r) {
-          const std::string name = "Bench" + std::to_string(m) + "_" + std::to_string(r);
-          const auto c = d.placeCreate(name, {}, 0, 10000);
-          if (!c.value || !redeem(d, c.value->ticket.id)) return void(refused = true);
-          d.update(name, 0, {}, 1);
-        }
-        while (Clock::now() - start < kRun) {
-          const auto p = d.placeRandom(0, 10000);
-          if (!p.value) return void(refused = true);
-          if (!redeem(d, p.value->ticket.id)) return void(refused = true);
-          d.update(p.value->ticket.room, 0, {}, 1);
-          ++made[static_cast<std::size_t>(m)];
-        }
-      });
-    for (auto& t : threads) t.join();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    masters.clear();  // their queued publications are through
-    long joins = 0;
-    for (long n : made) joins += n;
-    perSecond = double(joins) / seconds;
+    const JoinLoad load = joinLoad(address, kMasters, std::chrono::seconds(3));
+    if (load.refused) return state.SkipWithError("a join was refused");
     const ScriptStats after = scriptStats(address);
-    redisUs = (after.usec - before.usec) / double(std::max(joins, 1L));
-    calls = (after.calls - before.calls) / double(std::max(joins, 1L));
-    cpuUs = (after.cpuSeconds - before.cpuSeconds) * 1e6 / double(std::max(joins, 1L));
+    const double joins = double(std::max(load.joins, 1L));
+    perSecond = double(load.joins) / load.seconds;
+    redisUs = (after.usec - before.usec) / joins;
+    calls = (after.calls - before.calls) / joins;
+    cpuUs = (after.cpuSeconds - before.cpuSeconds) * 1e6 / joins;
+    perScript = scriptTimes(address, kMasters);
   }
-  if (refused) return state.SkipWithError("a join was refused");
+  double load = 0;
+  if (getloadavg(&load, 1) != 1) load = 0;
   std::printf("net.directory_joins_per_second: %.0f joins a second from %d masters; a join (and the leave the load "
               "makes) costs %.2f script calls, %.1f us of script time (INFO commandstats) and %.1f us of Redis's "
-              "main thread with its reading and answering (INFO cpu), so one Redis tops out near %.0f a second\n",
-              perSecond, kMasters, calls, redisUs, cpuUs, cpuUs > 0 ? 1e6 / cpuUs : 0.0);
+              "main thread with its reading and answering (INFO cpu), so one Redis tops out near %.0f a second "
+              "(load average %.1f); by script (SLOWLOG): %s\n",
+              perSecond, kMasters, calls, redisUs, cpuUs, cpuUs > 0 ? 1e6 / cpuUs : 0.0, load, perScript.c_str());
   bench::setFigure(state, perSecond, "joins/s", "at least 20000, at most 40 us of Redis time a join");
 }
 BENCHMARK(net_directory_joins_per_second)

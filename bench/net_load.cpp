@@ -20,6 +20,7 @@
 #include "bench/Processes.h"
 #include "platform/net/wire/TickCodec.h"
 #include "server/rooms/RoomService.h"
+#include "server/tickets/Crypto.h"
 
 namespace party::bench {
 namespace {
@@ -83,6 +84,8 @@ struct ServerProcess {
   bool start(RelayKind kind, const RelaySetup& setup, std::size_t index) {
     int portPipe[2], stopPipe[2];
     if (pipe(portPipe) != 0 || pipe(stopPipe) != 0) return false;
+    // Drawn before the fork: the processes on one directory check each other's seat tickets.
+    static const std::string matchKey = tickets::randomBytes(32);
     pid = fork();
     if (pid == 0) {
       close(portPipe[0]);
@@ -100,6 +103,7 @@ struct ServerProcess {
         o.limits.reservationsPerAddress = o.limits.peers;
         o.limits.connectsPerAddressPerSecond = o.limits.peers;
         o.directory = setup.directory;
+        o.keys.match = matchKey;
         o.shards = setup.shards;
         if (service.start(o)) p = service.port();
         (void)!write(portPipe[1], &p, sizeof p);

@@ -1,6 +1,8 @@
 #include "server/rooms/RedisDirectory.h"
 
+#include <cassert>
 #include <charconv>
+#include <chrono>
 
 #include <fmt/format.h>
 
@@ -33,6 +35,16 @@ RoomOptions optionsOf(const redisReply& r) {
   return o;
 }
 
+std::uint64_t wallMs() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count());
+}
+
+bool placement(const RedisReply& r) {
+  return r->type == REDIS_REPLY_ARRAY && r->elements == 6 && r->element[5]->type == REDIS_REPLY_INTEGER;
+}
+
 constexpr const char* kUnreachable = "the room directory is unreachable; no new rooms for now, try again shortly";
 }  // namespace
 
@@ -42,6 +54,7 @@ RedisDirectory::RedisDirectory(RedisDirectoryOptions options)
       masterLink_(options_.address, options_.timeoutMs, 0),
       rng_(options_.seed),
       workerLink_(options_.address, options_.timeoutMs, 500) {
+  assert(!options_.seatKey.empty() && "a shared directory signs its seat tickets with the room servers' key");
   node_ = fmt::format("{:016x}", rng_());
   beat();  // registered before the first player arrives, when Redis is there
   worker_ = std::thread([this] { run(); });
@@ -65,6 +78,7 @@ int RedisDirectory::addShard(std::string address) {
   std::lock_guard lock(masterMutex_);
   shards_.push_back(std::move(address));
   mailboxes_.emplace_back();
+  seen_.emplace_back();
   return static_cast<int>(shards_.size()) - 1;
 }
 
@@ -73,29 +87,33 @@ Outcome<Placement> RedisDirectory::unavailable(const RedisLink& link) const {
   return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
 }
 
+// {room, shard, visible, open, max, now}: the promise made, and the ticket that takes it up.
+Outcome<Placement> RedisDirectory::placed(const RedisReply& r, const std::string& id, bool create,
+                                          std::uint64_t ttlMs) const {
+  const auto now = static_cast<std::uint64_t>(r->element[5]->integer);
+  const SeatClaims seat{id, text(r->element[0]), text(r->element[1]), create, optionsOf(*r), now + ttlMs};
+  const Ticket t{signSeat(seat, options_.seatKey), seat.room, -1, create, seat.options, 0};
+  return Outcome<Placement>::of(Placement{t, seat.address});
+}
+
 Outcome<Placement> RedisDirectory::placeRandom(std::uint64_t, std::uint64_t ttlMs) {
   std::lock_guard lock(masterMutex_);
   if (!available_) return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
-  const std::string ticket = newSeatTicket();
+  const std::string id = newSeatTicket();
   const RedisReply r =
-      masterLink_.eval(scripts::placeRandom, {ticket, std::to_string(ttlMs), std::to_string(rng_() >> 33)});
+      masterLink_.eval(scripts::placeRandom, {id, std::to_string(ttlMs), std::to_string(rng_() >> 33)});
   if (!r) return unavailable(masterLink_);
-  if (r->type != REDIS_REPLY_ARRAY || r->elements != 5)
-    return Outcome<Placement>::refused(ErrorCode::NoRoomAvailable, "no open room with a free seat");
-  Ticket t{ticket, text(r->element[0]), -1, false, optionsOf(*r), 0};
-  return Outcome<Placement>::of(Placement{t, text(r->element[1])});
+  if (!placement(r)) return Outcome<Placement>::refused(ErrorCode::NoRoomAvailable, "no open room with a free seat");
+  return placed(r, id, false, ttlMs);
 }
 
 Outcome<Placement> RedisDirectory::placeNamed(const std::string& name, std::uint64_t, std::uint64_t ttlMs) {
   std::lock_guard lock(masterMutex_);
   if (!available_) return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
-  const std::string ticket = newSeatTicket();
-  const RedisReply r = masterLink_.eval(scripts::placeNamed, {name, ticket, std::to_string(ttlMs)});
+  const std::string id = newSeatTicket();
+  const RedisReply r = masterLink_.eval(scripts::placeNamed, {name, id, std::to_string(ttlMs)});
   if (!r) return unavailable(masterLink_);
-  if (r->type == REDIS_REPLY_ARRAY && r->elements == 5) {
-    Ticket t{ticket, name, -1, false, optionsOf(*r), 0};
-    return Outcome<Placement>::of(Placement{t, text(r->element[1])});
-  }
+  if (placement(r)) return placed(r, id, false, ttlMs);
   if (r->type == REDIS_REPLY_INTEGER && r->integer == 2)
     return Outcome<Placement>::refused(ErrorCode::RoomClosed, "the room is closed");
   if (r->type == REDIS_REPLY_INTEGER && r->integer == 3)
@@ -137,53 +155,83 @@ Outcome<Placement> RedisDirectory::placeCreate(const std::string& name, RoomOpti
   if (!available_) return Outcome<Placement>::refused(ErrorCode::Unavailable, kUnreachable);
   const int shard = pickShard();
   const std::string& address = shards_[static_cast<std::size_t>(shard)];
-  const std::string ticket = newSeatTicket();
-  const RedisReply r =
-      masterLink_.eval(scripts::placeCreate, {name, ticket, std::to_string(ttlMs), address, node_, flag(o.visible),
-                                              flag(o.open), std::to_string(o.maxPlayers)});
+  const std::string id = newSeatTicket();
+  const RedisReply r = masterLink_.eval(
+      scripts::placeCreate,
+      {name, id, std::to_string(ttlMs), address, node_, flag(o.visible), flag(o.open), std::to_string(o.maxPlayers)});
   if (!r || r->type != REDIS_REPLY_INTEGER || r->integer < 0) return unavailable(masterLink_);
   if (r->integer == 0) return Outcome<Placement>::refused(ErrorCode::NameTaken, "a room with that name exists");
-  return Outcome<Placement>::of(Placement{Ticket{ticket, name, shard, true, o, 0}, address});
+  const SeatClaims seat{id, name, address, true, o, static_cast<std::uint64_t>(r->integer) + ttlMs};
+  return Outcome<Placement>::of(Placement{Ticket{signSeat(seat, options_.seatKey), name, shard, true, o, 0}, address});
 }
 
+// The game server checks the ticket itself: a seat promised and not lapsed is its player's without
+// asking Redis, and the room's next publication takes the promise out as it counts the player in.
 void RedisDirectory::redeem(const std::string& ticket, int shard, Redeemed done) {
-  const std::string address = shards_[static_cast<std::size_t>(shard)];
-  post([this, ticket, shard, address, done = std::move(done)](RedisLink& link) {
-    Outcome<Ticket> result = Outcome<Ticket>::refused(ErrorCode::Unavailable, kUnreachable);
-    std::optional<long long> counted;  // the room's players in Redis, this one among them
-    if (const RedisReply r = link.eval(scripts::redeem, {ticket, address, node_})) {
-      if (r->type == REDIS_REPLY_ARRAY && (r->elements == 5 || r->elements == 6)) {
-        result = Outcome<Ticket>::of(
-            Ticket{ticket, text(r->element[0]), shard, text(r->element[1]) == "1", optionsOf(*r), 0});
-        if (r->elements == 6 && r->element[5]->type == REDIS_REPLY_INTEGER) counted = r->element[5]->integer;
-      } else {
-        const auto code = r->type == REDIS_REPLY_INTEGER ? static_cast<ErrorCode>(r->integer) : ErrorCode::NotAllowed;
-        result = Outcome<Ticket>::refused(code, ticketRefusal(code));
-      }
-    }
-    if (result.value) {
-      std::lock_guard lock(heldMutex_);
-      Held& h = held_[result.value->room];
-      if (h.players + h.seating == 0) h.shard = shard, h.options = result.value->options;
-      ++h.seating;
-      if (counted && !h.inRedis.empty())
-        h.inRedis.back() = std::to_string(*counted);
-      else
-        h.inRedis.clear();
-    }
-    Mailbox& box = mailboxes_[static_cast<std::size_t>(shard)];
-    std::lock_guard lock(box.mutex);
-    box.results.push_back([this, done, result = std::move(result)] {
-      // The game server publishes the room in done, with this player in or not: the seat stops
-      // counting in the same step, so no publication sees it twice or not at all.
-      std::lock_guard held(heldMutex_);
-      done(result);
-      if (!result.value) return;
-      if (auto it = held_.find(result.value->room); it != held_.end() && it->second.seating > 0) --it->second.seating;
-      republish(result.value->room);  // queued already, unless done left the room unpublished
+  const auto s = static_cast<std::size_t>(shard);
+  const std::uint64_t now = wallMs();
+  std::optional<SeatClaims> seat = verifySeat(ticket, options_.seatKey, now);
+  // A ticket for another game server is not spent here: it stays good where it belongs.
+  if (!seat || seat->address != shards_[s] || !seen_[s].first(seat->id, seat->untilMs + kLapsedTicketKeptMs, now))
+    return answer(shard, Outcome<Ticket>::refused(ErrorCode::NotAllowed, ticketRefusal(ErrorCode::NotAllowed)), done);
+  if (now > seat->untilMs)
+    return post([this, seat = std::move(*seat), shard, done = std::move(done)](RedisLink& link) {
+      seatLate(link, seat, shard, done);
     });
-    box.any = true;
+  {
+    std::lock_guard lock(heldMutex_);
+    Held& h = held_[seat->room];
+    if (h.players + h.seating == 0) h.shard = shard, h.options = seat->options;
+    ++h.seating;
+    h.arrived.push_back(seat->id);
+  }
+  answer(shard, Outcome<Ticket>::of(Ticket{seat->id, seat->room, shard, seat->create, seat->options, 0}), done);
+}
+
+void RedisDirectory::flush() {
+  std::promise<void> through;
+  post([&through](RedisLink&) { through.set_value(); });
+  through.get_future().wait();
+}
+
+// Redis decides: the seat or the name may have gone to another meanwhile. What it counts is the
+// room's publication too, so the game server need not publish what Redis holds already.
+void RedisDirectory::seatLate(RedisLink& link, const SeatClaims& seat, int shard, const Redeemed& done) {
+  Outcome<Ticket> result = Outcome<Ticket>::refused(ErrorCode::Unavailable, kUnreachable);
+  std::optional<long long> counted;  // the room's players in Redis, this one among them
+  const RedisReply r =
+      link.eval(scripts::late, {seat.id, seat.room, seat.address, node_, flag(seat.create), flag(seat.options.visible),
+                                flag(seat.options.open), std::to_string(seat.options.maxPlayers)});
+  if (r && r->type == REDIS_REPLY_ARRAY && r->elements == 6 && r->element[5]->type == REDIS_REPLY_INTEGER) {
+    result = Outcome<Ticket>::of(Ticket{seat.id, seat.room, shard, seat.create, seat.options, 0});
+    counted = r->element[5]->integer;
+  } else if (r) {
+    const auto code = r->type == REDIS_REPLY_INTEGER ? static_cast<ErrorCode>(r->integer) : ErrorCode::NotAllowed;
+    result = Outcome<Ticket>::refused(code, ticketRefusal(code));
+  }
+  if (result.value) {
+    std::lock_guard lock(heldMutex_);
+    Held& h = held_[seat.room];
+    if (h.players + h.seating == 0) h.shard = shard, h.options = seat.options;
+    ++h.seating;
+    if (!h.inRedis.empty()) h.inRedis.back() = std::to_string(*counted);
+  }
+  answer(shard, std::move(result), done);
+}
+
+void RedisDirectory::answer(int shard, Outcome<Ticket> result, const Redeemed& done) {
+  Mailbox& box = mailboxes_[static_cast<std::size_t>(shard)];
+  std::lock_guard lock(box.mutex);
+  box.results.push_back([this, done, result = std::move(result)] {
+    // The game server publishes the room in done, with this player in or not: the seat stops
+    // counting in the same step, so no publication sees it twice or not at all.
+    std::lock_guard held(heldMutex_);
+    done(result);
+    if (!result.value) return;
+    if (auto it = held_.find(result.value->room); it != held_.end() && it->second.seating > 0) --it->second.seating;
+    republish(result.value->room);  // queued already, unless done left the room unpublished
   });
+  box.any = true;
 }
 
 void RedisDirectory::deliver(int shard) {
@@ -207,67 +255,86 @@ void RedisDirectory::update(const std::string& room, int shard, RoomOptions o, s
   republish(room);
 }
 
-// One publication on its way per room is enough: it sends the state of when it runs.
+// The rooms changed meanwhile go out together, in one call, as each is when the call is made; the
+// first change waits a moment for others, so a busy directory makes few calls.
 void RedisDirectory::republish(const std::string& room) {
   {
     std::lock_guard lock(heldMutex_);
-    if (!publishing_.insert(room).second) return;
+    const bool queued = !publishing_.empty();
+    publishing_.insert(room);
+    if (queued) return;
   }
-  post([this, room](RedisLink& link) { publish(link, room); });
+  post([this](RedisLink& link) { publishQueued(link); },
+       std::chrono::steady_clock::now() + std::chrono::microseconds(options_.gatherUs));
 }
 
-// What Redis learns is the room's state when the change reaches it, not when it was made: a seat
+// What Redis learns is each room's state when the change reaches it, not when it was made: a seat
 // Redis has counted stays counted until the game server has published it.
-void RedisDirectory::publish(RedisLink& link, const std::string& room) {
-  std::vector<std::string> args;
+void RedisDirectory::publishQueued(RedisLink& link) {
+  std::vector<std::string> args{node_};
+  std::vector<std::pair<std::string, std::vector<std::string>>> sent;
   {
     std::lock_guard lock(heldMutex_);
-    publishing_.erase(room);
-    const auto it = held_.find(room);
-    if (it == held_.end()) return;  // a later change said it all
-    Held& h = it->second;
-    args = roomArgs(room, shards_[static_cast<std::size_t>(h.shard)], h.options, h.players + h.seating);
-    if (args == h.inRedis && !lapsed_) return;  // a redemption counted it already
-    if (h.players + h.seating == 0) held_.erase(it);
+    for (const std::string& room : std::exchange(publishing_, {})) {
+      const auto it = held_.find(room);
+      if (it == held_.end()) continue;  // a later change said it all
+      Held& h = it->second;
+      std::vector<std::string> state =
+          roomArgs(room, shards_[static_cast<std::size_t>(h.shard)], h.options, h.players + h.seating);
+      if (state == h.inRedis && h.arrived.empty() && !lapsed_) continue;  // a late seat counted it already
+      args.insert(args.end(), state.begin(), state.end());
+      args.push_back(std::to_string(h.arrived.size()));
+      args.insert(args.end(), h.arrived.begin(), h.arrived.end());
+      h.arrived.clear();
+      if (h.players + h.seating == 0) held_.erase(it);
+      sent.emplace_back(room, std::move(state));
+    }
   }
-  std::vector<std::string> sent = args;
-  args.insert(args.begin() + 2, node_);
+  if (sent.empty()) return;
   // The next registration mends a change that was lost: it publishes every room held.
   if (!link.eval(scripts::update, args)) {
     lapsed_ = true;
     return;
   }
   std::lock_guard lock(heldMutex_);
-  if (const auto it = held_.find(room); it != held_.end()) it->second.inRedis = std::move(sent);
+  for (auto& [room, state] : sent)
+    if (const auto it = held_.find(room); it != held_.end()) it->second.inRedis = std::move(state);
 }
 
-void RedisDirectory::post(Job job) {
+void RedisDirectory::post(Job job, std::chrono::steady_clock::time_point notBefore) {
   {
     std::lock_guard lock(jobsMutex_);
-    jobs_.push_back(std::move(job));
+    jobs_.push_back({std::move(job), notBefore});
   }
   wake_.notify_one();
 }
 
+// Jobs run in the order posted, each no sooner than its time; what is queued at the stop still runs.
 void RedisDirectory::run() {
-  auto nextBeat = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.beatMs);
+  using Clock = std::chrono::steady_clock;
+  auto nextBeat = Clock::now() + std::chrono::milliseconds(options_.beatMs);
   std::unique_lock lock(jobsMutex_);
+  const auto runFront = [&] {
+    Job job = std::move(jobs_.front().job);
+    jobs_.pop_front();
+    lock.unlock();
+    job(workerLink_);
+    lock.lock();
+  };
   while (!stopping_) {
-    wake_.wait_until(lock, nextBeat, [this] { return stopping_ || !jobs_.empty(); });
-    while (!jobs_.empty()) {
-      Job job = std::move(jobs_.front());
-      jobs_.pop_front();
-      lock.unlock();
-      job(workerLink_);
-      lock.lock();
-    }
-    if (std::chrono::steady_clock::now() >= nextBeat) {
+    const auto now = Clock::now();
+    if (now >= nextBeat) {  // first: however busy, the registration must not lapse
       lock.unlock();
       beat();
       lock.lock();
-      nextBeat = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.beatMs);
+      nextBeat = Clock::now() + std::chrono::milliseconds(options_.beatMs);
+    } else if (!jobs_.empty() && jobs_.front().notBefore <= now) {
+      runFront();
+    } else {
+      wake_.wait_until(lock, jobs_.empty() ? nextBeat : std::min(nextBeat, jobs_.front().notBefore));
     }
   }
+  while (!jobs_.empty()) runFront();
 }
 
 void RedisDirectory::beat() {

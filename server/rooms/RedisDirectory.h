@@ -3,9 +3,11 @@
 // calls run on its thread against a connection of their own; the game servers' calls go to a
 // worker thread, which also renews this process's registration, so no tick waits on Redis.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +19,8 @@
 #include "server/rooms/Directory.h"
 #include "server/rooms/Endpoint.h"
 #include "server/rooms/RedisLink.h"
+#include "server/rooms/SeenTickets.h"
+#include "server/rooms/SignedSeats.h"
 
 namespace party::rooms {
 
@@ -26,6 +30,8 @@ struct RedisDirectoryOptions {
   int beatMs = 1000;    // how often the registration is renewed
   int lapseMs = 3000;   // a process not heard from for this long is gone, with its rooms
   int timeoutMs = 500;  // of one Redis call
+  int gatherUs = 2000;  // how long a room's change waits for others to be published with it
+  std::string seatKey;  // signs the seat tickets; the same in every process on this Redis (seatKeyFrom)
   LogSink log;          // called from the master's and the worker's threads
 };
 
@@ -48,6 +54,9 @@ class RedisDirectory final : public Directory {
   void seatUser(const std::string& user, const std::string& room, std::uint32_t seat, bool held) override;
   void unseatUser(const std::string& user, const std::string& room) override;
 
+  // Returns once the changes made before it have been sent to Redis (or failed to be).
+  void flush();
+
   // Registered and answering: new rooms may be made.
   bool available() const { return available_; }
   const std::string& node() const { return node_; }
@@ -56,8 +65,9 @@ class RedisDirectory final : public Directory {
   struct Held {
     int shard = 0;
     RoomOptions options;
-    std::uint32_t players = 0;  // as the game server last published
-    std::uint32_t seating = 0;  // tickets redeemed, their players not yet published
+    std::uint32_t players = 0;         // as the game server last published
+    std::uint32_t seating = 0;         // tickets redeemed, their players not yet published
+    std::vector<std::string> arrived;  // the promises they took up, for the next publication
     // What Redis holds for the room as this process last wrote or counted it (empty: not known),
     // as roomArgs gives it: a publication of the same is left out.
     std::vector<std::string> inRedis;
@@ -69,13 +79,20 @@ class RedisDirectory final : public Directory {
   };
   using Job = std::function<void(RedisLink&)>;
 
-  void post(Job job);
+  struct Queued {
+    Job job;
+    std::chrono::steady_clock::time_point notBefore;
+  };
+  void post(Job job, std::chrono::steady_clock::time_point notBefore = {});
   void run();
   void beat();
   bool syncHeld();
   void republish(const std::string& room);
-  void publish(RedisLink& link, const std::string& room);
+  void publishQueued(RedisLink& link);
   Outcome<Placement> unavailable(const RedisLink& link) const;
+  Outcome<Placement> placed(const RedisReply& r, const std::string& id, bool create, std::uint64_t ttlMs) const;
+  void seatLate(RedisLink& link, const SeatClaims& seat, int shard, const Redeemed& done);
+  void answer(int shard, Outcome<Ticket> result, const Redeemed& done);
   int pickShard();
   void log(const std::string& line) const;
 
@@ -83,6 +100,7 @@ class RedisDirectory final : public Directory {
   std::string node_;
   std::vector<std::string> shards_;
   std::deque<Mailbox> mailboxes_;  // one per shard; a deque keeps them in place
+  std::deque<SeenTickets> seen_;   // one per shard
 
   std::mutex masterMutex_;  // the master's link, ids and shard choice
   RedisLink masterLink_;
@@ -91,12 +109,12 @@ class RedisDirectory final : public Directory {
 
   std::recursive_mutex heldMutex_;    // a shard's redemption result runs under it, and publishes
   std::map<std::string, Held> held_;  // this process's rooms
-  std::set<std::string> publishing_;  // rooms with a publication queued
+  std::set<std::string> publishing_;  // rooms changed since the last publication began
 
   RedisLink workerLink_;
   std::mutex jobsMutex_;
   std::condition_variable wake_;
-  std::deque<Job> jobs_;
+  std::deque<Queued> jobs_;
   bool stopping_ = false;
   // Worker thread only: not registered since start, or a change lost since; the loss told once.
   bool lapsed_ = true;

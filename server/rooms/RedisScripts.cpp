@@ -1,11 +1,9 @@
 #include "server/rooms/RedisScripts.h"
 
-#include "server/rooms/Directory.h"
-
 namespace party::rooms::scripts {
 
 namespace {
-const std::string prelude = "local KEPT = " + std::to_string(kLapsedTicketKeptMs) + R"lua(
+const std::string prelude = R"lua(
 local P = 'party:'
 -- Each kind of key has its own prefix and the name comes last, so no name reaches another's key.
 local function roomKey(name) return P .. 'room:' .. name end
@@ -43,14 +41,10 @@ end
 local function seatsTaken(name, players, now)
   return tonumber(players or 0) + redis.call('ZCOUNT', seatsKey(name), '(' .. now, '+inf')
 end
-local function promise(name, shard, create, visible, open, max, ticket, ttl, now)
+local function promise(name, id, ttl, now)
   local seats = seatsKey(name)
   redis.call('ZREMRANGEBYSCORE', seats, '-inf', now)
-  redis.call('ZADD', seats, now + ttl, ticket)
-  local tk = P .. 'ticket:' .. ticket
-  redis.call('HSET', tk, 'room', name, 'shard', shard, 'create', create, 'visible', visible, 'open', open, 'max', max,
-             'until', now + ttl)
-  redis.call('PEXPIRE', tk, ttl + KEPT)
+  redis.call('ZADD', seats, now + ttl, id)
 end
 local function publish(name, shard, node, visible, open, max, players)
   local r = roomFields(name, 'shard')
@@ -107,8 +101,8 @@ if not r then
   name = fit[tonumber(ARGV[3]) % #fit + 1]
   r = roomFields(name, 'node', 'shard', 'visible', 'open', 'max')
 end
-promise(name, r[2], '0', r[3], r[4], r[5], ARGV[1], tonumber(ARGV[2]), now)
-return {name, r[2], r[3], r[4], r[5]}
+promise(name, ARGV[1], tonumber(ARGV[2]), now)
+return {name, r[2], r[3], r[4], r[5], now}
 )lua";
 
 const std::string placeNamed = prelude + R"lua(
@@ -117,8 +111,8 @@ local r = roomFields(ARGV[1], 'node', 'shard', 'visible', 'open', 'max', 'player
 if not r or not r[1] or not alive(r[1]) or tonumber(r[6] or 0) == 0 then return 1 end
 if r[4] ~= '1' then return 2 end
 if seatsTaken(ARGV[1], r[6], now) >= tonumber(r[5]) then return 3 end
-promise(ARGV[1], r[2], '0', r[3], r[4], r[5], ARGV[2], tonumber(ARGV[3]), now)
-return {ARGV[1], r[2], r[3], r[4], r[5]}
+promise(ARGV[1], ARGV[2], tonumber(ARGV[3]), now)
+return {ARGV[1], r[2], r[3], r[4], r[5], now}
 )lua";
 
 const std::string locate = prelude + R"lua(
@@ -139,52 +133,43 @@ end
 redis.call('HSET', roomKey(ARGV[1]), 'shard', ARGV[4], 'node', ARGV[5], 'visible', ARGV[6], 'open', ARGV[7],
            'max', ARGV[8], 'players', 0)
 redis.call('SADD', heldKey(ARGV[5]), ARGV[1])
-promise(ARGV[1], ARGV[4], '1', ARGV[6], ARGV[7], ARGV[8], ARGV[2], tonumber(ARGV[3]), now)
-return 1
+promise(ARGV[1], ARGV[2], tonumber(ARGV[3]), now)
+return now
 )lua";
 
-const std::string redeem = prelude + R"lua(
-local tk = P .. 'ticket:' .. ARGV[1]
-local t = redis.call('HMGET', tk, 'room', 'shard', 'create', 'visible', 'open', 'max', 'until')
-if not t[1] or t[2] ~= ARGV[2] then return 7 end
-redis.call('DEL', tk)
-local name = t[1]
-local ticket = {name, t[3], t[4], t[5], t[6]}
+const std::string late = prelude + R"lua(
 local now = nowMs()
-local promised = redis.call('ZREM', seatsKey(name), ARGV[1]) == 1
+local name = ARGV[2]
+redis.call('ZREM', seatsKey(name), ARGV[1])
+local ticket = {name, ARGV[5], ARGV[6], ARGV[7], ARGV[8]}
 local r = roomFields(name, 'shard', 'open', 'max', 'players', 'node')
--- A ticket from a process that kept no end lives only as long as its promise: never lapsed.
--- A seat counted here is the room's publication of it too: when it fills the room, the room
--- leaves the random-join candidates now, and the count goes back so the game server need not
--- publish what Redis holds already.
-local function seat()
-  local players = redis.call('HINCRBY', roomKey(name), 'players', 1)
-  if players >= tonumber(r[3]) then redis.call('SREM', P .. 'open', name) end
-  ticket[6] = players
-  return ticket
-end
-if promised or now <= tonumber(t[7] or now) then
-  if promised and r and r[1] == ARGV[2] then return seat() end
-  return ticket  -- the game server finds out if the room is gone
-end
--- Lapsed: honoured where nobody has taken its seat, or its room's name, meanwhile.
-if t[3] == '1' then
+if ARGV[5] == '1' then
   if r and r[5] and alive(r[5]) and seatsTaken(name, r[4], now) > 0 then return 2 end
   if not r or r[5] then dropRoom(name) end
-  redis.call('HSET', roomKey(name), 'shard', ARGV[2], 'node', ARGV[3], 'visible', t[4], 'open', t[5], 'max', t[6],
-             'players', 1)
-  redis.call('SADD', heldKey(ARGV[3]), name)
+  redis.call('HSET', roomKey(name), 'shard', ARGV[3], 'node', ARGV[4], 'visible', ARGV[6], 'open', ARGV[7],
+             'max', ARGV[8], 'players', 1)
+  redis.call('SADD', heldKey(ARGV[4]), name)
   ticket[6] = 1
   return ticket
 end
-if not r or r[1] ~= ARGV[2] or tonumber(r[4] or 0) == 0 then return 5 end
+if not r or r[1] ~= ARGV[3] or tonumber(r[4] or 0) == 0 then return 5 end
 if r[2] ~= '1' then return 4 end
 if seatsTaken(name, r[4], now) >= tonumber(r[3]) then return 3 end
-return seat()
+local players = redis.call('HINCRBY', roomKey(name), 'players', 1)
+if players >= tonumber(r[3]) then redis.call('SREM', P .. 'open', name) end
+ticket[6] = players
+return ticket
 )lua";
 
 const std::string update = prelude + R"lua(
-return publish(ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5], ARGV[6], ARGV[7])
+local i = 2
+while i <= #ARGV do
+  local arrived = tonumber(ARGV[i + 6])
+  if arrived > 0 then redis.call('ZREM', seatsKey(ARGV[i]), unpack(ARGV, i + 7, i + 6 + arrived)) end
+  publish(ARGV[i], ARGV[i + 1], ARGV[1], ARGV[i + 2], ARGV[i + 3], ARGV[i + 4], ARGV[i + 5])
+  i = i + 7 + arrived
+end
+return 1
 )lua";
 
 const std::string beat = prelude + R"lua(

@@ -3,9 +3,8 @@
 // however many processes race on it. Keys (prefix "party:"), each kind with a prefix of its own and
 // the room name or id last, so that no room name, whatever it holds, can reach another's key:
 //   room:NAME        hash shard, node, visible, open, max, players
-//   seats:NAME       sorted set of promised ticket ids, scored by their expiry (Redis's clock, ms)
-//   ticket:ID        hash room, shard, create, visible, open, max, until (its promise's end, ms);
-//                    kept a while past it
+//   seats:NAME       sorted set of the ids of the seats promised, scored by their end (Redis's
+//                    clock, ms); the room's game server takes an id out when its player arrives
 //   open             set of the visible, open rooms not full of players (random-join candidates);
 //                    an entry found stale on a random join is taken out
 //   node:ID          a process's liveness, renewed by its heartbeat
@@ -16,20 +15,23 @@
 
 namespace party::rooms::scripts {
 
-// ARGV ticket, ttlMs, random -> nil, or {room, shard, visible, open, max}
+// A placement's reply ends with Redis's time, from which the promise's end is counted.
+// ARGV id, ttlMs, random -> nil, or {room, shard, visible, open, max, now}
 extern const std::string placeRandom;
-// ARGV name, ticket, ttlMs -> {room, shard, visible, open, max}, or 1 no such room, 2 closed, 3 full
+// ARGV name, id, ttlMs -> {room, shard, visible, open, max, now}, or 1 no such room, 2 closed, 3 full
 extern const std::string placeNamed;
 // ARGV name -> the shard holding the named room with players in it, closed or not; or 0
 extern const std::string locate;
-// ARGV name, ticket, ttlMs, shard, node, visible, open, max -> 1 placed, 0 name taken, -1 node
-// not registered
+// ARGV name, id, ttlMs, shard, node, visible, open, max -> now placed, 0 name taken, -1 node not
+// registered
 extern const std::string placeCreate;
-// ARGV ticket, shard, node -> {room, create, visible, open, max[, players]}, counting the seat as
-// taken, with the room's players as Redis now counts them when it counted this one; or the
-// wire::ErrorCode it is refused with (a lapsed ticket's room state, 7 never issued)
-extern const std::string redeem;
-// ARGV name, shard, node, visible, open, max, players -> 1 stored, 0 the name is another's
+// A ticket whose promise lapsed before its player arrived, which seats it only where nobody took
+// the seat or the name meanwhile. ARGV id, name, shard, node, create, visible, open, max ->
+// {room, create, visible, open, max, players}, the seat counted among the room's players; or the
+// wire::ErrorCode it is refused with
+extern const std::string late;
+// ARGV node, then for each room name, shard, visible, open, max, players, n and the n ids of the
+// promises its arrived players took up -> 1; a room whose name is another's is left alone
 extern const std::string update;
 // ARGV node, ttlMs -> 1 renewed, 0 registered afresh; takes out every lapsed process's rooms
 extern const std::string beat;

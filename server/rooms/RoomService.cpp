@@ -12,6 +12,7 @@
 #include "server/rooms/RedisDirectory.h"
 #include "server/rooms/RoomMetrics.h"
 #include "server/rooms/ServiceDirectory.h"
+#include "server/rooms/SignedSeats.h"
 
 namespace party::rooms {
 
@@ -50,11 +51,16 @@ Status RoomService::makeDirectory(const RoomServiceOptions& options, std::uint64
   // Another machine's players need an address that reaches this one.
   if (options.advertise.empty() && options.bind == "0.0.0.0")
     return Failure{"a shared directory needs --advertise HOST when listening on every address"};
+  // Every process on the directory checks the others' seat tickets: they share the keys file.
+  if (options.keys.match.empty())
+    return Failure{"a shared directory needs the keys file, whose match key signs seat tickets"};
   RedisDirectoryOptions o;
   o.address = std::move(address).value();
+  o.seatKey = seatKeyFrom(options.keys.match);
   o.seed = seed;
   o.log = options.log;
-  parts_->directory = std::make_unique<ServiceDirectory>(std::make_unique<RedisDirectory>(std::move(o)), options.metrics);
+  parts_->directory =
+      std::make_unique<ServiceDirectory>(std::make_unique<RedisDirectory>(std::move(o)), options.metrics);
   return Done{};
 }
 

@@ -13,7 +13,7 @@
 
 namespace party::wire {
 
-constexpr std::uint32_t kProtocolVersion = 3;
+constexpr std::uint32_t kProtocolVersion = 4;
 
 using PeerId = std::uint32_t;  // a server's number for one connection
 
@@ -25,6 +25,8 @@ constexpr std::size_t kMaxRoomName = 64;
 constexpr std::size_t kMaxTemplate = 64;
 constexpr std::size_t kMaxAddress = 80;
 constexpr std::size_t kTicketLength = 32;  // hex of 16 random bytes: a seat ticket cannot be guessed
+// A placement's ticket: as above, or one signed by the master.
+constexpr std::size_t kMaxSeatTicket = 640;
 constexpr std::size_t kMaxText = 128;      // failure messages
 constexpr std::size_t kMaxSignedText = 900;  // identity tokens and match tickets
 constexpr std::size_t kMaxMessage = 1024;  // one reliable message
@@ -167,7 +169,7 @@ struct EnterRoom {  // to the game server named by GoToRoom
   std::string ticket;
   template <class V>
   void fields(V& v) {
-    v.text(ticket, kTicketLength);
+    v.text(ticket, kMaxSeatTicket);
   }
 };
 struct Identify {  // to the game server: the accounts server's proof of who plays
@@ -304,7 +306,7 @@ struct GoToRoom {  // answer to JoinRandom and CreateRoom: where the room lives
     v.count(operation, 0, 255);
     v.text(address, kMaxAddress);
     v.text(room, kMaxRoomName);
-    v.text(ticket, kTicketLength);
+    v.text(ticket, kMaxSeatTicket);
   }
 };
 struct PlayerInfo {

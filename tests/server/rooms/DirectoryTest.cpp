@@ -8,10 +8,14 @@
 #include <map>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "server/rooms/GameServer.h"
 #include "server/rooms/MemoryDirectory.h"
 #include "server/rooms/RedisDirectory.h"
 #include "server/rooms/RoomService.h"
+#include "server/rooms/SignedSeats.h"
+#include "server/tickets/Crypto.h"
 #include "tests/server/rooms/Processes.h"
 
 namespace party::test {
@@ -37,6 +41,7 @@ std::unique_ptr<rooms::RedisDirectory> redisDirectory(const PrivateRedis& redis,
   o.seed = seed;
   o.beatMs = beatMs;
   o.lapseMs = lapseMs;
+  o.seatKey = rooms::seatKeyFrom("the match key of the room servers under test");
   return std::make_unique<rooms::RedisDirectory>(o);
 }
 
@@ -55,7 +60,7 @@ TEST(SharedSetup, RedisUrlsNeedHostAndPortAndMayNameADatabase) {
   }
 }
 
-TEST(SharedSetup, ARoomServiceWithABadUrlOrNoAddressOthersReachDoesNotStart) {
+TEST(SharedSetup, ARoomServiceWithABadUrlNoAddressOthersReachOrNoKeysDoesNotStart) {
   const struct {
     const char* bind;
     const char* directory;
@@ -63,6 +68,7 @@ TEST(SharedSetup, ARoomServiceWithABadUrlOrNoAddressOthersReachDoesNotStart) {
   } cases[] = {
       {"127.0.0.1", "redis:/127.0.0.1:6379", "--directory"},
       {"0.0.0.0", "redis://127.0.0.1:6379", "--advertise"},
+      {"127.0.0.1", "redis://127.0.0.1:6379", "keys file"},  // no key to sign seat tickets with
   };
   for (const auto& c : cases) {
     rooms::RoomService service;
@@ -89,11 +95,10 @@ Outcome<Ticket> redeem(Directory& d, const std::string& ticket, int shard) {
   return got ? *got : Outcome<Ticket>::refused(ErrorCode::Unavailable, "no answer");
 }
 
-// Changes from a game server are on their way in order: once a later request is answered, they
-// are in.
+// A game server's change, waited for until it is in.
 void publish(Directory& d, const std::string& room, int shard, RoomOptions o, std::uint32_t players) {
   d.update(room, shard, o, players);
-  redeem(d, "", shard);
+  if (auto* shared = dynamic_cast<rooms::RedisDirectory*>(&d)) shared->flush();
 }
 
 class DirectoryRules : public ::testing::TestWithParam<std::string> {
@@ -118,10 +123,7 @@ class DirectoryRules : public ::testing::TestWithParam<std::string> {
       return;
     }
     std::uint64_t last = 0;
-    for (const std::string& key : redis_.keys("party:ticket:*")) {
-      const std::string until = redis_.field(key, "until");
-      if (!until.empty()) last = std::max<std::uint64_t>(last, std::stoull(until));
-    }
+    for (const std::string& key : redis_.keys("party:seats:*")) last = std::max(last, redis_.lastScore(key));
     ASSERT_GT(last, 0u) << "tickets to outlive";
     ASSERT_TRUE(waitFor([&] { return redis_.nowMs() > last; }, 10s));
   }
@@ -360,14 +362,16 @@ TEST_F(SharedDirectory, AStrayKeyWhereARoomShouldBeFailsNoJoinOfAnyone) {
 
 TEST_F(SharedDirectory, RedisAwayRefusesNewRoomsThenTakesBackTheRoomsHeld) {
   opened(0, "Kept");
+  const auto promised = d_[0]->placeNamed("Kept", 0, 10000);
+  ASSERT_TRUE(promised.value) << promised.reason;
   redis_.stop();
   ASSERT_TRUE(waitFor([&] { return !d_[0]->available(); }, 2s));
   const auto refused = d_[0]->placeCreate("New", {}, 0, 10000);
   EXPECT_EQ(refused.code, ErrorCode::Unavailable);
   EXPECT_NE(refused.reason.find("unreachable"), std::string::npos) << refused.reason;
   EXPECT_EQ(d_[1]->placeRandom(0, 10000).code, ErrorCode::Unavailable);
-  EXPECT_EQ(redeem(*d_[0], std::string(wire::kTicketLength, '1'), 0).code, ErrorCode::Unavailable) << "a game server says why too";
-  d_[0]->update("Kept", 0, {}, 3);  // a player came in meanwhile (through a seat promised before)
+  EXPECT_TRUE(redeem(*d_[0], promised.value->ticket.id, 0).value) << "the game server checks a ticket on its own";
+  d_[0]->update("Kept", 0, {}, 3);  // players came in meanwhile (through seats promised before)
 
   ASSERT_TRUE(redis_.start());  // empty: it keeps nothing on disk
   ASSERT_TRUE(waitFor([&] { return d_[0]->available() && d_[1]->available(); }, 3s));
@@ -376,6 +380,45 @@ TEST_F(SharedDirectory, RedisAwayRefusesNewRoomsThenTakesBackTheRoomsHeld) {
   EXPECT_EQ(joining.value->ticket.room, "Kept");
   EXPECT_EQ(joining.value->address, "127.0.0.1:7500");
   EXPECT_EQ(d_[1]->placeRandom(0, 10000).code, ErrorCode::NoRoomAvailable) << "three players and a promise";
+}
+
+// The ticket with its claims' room renamed and its signature kept.
+std::string otherRoom(const std::string& ticket) {
+  const auto dot = ticket.find('.');
+  auto claims = nlohmann::json::parse(tickets::fromBase64Url(ticket.substr(0, dot)).value());
+  claims["room"] = tickets::toBase64Url("Elsewhere");
+  return tickets::toBase64Url(claims.dump()) + ticket.substr(dot);
+}
+
+// A seat ticket seats its player only as the master signed it: at its game server, in its room.
+TEST_F(SharedDirectory, ASeatTicketTakesOnlyTheSeatItWasSignedFor) {
+  opened(0, "Signed");
+  const auto p = d_[1]->placeNamed("Signed", 0, 10000);
+  ASSERT_TRUE(p.value) << p.reason;
+  const std::string& good = p.value->ticket.id;
+  rooms::SeatClaims other{
+      "0123456789abcdef0123456789abcdef", "Signed", "127.0.0.1:7500", false, {}, redis_.nowMs() + 10000};
+  std::string flipped = good;
+  flipped.back() = flipped.back() == 'A' ? 'B' : 'A';
+  const struct {
+    std::string ticket;
+    const char* what;
+  } forged[] = {
+      {flipped, "its signature altered"},
+      {rooms::signSeat(other, "another key"), "signed with another key"},
+      {otherRoom(good), "its room changed"},
+      {std::string(wire::kTicketLength, 'a'), "never issued"},
+      {"", "empty"},
+  };
+  for (const auto& f : forged) EXPECT_EQ(redeem(*d_[0], f.ticket, 0).code, ErrorCode::NotAllowed) << f.what;
+  const auto seated = redeem(*d_[0], good, 0);
+  ASSERT_TRUE(seated.value) << "the forgeries spent nothing: " << seated.reason;
+  EXPECT_EQ(seated.value->room, "Signed");
+  EXPECT_FALSE(seated.value->create);
+  EXPECT_EQ(redeem(*d_[0], good, 0).code, ErrorCode::NotAllowed) << "a replay";
+  publish(*d_[0], "Signed", 0, {}, 2);
+  EXPECT_TRUE(redis_.keys("party:seats:Signed").empty()) << "the publication took the promise out";
+  EXPECT_EQ(redis_.field("party:room:Signed", "players"), "2");
 }
 
 TEST_F(SharedDirectory, AProcessThatStopsOrGoesSilentTakesItsRoomsAlong) {
@@ -422,7 +465,13 @@ TEST_F(SharedDirectory, APlayerWhoLeavesWhileItsTicketIsOutLeavesNoSeatTaken) {
   ASSERT_TRUE(joining.value);
   enter(2, joining.value->ticket.id);
   server.onDisconnect(2);  // before Redis has answered
-  ASSERT_TRUE(waitFor([&] { return redis_.keys("party:ticket:*").empty(); }, 2s)) << "the ticket was taken up";
+  ASSERT_TRUE(waitFor(
+      [&] {
+        server.update();
+        return redis_.keys("party:seats:*").empty();
+      },
+      2s))
+      << "the promise was taken up";
   EXPECT_TRUE(settled("1")) << "players " << players();
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(d_[1]->placeRandom(0, 10000).value) << "seat " << k + 2 << " is free";
   EXPECT_EQ(server.roomCount(), 1u);

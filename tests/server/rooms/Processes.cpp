@@ -192,6 +192,18 @@ bool PrivateRedis::member(const std::string& set, const std::string& name) const
   return found;
 }
 
+std::uint64_t PrivateRedis::lastScore(const std::string& key) const {
+  std::uint64_t score = 0;
+  redisContext* c = redisConnect("127.0.0.1", port_);
+  if (c && !c->err)
+    if (auto* r = static_cast<redisReply*>(redisCommand(c, "ZRANGE %s -1 -1 WITHSCORES", key.c_str()))) {
+      if (r->type == REDIS_REPLY_ARRAY && r->elements == 2) score = std::stoull(r->element[1]->str);
+      freeReplyObject(r);
+    }
+  if (c) redisFree(c);
+  return score;
+}
+
 std::uint64_t PrivateRedis::nowMs() const {
   std::uint64_t ms = 0;
   redisContext* c = redisConnect("127.0.0.1", port_);

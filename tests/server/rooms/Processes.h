@@ -55,6 +55,8 @@ class PrivateRedis {
   // One field of a hash; empty when there is none.
   std::string field(const std::string& key, const std::string& name) const;
   bool member(const std::string& set, const std::string& name) const;
+  // The highest score in a sorted set; 0 when it is empty or missing.
+  std::uint64_t lastScore(const std::string& key) const;
   // The server's own clock (TIME), in milliseconds; 0 when it does not answer.
   std::uint64_t nowMs() const;
 
