@@ -28,7 +28,7 @@ struct LoadResult {
 struct RelaySetup {
   int processes = 1;
   std::string directory;  // redis://HOST:PORT with several processes
-  int shards = 1;         // game servers per process
+  int shards = 1;         // game servers per process; 0: one per core it may run on, bar the master's
   // The cores each process may run on, by process, and those of the load's own threads; none: any.
   std::vector<std::vector<int>> cores;
   std::vector<int> loadCores;
@@ -48,6 +48,8 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
 struct Capacity {
   int rooms = 0;
   bool bounded = false;  // the search ran out of time before it had narrowed the gap
+  LoadResult atBest;     // of the count found: the cores the load and the servers used
+  double loadAverage = 0;  // of the machine, as that count was measured
 };
 
 // The most rooms of four held with relay p99 at most 2 ms and nothing lost: doubling from the

@@ -87,7 +87,10 @@ void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
   }
   endpoint.update();
   // One flush after the whole batch: what is queued for a peer leaves in as few datagrams as fit.
-  enet_host_flush(host_);
+  // A flush walks every peer slot, all 4095, so a batch that queued nothing skips it: ENet's own
+  // acknowledgements leave with the next service call, at once.
+  if (queued_) enet_host_flush(host_);
+  queued_ = false;
 }
 
 void EnetAdapter::send(PeerId peer, Channel channel, ByteView data) {
@@ -95,7 +98,10 @@ void EnetAdapter::send(PeerId peer, Channel channel, ByteView data) {
   if (it == peers_.end()) return;
   const enet_uint32 flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
   ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags);
-  if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
+  if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) != 0)
+    enet_packet_destroy(packet);
+  else
+    queued_ = true;
 }
 
 void EnetAdapter::disconnect(PeerId peer, DisconnectCause cause) {
@@ -108,6 +114,7 @@ void EnetAdapter::disconnect(PeerId peer, DisconnectCause cause) {
     enet_peer_disconnect_now(it->second, static_cast<enet_uint32>(cause));
   else
     enet_peer_disconnect_later(it->second, static_cast<enet_uint32>(cause));
+  queued_ = true;
   peers_.erase(it);
 }
 

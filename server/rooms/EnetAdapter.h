@@ -37,6 +37,7 @@ class EnetAdapter final : public Link {
   std::uint16_t port_ = 0;
   PeerId next_ = 1;
   PeerId arriving_ = 0;  // the peer whose connection the endpoint is being told of
+  bool queued_ = false;  // something was sent or a disconnect begun since the last flush
 
   std::unordered_map<PeerId, _ENetPeer*> peers_;
 };
