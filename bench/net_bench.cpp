@@ -213,14 +213,15 @@ std::string capacityText(const bench::Capacity& c) {
          (c.bounded ? " (the search ran out of time)" : "");
 }
 
-// The load's threads run on cores of their own, a third of the machine, and the servers on the
-// rest: on one set they would time each other's turns for a core.
+// The load's threads run on cores of their own, two fifths of the machine (a simulated player
+// costs the load about what it costs the servers), and the servers on the rest: on one set they
+// would time each other's turns for a core.
 struct CoreSplit {
   std::vector<int> load, servers;
 };
 CoreSplit splitCores() {
   const int n = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
-  const int load = std::max(1, n / 3);
+  const int load = std::max(1, n * 2 / 5);
   return {bench::cores(n - load, load), bench::cores(0, n - load)};
 }
 

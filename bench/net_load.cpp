@@ -99,9 +99,10 @@ struct ServerProcess {
         rooms::RoomServiceOptions o;
         o.port = 0;
         o.limits.messagesPerSecond = 1000;
-        // Every load client is on loopback, one address.
+        // Every load client is on loopback, one address, and thousands of them reserve a seat
+        // within the seconds a reservation counts for.
         o.limits.peersPerAddress = o.limits.peers;
-        o.limits.reservationsPerAddress = o.limits.peers;
+        o.limits.reservationsPerAddress = 1u << 20;
         o.limits.connectsPerAddressPerSecond = o.limits.peers;
         o.directory = setup.directory;
         o.shards = setup.shards > 0 ? setup.shards : rooms::defaultShards();
@@ -219,15 +220,20 @@ void recordTicks(ByteView data, RelayKind kind, const Shared& s, std::vector<std
     for (const TickSection& sec : *sections) entry(sec.entries);
 }
 
+// A room's first client makes it, the others take any free seat.
+void askForSeat(LoadClient& c) {
+  if (c.creates)
+    sendTo(c.peer, CreateRoom{"Load" + std::to_string(c.room), true, true, 4});
+  else
+    sendTo(c.peer, JoinRandom{});
+}
+
 void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
   switch (c.phase) {
     case Phase::MasterHello:
       if (!decode<Welcome>(data)) return;
       c.phase = Phase::Placing;
-      if (c.creates)
-        sendTo(c.peer, CreateRoom{"Load" + std::to_string(c.room), true, true, 4});
-      else
-        sendTo(c.peer, JoinRandom{});
+      askForSeat(c);
       return;
     case Phase::Placing:
       if (auto go = decode<GoToRoom>(data)) {
@@ -240,7 +246,7 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
         c.peer->data = &c;
         c.phase = Phase::ToGame;
       } else if (decode<OperationFailed>(data)) {
-        c.retryAt = nowUs() + 20000;  // the rooms are not all made yet
+        c.retryAt = nowUs() + 20000;  // the rooms are not all made yet, or the master is busy
       }
       return;
     case Phase::GameHello:
@@ -256,11 +262,13 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
         c.phase = Phase::InRoom;
         sendTo(c.peer, Spawn{c.number * kViewsPerPlayer + 1, "Avatar", {0, 0, 0}, {1, 0, 0, 0}});
         if (c.players == 4) ++s.seated;
-      } else if (decode<OperationFailed>(data)) {
+      } else if (auto failed = decode<OperationFailed>(data)) {
         enet_peer_disconnect_now(c.peer, 0);
         c.peer = enet_host_connect(host, &c.master, 2, 0);
         c.peer->data = &c;
-        c.creates = false;
+        // A room made already takes its maker as a joiner; one never made (a reservation that
+        // lapsed on a busy machine) is still to make, or its three others would wait for ever.
+        if (failed->code == static_cast<std::int32_t>(ErrorCode::NameTaken)) c.creates = false;
         c.phase = Phase::ToMaster;
       }
       return;
@@ -323,12 +331,12 @@ void startHandshakes(std::vector<LoadClient>& clients, std::size_t& next, ENetHo
 
 struct LoadThreadPlan {
   int firstRoom = 0, rooms = 0;
-  int core = -1;  // the one core it runs on; -1: any
+  std::vector<int> cores;  // it may run on; empty: any
   bool spin = false;
 };
 
 void loadThread(Shared& s, const LoadThreadPlan& plan, ThreadResult& out) {
-  if (plan.core >= 0) pin({plan.core});
+  if (!plan.cores.empty()) pin(plan.cores);
   // A client leaves the master before it connects to its game server: one peer each, and a few
   // more for handshakes started again.
   ENetHost* host = enet_host_create(nullptr, static_cast<std::size_t>(plan.rooms) * 4 + 64, 2, 0, 0);
@@ -357,6 +365,9 @@ void loadThread(Shared& s, const LoadThreadPlan& plan, ThreadResult& out) {
       if (e.type == ENET_EVENT_TYPE_CONNECT) {
         enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
                                      0);
+        // As the game's own link: fewer keep-alives than ENet's default.
+        enet_peer_timeout(e.peer, 32, 5000, 10000);
+        enet_peer_ping_interval(e.peer, 2000);
         if (c->phase == Phase::ToMaster)
           c->phase = Phase::MasterHello;
         else if (c->phase == Phase::ToGame)
@@ -383,7 +394,7 @@ void loadThread(Shared& s, const LoadThreadPlan& plan, ThreadResult& out) {
       if (!c.started) break;
       if (c.retryAt != 0 && now >= c.retryAt) {
         c.retryAt = 0;
-        sendTo(c.peer, JoinRandom{});
+        askForSeat(c);
         queued = true;
       }
       if (c.phase == Phase::InRoom && now >= c.pingAt) {
@@ -395,6 +406,7 @@ void loadThread(Shared& s, const LoadThreadPlan& plan, ThreadResult& out) {
       if (c.nextSend == 0) c.nextSend = (now / 50000 + 1) * 50000 + static_cast<std::int64_t>(c.phaseFraction * 50000);
       if (now < c.nextSend) continue;
       c.nextSend += 50000;
+      c.pingAt = now + 2'000'000;  // a tick is sign of life enough
       const std::int64_t t = nowUs();
       if (t >= s.measureFrom && t < s.measureTo) ++out.sent;
       const Bytes tick = avatarTick(c.number * kViewsPerPlayer + 1, t);
@@ -407,8 +419,9 @@ void loadThread(Shared& s, const LoadThreadPlan& plan, ThreadResult& out) {
   enet_host_destroy(host);
 }
 
-// Rooms split over threads; on given cores, a thread per core at least and each on one of them. A
-// thread spins only on a core of its own: two spinning on one time each other's turns.
+// Rooms split over threads, on given cores a thread per core at least. Each may run on any of
+// them: one held to a single core waits out whatever else the machine runs there. A thread spins
+// only while there is a core for each: two spinning on one time each other's turns.
 std::vector<LoadThreadPlan> planLoadThreads(int rooms, const std::vector<int>& cores) {
   const int given = static_cast<int>(cores.size());
   const int wanted = std::max(given > 0 ? given : 4, (rooms + kRoomsPerThread - 1) / kRoomsPerThread);
@@ -417,7 +430,7 @@ std::vector<LoadThreadPlan> planLoadThreads(int rooms, const std::vector<int>& c
   std::vector<LoadThreadPlan> plans;
   for (int t = 0, first = 0; t < threads; ++t) {
     const int n = rooms / threads + (t < rooms % threads ? 1 : 0);
-    plans.push_back({first, n, given > 0 ? cores[static_cast<std::size_t>(t % given)] : -1, spin});
+    plans.push_back({first, n, cores, spin});
     first += n;
   }
   return plans;
