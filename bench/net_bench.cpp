@@ -238,7 +238,8 @@ std::optional<OneThread> oneThread(std::string& error) {
   bench::RelaySetup setup;
   setup.loadCores = split.load;
   setup.cores = {{split.servers[0], split.servers[1 % split.servers.size()]}};  // the master and its game server
-  OneThread r{bench::roomCapacity(bench::RelayKind::BareEnet, setup), bench::roomCapacity(bench::RelayKind::Rooms, setup)};
+  OneThread r{bench::roomCapacity(bench::RelayKind::BareEnet, setup, 25, 50),
+              bench::roomCapacity(bench::RelayKind::Rooms, setup, 25, 50)};
   std::printf("net.rooms_vs_raw: room server %s, bare ENet forwarder %s\n", capacityText(r.ours).c_str(),
               capacityText(r.raw).c_str());
   if (r.raw.rooms == 0) return error = "the bare forwarder held no load: no baseline", std::nullopt;
@@ -269,7 +270,7 @@ void net_rooms_per_process(benchmark::State& state) {
     setup.shards = 0;
     setup.cores = {split.servers};
     setup.loadCores = split.load;
-    c = bench::roomCapacity(bench::RelayKind::Rooms, setup, 60, 400);
+    c = bench::roomCapacity(bench::RelayKind::Rooms, setup, 50, 400);
     std::printf("net.rooms_per_process: %s with %d game servers on %zu cores, the load on %zu\n",
                 capacityText(c).c_str(), shards, split.servers.size(), split.load.size());
     if (oneShardRooms && *oneShardRooms > 0)

@@ -12,13 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
 #include "bench/NetLoad.h"
 #include "bench/Processes.h"
 #include "platform/net/wire/TickCodec.h"
+#include "server/rooms/EnetAdapter.h"
 #include "server/rooms/RoomService.h"
 
 namespace party::bench {
@@ -119,7 +123,7 @@ struct ServerProcess {
         enet_address_set_host_ip(&a, "127.0.0.1");
         ENetHost* host = enet_host_create(&a, 4095, 2, 0, 0);
         ENetAddress bound{};
-        if (host) enet_socket_get_address(host->socket, &bound);
+        if (host) enet_socket_get_address(host->socket, &bound), rooms::widenSocketBuffers(host->socket);
         p = bound.port;
         (void)!write(portPipe[1], &p, sizeof p);
         if (host) bareForwarder(host, stopPipe[0]);
@@ -341,6 +345,7 @@ void loadThread(Shared& s, const LoadThreadPlan& plan, ThreadResult& out) {
   // more for handshakes started again.
   ENetHost* host = enet_host_create(nullptr, static_cast<std::size_t>(plan.rooms) * 4 + 64, 2, 0, 0);
   if (!host) return;
+  rooms::widenSocketBuffers(host->socket);
   std::vector<LoadClient> clients(static_cast<std::size_t>(plan.rooms) * 4);
   for (std::size_t i = 0; i < clients.size(); ++i) {
     LoadClient& c = clients[i];
@@ -452,10 +457,30 @@ Spent cpuSpent(const ServerGroup& group) {
 
 }  // namespace
 
+namespace {
+// Idle and all jiffies of the whole machine so far, from /proc/stat's first line.
+std::pair<double, double> machineJiffies() {
+  std::ifstream stat("/proc/stat");
+  std::string cpu;
+  stat >> cpu;
+  double idle = 0, all = 0, field = 0;
+  for (int k = 0; k < 8 && stat >> field; ++k) {
+    all += field;
+    if (k == 3 || k == 4) idle += field;  // idle, iowait
+  }
+  return {idle, all};
+}
+}  // namespace
+
+// Cores idle over the last tenth of a second: the load average would still count the spinning of
+// a run just ended.
 bool spinWhileWaiting() {
-  double load = 0;
-  if (getloadavg(&load, 1) != 1) load = 0;
-  return static_cast<double>(std::thread::hardware_concurrency()) - load >= 8.0;
+  const auto [idle0, all0] = machineJiffies();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto [idle1, all1] = machineJiffies();
+  const double cores = static_cast<double>(std::thread::hardware_concurrency());
+  const double idle = all1 > all0 ? cores * (idle1 - idle0) / (all1 - all0) : 0.0;
+  return idle >= 8.0;
 }
 
 LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySetup& setup) {

@@ -13,6 +13,10 @@ struct _ENetPeer;
 
 namespace party::rooms {
 
+// Thousands of players send 20 ticks a second each: ENet's 256 KB of socket buffer is a few
+// milliseconds of them, and a thread kept off its core that long would lose the rest.
+void widenSocketBuffers(int fd);
+
 class EnetAdapter final : public Link {
  public:
   EnetAdapter() = default;
