@@ -4,6 +4,7 @@
 // The server under test runs in a child process, so the two do not share a CPU's caches or a lock.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct RelaySetup {
   // The cores each process may run on, by process, and those of the load's own threads; none: any.
   std::vector<std::vector<int>> cores;
   std::vector<int> loadCores;
+  // Whether the load's threads spin (where each has a core); unset: if the machine has cores to
+  // spare as the load starts. A capacity search settles it once, so its counts compare.
+  std::optional<bool> spin;
   // Runs on top of the load, given the first server's port; the latency is measured while it
   // runs, instead of for the given seconds.
   std::function<void(std::uint16_t port)> alongside;

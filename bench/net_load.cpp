@@ -427,11 +427,11 @@ void loadThread(Shared& s, const LoadThreadPlan& plan, ThreadResult& out) {
 // Rooms split over threads, on given cores a thread per core at least. Each may run on any of
 // them: one held to a single core waits out whatever else the machine runs there. A thread spins
 // only while there is a core for each: two spinning on one time each other's turns.
-std::vector<LoadThreadPlan> planLoadThreads(int rooms, const std::vector<int>& cores) {
+std::vector<LoadThreadPlan> planLoadThreads(int rooms, const std::vector<int>& cores, std::optional<bool> spinning) {
   const int given = static_cast<int>(cores.size());
   const int wanted = std::max(given > 0 ? given : 4, (rooms + kRoomsPerThread - 1) / kRoomsPerThread);
   const int threads = std::max(1, std::min(rooms, wanted));
-  const bool spin = spinWhileWaiting() && threads <= (given > 0 ? given : 4);
+  const bool spin = spinning.value_or(spinWhileWaiting()) && threads <= (given > 0 ? given : 4);
   std::vector<LoadThreadPlan> plans;
   for (int t = 0, first = 0; t < threads; ++t) {
     const int n = rooms / threads + (t < rooms % threads ? 1 : 0);
@@ -498,7 +498,7 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
     s.masters.push_back(a);
   }
   s.stopAt = nowUs() + 120'000'000;
-  const std::vector<LoadThreadPlan> plans = planLoadThreads(rooms, setup.loadCores);
+  const std::vector<LoadThreadPlan> plans = planLoadThreads(rooms, setup.loadCores, setup.spin);
   std::vector<ThreadResult> results(plans.size());
   std::vector<std::thread> pool;
   for (std::size_t t = 0; t < plans.size(); ++t)
@@ -548,8 +548,10 @@ double loadAverage() {
   return getloadavg(&load, 1) == 1 ? load : 0;
 }
 
-Capacity roomCapacity(RelayKind kind, const RelaySetup& setup, double budgetSeconds, int firstRooms) {
+Capacity roomCapacity(RelayKind kind, const RelaySetup& given, double budgetSeconds, int firstRooms) {
   const std::int64_t until = nowUs() + static_cast<std::int64_t>(budgetSeconds * 1e6);
+  RelaySetup setup = given;
+  if (!setup.spin) setup.spin = spinWhileWaiting();
   Capacity found;
   // Other work on the machine only adds latency, so a count that fails narrowly is tried once more
   // while there is time: one stall of the machine would otherwise end the doubling. A clear miss
@@ -557,12 +559,12 @@ Capacity roomCapacity(RelayKind kind, const RelaySetup& setup, double budgetSeco
   auto holds = [&](int rooms) {
     for (int attempt = 0; attempt < 2 && nowUs() < until; ++attempt) {
       const LoadResult r = runRelayLoad(kind, rooms, 3.0, setup);
-      std::fprintf(stderr, "  %s x%d, %s shard(s), %d rooms: p99 %.2f ms, %llu of %llu ticks; cores: load %.2f, "
+      std::fprintf(stderr, "  %s x%d, %s shard(s), %d rooms: p99 %.2f ms, %llu of %llu ticks; cores: load %.2f%s, "
                    "servers %.2f; load average %.1f\n",
                    kind == RelayKind::Rooms ? "room server" : "bare ENet forwarder", setup.processes,
                    setup.shards > 0 ? std::to_string(setup.shards).c_str() : "default", rooms, r.p99Ms,
                    static_cast<unsigned long long>(r.received), static_cast<unsigned long long>(r.expected),
-                   r.loadCores, r.serverCores, loadAverage());
+                   r.loadCores, *setup.spin ? " (spinning)" : "", r.serverCores, loadAverage());
       if (r.lossless() && r.p99Ms <= 2.0) return found.atBest = r, found.loadAverage = loadAverage(), true;
       const bool narrow = r.ran && r.p99Ms <= 3.0 && r.received * 100 >= r.expected * 99;
       if (!narrow) break;
