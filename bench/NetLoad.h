@@ -41,7 +41,7 @@ struct RelaySetup {
   std::function<void(std::uint16_t port)> alongside;
 };
 
-// Where the machine has cores to spare (eight idle just now), the load's threads and
+// Where the machine is quiet (four cores in five idle just now), the load's threads and
 // the real match's clients spin rather than sleep between packets: a sleeping client adds its own
 // wake-up to every tick it times, and on loopback the server's send pays for waking it. On a busy
 // machine spinning would take the cores the server needs.

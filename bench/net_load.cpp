@@ -15,8 +15,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/NetLoad.h"
@@ -123,7 +123,10 @@ struct ServerProcess {
         enet_address_set_host_ip(&a, "127.0.0.1");
         ENetHost* host = enet_host_create(&a, 4095, 2, 0, 0);
         ENetAddress bound{};
-        if (host) enet_socket_get_address(host->socket, &bound), rooms::widenSocketBuffers(host->socket);
+        if (host) {
+          enet_socket_get_address(host->socket, &bound);
+          rooms::widenSocketBuffers(host->socket);
+        }
         p = bound.port;
         (void)!write(portPipe[1], &p, sizeof p);
         if (host) bareForwarder(host, stopPipe[0]);
@@ -455,9 +458,6 @@ Spent cpuSpent(const ServerGroup& group) {
   return out;
 }
 
-}  // namespace
-
-namespace {
 // Idle and all jiffies of the whole machine so far, from /proc/stat's first line.
 std::pair<double, double> machineJiffies() {
   std::ifstream stat("/proc/stat");
@@ -472,15 +472,16 @@ std::pair<double, double> machineJiffies() {
 }
 }  // namespace
 
-// Cores idle over the last tenth of a second: the load average would still count the spinning of
-// a run just ended.
+// Four cores in five idle over the last tenth of a second, as on a machine nobody else is using
+// (the load average would still count the spinning of a run just ended). Where others run, a
+// spinning thread is preempted for whole time slices, while a sleeping one wakes ahead of them.
 bool spinWhileWaiting() {
   const auto [idle0, all0] = machineJiffies();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const auto [idle1, all1] = machineJiffies();
   const double cores = static_cast<double>(std::thread::hardware_concurrency());
   const double idle = all1 > all0 ? cores * (idle1 - idle0) / (all1 - all0) : 0.0;
-  return idle >= 8.0;
+  return idle >= 0.8 * cores;
 }
 
 LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySetup& setup) {
