@@ -254,7 +254,7 @@ const bool kOneThreadFigures = [] {
                      "at least 2; one relaying thread each, p99 at most 2 ms with nothing lost");
   });
   one.figure("net.rooms_per_shard", [](benchmark::State& s, const OneThread& r) {
-    bench::setFigure(s, r.ours.rooms, "rooms", "one game server on a core of its own; p99 at most 2 ms, nothing lost");
+    bench::setFigure(s, r.ours.rooms, "rooms", "one game server and its master on two cores; p99 at most 2 ms, nothing lost");
   });
   return true;
 }();
@@ -264,7 +264,7 @@ const bool kOneThreadFigures = [] {
 void net_rooms_per_process(benchmark::State& state) {
   bench::Capacity c;
   const CoreSplit split = splitCores();
-  const int shards = static_cast<int>(split.servers.size()) - 1;
+  const int shards = std::max(1, static_cast<int>(split.servers.size()) - 1);
   for (auto _ : state) {
     bench::RelaySetup setup;
     setup.shards = 0;
