@@ -43,6 +43,7 @@ struct PlayOptions {
   glm::ivec2 window{1280, 720};
   std::optional<std::uint64_t> seed;
   bool create = false;  // a private room, its code on standard output
+  bool withBots = false;
   std::string join;     // a private room's code
   std::string record;   // the recording's file
 };
@@ -162,7 +163,7 @@ int runPlay(const PlayOptions& o, const Common& common) {
   setup.userName = o.name;
   setup.levels = o.levels;
   setup.autoplay = {o.autoplay, o.matches, !o.create && o.join.empty(), true};
-  setup.friends = {o.create, o.join, !o.join.empty() && o.autoplay};
+  setup.friends = {o.create, o.join, !o.join.empty() && o.autoplay, o.withBots};
   content::ClientPlace place;
   place.dataDir = dataDir;
   place.configDir = defaultConfigDir(common.dataDir);
@@ -236,6 +237,9 @@ void addPlay(CLI::App& app, Common& common) {
       ->check(CLI::PositiveNumber);
   auto* create = sub->add_flag("--create", opts->create,
                                "Create a private room; its code goes to standard output as \"room code: CODE\"");
+  sub->add_flag("--with-bots", opts->withBots,
+                "With --create: press \"Play with bots\" at once, so the match starts without waiting for friends")
+      ->needs(create);
   sub->add_option("--join", opts->join, "Join the private room with this code (with --autoplay, by itself)")
       ->excludes(create);
   addLevelsOption(*sub, opts->levels);

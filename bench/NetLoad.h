@@ -4,6 +4,7 @@
 // The server under test runs in a child process, so the two do not share a CPU's caches or a lock.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,16 +29,19 @@ struct LoadResult {
 struct RelaySetup {
   int processes = 1;
   std::string directory;  // redis://HOST:PORT with several processes
-  int shards = 1;         // game servers per process
+  int shards = 1;         // game servers per process; 0: one per core it may run on, bar the master's
   // The cores each process may run on, by process, and those of the load's own threads; none: any.
   std::vector<std::vector<int>> cores;
   std::vector<int> loadCores;
+  // Whether the load's threads spin (where each has a core); unset: if the machine has cores to
+  // spare as the load starts. A capacity search settles it once, so its counts compare.
+  std::optional<bool> spin;
   // Runs on top of the load, given the first server's port; the latency is measured while it
   // runs, instead of for the given seconds.
   std::function<void(std::uint16_t port)> alongside;
 };
 
-// Where the machine has cores to spare (eight idle by the load average), the load's threads and
+// Where the machine is quiet (four cores in five idle just now), the load's threads and
 // the real match's clients spin rather than sleep between packets: a sleeping client adds its own
 // wake-up to every tick it times, and on loopback the server's send pays for waking it. On a busy
 // machine spinning would take the cores the server needs.
@@ -48,6 +52,8 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
 struct Capacity {
   int rooms = 0;
   bool bounded = false;  // the search ran out of time before it had narrowed the gap
+  LoadResult atBest;     // of the count found: the cores the load and the servers used
+  double loadAverage = 0;  // of the machine, as that count was measured
 };
 
 // The most rooms of four held with relay p99 at most 2 ms and nothing lost: doubling from the

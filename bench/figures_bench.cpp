@@ -52,7 +52,13 @@ void anim_avatar_pose_us(benchmark::State& state) {
     state.SetIterationTime(us / kAvatars / 1e6);
   }
 }
-BENCHMARK(anim_avatar_pose_us)->Name("anim.avatar_pose_us")->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A set count of frames: each iteration counts a hundredth of its frame, so the library's minimum
+// time would take a hundred times as long in frames, about 100 s.
+BENCHMARK(anim_avatar_pose_us)
+    ->Name("anim.avatar_pose_us")
+    ->UseManualTime()
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Each level as a player sees it, with four avatars on its spawn points, drawn by Mesa on SDL's
 // off-screen driver: the mesh draw calls of a frame, at the level that needs most.

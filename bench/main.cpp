@@ -1,5 +1,8 @@
 // Runs every figure and prints NAME VALUE UNIT lines; the set also goes to results.json.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,9 +13,18 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct Row {
   std::string name, unit, goal;
   double value;
+};
+
+// What one figure took to run, from the end of the one before: a measurement shared by several
+// figures is counted against the first of them.
+struct Spent {
+  std::string name;
+  double seconds;
 };
 
 double timeIn(const benchmark::BenchmarkReporter::Run& run, const std::string& unit) {
@@ -27,6 +39,9 @@ class FigureReporter : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context&) override { return true; }
   void ReportRuns(const std::vector<Run>& runs) override {
+    const Clock::time_point now = Clock::now();
+    if (!runs.empty()) spent.push_back({runs.front().run_name.function_name, seconds(now - last_)});
+    last_ = now;
     for (const Run& run : runs) {
       if (run.error_occurred) {
         std::printf("%s failed: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
@@ -53,7 +68,26 @@ class FigureReporter : public benchmark::BenchmarkReporter {
     }
   }
   std::vector<Row> rows;
+  std::vector<Spent> spent;
+
+ private:
+  static double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+  Clock::time_point last_ = Clock::now();
 };
+
+// Where the run's time went, longest first, so a slow figure is seen at once.
+double loadAverage() {
+  double load = 0;
+  return getloadavg(&load, 1) == 1 ? load : 0;
+}
+
+void printTimes(std::vector<Spent> spent, double total, double loadBefore) {
+  std::sort(spent.begin(), spent.end(), [](const Spent& a, const Spent& b) { return a.seconds > b.seconds; });
+  std::printf("bench took %.0f s in all (load average %.1f at the start, %.1f at the end); by figure:\n", total,
+              loadBefore, loadAverage());
+  for (const Spent& s : spent)
+    if (s.seconds >= 0.5) std::printf("  %6.1f s  %s\n", s.seconds, s.name.c_str());
+}
 
 }  // namespace
 
@@ -64,9 +98,12 @@ int main(int argc, char** argv) {
   for (auto& a : args) cargs.push_back(a.data());
   int n = static_cast<int>(cargs.size());
   benchmark::Initialize(&n, cargs.data());
+  const Clock::time_point started = Clock::now();
+  const double loadBefore = loadAverage();
   FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  printTimes(reporter.spent, std::chrono::duration<double>(Clock::now() - started).count(), loadBefore);
 
   nlohmann::json out = nlohmann::json::array();
   for (const Row& r : reporter.rows) {

@@ -206,33 +206,76 @@ void net_client_kbps(benchmark::State& state) {
 BENCHMARK(net_client_kbps)->Name("net.client_kbps")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 std::string capacityText(const bench::Capacity& c) {
-  return std::to_string(c.rooms) + " rooms" + (c.bounded ? " (the search ran out of time)" : "");
+  char cores[160];
+  std::snprintf(cores, sizeof cores, " (cores used: load %.2f, servers %.2f; load average %.1f)", c.atBest.loadCores,
+                c.atBest.serverCores, c.loadAverage);
+  return std::to_string(c.rooms) + " rooms" + (c.rooms > 0 ? cores : "") +
+         (c.bounded ? " (the search ran out of time)" : "");
 }
 
-// Both relays on one thread: the room server with one game server, against a bare forwarder that
-// sends what each batch of events brings in one flush, as a fair one would.
-void net_rooms_vs_raw(benchmark::State& state) {
-  double ratio = 0;
-  for (auto _ : state) {
-    const bench::Capacity raw = bench::roomCapacity(bench::RelayKind::BareEnet);
-    const bench::Capacity ours = bench::roomCapacity(bench::RelayKind::Rooms);
-    std::printf("net.rooms_vs_raw: room server %s, bare ENet forwarder %s\n", capacityText(ours).c_str(),
-                capacityText(raw).c_str());
-    if (raw.rooms == 0) return state.SkipWithError("the bare forwarder held no load: no baseline");
-    ratio = double(ours.rooms) / raw.rooms;
-  }
-  bench::setFigure(state, ratio, "x", "at least 2; one thread each, p99 at most 2 ms with nothing lost");
+// The load's threads run on cores of their own, two fifths of the machine (a simulated player
+// costs the load about what it costs the servers), and the servers on the rest: on one set they
+// would time each other's turns for a core.
+struct CoreSplit {
+  std::vector<int> load, servers;
+};
+CoreSplit splitCores() {
+  const int n = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+  const int load = std::max(1, n * 2 / 5);
+  return {bench::cores(n - load, load), bench::cores(0, n - load)};
 }
-BENCHMARK(net_rooms_vs_raw)->Name("net.rooms_vs_raw")->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One process with a game server per core, leaving the master its own.
+// The relays with one thread that relays: the room server with one game server, against a bare
+// forwarder that sends what each batch of events brings in one flush, as a fair one would; the
+// first gives what one game server holds, to scale the whole process by.
+struct OneThread {
+  bench::Capacity raw, ours;
+};
+std::optional<int> oneShardRooms;  // once measured
+
+std::optional<OneThread> oneThread(std::string& error) {
+  const CoreSplit split = splitCores();
+  bench::RelaySetup setup;
+  setup.loadCores = split.load;
+  setup.cores = {{split.servers[0], split.servers[1 % split.servers.size()]}};  // the master and its game server
+  OneThread r{bench::roomCapacity(bench::RelayKind::BareEnet, setup, 25, 50),
+              bench::roomCapacity(bench::RelayKind::Rooms, setup, 25, 50)};
+  std::printf("net.rooms_vs_raw: room server %s, bare ENet forwarder %s\n", capacityText(r.ours).c_str(),
+              capacityText(r.raw).c_str());
+  if (r.raw.rooms == 0) return error = "the bare forwarder held no load: no baseline", std::nullopt;
+  oneShardRooms = r.ours.rooms;
+  return r;
+}
+
+const bool kOneThreadFigures = [] {
+  const bench::SharedMeasurement<OneThread> one(oneThread);
+  one.figure("net.rooms_vs_raw", [](benchmark::State& s, const OneThread& r) {
+    bench::setFigure(s, double(r.ours.rooms) / r.raw.rooms, "x",
+                     "at least 2; one relaying thread each, p99 at most 2 ms with nothing lost");
+  });
+  one.figure("net.rooms_per_shard", [](benchmark::State& s, const OneThread& r) {
+    bench::setFigure(s, r.ours.rooms, "rooms", "one game server and its master on two cores; p99 at most 2 ms, nothing lost");
+  });
+  return true;
+}();
+
+// One process with a game server per core it may run on, leaving the master its own, beside the
+// load on cores of its own.
 void net_rooms_per_process(benchmark::State& state) {
   bench::Capacity c;
+  const CoreSplit split = splitCores();
+  const int shards = std::max(1, static_cast<int>(split.servers.size()) - 1);
   for (auto _ : state) {
     bench::RelaySetup setup;
-    setup.shards = rooms::defaultShards();
-    c = bench::roomCapacity(bench::RelayKind::Rooms, setup, 45, 200);
-    std::printf("net.rooms_per_process: %s with %d game servers\n", capacityText(c).c_str(), setup.shards);
+    setup.shards = 0;
+    setup.cores = {split.servers};
+    setup.loadCores = split.load;
+    c = bench::roomCapacity(bench::RelayKind::Rooms, setup, 50, 400);
+    std::printf("net.rooms_per_process: %s with %d game servers on %zu cores, the load on %zu\n",
+                capacityText(c).c_str(), shards, split.servers.size(), split.load.size());
+    if (oneShardRooms && *oneShardRooms > 0)
+      std::printf("net.rooms_per_process: %.0f rooms per game server, %.2f of what one game server alone holds\n",
+                  double(c.rooms) / shards, double(c.rooms) / shards / *oneShardRooms);
   }
   bench::setFigure(state, c.rooms, "rooms", "at least 4000 of four at 20 Hz; p99 at most 2 ms with nothing lost");
 }

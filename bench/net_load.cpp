@@ -12,13 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/NetLoad.h"
 #include "bench/Processes.h"
 #include "platform/net/wire/TickCodec.h"
+#include "server/rooms/EnetAdapter.h"
 #include "server/rooms/RoomService.h"
 #include "server/tickets/Crypto.h"
 
@@ -28,9 +32,13 @@ namespace {
 using namespace party::wire;
 using Clock = std::chrono::steady_clock;
 
-// One load thread's ENet host serves at most 4095 peers.
-constexpr int kRoomsPerThread = 1000;
+// One load thread's ENet host serves at most 4095 peers, and each of its service calls walks every
+// one of them: fewer per thread keep a thread's turn, and so the latency it times, short.
+constexpr int kRoomsPerThread = 500;
 constexpr int kMaxRooms = 6400;
+// Handshakes one load thread has under way at once: thousands at the same instant would pass the
+// master's connection cap and time out together.
+constexpr int kHandshakesPerThread = 128;
 
 std::int64_t nowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
@@ -98,13 +106,14 @@ struct ServerProcess {
         rooms::RoomServiceOptions o;
         o.port = 0;
         o.limits.messagesPerSecond = 1000;
-        // Every load client is on loopback, one address.
+        // Every load client is on loopback, one address, and thousands of them reserve a seat
+        // within the seconds a reservation counts for.
         o.limits.peersPerAddress = o.limits.peers;
-        o.limits.reservationsPerAddress = o.limits.peers;
+        o.limits.reservationsPerAddress = 1u << 20;
         o.limits.connectsPerAddressPerSecond = o.limits.peers;
         o.directory = setup.directory;
         o.keys.match = matchKey;
-        o.shards = setup.shards;
+        o.shards = setup.shards > 0 ? setup.shards : rooms::defaultShards();
         if (service.start(o)) p = service.port();
         (void)!write(portPipe[1], &p, sizeof p);
         char c;
@@ -118,7 +127,10 @@ struct ServerProcess {
         enet_address_set_host_ip(&a, "127.0.0.1");
         ENetHost* host = enet_host_create(&a, 4095, 2, 0, 0);
         ENetAddress bound{};
-        if (host) enet_socket_get_address(host->socket, &bound);
+        if (host) {
+          enet_socket_get_address(host->socket, &bound);
+          rooms::widenSocketBuffers(host->socket);
+        }
         p = bound.port;
         (void)!write(portPipe[1], &p, sizeof p);
         if (host) bareForwarder(host, stopPipe[0]);
@@ -161,6 +173,7 @@ struct LoadClient {
   std::int64_t nextSend = 0;
   enet_uint16 gamePort = 0;
   std::string ticket;
+  bool started = false;
   int retries = 0;  // handshakes started again after a timeout
   std::int64_t retryAt = 0;  // a join that found no room tries again then
   std::int64_t pingAt = 0;   // the server drops a peer that stays silent
@@ -218,15 +231,20 @@ void recordTicks(ByteView data, RelayKind kind, const Shared& s, std::vector<std
     for (const TickSection& sec : *sections) entry(sec.entries);
 }
 
+// A room's first client makes it, the others take any free seat.
+void askForSeat(LoadClient& c) {
+  if (c.creates)
+    sendTo(c.peer, CreateRoom{"Load" + std::to_string(c.room), true, true, 4});
+  else
+    sendTo(c.peer, JoinRandom{});
+}
+
 void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
   switch (c.phase) {
     case Phase::MasterHello:
       if (!decode<Welcome>(data)) return;
       c.phase = Phase::Placing;
-      if (c.creates)
-        sendTo(c.peer, CreateRoom{"Load" + std::to_string(c.room), true, true, 4});
-      else
-        sendTo(c.peer, JoinRandom{});
+      askForSeat(c);
       return;
     case Phase::Placing:
       if (auto go = decode<GoToRoom>(data)) {
@@ -239,7 +257,7 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
         c.peer->data = &c;
         c.phase = Phase::ToGame;
       } else if (decode<OperationFailed>(data)) {
-        c.retryAt = nowUs() + 20000;  // the rooms are not all made yet
+        c.retryAt = nowUs() + 20000;  // the rooms are not all made yet, or the master is busy
       }
       return;
     case Phase::GameHello:
@@ -255,11 +273,13 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
         c.phase = Phase::InRoom;
         sendTo(c.peer, Spawn{c.number * kViewsPerPlayer + 1, "Avatar", {0, 0, 0}, {1, 0, 0, 0}});
         if (c.players == 4) ++s.seated;
-      } else if (decode<OperationFailed>(data)) {
+      } else if (auto failed = decode<OperationFailed>(data)) {
         enet_peer_disconnect_now(c.peer, 0);
         c.peer = enet_host_connect(host, &c.master, 2, 0);
         c.peer->data = &c;
-        c.creates = false;
+        // A room made already takes its maker as a joiner; one never made (a reservation that
+        // lapsed on a busy machine) is still to make, or its three others would wait for ever.
+        if (failed->code == static_cast<std::int32_t>(ErrorCode::NameTaken)) c.creates = false;
         c.phase = Phase::ToMaster;
       }
       return;
@@ -304,26 +324,50 @@ struct ThreadResult {
   std::uint64_t received = 0, sent = 0;
 };
 
-void loadThread(Shared& s, const std::vector<int>& cores, int firstRoom, int rooms, ThreadResult& out) {
-  if (!cores.empty()) pin(cores);
-  // A client leaves the master before it connects to its game server: one peer each, and a few
-  // more for handshakes started again.
-  ENetHost* host = enet_host_create(nullptr, static_cast<std::size_t>(rooms) * 4 + 64, 2, 0, 0);
-  if (!host) return;
-  std::vector<LoadClient> clients(static_cast<std::size_t>(rooms) * 4);
-  for (std::size_t i = 0; i < clients.size(); ++i) {
-    LoadClient& c = clients[i];
-    c.room = firstRoom + static_cast<int>(i / 4);
-    c.creates = i % 4 == 0;
-    c.master = s.masters[static_cast<std::size_t>(c.room) % s.masters.size()];
+bool seated(const LoadClient& c) {
+  return c.phase == Phase::InRoom || (c.phase == Phase::Raw && c.players == 4);
+}
+
+// Starts the handshakes of the next clients while fewer than the most are under way.
+void startHandshakes(std::vector<LoadClient>& clients, std::size_t& next, ENetHost* host) {
+  int underWay = 0;
+  for (std::size_t i = 0; i < next; ++i) underWay += seated(clients[i]) ? 0 : 1;
+  for (; next < clients.size() && underWay < kHandshakesPerThread; ++next, ++underWay) {
+    LoadClient& c = clients[next];
+    c.started = true;
     c.peer = enet_host_connect(host, &c.master, 2, 0);
     c.peer->data = &c;
+  }
+}
+
+struct LoadThreadPlan {
+  int firstRoom = 0, rooms = 0;
+  std::vector<int> cores;  // it may run on; empty: any
+  bool spin = false;
+};
+
+void loadThread(Shared& s, const LoadThreadPlan& plan, ThreadResult& out) {
+  if (!plan.cores.empty()) pin(plan.cores);
+  // A client leaves the master before it connects to its game server: one peer each, and a few
+  // more for handshakes started again.
+  ENetHost* host = enet_host_create(nullptr, static_cast<std::size_t>(plan.rooms) * 4 + 64, 2, 0, 0);
+  if (!host) return;
+  rooms::widenSocketBuffers(host->socket);
+  std::vector<LoadClient> clients(static_cast<std::size_t>(plan.rooms) * 4);
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    LoadClient& c = clients[i];
+    c.room = plan.firstRoom + static_cast<int>(i / 4);
+    c.creates = i % 4 == 0;
+    c.master = s.masters[static_cast<std::size_t>(c.room) % s.masters.size()];
     c.phase = s.kind == RelayKind::Rooms ? Phase::ToMaster : Phase::Raw;
     c.phaseFraction = static_cast<double>((c.room * 37) % 1000) / 1000.0;
   }
-  const enet_uint32 waitMs = spinWhileWaiting() ? 0 : 1;
+  std::size_t nextToStart = 0;
+  const enet_uint32 waitMs = plan.spin ? 0 : 1;
   ENetEvent e;
   while (nowUs() < s.stopAt || !s.go) {
+    if (nextToStart < clients.size()) startHandshakes(clients, nextToStart, host);
+    bool queued = false;
     for (int got = enet_host_service(host, &e, waitMs); got > 0; got = enet_host_check_events(host, &e)) {
       auto* c = static_cast<LoadClient*>(e.peer->data);
       if (!c) {
@@ -333,6 +377,9 @@ void loadThread(Shared& s, const std::vector<int>& cores, int firstRoom, int roo
       if (e.type == ENET_EVENT_TYPE_CONNECT) {
         enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
                                      0);
+        // As the game's own link: fewer keep-alives than ENet's default.
+        enet_peer_timeout(e.peer, 32, 5000, 10000);
+        enet_peer_ping_interval(e.peer, 2000);
         if (c->phase == Phase::ToMaster)
           c->phase = Phase::MasterHello;
         else if (c->phase == Phase::ToGame)
@@ -355,31 +402,50 @@ void loadThread(Shared& s, const std::vector<int>& cores, int firstRoom, int roo
       }
     }
     const std::int64_t now = nowUs();
-    for (LoadClient& c : clients)
+    for (LoadClient& c : clients) {
+      if (!c.started) break;
       if (c.retryAt != 0 && now >= c.retryAt) {
         c.retryAt = 0;
-        sendTo(c.peer, JoinRandom{});
+        askForSeat(c);
+        queued = true;
       }
-    for (LoadClient& c : clients)
       if (c.phase == Phase::InRoom && now >= c.pingAt) {
         c.pingAt = now + 2'000'000;
         sendTo(c.peer, Ping{0});
+        queued = true;
       }
-    if (s.go) {
+      if (!s.go || c.players < 4) continue;
+      if (c.nextSend == 0) c.nextSend = (now / 50000 + 1) * 50000 + static_cast<std::int64_t>(c.phaseFraction * 50000);
+      if (now < c.nextSend) continue;
+      c.nextSend += 50000;
+      c.pingAt = now + 2'000'000;  // a tick is sign of life enough
       const std::int64_t t = nowUs();
-      for (LoadClient& c : clients) {
-        if (c.players < 4) continue;
-        if (c.nextSend == 0) c.nextSend = (t / 50000 + 1) * 50000 + static_cast<std::int64_t>(c.phaseFraction * 50000);
-        if (t < c.nextSend) continue;
-        c.nextSend += 50000;
-        if (t >= s.measureFrom && t < s.measureTo) ++out.sent;
-        const Bytes tick = avatarTick(c.number * kViewsPerPlayer + 1, t);
-        enet_peer_send(c.peer, 1, enet_packet_create(tick.data(), tick.size(), 0));
-      }
+      if (t >= s.measureFrom && t < s.measureTo) ++out.sent;
+      const Bytes tick = avatarTick(c.number * kViewsPerPlayer + 1, t);
+      enet_peer_send(c.peer, 1, enet_packet_create(tick.data(), tick.size(), 0));
+      queued = true;
     }
-    enet_host_flush(host);
+    // A flush walks every peer: only when something waits to leave.
+    if (queued) enet_host_flush(host);
   }
   enet_host_destroy(host);
+}
+
+// Rooms split over threads, on given cores a thread per core at least. Each may run on any of
+// them: one held to a single core waits out whatever else the machine runs there. A thread spins
+// only while there is a core for each: two spinning on one time each other's turns.
+std::vector<LoadThreadPlan> planLoadThreads(int rooms, const std::vector<int>& cores, std::optional<bool> spinning) {
+  const int given = static_cast<int>(cores.size());
+  const int wanted = std::max(given > 0 ? given : 4, (rooms + kRoomsPerThread - 1) / kRoomsPerThread);
+  const int threads = std::max(1, std::min(rooms, wanted));
+  const bool spin = spinning.value_or(spinWhileWaiting()) && threads <= (given > 0 ? given : 4);
+  std::vector<LoadThreadPlan> plans;
+  for (int t = 0, first = 0; t < threads; ++t) {
+    const int n = rooms / threads + (t < rooms % threads ? 1 : 0);
+    plans.push_back({first, n, cores, spin});
+    first += n;
+  }
+  return plans;
 }
 
 // CPU seconds so far of this process (the load's threads) and of the servers under test.
@@ -396,12 +462,30 @@ Spent cpuSpent(const ServerGroup& group) {
   return out;
 }
 
+// Idle and all jiffies of the whole machine so far, from /proc/stat's first line.
+std::pair<double, double> machineJiffies() {
+  std::ifstream stat("/proc/stat");
+  std::string cpu;
+  stat >> cpu;
+  double idle = 0, all = 0, field = 0;
+  for (int k = 0; k < 8 && stat >> field; ++k) {
+    all += field;
+    if (k == 3 || k == 4) idle += field;  // idle, iowait
+  }
+  return {idle, all};
+}
 }  // namespace
 
+// Four cores in five idle over the last tenth of a second, as on a machine nobody else is using
+// (the load average would still count the spinning of a run just ended). Where others run, a
+// spinning thread is preempted for whole time slices, while a sleeping one wakes ahead of them.
 bool spinWhileWaiting() {
-  double load = 0;
-  if (getloadavg(&load, 1) != 1) load = 0;
-  return static_cast<double>(std::thread::hardware_concurrency()) - load >= 8.0;
+  const auto [idle0, all0] = machineJiffies();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto [idle1, all1] = machineJiffies();
+  const double cores = static_cast<double>(std::thread::hardware_concurrency());
+  const double idle = all1 > all0 ? cores * (idle1 - idle0) / (all1 - all0) : 0.0;
+  return idle >= 0.8 * cores;
 }
 
 LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySetup& setup) {
@@ -419,25 +503,21 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
     s.masters.push_back(a);
   }
   s.stopAt = nowUs() + 120'000'000;
-  const int threads = std::min(rooms, std::max(4, (rooms + kRoomsPerThread - 1) / kRoomsPerThread));
-  std::vector<ThreadResult> results(static_cast<std::size_t>(threads));
+  const std::vector<LoadThreadPlan> plans = planLoadThreads(rooms, setup.loadCores, setup.spin);
+  std::vector<ThreadResult> results(plans.size());
   std::vector<std::thread> pool;
-  for (int t = 0, first = 0; t < threads; ++t) {
-    const int n = rooms / threads + (t < rooms % threads ? 1 : 0);
-    pool.emplace_back(loadThread, std::ref(s), std::cref(setup.loadCores), first, n,
-                      std::ref(results[static_cast<std::size_t>(t)]));
-    first += n;
-  }
-  // Everyone seated (or give up after a while), then a second to settle, then the measurement,
-  // then half a second for the last ticks to land.
-  const std::int64_t deadline = nowUs() + 30'000'000;
+  for (std::size_t t = 0; t < plans.size(); ++t)
+    pool.emplace_back(loadThread, std::ref(s), std::cref(plans[t]), std::ref(results[t]));
+  // Everyone seated (or give up after a while), then half a second to settle, then the
+  // measurement, then a moment for the last ticks to land.
+  const std::int64_t deadline = nowUs() + 5'000'000 + static_cast<std::int64_t>(rooms) * 2'000;
   while (s.seated < rooms * 4 && nowUs() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const bool seated = s.seated >= rooms * 4;
   if (!seated) std::fprintf(stderr, "  only %d of %d load clients were seated\n", s.seated.load(), rooms * 4);
-  s.measureFrom = nowUs() + 1'000'000;
+  s.measureFrom = nowUs() + 500'000;
   const bool alongside = seated && setup.alongside;
   s.measureTo = alongside ? INT64_MAX : s.measureFrom + static_cast<std::int64_t>(seconds * 1e6);
-  s.stopAt = !seated ? nowUs() : alongside ? INT64_MAX : s.measureTo + 500'000;
+  s.stopAt = !seated ? nowUs() : alongside ? INT64_MAX : s.measureTo + 300'000;
   s.go = true;
   std::this_thread::sleep_until(Clock::time_point(std::chrono::microseconds(s.measureFrom.load())));
   const Spent before = cpuSpent(group);
@@ -445,7 +525,7 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
     std::this_thread::sleep_until(Clock::time_point(std::chrono::microseconds(s.measureFrom.load())));
     setup.alongside(group.servers.front()->port);
     s.measureTo = nowUs();
-    s.stopAt = s.measureTo + 500'000;
+    s.stopAt = s.measureTo + 300'000;
   }
   if (!alongside) std::this_thread::sleep_until(Clock::time_point(std::chrono::microseconds(s.measureTo.load())));
   const Spent after = cpuSpent(group);
@@ -468,20 +548,31 @@ LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySe
   return result;
 }
 
-Capacity roomCapacity(RelayKind kind, const RelaySetup& setup, double budgetSeconds, int firstRooms) {
+double loadAverage() {
+  double load = 0;
+  return getloadavg(&load, 1) == 1 ? load : 0;
+}
+
+Capacity roomCapacity(RelayKind kind, const RelaySetup& given, double budgetSeconds, int firstRooms) {
   const std::int64_t until = nowUs() + static_cast<std::int64_t>(budgetSeconds * 1e6);
+  RelaySetup setup = given;
+  if (!setup.spin) setup.spin = spinWhileWaiting();
   Capacity found;
-  // Other work on the machine only adds latency, so a count that fails is tried once more while
-  // there is time: one stall of the machine would otherwise end the doubling.
+  // Other work on the machine only adds latency, so a count that fails narrowly is tried once more
+  // while there is time: one stall of the machine would otherwise end the doubling. A clear miss
+  // is not: its answer is known.
   auto holds = [&](int rooms) {
     for (int attempt = 0; attempt < 2 && nowUs() < until; ++attempt) {
       const LoadResult r = runRelayLoad(kind, rooms, 3.0, setup);
-      std::fprintf(stderr, "  %s x%d, %d shard(s), %d rooms: p99 %.2f ms, %llu of %llu ticks; cores: load %.2f, "
-                   "servers %.2f\n",
-                   kind == RelayKind::Rooms ? "room server" : "bare ENet forwarder", setup.processes, setup.shards,
-                   rooms, r.p99Ms, static_cast<unsigned long long>(r.received),
-                   static_cast<unsigned long long>(r.expected), r.loadCores, r.serverCores);
-      if (r.lossless() && r.p99Ms <= 2.0) return true;
+      std::fprintf(stderr, "  %s x%d, %s shard(s), %d rooms: p99 %.2f ms, %llu of %llu ticks; cores: load %.2f%s, "
+                   "servers %.2f; load average %.1f\n",
+                   kind == RelayKind::Rooms ? "room server" : "bare ENet forwarder", setup.processes,
+                   setup.shards > 0 ? std::to_string(setup.shards).c_str() : "default", rooms, r.p99Ms,
+                   static_cast<unsigned long long>(r.received), static_cast<unsigned long long>(r.expected),
+                   r.loadCores, *setup.spin ? " (spinning)" : "", r.serverCores, loadAverage());
+      if (r.lossless() && r.p99Ms <= 2.0) return found.atBest = r, found.loadAverage = loadAverage(), true;
+      const bool narrow = r.ran && r.p99Ms <= 3.0 && r.received * 100 >= r.expected * 99;
+      if (!narrow) break;
     }
     return false;
   };

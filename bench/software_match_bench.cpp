@@ -83,8 +83,9 @@ std::optional<MatchRate> softwareMatch(std::string& error) {
   how.env = display.environment();
   how.errorsTo = errors[1];
   how.cores = fourCores();
-  const pid_t game = bench::launch({bench::gameBinary(), "play", "--autoplay", "--levels", "6", "--window", "1280x720",
-                                    "--seed", "1", "--data-dir", data.string()},
+  // A private room with bots at once: the public room's 30 s wait for players would measure nothing.
+  const pid_t game = bench::launch({bench::gameBinary(), "play", "--autoplay", "--create", "--with-bots", "--levels",
+                                    "6", "--window", "1280x720", "--seed", "1", "--data-dir", data.string()},
                                    how);
   close(errors[1]);
   Lines lines(errors[0], Clock::now() + std::chrono::seconds(150));

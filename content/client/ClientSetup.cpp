@@ -24,7 +24,8 @@ std::string ClientSetup::toJson() const {
         {"matches", autoplay.matches},
         {"pressesPlay", autoplay.pressesPlay},
         {"quitsWhenDone", autoplay.quitsWhenDone}}},
-      {"friends", {{"create", friends.create}, {"code", friends.code}, {"joins", friends.joins}}}};
+      {"friends",
+       {{"create", friends.create}, {"code", friends.code}, {"joins", friends.joins}, {"withBots", friends.withBots}}}};
   return j.dump();
 }
 
@@ -45,7 +46,8 @@ Result<ClientSetup> ClientSetup::fromJson(const std::string& json) {
     s.autoplay = {a.at("on").get<bool>(), a.at("matches").get<int>(), a.at("pressesPlay").get<bool>(),
                   a.at("quitsWhenDone").get<bool>()};
     const auto& f = j.at("friends");
-    s.friends = {f.at("create").get<bool>(), f.at("code").get<std::string>(), f.at("joins").get<bool>()};
+    s.friends = {f.at("create").get<bool>(), f.at("code").get<std::string>(), f.at("joins").get<bool>(),
+                 f.value("withBots", false)};  // older recordings lack it
     for (int level : s.levels)
       if (level < 0 || level > 8) return Failure{"the recording's setup names level " + std::to_string(level)};
     if (!(s.frameSeconds > 0.0f) || s.autoplay.matches < 1)
@@ -92,6 +94,7 @@ GameClient buildClient(const ClientSetup& setup, ClientPlace place) {
     friends.create = setup.friends.create;
     friends.code = setup.friends.code;
     friends.joins = setup.friends.joins;
+    friends.withBots = setup.friends.withBots;
   }
   return c;
 }

@@ -37,6 +37,7 @@ struct ClientSetup {
     bool create = false;
     std::string code;
     bool joins = false;
+    bool withBots = false;
   } friends;
   // Set: the server's own game hosting that room (never recorded: a host is not replayed).
   Multiplayer::HostedRoom host;

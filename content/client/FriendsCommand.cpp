@@ -35,6 +35,10 @@ void FriendsCommand::OnFrame() {
     std::printf("room code: %s\n", m->friendsCode().c_str());
     std::fflush(stdout);
   }
+  if (create && withBots && !botsAsked_ && m->flags().InStanza && !m->friendsCode().empty()) {
+    botsAsked_ = true;
+    m->playWithBots();
+  }
   if (m->friendsFailure() != notice_) {
     notice_ = m->friendsFailure();
     if (!notice_.empty()) std::fprintf(stderr, "play: %s\n", notice_.c_str());

@@ -10,6 +10,7 @@ namespace party::content {
 class FriendsCommand : public Component {
  public:
   bool create = false, joins = false;
+  bool withBots = false;  // the creator presses "Play with bots" as soon as it is in its room
   std::string code;
 
   void OnFrame() override;
@@ -17,7 +18,7 @@ class FriendsCommand : public Component {
  private:
   void fillCodeField();
 
-  bool pressed_ = false, told_ = false;
+  bool pressed_ = false, told_ = false, botsAsked_ = false;
   std::string notice_;
 };
 

@@ -1,6 +1,7 @@
 #include "server/rooms/EnetAdapter.h"
 
 #include <enet/enet.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 
@@ -13,11 +14,19 @@ constexpr std::size_t kMaxPeers = 4095;
 // peer may keep waiting in reassembly and delivery.
 constexpr std::size_t kMaxPacket = std::max(wire::kMaxMessage, wire::kMaxTick);
 constexpr std::size_t kMaxWaitingData = 64 * 1024;
+constexpr int kSocketBuffer = 8 * 1024 * 1024;
 
 PeerId idOf(ENetPeer* peer) {
   return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
 }
 }  // namespace
+
+// Past the system's cap where this process may (CAP_NET_ADMIN), else up to the cap.
+void widenSocketBuffers(int fd) {
+  for (const auto& [forced, plain] : {std::pair{SO_RCVBUFFORCE, SO_RCVBUF}, std::pair{SO_SNDBUFFORCE, SO_SNDBUF}})
+    if (setsockopt(fd, SOL_SOCKET, forced, &kSocketBuffer, sizeof kSocketBuffer) != 0)
+      setsockopt(fd, SOL_SOCKET, plain, &kSocketBuffer, sizeof kSocketBuffer);
+}
 
 EnetAdapter::~EnetAdapter() {
   close();
@@ -32,6 +41,7 @@ Status EnetAdapter::open(const std::string& bindHost, std::uint16_t port) {
   address.port = port;
   host_ = enet_host_create(&address, kMaxPeers, wire::kChannelCount, 0, 0);
   if (!host_) return Failure{"could not bind " + bindHost + ":" + std::to_string(port)};
+  widenSocketBuffers(host_->socket);
   host_->maximumPacketSize = kMaxPacket;
   host_->maximumWaitingData = kMaxWaitingData;
   ENetAddress bound{};
@@ -87,7 +97,10 @@ void EnetAdapter::pump(Endpoint& endpoint, std::uint32_t timeoutMs) {
   }
   endpoint.update();
   // One flush after the whole batch: what is queued for a peer leaves in as few datagrams as fit.
-  enet_host_flush(host_);
+  // A flush walks every peer slot, all 4095, so a batch that queued nothing skips it: ENet's own
+  // acknowledgements leave with the next service call, at once.
+  if (queued_) enet_host_flush(host_);
+  queued_ = false;
 }
 
 void EnetAdapter::send(PeerId peer, Channel channel, ByteView data) {
@@ -95,7 +108,10 @@ void EnetAdapter::send(PeerId peer, Channel channel, ByteView data) {
   if (it == peers_.end()) return;
   const enet_uint32 flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
   ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags);
-  if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
+  if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) != 0)
+    enet_packet_destroy(packet);
+  else
+    queued_ = true;
 }
 
 void EnetAdapter::disconnect(PeerId peer, DisconnectCause cause) {
@@ -108,6 +124,7 @@ void EnetAdapter::disconnect(PeerId peer, DisconnectCause cause) {
     enet_peer_disconnect_now(it->second, static_cast<enet_uint32>(cause));
   else
     enet_peer_disconnect_later(it->second, static_cast<enet_uint32>(cause));
+  queued_ = true;
   peers_.erase(it);
 }
 

@@ -13,6 +13,10 @@ struct _ENetPeer;
 
 namespace party::rooms {
 
+// Thousands of players send 20 ticks a second each: ENet's 256 KB of socket buffer is a few
+// milliseconds of them, and a thread kept off its core that long would lose the rest.
+void widenSocketBuffers(int fd);
+
 class EnetAdapter final : public Link {
  public:
   EnetAdapter() = default;
@@ -37,6 +41,7 @@ class EnetAdapter final : public Link {
   std::uint16_t port_ = 0;
   PeerId next_ = 1;
   PeerId arriving_ = 0;  // the peer whose connection the endpoint is being told of
+  bool queued_ = false;  // something was sent or a disconnect begun since the last flush
 
   std::unordered_map<PeerId, _ENetPeer*> peers_;
 };

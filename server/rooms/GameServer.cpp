@@ -300,7 +300,7 @@ void GameServer::nickname(const Seat& seat, Session& session, const SetNickname&
 void GameServer::tick(const Seat& seat, ByteView data) {
   Reader r(data);
   r.u8();
-  TickUpHeader header;
+  TickUpHeader& header = tickHeader_;
   if (!readTickUpHeader(r, header)) {
     ++stats_.refused;
     return;
@@ -313,7 +313,7 @@ void GameServer::tick(const Seat& seat, ByteView data) {
   const std::uint64_t sendMs = header.sendMs;
   scratch_.clear();
   Writer w(scratch_);
-  ViewEntry entry;
+  ViewEntry& entry = tickEntry_;
   while (r.ok() && !r.atEnd()) {
     const std::size_t start = r.position();
     if (!readEntry(r, entry)) break;

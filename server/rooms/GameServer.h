@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/net/wire/TickCodec.h"
 #include "server/rooms/Directory.h"
 #include "server/rooms/Endpoint.h"
 #include "server/rooms/HostLauncher.h"
@@ -100,7 +101,10 @@ class GameServer final : public Endpoint {
   std::uint64_t entries_ = 0;
   std::unordered_map<PeerId, Outbox> outboxes_;
   std::vector<PeerId> waiting_;  // receivers with an outbox not yet sent
+  // Kept between ticks, so reading one allocates nothing once they have grown.
   wire::Bytes scratch_;
+  wire::TickUpHeader tickHeader_;
+  wire::ViewEntry tickEntry_;
 };
 
 }  // namespace party::rooms

@@ -103,5 +103,19 @@ TEST(FourPlayers, FourAutoplayingGamesAgainstOneRoomServerSeatTogether) {
   EXPECT_EQ(slots, (std::set<int>{1, 2, 3, 4}));
 }
 
+// "Play with bots" pressed from the command line, on the built-in servers: the creator's match
+// starts beside three bots without waiting for anyone.
+TEST(FourPlayers, ACreatorWithBotsPlaysBesideThreeBotsAtOnce) {
+  test::TempDir dir;
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + std::string(PARTY_BIN) +
+                          " play --headless --autoplay --create --with-bots --frames 900 --data-dir " +
+                          dir.path().string() + " 2>/dev/null";
+  FILE* creator = popen(cmd.c_str(), "r");
+  ASSERT_NE(creator, nullptr);
+  const auto state = finalState(creator);
+  EXPECT_EQ(state["bots"], nlohmann::json({true, true, true})) << state.dump();
+  EXPECT_NE(state["phase"], "Search") << state.dump();
+}
+
 }  // namespace
 }  // namespace party
