@@ -3,7 +3,6 @@
 #include <time.h>
 
 #include <chrono>
-#include <random>
 
 #include "content/client/ClientSetup.h"
 #include "game/match/Multiplayer.h"
@@ -12,7 +11,6 @@
 namespace party::wiring {
 
 namespace {
-constexpr float kHostFrameSeconds = 1.0f / 60.0f;
 
 double threadCpuSeconds() {
   timespec t{};
@@ -30,6 +28,7 @@ HostPool::~HostPool() {
 void HostPool::launch(const rooms::HostCall& call) {
   const std::lock_guard lock(mutex_);
   waiting_.push_back(call);
+  ++load_;
 }
 
 void HostPool::step() {
@@ -40,7 +39,7 @@ void HostPool::step() {
   }
   for (const rooms::HostCall& call : calls) {
     content::ClientSetup setup;
-    setup.name = "host" + std::to_string(++made_);
+    setup.name = options_.name + std::to_string(++made_);
     setup.seed = options_.seed * 104729 + made_;
     setup.frameSeconds = kHostFrameSeconds;
     setup.nickname = "Host";
@@ -60,7 +59,7 @@ void HostPool::step() {
   frameCpuSeconds_ += threadCpuSeconds() - began;
   for (Host& host : hosts_) collect(host);
   // A host whose report is on its way stays for the answer.
-  std::erase_if(hosts_, [](const Host& h) { return h.client.match->hostEnded() && (!h.answered || *h.answered); });
+  load_ -= std::erase_if(hosts_, [](const Host& h) { return h.client.match->hostEnded() && (!h.answered || *h.answered); });
 }
 
 void HostPool::collect(Host& host) {
@@ -81,39 +80,6 @@ void HostPool::report(Host& host, const std::string& result) {
     *answered = true;
     app.log().info("host: the accounts server took the match's result: {} {}", reply.status, reply.body.dump());
   });
-}
-
-HostThread::HostThread(HostPoolOptions options) {
-  options.realClock = true;
-  pool_ = std::make_shared<HostPool>(std::move(options));
-  thread_ = std::thread([this] {
-    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(kHostFrameSeconds));
-    auto next = std::chrono::steady_clock::now();
-    while (!stopping_) {
-      pool_->step();
-      next += frame;
-      const auto now = std::chrono::steady_clock::now();
-      if (next < now) next = now;  // behind: no burst of frames to catch up
-      std::this_thread::sleep_until(next);
-    }
-  });
-}
-
-HostThread::~HostThread() {
-  stopping_ = true;
-  thread_.join();
-}
-
-std::unique_ptr<HostThread> realTimeHosts(std::filesystem::path dataDir, std::string accountsUrl,
-                                          std::vector<int> levels) {
-  std::random_device rd;
-  HostPoolOptions o;
-  o.dataDir = std::move(dataDir);
-  o.accountsUrl = std::move(accountsUrl);
-  o.seed = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
-  o.levels = std::move(levels);
-  return std::make_unique<HostThread>(std::move(o));
 }
 
 }  // namespace party::wiring
