@@ -101,6 +101,7 @@ struct ServerProcess {
         o.limits.connectsPerAddressPerSecond = o.limits.peers;
         o.directory = setup.directory;
         o.shards = setup.shards;
+        if (setup.serverOptions) setup.serverOptions(o);
         if (service.start(o)) p = service.port();
         (void)!write(portPipe[1], &p, sizeof p);
         char c;

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "content/client/ClientSetup.h"
+#include "platform/app/Clock.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"
 
@@ -49,14 +50,17 @@ void HostPool::step() {
     content::ClientPlace place;
     place.dataDir = options_.dataDir;
     place.printLog = options_.printLog;
-    place.realClock = options_.realClock;
+    // The stepping loop keeps the frame rate for all its hosts at once.
+    if (options_.realClock) place.clock = std::make_shared<RealClock>(false);
     if (options_.transport) place.transport = options_.transport();
     Host& made = hosts_.emplace_back();
     made.client = content::buildClient(setup, std::move(place));
   }
   const double began = threadCpuSeconds();
+  const auto wallBegan = std::chrono::steady_clock::now();
   for (Host& host : hosts_) host.client.app->frame();
   frameCpuSeconds_ += threadCpuSeconds() - began;
+  lastFramesSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBegan).count();
   for (Host& host : hosts_) collect(host);
   // A host whose report is on its way stays for the answer.
   load_ -= std::erase_if(hosts_, [](const Host& h) { return h.client.match->hostEnded() && (!h.answered || *h.answered); });

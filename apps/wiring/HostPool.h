@@ -45,8 +45,10 @@ class HostPool final : public rooms::HostLauncher {
   void launch(const rooms::HostCall& call) override;
   // Makes the hosts asked for, runs one frame of each, and ends those with nothing left to do.
   void step();
-  // The CPU time of the hosts' frames so far, on the stepping thread.
+  // The CPU time of the hosts' frames so far, on the stepping thread; read from any thread.
   double frameCpuSeconds() const { return frameCpuSeconds_; }
+  // How long the last step's frames took, hosts made then left out.
+  double lastFramesSeconds() const { return lastFramesSeconds_; }
   // The hosts made or asked for and not yet ended; read from any thread.
   std::size_t load() const { return load_; }
   // Every match a host has finished, in the order they finished.
@@ -69,7 +71,8 @@ class HostPool final : public rooms::HostLauncher {
   std::vector<content::MatchRecord::MatchResult> finished_;
   std::uint64_t made_ = 0;
   std::atomic<std::size_t> load_{0};
-  double frameCpuSeconds_ = 0.0;
+  std::atomic<double> frameCpuSeconds_{0.0};
+  double lastFramesSeconds_ = 0.0;
 };
 
 }  // namespace party::wiring

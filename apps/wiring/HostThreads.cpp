@@ -40,12 +40,20 @@ std::vector<std::size_t> HostThreads::loads() const {
   return out;
 }
 
+double HostThreads::cpuSeconds() const {
+  double out = 0;
+  for (const Worker& w : workers_) out += w.pool->frameCpuSeconds();
+  return out;
+}
+
 void HostThreads::run(HostPool& pool) {
   const auto frame =
       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kHostFrameSeconds));
   auto next = std::chrono::steady_clock::now();
   while (!stopping_) {
     pool.step();
+    ++frames_;
+    if (pool.lastFramesSeconds() > kHostFrameSeconds) ++late_;
     next += frame;
     const auto now = std::chrono::steady_clock::now();
     if (next < now) next = now;  // behind: no burst of frames to catch up

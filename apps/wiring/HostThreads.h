@@ -25,6 +25,14 @@ class HostThreads final : public rooms::HostLauncher {
   int threads() const { return static_cast<int>(workers_.size()); }
   // The hosts each thread has, made or asked for.
   std::vector<std::size_t> loads() const;
+  // Frames stepped so far, and those whose hosts took longer than a frame: a thread that carries
+  // its hosts has few of those.
+  struct Pace {
+    std::uint64_t frames = 0, late = 0;
+  };
+  Pace pace() const { return {frames_, late_}; }
+  // The CPU time of every host's frames so far.
+  double cpuSeconds() const;
 
  private:
   struct Worker {
@@ -35,6 +43,7 @@ class HostThreads final : public rooms::HostLauncher {
 
   std::vector<Worker> workers_;  // fixed once made, so launch reads it without a lock
   std::atomic<bool> stopping_{false};
+  std::atomic<std::uint64_t> frames_{0}, late_{0};
 };
 
 // The threads left for hosts on this machine once the game servers and the master have theirs,
