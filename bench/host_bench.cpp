@@ -173,7 +173,7 @@ struct HostedRun {
   }
 };
 
-const std::vector<int> kServerCores = bench::cores(8, 3), kLoadCores = bench::cores(11, 4);
+const std::vector<int> kServerCores = bench::cores(6, 5), kLoadCores = bench::cores(11, 4);
 
 std::string coreList(const std::vector<int>& cores) {
   std::string out;
@@ -218,28 +218,33 @@ struct HostCapacity {
   bool bounded = false;   // out of time before the gap was narrow
 };
 
-// Doubling from 80 rooms, then halving the gap to a tenth, within about 40 s.
+// Doubling from 80 rooms, then halving the gap to a tenth, in about 40 s (the last count started
+// in time runs to its end). Other work on the
+// machine only adds latency, so a count that fails is tried once more while there is time.
 HostCapacity hostCapacity() {
   constexpr int kMostRooms = 640;  // about 14 MB a host: the search stops there on a shared machine
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(32);
   const auto spent = [&] { return std::chrono::steady_clock::now() >= until; };
   HostCapacity found;
+  bool tried = false;
+  const auto holds = [&](int rooms) {
+    for (int attempt = 0; attempt < 2 && !spent(); ++attempt) {
+      const HostedRun r = hostedLoad(rooms);
+      if (!tried) found.first = r, tried = true;
+      if (r.holds()) return found.best = r, true;
+    }
+    return false;
+  };
   int bad = 80;
-  for (bool firstTry = true; bad <= kMostRooms && !spent(); bad *= 2, firstTry = false) {
-    const HostedRun r = hostedLoad(bad);
-    if (firstTry) found.first = r;
-    if (!r.holds()) break;
-    found.rooms = bad, found.best = r;
-  }
+  while (bad <= kMostRooms && holds(bad)) found.rooms = bad, bad *= 2;
   while (bad <= kMostRooms && bad - found.rooms > std::max(10, found.rooms / 10)) {
     if (spent()) {
       found.bounded = true;
       break;
     }
     const int mid = (found.rooms + bad) / 2;
-    const HostedRun r = hostedLoad(mid);
-    if (r.holds())
-      found.rooms = mid, found.best = r;
+    if (holds(mid))
+      found.rooms = mid;
     else
       bad = mid;
   }

@@ -247,7 +247,9 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
     case Phase::Entering:
       if (auto joined = decode<RoomJoined>(data)) {
         c.number = joined->yourNumber;
-        c.players = static_cast<int>(joined->players.size());
+        // A hosted room's host takes no seat: the room is full with four players.
+        c.players = static_cast<int>(std::count_if(joined->players.begin(), joined->players.end(),
+                                                   [](const PlayerInfo& p) { return !p.host; }));
         c.phaseFraction = tickPhase(joined->room);
         c.phase = Phase::InRoom;
         sendTo(c.peer, Spawn{c.number * kViewsPerPlayer + 1, "Avatar", {0, 0, 0}, {1, 0, 0, 0}});
@@ -261,7 +263,8 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
       }
       return;
     case Phase::InRoom:
-      if (decode<PlayerEntered>(data) && ++c.players == 4) ++s.seated;
+      if (const auto entered = decode<PlayerEntered>(data); entered && !entered->player.host && ++c.players == 4)
+        ++s.seated;
       return;
     default:
       return;
