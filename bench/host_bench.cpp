@@ -143,8 +143,7 @@ void hostOnOneThread(rooms::RoomServiceOptions& o, int rooms, HostWatch* watch) 
     std::optional<wiring::HostThreads::Pace> from;
     double cpuFrom = 0;
     while (auto h = hosts.lock()) {
-      const auto loads = h->loads();
-      if (!from && !loads.empty() && loads.front() >= static_cast<std::size_t>(rooms))
+      if (!from && h->running() >= static_cast<std::size_t>(rooms))
         from = h->pace(), cpuFrom = h->cpuSeconds(), watch->allMade = true;
       if (from) {
         const auto now = h->pace();

@@ -64,6 +64,7 @@ void HostPool::step() {
   for (Host& host : hosts_) collect(host);
   // A host whose report is on its way stays for the answer.
   load_ -= std::erase_if(hosts_, [](const Host& h) { return h.client.match->hostEnded() && (!h.answered || *h.answered); });
+  running_ = hosts_.size();
 }
 
 void HostPool::collect(Host& host) {

@@ -51,6 +51,8 @@ class HostPool final : public rooms::HostLauncher {
   double lastFramesSeconds() const { return lastFramesSeconds_; }
   // The hosts made or asked for and not yet ended; read from any thread.
   std::size_t load() const { return load_; }
+  // The hosts made and not yet ended; read from any thread.
+  std::size_t running() const { return running_; }
   // Every match a host has finished, in the order they finished.
   const std::vector<content::MatchRecord::MatchResult>& finished() const { return finished_; }
 
@@ -70,7 +72,7 @@ class HostPool final : public rooms::HostLauncher {
   std::vector<Host> hosts_;
   std::vector<content::MatchRecord::MatchResult> finished_;
   std::uint64_t made_ = 0;
-  std::atomic<std::size_t> load_{0};
+  std::atomic<std::size_t> load_{0}, running_{0};
   std::atomic<double> frameCpuSeconds_{0.0};
   double lastFramesSeconds_ = 0.0;
 };

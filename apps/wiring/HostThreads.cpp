@@ -40,6 +40,12 @@ std::vector<std::size_t> HostThreads::loads() const {
   return out;
 }
 
+std::size_t HostThreads::running() const {
+  std::size_t out = 0;
+  for (const Worker& w : workers_) out += w.pool->running();
+  return out;
+}
+
 double HostThreads::cpuSeconds() const {
   double out = 0;
   for (const Worker& w : workers_) out += w.pool->frameCpuSeconds();

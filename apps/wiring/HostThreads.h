@@ -25,6 +25,8 @@ class HostThreads final : public rooms::HostLauncher {
   int threads() const { return static_cast<int>(workers_.size()); }
   // The hosts each thread has, made or asked for.
   std::vector<std::size_t> loads() const;
+  // The hosts made and not yet ended, on every thread.
+  std::size_t running() const;
   // Frames stepped so far, and those whose hosts took longer than a frame: a thread that carries
   // its hosts has few of those.
   struct Pace {
