@@ -8,7 +8,7 @@
 #include "apps/LevelsOption.h"
 #include "apps/TicketKeys.h"
 #include "apps/wiring/AvatarSpawns.h"
-#include "apps/wiring/HostPool.h"
+#include "apps/wiring/HostThreads.h"
 #include "content/client/GameClient.h"
 #include "content/client/StatusLine.h"
 #include "content/levels/LevelView.h"
@@ -80,7 +80,7 @@ std::uint64_t entropySeed() {
 // The servers a lone player needs, on loopback, when none are named.
 struct EmbeddedServers {
   rooms::RoomService rooms;
-  std::unique_ptr<wiring::HostThread> hosts;  // the match owner of every room
+  std::shared_ptr<wiring::HostThreads> hosts;  // the match owner of every room
   std::unique_ptr<accounts::AccountsServer> accounts;
 };
 
@@ -109,7 +109,7 @@ std::optional<std::string> startRooms(EmbeddedServers& e, const PlayOptions& pla
   o.keys = keys.value();
   o.spawnPolicy = wiring::avatarSpawns();
   e.hosts = wiring::realTimeHosts(dataDir / "host", accountsUrl, play.levels);
-  o.hostLauncher = e.hosts->pool();
+  o.hostLauncher = e.hosts;
   if (const Status started = e.rooms.start(o); !started) {
     std::fprintf(stderr, "play: the room server did not start: %s\n", started.error().c_str());
     return std::nullopt;

@@ -7,7 +7,7 @@
 #include "apps/Commands.h"
 #include "apps/TicketKeys.h"
 #include "apps/wiring/AvatarSpawns.h"
-#include "apps/wiring/HostPool.h"
+#include "apps/wiring/HostThreads.h"
 #include "platform/app/Device.h"
 #include "server/ops/ServiceLife.h"
 #include "server/ops/ServiceLog.h"
@@ -33,6 +33,7 @@ struct RoomsOptions {
   bool peerOwner = false;
   std::string accounts;
   int seatWaitSeconds = 60;
+  int hostThreads = 0;  // the cores the shards and the master leave, at least one
 };
 
 // SIGTERM drains: no new rooms here, the running matches finish (up to the limit), then the
@@ -74,10 +75,11 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
   options.spawnPolicy = wiring::avatarSpawns();
   options.limits.heldSeatMs = static_cast<std::uint64_t>(o.seatWaitSeconds) * 1000;
   options.log = log.sink();
-  std::unique_ptr<wiring::HostThread> hosts;
+  std::shared_ptr<wiring::HostThreads> hosts;
   if (!o.peerOwner) {
-    hosts = wiring::realTimeHosts(dataDir / "host", o.accounts);
-    options.hostLauncher = hosts->pool();
+    hosts = wiring::realTimeHosts(dataDir / "host", o.accounts, {},
+                                  o.hostThreads > 0 ? o.hostThreads : wiring::defaultHostThreads(options.shards));
+    options.hostLauncher = hosts;
   }
   if (const Status started = service.start(options); !started) {
     log.error("start", {{"msg", started.error()}});
@@ -91,6 +93,7 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
               unsigned(service.port()), options.shards,
               o.directory.empty() ? "in memory" : ("shared on " + o.directory).c_str());
   std::printf("rooms: game server ports %s\n", gamePorts.c_str());
+  if (hosts) std::printf("rooms: hosting every match on %d thread(s)\n", hosts->threads());
   std::fflush(stdout);
   auto metricsServer = serveMetrics(o.metrics, registry, "rooms");
   if (!metricsServer) {
@@ -127,6 +130,10 @@ void addRooms(CLI::App& app, Common& common) {
   sub->add_flag("--peer-owner", opts->peerOwner,
                 "Host no match: the first player's game in each room owns it, and hands it on when it leaves "
                 "(what older games expect)");
+  sub->add_option("--host-threads", opts->hostThreads,
+                  "Threads stepping the hosts of the matches (default: the cores the game servers and the "
+                  "master leave, at least one)")
+      ->check(CLI::Range(1, 256));
   sub->add_option("--accounts", opts->accounts,
                   "The accounts server URL the hosts report each match's result to (signed with the keys "
                   "file's match key); without it no hosted match earns a win");

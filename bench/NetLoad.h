@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace party::rooms {
+struct RoomServiceOptions;
+}
+
 namespace party::bench {
 
 enum class RelayKind {
@@ -39,6 +43,9 @@ struct RelaySetup {
   // Runs on top of the load, given the first server's port; the latency is measured while it
   // runs, instead of for the given seconds.
   std::function<void(std::uint16_t port)> alongside;
+  // Runs in each room server's process before it starts: what the servers under test do besides
+  // relaying (hosting the rooms' matches).
+  std::function<void(rooms::RoomServiceOptions&)> serverOptions;
 };
 
 // Where the machine is quiet (four cores in five idle just now), the load's threads and

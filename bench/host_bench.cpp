@@ -1,20 +1,29 @@
 // What a room's host costs the server: its frames' CPU time per second of play, one player and
 // three bots, on every level; the busiest one is the figure.
+#include <sys/mman.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
 #include "apps/wiring/AvatarSpawns.h"
 #include "apps/wiring/HostPool.h"
+#include "apps/wiring/HostThreads.h"
 #include "bench/Figure.h"
+#include "bench/NetLoad.h"
 #include "content/sim/Simulation.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/ClientTransport.h"
 #include "server/rooms/MemoryRoomServer.h"
+#include "server/rooms/RoomService.h"
 
 namespace party {
 namespace {
@@ -109,16 +118,159 @@ BENCHMARK(host_cpu_us_per_room_second)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// How many such hosts one core steps in real time, from the figure above: the host's frames only,
-// not the relay's work for their rooms.
-void host_rooms_per_core(benchmark::State& state) {
-  for (auto _ : state)
-    if (busiest <= 0) return state.SkipWithError("host.cpu_us_per_room_second did not run first");
-  std::printf("host.rooms_per_core: 1e6 us / %.0f us per room second; load average %s\n", busiest,
-              loadAverage().c_str());
-  bench::setFigure(state, 1e6 / busiest, "rooms", "at least 250 at 20 Hz; the hosts' frames alone, busiest level");
+// ---- How many hosted rooms one host thread carries in real time, over UDP.
+
+// Kept by the room server's process where the measuring one reads it.
+struct HostWatch {
+  std::atomic<bool> allMade{false};
+  std::atomic<std::uint64_t> frames{0}, late{0};  // since every host was made
+  std::atomic<double> cpuSeconds{0};              // of the host thread, since then
+};
+
+HostWatch* sharedWatch() {
+  void* at = mmap(nullptr, sizeof(HostWatch), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  return at == MAP_FAILED ? nullptr : new (at) HostWatch;
 }
-BENCHMARK(host_rooms_per_core)->Name("host.rooms_per_core")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// In the room server's process: its rooms hosted on one thread, watched once all `rooms` are made.
+void hostOnOneThread(rooms::RoomServiceOptions& o, int rooms, HostWatch* watch) {
+  wiring::HostPoolOptions options;
+  options.dataDir = std::filesystem::temp_directory_path() / "party-bench-hostcap";
+  options.seed = 5;
+  auto hosts = std::make_shared<wiring::HostThreads>(options, 1);
+  o.hostLauncher = hosts;
+  std::thread([hosts = std::weak_ptr(hosts), rooms, watch] {
+    std::optional<wiring::HostThreads::Pace> from;
+    double cpuFrom = 0;
+    while (auto h = hosts.lock()) {
+      if (!from && h->running() >= static_cast<std::size_t>(rooms))
+        from = h->pace(), cpuFrom = h->cpuSeconds(), watch->allMade = true;
+      if (from) {
+        const auto now = h->pace();
+        watch->frames = now.frames - from->frames;
+        watch->late = now.late - from->late;
+        watch->cpuSeconds = h->cpuSeconds() - cpuFrom;
+      }
+      h.reset();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }).detach();
+}
+
+struct HostedRun {
+  bench::LoadResult load;
+  std::uint64_t frames = 0, late = 0;
+  double cpuSeconds = 0;
+  bool allMade = false;
+  double lossPercent() const {
+    return load.expected ? 100.0 * static_cast<double>(load.expected - std::min(load.expected, load.received)) /
+                               static_cast<double>(load.expected)
+                         : 100.0;
+  }
+  bool holds() const {
+    return load.ran && allMade && load.p99Ms <= 2.0 && lossPercent() <= 0.1 && frames >= 120 && late * 100 <= frames;
+  }
+};
+
+const std::vector<int> kServerCores = bench::cores(6, 5), kLoadCores = bench::cores(11, 4);
+
+std::string coreList(const std::vector<int>& cores) {
+  std::string out;
+  for (const int c : cores) out += (out.empty() ? "" : ",") + std::to_string(c);
+  return out;
+}
+
+// Rooms of four load players, each room hosted, on a room server whose rooms are all hosted on
+// one thread; measured for three seconds once every host is in.
+HostedRun hostedLoad(int rooms) {
+  HostWatch* watch = sharedWatch();
+  HostedRun run;
+  if (!watch) return run;
+  bench::RelaySetup setup;
+  setup.cores = {kServerCores};
+  setup.loadCores = kLoadCores;
+  setup.serverOptions = [rooms, watch](rooms::RoomServiceOptions& o) { hostOnOneThread(o, rooms, watch); };
+  setup.alongside = [watch](std::uint16_t) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!watch->allMade && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+  };
+  run.load = bench::runRelayLoad(bench::RelayKind::Rooms, rooms, 3.0, setup);
+  run.allMade = watch->allMade;
+  run.frames = watch->frames;
+  run.late = watch->late;
+  run.cpuSeconds = watch->cpuSeconds;
+  munmap(watch, sizeof(HostWatch));
+  std::fprintf(stderr,
+               "  %d hosted rooms: relay p99 %.2f ms, loss %.3f %%; cores used: server %.2f, load %.2f; host thread: "
+               "%llu frames, %llu late, %.0f us per room second\n",
+               rooms, run.load.p99Ms, run.lossPercent(), run.load.serverCores, run.load.loadCores, static_cast<unsigned long long>(run.frames),
+               static_cast<unsigned long long>(run.late),
+               run.frames ? run.cpuSeconds * 1e6 / (rooms * run.frames * wiring::kHostFrameSeconds) : 0.0);
+  return run;
+}
+
+struct HostCapacity {
+  int rooms = 0;
+  HostedRun best, first;  // at the count found, and the first count tried
+  bool bounded = false;   // out of time before the gap was narrow
+};
+
+// Doubling from 80 rooms, then halving the gap to a tenth, in about 40 s (the last count started
+// in time runs to its end). Other work on the
+// machine only adds latency, so a count that fails is tried once more while there is time.
+HostCapacity hostCapacity() {
+  constexpr int kMostRooms = 640;  // about 14 MB a host: the search stops there on a shared machine
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(32);
+  const auto spent = [&] { return std::chrono::steady_clock::now() >= until; };
+  HostCapacity found;
+  bool tried = false;
+  const auto holds = [&](int rooms) {
+    for (int attempt = 0; attempt < 2 && !spent(); ++attempt) {
+      const HostedRun r = hostedLoad(rooms);
+      if (!tried) found.first = r, tried = true;
+      if (r.holds()) return found.best = r, true;
+    }
+    return false;
+  };
+  int bad = 80;
+  while (bad <= kMostRooms && holds(bad)) found.rooms = bad, bad *= 2;
+  while (bad <= kMostRooms && bad - found.rooms > std::max(10, found.rooms / 10)) {
+    if (spent()) {
+      found.bounded = true;
+      break;
+    }
+    const int mid = (found.rooms + bad) / 2;
+    if (holds(mid))
+      found.rooms = mid;
+    else
+      bad = mid;
+  }
+  return found;
+}
+
+const bench::SharedMeasurement<HostCapacity> hostedRooms([](std::string&) {
+  return std::optional<HostCapacity>(hostCapacity());
+});
+
+const bool hostedRoomsFigures = [] {
+  hostedRooms.figure("host.rooms_per_core", [](benchmark::State& state, const HostCapacity& c) {
+    std::printf("host.rooms_per_core: %d hosted rooms of four load players on one host thread (relay p99 <= 2 ms, "
+                "loss <= 0.1 %%, under 1 %% of its frames late)%s; server on cores %s, load on cores %s; load "
+                "average %s\n",
+                c.rooms, c.bounded ? ", search out of time" : "", coreList(kServerCores).c_str(),
+                coreList(kLoadCores).c_str(), loadAverage().c_str());
+    bench::setFigure(state, c.rooms, "rooms", "at least 250 at 20 Hz, relay p99 <= 2 ms");
+  });
+  hostedRooms.figure("net.relay_p99_ms_hosted", [](benchmark::State& state, const HostCapacity& c) {
+    const HostedRun& r = c.rooms > 0 ? c.best : c.first;
+    std::printf("net.relay_p99_ms_hosted: %d hosted rooms of four load players, loss %.3f %%; load average %s\n",
+                c.rooms > 0 ? c.rooms : 80, r.lossPercent(), loadAverage().c_str());
+    bench::setFigure(state, r.load.p99Ms, "ms", "at most 2 with the hosts on top");
+  });
+  return true;
+}();
 
 }  // namespace
 }  // namespace party

@@ -114,6 +114,7 @@ struct ServerProcess {
         o.directory = setup.directory;
         o.keys.match = matchKey;
         o.shards = setup.shards > 0 ? setup.shards : rooms::defaultShards();
+        if (setup.serverOptions) setup.serverOptions(o);
         if (service.start(o)) p = service.port();
         (void)!write(portPipe[1], &p, sizeof p);
         char c;
@@ -268,7 +269,9 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
     case Phase::Entering:
       if (auto joined = decode<RoomJoined>(data)) {
         c.number = joined->yourNumber;
-        c.players = static_cast<int>(joined->players.size());
+        // A hosted room's host takes no seat: the room is full with four players.
+        c.players = static_cast<int>(std::count_if(joined->players.begin(), joined->players.end(),
+                                                   [](const PlayerInfo& p) { return !p.host; }));
         c.phaseFraction = tickPhase(joined->room);
         c.phase = Phase::InRoom;
         sendTo(c.peer, Spawn{c.number * kViewsPerPlayer + 1, "Avatar", {0, 0, 0}, {1, 0, 0, 0}});
@@ -284,7 +287,8 @@ void handleReliable(LoadClient& c, ByteView data, ENetHost* host, Shared& s) {
       }
       return;
     case Phase::InRoom:
-      if (decode<PlayerEntered>(data) && ++c.players == 4) ++s.seated;
+      if (const auto entered = decode<PlayerEntered>(data); entered && !entered->player.host && ++c.players == 4)
+        ++s.seated;
       return;
     default:
       return;

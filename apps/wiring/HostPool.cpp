@@ -3,16 +3,15 @@
 #include <time.h>
 
 #include <chrono>
-#include <random>
 
 #include "content/client/ClientSetup.h"
+#include "platform/app/Clock.h"
 #include "game/match/Multiplayer.h"
 #include "platform/net/NetClient.h"
 
 namespace party::wiring {
 
 namespace {
-constexpr float kHostFrameSeconds = 1.0f / 60.0f;
 
 double threadCpuSeconds() {
   timespec t{};
@@ -30,6 +29,7 @@ HostPool::~HostPool() {
 void HostPool::launch(const rooms::HostCall& call) {
   const std::lock_guard lock(mutex_);
   waiting_.push_back(call);
+  ++load_;
 }
 
 void HostPool::step() {
@@ -40,7 +40,7 @@ void HostPool::step() {
   }
   for (const rooms::HostCall& call : calls) {
     content::ClientSetup setup;
-    setup.name = "host" + std::to_string(++made_);
+    setup.name = options_.name + std::to_string(++made_);
     setup.seed = options_.seed * 104729 + made_;
     setup.frameSeconds = kHostFrameSeconds;
     setup.nickname = "Host";
@@ -50,17 +50,21 @@ void HostPool::step() {
     content::ClientPlace place;
     place.dataDir = options_.dataDir;
     place.printLog = options_.printLog;
-    place.realClock = options_.realClock;
+    // The stepping loop keeps the frame rate for all its hosts at once.
+    if (options_.realClock) place.clock = std::make_shared<RealClock>(false);
     if (options_.transport) place.transport = options_.transport();
     Host& made = hosts_.emplace_back();
     made.client = content::buildClient(setup, std::move(place));
   }
   const double began = threadCpuSeconds();
+  const auto wallBegan = std::chrono::steady_clock::now();
   for (Host& host : hosts_) host.client.app->frame();
   frameCpuSeconds_ += threadCpuSeconds() - began;
+  lastFramesSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBegan).count();
   for (Host& host : hosts_) collect(host);
   // A host whose report is on its way stays for the answer.
-  std::erase_if(hosts_, [](const Host& h) { return h.client.match->hostEnded() && (!h.answered || *h.answered); });
+  load_ -= std::erase_if(hosts_, [](const Host& h) { return h.client.match->hostEnded() && (!h.answered || *h.answered); });
+  running_ = hosts_.size();
 }
 
 void HostPool::collect(Host& host) {
@@ -81,39 +85,6 @@ void HostPool::report(Host& host, const std::string& result) {
     *answered = true;
     app.log().info("host: the accounts server took the match's result: {} {}", reply.status, reply.body.dump());
   });
-}
-
-HostThread::HostThread(HostPoolOptions options) {
-  options.realClock = true;
-  pool_ = std::make_shared<HostPool>(std::move(options));
-  thread_ = std::thread([this] {
-    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(kHostFrameSeconds));
-    auto next = std::chrono::steady_clock::now();
-    while (!stopping_) {
-      pool_->step();
-      next += frame;
-      const auto now = std::chrono::steady_clock::now();
-      if (next < now) next = now;  // behind: no burst of frames to catch up
-      std::this_thread::sleep_until(next);
-    }
-  });
-}
-
-HostThread::~HostThread() {
-  stopping_ = true;
-  thread_.join();
-}
-
-std::unique_ptr<HostThread> realTimeHosts(std::filesystem::path dataDir, std::string accountsUrl,
-                                          std::vector<int> levels) {
-  std::random_device rd;
-  HostPoolOptions o;
-  o.dataDir = std::move(dataDir);
-  o.accountsUrl = std::move(accountsUrl);
-  o.seed = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
-  o.levels = std::move(levels);
-  return std::make_unique<HostThread>(std::move(o));
 }
 
 }  // namespace party::wiring

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <atomic>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "content/client/GameClient.h"
@@ -22,12 +22,16 @@ class ClientTransport;
 
 namespace party::wiring {
 
+// A host's frame: the players' own default.
+inline constexpr float kHostFrameSeconds = 1.0f / 60.0f;
+
 struct HostPoolOptions {
   std::filesystem::path dataDir;  // one for every host: what a host keeps there matters to none
   std::uint64_t seed = 1;
   std::vector<int> levels;  // drawn instead of random ones, as the players' --levels
   bool realClock = false;   // false: each host frame is one fixed step of a virtual clock
   bool printLog = false;
+  std::string name = "host";  // each host's App is this and a number
   std::function<std::shared_ptr<ClientTransport>()> transport;  // empty: UDP
   // Where each match's signed result goes (http://HOST:PORT); empty: nowhere.
   std::string accountsUrl;
@@ -41,8 +45,14 @@ class HostPool final : public rooms::HostLauncher {
   void launch(const rooms::HostCall& call) override;
   // Makes the hosts asked for, runs one frame of each, and ends those with nothing left to do.
   void step();
-  // The CPU time of the hosts' frames so far, on the stepping thread.
+  // The CPU time of the hosts' frames so far, on the stepping thread; read from any thread.
   double frameCpuSeconds() const { return frameCpuSeconds_; }
+  // How long the last step's frames took, hosts made then left out.
+  double lastFramesSeconds() const { return lastFramesSeconds_; }
+  // The hosts made or asked for and not yet ended; read from any thread.
+  std::size_t load() const { return load_; }
+  // The hosts made and not yet ended; read from any thread.
+  std::size_t running() const { return running_; }
   // Every match a host has finished, in the order they finished.
   const std::vector<content::MatchRecord::MatchResult>& finished() const { return finished_; }
 
@@ -62,28 +72,9 @@ class HostPool final : public rooms::HostLauncher {
   std::vector<Host> hosts_;
   std::vector<content::MatchRecord::MatchResult> finished_;
   std::uint64_t made_ = 0;
-  double frameCpuSeconds_ = 0.0;
+  std::atomic<std::size_t> load_{0}, running_{0};
+  std::atomic<double> frameCpuSeconds_{0.0};
+  double lastFramesSeconds_ = 0.0;
 };
-
-// A pool of real-time hosts stepped on a thread of its own at the game's frame rate, until
-// destroyed: the hosts of a room server over UDP.
-class HostThread {
- public:
-  explicit HostThread(HostPoolOptions options);
-  ~HostThread();
-  HostThread(const HostThread&) = delete;
-  HostThread& operator=(const HostThread&) = delete;
-  std::shared_ptr<HostPool> pool() const { return pool_; }
-
- private:
-  std::shared_ptr<HostPool> pool_;
-  std::atomic<bool> stopping_{false};
-  std::thread thread_;
-};
-
-// The hosts of a room server over UDP, seeded afresh: hosts of one run draw levels unlike another's.
-// Each match's signed result goes to the accounts server at accountsUrl (empty: nowhere).
-std::unique_ptr<HostThread> realTimeHosts(std::filesystem::path dataDir, std::string accountsUrl,
-                                          std::vector<int> levels = {});
 
 }  // namespace party::wiring

@@ -126,13 +126,22 @@ std::vector<ClipPtr> levelSongs() {
   return songs;
 }
 
+namespace {
+// Every game plays the same songs: they are made once in a process (the room server's hosts, the
+// simulator's clients) and only read after.
+const std::vector<ClipPtr>& sharedSongs() {
+  static const std::vector<ClipPtr> songs = levelSongs();
+  return songs;
+}
+}  // namespace
+
 void buildSounds(Multiplayer& m) {
   Scene& s = m.scene();
   SceneObject& music = s.create("GestioneMusica");
   music.add<AudioSource>().setLoop(true);
   music.add<AttenuazioneMusica>().DiminuzioneVolume = kMusicFadeStep;
   m.interface().Audio.GestioneMusica = &music;
-  m.interface().Audio.Canzoni = levelSongs();
+  m.interface().Audio.Canzoni = sharedSongs();
 
   Synth synth(kSampleRate, 7);
   SceneObject& effects = s.create("EffettiSonori");

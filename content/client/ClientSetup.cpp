@@ -4,6 +4,7 @@
 
 #include "content/client/Autoplay.h"
 #include "content/client/FriendsCommand.h"
+#include "content/client/HostScreen.h"
 #include "content/client/MatchRecord.h"
 #include "game/match/Multiplayer.h"
 
@@ -81,6 +82,7 @@ GameClient buildClient(const ClientSetup& setup, ClientPlace place) {
   if (setup.alwaysReachable) c.app->device().setReachableOverride(true);
   c.match->forceLevels(setup.levels);
   c.match->host(setup.host);
+  if (c.match->hosting()) leaveOutScreenTouches(c.app->scene());
   SceneObject& manager = c.match->object();
   manager.add<MatchRecord>();
   if (setup.autoplay.on) {

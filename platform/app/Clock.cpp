@@ -5,11 +5,11 @@
 
 namespace party {
 
-RealClock::RealClock() : last_(std::chrono::steady_clock::now()) {}
+RealClock::RealClock(bool paces) : last_(std::chrono::steady_clock::now()), paces_(paces) {}
 
 float RealClock::nextFrame(int targetFrameRate, bool displayPaced) {
   using namespace std::chrono;
-  if (targetFrameRate > 0) {
+  if (paces_ && targetFrameRate > 0) {
     // Paced by vsync, the wait is only a guard against a swap that does not block, and short
     // enough never to make the frame miss its vblank.
     const double part = displayPaced ? 0.75 : 1.0;

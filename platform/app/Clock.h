@@ -15,11 +15,14 @@ class Clock {
 
 class RealClock final : public Clock {
  public:
-  RealClock();
+  // paces false: the app is stepped by a loop that keeps the rate for many apps at once (the
+  // server's hosts, many to a thread), so a wait in each would only add up.
+  explicit RealClock(bool paces = true);
   float nextFrame(int targetFrameRate, bool displayPaced = false) override;
 
  private:
   std::chrono::steady_clock::time_point last_;
+  bool paces_;
 };
 
 class VirtualClock final : public Clock {

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 
 namespace party {
@@ -26,7 +27,12 @@ std::string makeUserName(std::string_view raw) {
 }
 
 std::string systemUserName() {
-  if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) return makeUserName(pw->pw_name);
+  // The reentrant form: games on several threads of one process (the server's hosts) ask at once.
+  passwd entry{};
+  passwd* pw = nullptr;
+  std::array<char, 4096> buffer{};
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &pw) == 0 && pw && pw->pw_name)
+    return makeUserName(pw->pw_name);
   const char* env = std::getenv("USER");
   return makeUserName(env ? env : "");
 }

@@ -35,7 +35,7 @@ void GameServer::publish(Room& room) {
 
 void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data) {
   auto seatIt = seats_.find(peer);
-  const Seat* seat = seatIt == seats_.end() ? nullptr : &seatIt->second;
+  Seat* seat = seatIt == seats_.end() ? nullptr : &seatIt->second;
   if (kind == Kind::EnterRoom) {
     const auto request = decode<EnterRoom>(data);
     if (!request) return drop(peer, DisconnectCause::ProtocolError, "sent a malformed room entry");
@@ -112,7 +112,7 @@ void GameServer::handle(PeerId peer, Session& session, Kind kind, ByteView data)
         ok = false;
       break;
     default:
-      tick(*seat, data);
+      tick(peer, *seat, data);
   }
   if (!ok) drop(peer, DisconnectCause::ProtocolError, fmt::format("sent a malformed {}", kindName(kind)));
 }
@@ -155,7 +155,7 @@ void GameServer::seat(PeerId peer, std::uint64_t serial, Outcome<Ticket> redeeme
 }
 
 void GameServer::join(PeerId peer, Room& room, const Member& me) {
-  seats_[peer] = Seat{&room, me.number};
+  seats_[peer] = Seat{&room, me.number, {}};
   send(peer, room.joinedMessage(me.number));
   for (const CachedSpawn& s : room.spawns()) send(peer, Spawned{s.owner, s.spawn});
   broadcast(room, PlayerEntered{{me.number, me.nickname, me.host}}, me.number);
@@ -297,7 +297,7 @@ void GameServer::nickname(const Seat& seat, Session& session, const SetNickname&
 }
 
 // Passes on the entries of views the sender owns; entries for anyone else's views are refused.
-void GameServer::tick(const Seat& seat, ByteView data) {
+void GameServer::tick(PeerId peer, Seat& seat, ByteView data) {
   Reader r(data);
   r.u8();
   TickUpHeader& header = tickHeader_;
@@ -319,7 +319,7 @@ void GameServer::tick(const Seat& seat, ByteView data) {
     if (!readEntry(r, entry)) break;
     if (!finite(entry)) {
       ++stats_.refused;  // NaN or infinity would spread through every receiver's physics
-      return;
+      return tickRefused(peer, seat);
     }
     if (room.ownerOf(entry.viewId) == seat.number)
       w.raw(data.subspan(start, r.position() - start));
@@ -331,6 +331,7 @@ void GameServer::tick(const Seat& seat, ByteView data) {
     return;
   }
   if (scratch_.empty()) return;
+  seat.refusedSinceMs.reset();
   const std::size_t others = seat.room->members().size() - 1;
   for (const Member& m : seat.room->members()) {
     if (m.number == seat.number) continue;
@@ -389,6 +390,15 @@ RoomCensus GameServer::census() const {
     for (const CachedSpawn& s : room->spawns()) c.bots += s.spawn.templateName.starts_with("Bot") ? 1 : 0;
   }
   return c;
+}
+
+void GameServer::tickRefused(PeerId peer, Seat& seat) {
+  const Room& room = *seat.room;
+  if (room.hosted() || seat.number != room.masterNumber()) return;
+  const std::uint64_t t = now();
+  if (!seat.refusedSinceMs) seat.refusedSinceMs = t;
+  if (t >= *seat.refusedSinceMs + limits_.idleTimeoutMs)
+    drop(peer, DisconnectCause::Timeout, "owns the match and every tick it sent was refused");
 }
 
 void GameServer::update() {

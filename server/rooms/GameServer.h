@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/net/wire/TickCodec.h"
@@ -37,6 +38,7 @@ class GameServer final : public Endpoint {
   struct Seat {
     Room* room = nullptr;
     std::uint32_t number = 0;
+    std::optional<std::uint64_t> refusedSinceMs;  // since when none of its ticks went through
   };
 
   void handle(PeerId peer, Session& session, wire::Kind kind, ByteView data) override;
@@ -57,7 +59,10 @@ class GameServer final : public Endpoint {
   // A room's match begins with four verified players: each gets the match ticket.
   void issueTicket(const Room& room);
   void matchOver(PeerId peer, const Seat& seat, const wire::MatchOver& report);
-  void tick(const Seat& seat, ByteView data);
+  void tick(PeerId peer, Seat& seat, ByteView data);
+  // A peer owner whose every tick is refused holds the match as if it had gone quiet: after as
+  // long as the server waits for a quiet one, it is dropped alike, and the match moves on.
+  void tickRefused(PeerId peer, Seat& seat);
   // Held seats (GameServerSeats.cpp): their tickets when a match begins, the wait for a player
   // whose line dropped, and its way back.
   void issueSeatTickets(Room& room);

@@ -49,7 +49,7 @@ void GameServer::returnToSeat(PeerId peer, Session& session, const ReturnToSeat&
     return;
   }
   const Member& me = room.readmit(peer, session.nickname, taking.number);
-  seats_[peer] = Seat{&room, me.number};
+  seats_[peer] = Seat{&room, me.number, {}};
   send(peer, room.joinedMessage(me.number));
   for (const CachedSpawn& s : room.spawns()) send(peer, Spawned{s.owner, s.spawn});
   send(peer, SeatKept{keepSeat(room, me.number, session.verifiedUser), room.seatOf(me.number)});

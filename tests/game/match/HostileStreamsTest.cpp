@@ -355,5 +355,28 @@ TEST_F(SilentOwner, ARoundThatRunsOutMeanwhileEndsAndCounts) {
   expectSameResults(others);
 }
 
+// Its line stays up, but every tick it sends holds NaN, which the server passes to nobody: as
+// silent as a quiet owner, it is dropped alike, and another player's game takes the match on.
+TEST_F(SilentOwner, AnOwnerStreamingNaNIsDroppedAndAnotherTakesTheMatchOn) {
+  ASSERT_TRUE(reach({0, 1, 2, 3}, Phase::Play, 1, 120.0));
+  const int o = owner();
+  App& app = *sim.client(o).app;
+  TimerLie lie{sim.match(o), kNaN, {}};
+  app.scene().create("Bugiardo").add<TellsTheLie>().lie = &lie;
+  app.add<TakesItBack>(lie);
+  const std::vector<int> others = allBut(o);
+  const auto handedOn = [&] {
+    int owners = 0;
+    for (int i : others) {
+      if (sim.client(i).app->get<NetClient>().playerCount() != 3) return false;
+      owners += sim.match(i).matchOwner();
+    }
+    return owners == 1;
+  };
+  ASSERT_TRUE(sim.runUntil(handedOn, 30.0)) << "the owner is dropped and one of the others owns the match";
+  ASSERT_TRUE(finished(others, 600.0));
+  expectSameResults(others);
+}
+
 }  // namespace
 }  // namespace party
