@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "apps/wiring/AvatarSpawns.h"
 #include "apps/wiring/HostThreads.h"
 #include "platform/app/Device.h"
+#include "platform/base/Cores.h"
 #include "server/ops/ServiceLife.h"
 #include "server/ops/ServiceLog.h"
 #include "server/rooms/RoomService.h"
@@ -24,7 +26,7 @@ namespace {
 struct RoomsOptions {
   std::string bind = "127.0.0.1";
   int port = rooms::kDefaultPort;
-  int shards = 0;  // one per core, less the master's
+  int shards = 0;  // see hostingCores; with a peer owner, one per core less the master's
   std::string directory;
   std::string advertise;
   std::string keys;
@@ -33,7 +35,7 @@ struct RoomsOptions {
   bool peerOwner = false;
   std::string accounts;
   int seatWaitSeconds = 60;
-  int hostThreads = 0;  // the cores the shards and the master leave, at least one
+  int hostThreads = 0;  // hosting: three quarters of the cores the master leaves
 };
 
 // SIGTERM drains: no new rooms here, the running matches finish (up to the limit), then the
@@ -62,7 +64,8 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
   rooms::RoomServiceOptions options;
   options.bind = o.bind;
   options.port = static_cast<std::uint16_t>(o.port);
-  options.shards = o.shards > 0 ? o.shards : rooms::defaultShards();
+  const wiring::HostingCores cores = wiring::hostingCores(o.shards, o.hostThreads, usableCores());
+  options.shards = o.peerOwner ? (o.shards > 0 ? o.shards : rooms::defaultShards()) : std::min(cores.shards, rooms::kMaxShards);
   options.directory = o.directory;
   options.advertise = o.advertise;
   options.metrics = &registry;
@@ -77,8 +80,7 @@ int runRooms(const RoomsOptions& o, const std::filesystem::path& dataDir) {
   options.log = log.sink();
   std::shared_ptr<wiring::HostThreads> hosts;
   if (!o.peerOwner) {
-    hosts = wiring::realTimeHosts(dataDir / "host", o.accounts, {},
-                                  o.hostThreads > 0 ? o.hostThreads : wiring::defaultHostThreads(options.shards));
+    hosts = wiring::realTimeHosts(dataDir / "host", o.accounts, {}, cores.hostThreads);
     options.hostLauncher = hosts;
   }
   if (const Status started = service.start(options); !started) {
@@ -116,7 +118,7 @@ void addRooms(CLI::App& app, Common& common) {
   sub->add_option("--port", opts->port, "UDP port of the master endpoint; game servers take free ports")
       ->check(CLI::Range(0, 65535));
   sub->add_option("--shards", opts->shards,
-                  "Game-server shards, one thread and ENet host each (default: one per core, less one for the master)")
+                  "Game-server shards, one thread and ENet host each (default: a quarter of the cores the master leaves when hosting, all of them with --peer-owner)")
       ->check(CLI::Range(1, rooms::kMaxShards));
   sub->add_option("--directory", opts->directory,
                   "Share the lobby with every room server on this Redis: redis://HOST:PORT[/DB] (default: in memory)");
@@ -131,8 +133,8 @@ void addRooms(CLI::App& app, Common& common) {
                 "Host no match: the first player's game in each room owns it, and hands it on when it leaves "
                 "(what older games expect)");
   sub->add_option("--host-threads", opts->hostThreads,
-                  "Threads stepping the hosts of the matches (default: the cores the game servers and the "
-                  "master leave, at least one)")
+                  "Threads stepping the hosts of the matches (default: three quarters of the cores the master "
+                  "leaves)")
       ->check(CLI::Range(1, 256));
   sub->add_option("--accounts", opts->accounts,
                   "The accounts server URL the hosts report each match's result to (signed with the keys "

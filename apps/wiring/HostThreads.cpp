@@ -1,7 +1,5 @@
 #include "apps/wiring/HostThreads.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -67,11 +65,12 @@ void HostThreads::run(HostPool& pool) {
   }
 }
 
-int defaultHostThreads(int shards) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-  return std::max(1, cores - shards - 1);
+HostingCores hostingCores(int shards, int hostThreads, int cores) {
+  const int spare = cores - 1;  // the master's
+  HostingCores c;
+  c.shards = shards > 0 ? shards : std::max(1, hostThreads > 0 ? spare - hostThreads : spare / 4);
+  c.hostThreads = hostThreads > 0 ? hostThreads : std::max(1, spare - c.shards);
+  return c;
 }
 
 std::shared_ptr<HostThreads> realTimeHosts(std::filesystem::path dataDir, std::string accountsUrl,

@@ -48,9 +48,14 @@ class HostThreads final : public rooms::HostLauncher {
   std::atomic<std::uint64_t> frames_{0}, late_{0};
 };
 
-// The threads left for hosts on this machine once the game servers and the master have theirs,
-// and at least one.
-int defaultHostThreads(int shards);
+// How a hosting process shares the cores it may run on: the master keeps one, and since hosting a
+// match costs about three times what relaying it does, the game servers get a quarter of the rest
+// and the hosts' threads the others. A count given (above 0) is kept; each is at least one.
+struct HostingCores {
+  int shards = 1;
+  int hostThreads = 1;
+};
+HostingCores hostingCores(int shards, int hostThreads, int cores);
 
 // Hosts seeded afresh (one run draws levels unlike another's), each match's signed result going
 // to the accounts server at accountsUrl (empty: nowhere).

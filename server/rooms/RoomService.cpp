@@ -1,10 +1,9 @@
 #include "server/rooms/RoomService.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 
+#include "platform/base/Cores.h"
 #include "server/rooms/EnetAdapter.h"
 #include "server/rooms/GameServer.h"
 #include "server/rooms/Master.h"
@@ -30,10 +29,7 @@ std::string localAddress(const std::string& bind) {
 }  // namespace
 
 int defaultShards() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-  return std::clamp(cores - 1, 1, kMaxShards);
+  return std::clamp(usableCores() - 1, 1, kMaxShards);
 }
 
 RoomService::RoomService() = default;

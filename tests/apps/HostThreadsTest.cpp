@@ -17,6 +17,20 @@
 namespace party {
 namespace {
 
+// A hosting process shares its cores out: the master one, the game servers a quarter of the rest,
+// the hosts the others; a count given is kept, and nothing gets none on a small machine.
+TEST(HostThreads, AHostingProcessGivesTheHostsThreeQuartersOfTheCoresTheMasterLeaves) {
+  struct Case {
+    int shards, hostThreads, cores, wantShards, wantHosts;
+  };
+  for (const Case c : {Case{0, 0, 16, 3, 12}, Case{0, 0, 2, 1, 1}, Case{0, 0, 1, 1, 1}, Case{4, 0, 16, 4, 11},
+                       Case{0, 10, 16, 5, 10}, Case{2, 3, 16, 2, 3}, Case{0, 20, 16, 1, 20}}) {
+    const wiring::HostingCores got = wiring::hostingCores(c.shards, c.hostThreads, c.cores);
+    EXPECT_EQ(got.shards, c.wantShards) << c.shards << " " << c.hostThreads << " on " << c.cores;
+    EXPECT_EQ(got.hostThreads, c.wantHosts) << c.shards << " " << c.hostThreads << " on " << c.cores;
+  }
+}
+
 // Rooms made at once on several game servers get their hosts from several threads, each room's
 // host staying on one: every room's host comes in, and the rooms are shared out.
 TEST(HostThreads, RoomsOnSeveralGameServersGetTheirHostsFromSeveralThreads) {
