@@ -100,7 +100,7 @@ void buildMenuUi(Multiplayer& m) {
         m.CercaGiocatori();
       },
       kMenuMiddle);
-  play.object().add<FirstFocus>();
+  play.object().add<FirstFocus>(true);  // Enter on the menu plays, as a desktop player expects
   buildSignInUi(m, home, play);
   buildRejoinOffer(m, home, {0, kMenuRow3}, kMenuMiddle);
   button(

@@ -212,6 +212,12 @@ TEST_F(MenuPanels, TabVisitsEveryMenuButtonInTurnAndShiftTabGoesBack) {
   EXPECT_EQ(focused(), order.back());
 }
 
+TEST_F(MenuPanels, EnterOnAFreshMenuPressesPlay) {
+  key("Return");  // nothing focused yet: the main way on takes the key
+  frames(kSettle);
+  EXPECT_TRUE(bools().getBool("Play"));
+}
+
 TEST_F(MenuPanels, EnterSpaceAndTheGamepadsAPressTheFocusedButton) {
   for (const char* confirm : {"Return", "Space", ""}) {
     SCOPED_TRACE(confirm);
