@@ -56,6 +56,16 @@ bool spinWhileWaiting();
 
 LoadResult runRelayLoad(RelayKind kind, int rooms, double seconds, const RelaySetup& setup = {});
 
+// The largest count that holds: doubling from first while counts hold, then halving the gap between
+// the last that held and the first that failed down to a tenth (at least minGap). No count past
+// most is tried; the search stops once outOfTime says so, and says it was cut short.
+struct CountFound {
+  int count = 0;
+  bool bounded = false;
+};
+CountFound largestHolding(int first, int most, int minGap, const std::function<bool(int)>& holds,
+                          const std::function<bool()>& outOfTime);
+
 struct Capacity {
   int rooms = 0;
   bool bounded = false;  // the search ran out of time before it had narrowed the gap

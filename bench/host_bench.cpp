@@ -234,19 +234,9 @@ HostCapacity hostCapacity() {
     }
     return false;
   };
-  int bad = 80;
-  while (bad <= kMostRooms && holds(bad)) found.rooms = bad, bad *= 2;
-  while (bad <= kMostRooms && bad - found.rooms > std::max(10, found.rooms / 10)) {
-    if (spent()) {
-      found.bounded = true;
-      break;
-    }
-    const int mid = (found.rooms + bad) / 2;
-    if (holds(mid))
-      found.rooms = mid;
-    else
-      bad = mid;
-  }
+  const bench::CountFound c = bench::largestHolding(80, kMostRooms, 10, holds, spent);
+  found.rooms = c.count;
+  found.bounded = c.bounded;
   return found;
 }
 

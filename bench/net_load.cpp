@@ -580,13 +580,23 @@ Capacity roomCapacity(RelayKind kind, const RelaySetup& given, double budgetSeco
     }
     return false;
   };
-  auto spent = [&] { return nowUs() >= until && (found.bounded = true); };
-  int bad = firstRooms;
-  while (bad <= kMaxRooms && !spent() && holds(bad)) found.rooms = bad, bad *= 2;
-  while (bad - found.rooms > std::max(5, found.rooms / 10) && !spent()) {
-    const int mid = (found.rooms + bad) / 2;
+  const CountFound c = largestHolding(firstRooms, kMaxRooms, 5, holds, [&] { return nowUs() >= until; });
+  found.rooms = c.count;
+  found.bounded = c.bounded;
+  return found;
+}
+
+CountFound largestHolding(int first, int most, int minGap, const std::function<bool(int)>& holds,
+                          const std::function<bool()>& outOfTime) {
+  CountFound found;
+  const auto spent = [&] { return outOfTime() && (found.bounded = true); };
+  int bad = first;
+  while (bad <= most && !spent() && holds(bad)) found.count = bad, bad *= 2;
+  bad = std::min(bad, most + 1);
+  while (bad - found.count > std::max(minGap, found.count / 10) && !spent()) {
+    const int mid = (found.count + bad) / 2;
     if (holds(mid))
-      found.rooms = mid;
+      found.count = mid;
     else
       bad = mid;
   }
