@@ -22,7 +22,7 @@ void Multiplayer::RicaricaGioco() {
     if (n->inLobby()) (void)n->leaveLobby();
   }
   resetMatchValues();
-  forgetKeptSeat();
+  rejoin_.forgetKeptSeat();
   match::setActive(GraficaMenu.FxMenu, true);
   for (const Ref<UIText>& name : NomiPgT) {
     name->text.clear();
