@@ -95,6 +95,19 @@ class LevelRules {
  protected:
   // The part of the match state a level's rules keep (its timer, its streamed draws).
   static MatchState& state(Multiplayer& m);
+
+  // The round rules the levels share. Every slot still in scores one point.
+  static void survivorTick(Multiplayer& m);
+  // With exactly three out, the last one is set out with two points more.
+  static void lastOutRule(Multiplayer& m);
+  static void allOut(Multiplayer& m);
+  // The round timer counting down to 0 on the owner, with the timer and score texts.
+  static void timerRoutine(Multiplayer& m);
+  // The round's seconds and scores shown as the state holds them.
+  static void timerTexts(Multiplayer& m);
+  static void scoreTexts(Multiplayer& m);
+  static bool timeIsOut(const Multiplayer& m);
+  static bool everyoneOut(const Multiplayer& m);
 };
 
 }  // namespace party

@@ -184,10 +184,10 @@ class Multiplayer : public Component,
   // the client whose copy of the controller's network view is its own.
   bool matchOwner() const;
 
-  // Round rules the levels share (MultiplayerRoundRules.cpp). A slot is out when its fall flag is set.
+  // A slot is out when its fall flag is set (MultiplayerRoundRules.cpp; the rules the levels share
+  // are in LevelRules).
   bool isOut(int slot) const;
   void setOut(int slot);
-  void allOut();
   // The changes other components ask of the match (MultiplayerSlotEvents.cpp); each one tests
   // inside it whether this client may make it.
   // An avatar went into a fall volume: the owner sets it out. Every client keeps what it saw, for
@@ -224,17 +224,6 @@ class Multiplayer : public Component,
   bool seatHeld(int slot) const { return rejoin_.seatHeld(slot); }
   // The seat as kept in the data folder, read again (a replay puts the recorded one there).
   void loadKeptSeat() { rejoin_.loadKeptSeat(); }
-  // Every slot still in scores one point.
-  void survivorTick();
-  // With exactly three out, the last one is set out with two points more.
-  void lastOutRule();
-  // The round timer counting down to 0 on the owner, with the timer and score texts.
-  void timerRoutine();
-  // The round's seconds and scores shown as the state holds them.
-  void timerTexts();
-  void scoreTexts();
-  bool timeIsOut() const;
-  bool everyoneOut() const;
   // Seats whose avatar is still in the round, and whether this round's level puts players out.
   int playersStanding() const;
   bool roundPutsPlayersOut() const;

@@ -16,10 +16,10 @@ class Level1Rules final : public LevelRules {
   explicit Level1Rules(Level1Parts& parts) : parts_(parts) {}
 
   void frame(Multiplayer& m) override {
-    m.timerRoutine();
-    if (state(m).TempoLivello <= 0.0f) m.allOut();
+    timerRoutine(m);
+    if (state(m).TempoLivello <= 0.0f) allOut(m);
   }
-  bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool ended(const Multiplayer& m) const override { return everyoneOut(m); }
   bool fallDropsOut() const override { return true; }
   bool punches() const override { return false; }
 

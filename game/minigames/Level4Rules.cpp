@@ -35,14 +35,14 @@ class Level4Rules final : public LevelRules {
   }
 
   void frame(Multiplayer& m) override {
-    m.timerTexts();
+    timerTexts(m);
     if (m.matchOwner()) state(m) = owner::roundTimerDown(state(m), m.app().time().deltaTime());
     if (state(m).TempoLivello > 0.0f) return;
     state(m).TempoLivello = kFuse;
     if (m.matchOwner()) explode(m);
   }
 
-  bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool ended(const Multiplayer& m) const override { return everyoneOut(m); }
   bool fallDropsOut() const override { return true; }
   bool putsPlayersOut() const override { return true; }
   std::optional<float> roundSeconds() const override { return kFuse; }
@@ -74,9 +74,9 @@ class Level4Rules final : public LevelRules {
       }
     lv.BombaScript->BombaPg = {};
     m.AssegnazioneNuovaBomba();
-    m.survivorTick();
+    survivorTick(m);
     lv.BombaScript->Spostamento();
-    m.lastOutRule();
+    lastOutRule(m);
   }
 
   Level4Parts& parts_;

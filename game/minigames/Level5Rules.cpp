@@ -45,11 +45,11 @@ class Level5Rules final : public LevelRules {
   void frame(Multiplayer& m) override {
     if (m.matchOwner()) state(m) = owner::tickTimerUp(state(m), m.app().time().deltaTime());
     if (state(m).TempoLivello >= kTick) tick(m);
-    m.scoreTexts();
-    m.lastOutRule();
+    scoreTexts(m);
+    lastOutRule(m);
   }
 
-  bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool ended(const Multiplayer& m) const override { return everyoneOut(m); }
   bool fallDropsOut() const override { return true; }
   bool putsPlayersOut() const override { return true; }
   std::optional<float> roundSeconds() const override { return std::nullopt; }
@@ -106,7 +106,7 @@ class Level5Rules final : public LevelRules {
     auto& lv = parts_;
     state(m).TempoLivello = 0.0f;
     lv.BombeAttivabili += 1;
-    m.survivorTick();
+    survivorTick(m);
     if (!m.matchOwner() || lv.Mattonelle.empty()) return;
     const std::vector<Vec3> tiles = candidates(m);
     for (int n = 0; n < lv.BombeAttivabili; ++n) {

@@ -37,18 +37,18 @@ class Level8Rules final : public LevelRules {
       // Strictly: a tick exactly at the interval does not spawn.
       if (lv.TempoSpawn < state(m).Livello8.TempoSpawnOggetto) {
         state(m).Livello8.TempoSpawnOggetto = 0.0f;
-        m.survivorTick();
+        survivorTick(m);
         if (m.matchOwner()) spawnWall(m);
       }
-      m.timerTexts();
+      timerTexts(m);
     }
     if (state(m).TempoLivello <= 0.0f)
-      m.allOut();
+      allOut(m);
     else
-      m.lastOutRule();
+      lastOutRule(m);
   }
 
-  bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool ended(const Multiplayer& m) const override { return everyoneOut(m); }
   bool fallDropsOut() const override { return true; }
   bool putsPlayersOut() const override { return true; }
   BotPlan botPlan(const Multiplayer&) const override {
