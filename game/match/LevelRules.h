@@ -91,6 +91,13 @@ class LevelRules {
   virtual void roundEnd(Multiplayer&) {}
   // On the return to the menu: the level's objects back to their start state.
   virtual void reset(Multiplayer&) {}
+  // The three below run on every level, in level order. At the end of every round, before the
+  // played level's roundEnd: what the level leaves in the scene between rounds goes.
+  virtual void clearRound(Multiplayer&) {}
+  // A new match: what the level drew or found for the last one goes.
+  virtual void clearMatch(Multiplayer&) {}
+  // Its follow and far cameras off.
+  virtual void camerasOff() {}
 
  protected:
   // The part of the match state a level's rules keep (its timer, its streamed draws).

@@ -1,6 +1,7 @@
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Levels.h"
 #include "game/minigames/MissingObjects.h"
+#include "platform/scene/Scene.h"
 
 namespace party {
 
@@ -26,6 +27,10 @@ class Level0Rules final : public LevelRules {
   bool ended(const Multiplayer& m) const override { return timeIsOut(m); }
   BotPlan botPlan(const Multiplayer&) const override {
     return {.kind = BotPlan::Kind::Crown, .target = "Corona(Clone)"};
+  }
+  void clearRound(Multiplayer& m) override {
+    if (parts_.Corona) m.scene().remove(*parts_.Corona);
+    parts_.Corona.reset();
   }
 
  private:

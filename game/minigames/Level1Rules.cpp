@@ -40,6 +40,13 @@ class Level1Rules final : public LevelRules {
   void spectate(Multiplayer& m) override {
     match::setActive(match::at(parts_.Camera, m.state().Livello1.LabRandom), true);
   }
+  void reset(Multiplayer&) override {
+    for (const Ref<SceneObject>& variant : parts_.TipiLabirinti) match::setActive(variant, false);
+  }
+  void clearMatch(Multiplayer& m) override { state(m).Livello1.LabRandom = 0; }
+  void camerasOff() override {
+    for (const Ref<SceneObject>& camera : parts_.Camera) match::setActive(camera, false);
+  }
 
  private:
   Level1Parts& parts_;

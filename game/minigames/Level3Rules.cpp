@@ -38,6 +38,7 @@ class Level3Rules final : public LevelRules {
   BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Drops}; }
   void countdownEnd(Multiplayer& m) override { removeFallingItems(m); }
   void results(Multiplayer& m) override { removeFallingItems(m); }
+  void clearMatch(Multiplayer&) override { parts_.OggettoRandom = 0; }
 
  private:
   // The first found of each falling item's copy.

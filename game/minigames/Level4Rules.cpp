@@ -1,3 +1,4 @@
+#include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "game/match/OwnerDecisions.h"
 #include "game/minigames/Bomba.h"
@@ -51,6 +52,15 @@ class Level4Rules final : public LevelRules {
     if (parts_.Camera) parts_.Camera->setActive(true);
   }
   void physicsStep(Multiplayer& m) override { replaceMissingBomb(m, parts_, state(m)); }
+  void clearRound(Multiplayer& m) override {
+    if (parts_.Bomba) m.scene().remove(*parts_.Bomba);
+    parts_.Bomba.reset();
+  }
+  void clearMatch(Multiplayer& m) override {
+    state(m).Livello4.PgBomba = 0;
+    parts_.BombaScript.reset();
+  }
+  void camerasOff() override { match::setActive(parts_.Camera, false); }
 
  private:
   // The first holder drawn by the owner (on the others, the value it sent last).

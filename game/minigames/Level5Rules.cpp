@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "game/match/OwnerDecisions.h"
 #include "game/minigames/EsplosioneMattonella.h"
@@ -90,6 +91,9 @@ class Level5Rules final : public LevelRules {
         parts_.BombeAttivabili =
             std::max(parts_.BombeAttivabili, state(m).PuntAttualiRound[Slot(slot)]);
   }
+  void clearRound(Multiplayer&) override { parts_.BombeAttivabili = 0; }
+  void clearMatch(Multiplayer&) override { parts_.BombeAttivabili = 0; }
+  void camerasOff() override { match::setActive(parts_.Camera, false); }
 
  private:
   // Whether the bot in the slot has seen a blast's mark: each bot misses its own few, the same

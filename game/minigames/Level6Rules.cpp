@@ -1,3 +1,4 @@
+#include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "game/match/OwnerDecisions.h"
 #include "game/minigames/Levels.h"
@@ -54,6 +55,7 @@ class Level6Rules final : public LevelRules {
     }
     level.setActive(false);
   }
+  void camerasOff() override { match::setActive(parts_.Camera, false); }
 
  private:
   Level6Parts& parts_;

@@ -23,6 +23,7 @@ class Level7Rules final : public LevelRules {
   void roundEnd(Multiplayer& m) override {
     if (SceneObject* ball = m.scene().find("Palla(Clone)")) m.scene().remove(*ball);
   }
+  void reset(Multiplayer& m) override { roundEnd(m); }
 
  private:
   Level7Parts& parts_;

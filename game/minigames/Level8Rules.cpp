@@ -1,3 +1,4 @@
+#include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "game/match/OwnerDecisions.h"
 #include "game/minigames/Levels.h"
@@ -61,6 +62,8 @@ class Level8Rules final : public LevelRules {
   void localFall(Multiplayer&) override {
     if (parts_.Camera) parts_.Camera->setActive(true);
   }
+  void clearMatch(Multiplayer& m) override { state(m).Livello8.MuroRandom = 0; }
+  void camerasOff() override { match::setActive(parts_.Camera, false); }
 
  private:
   void spawnWall(Multiplayer& m) {
