@@ -28,7 +28,7 @@ class RejoinDuty {
   bool canRejoin() const;
   bool rejoinPending() const;
   void rejoinMatch();
-  // The room took this game in again after rejoinMatch asked: true when it did.
+  // On joining a room: true when it is the one rejoinMatch asked for, its kept seat taken again.
   bool joinedIfAsked();
   void lineDroppedInMatch();
   void forgetKeptSeat();
