@@ -91,10 +91,30 @@ class LevelRules {
   virtual void roundEnd(Multiplayer&) {}
   // On the return to the menu: the level's objects back to their start state.
   virtual void reset(Multiplayer&) {}
+  // The three below run on every level, in level order. At the end of every round, before the
+  // played level's roundEnd: what the level leaves in the scene between rounds goes.
+  virtual void clearRound(Multiplayer&) {}
+  // A new match: what the level drew or found for the last one goes.
+  virtual void clearMatch(Multiplayer&) {}
+  // Its follow and far cameras off.
+  virtual void camerasOff() {}
 
  protected:
   // The part of the match state a level's rules keep (its timer, its streamed draws).
   static MatchState& state(Multiplayer& m);
+
+  // The round rules the levels share. Every slot still in scores one point.
+  static void survivorTick(Multiplayer& m);
+  // With exactly three out, the last one is set out with two points more.
+  static void lastOutRule(Multiplayer& m);
+  static void allOut(Multiplayer& m);
+  // The round timer counting down to 0 on the owner, with the timer and score texts.
+  static void timerRoutine(Multiplayer& m);
+  // The round's seconds and scores shown as the state holds them.
+  static void timerTexts(Multiplayer& m);
+  static void scoreTexts(Multiplayer& m);
+  static bool timeIsOut(const Multiplayer& m);
+  static bool everyoneOut(const Multiplayer& m);
 };
 
 }  // namespace party

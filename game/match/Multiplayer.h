@@ -13,6 +13,7 @@
 #include "game/match/MatchState.h"
 #include "game/match/OwnerClock.h"
 #include "game/match/PhaseFlags.h"
+#include "game/match/RejoinDuty.h"
 #include "game/match/Seats.h"
 #include "platform/net/NetListener.h"
 #include "platform/net/NetworkView.h"
@@ -183,10 +184,10 @@ class Multiplayer : public Component,
   // the client whose copy of the controller's network view is its own.
   bool matchOwner() const;
 
-  // Round rules the levels share (MultiplayerRoundRules.cpp). A slot is out when its fall flag is set.
+  // A slot is out when its fall flag is set (MultiplayerRoundRules.cpp; the rules the levels share
+  // are in LevelRules).
   bool isOut(int slot) const;
   void setOut(int slot);
-  void allOut();
   // The changes other components ask of the match (MultiplayerSlotEvents.cpp); each one tests
   // inside it whether this client may make it.
   // An avatar went into a fall volume: the owner sets it out. Every client keeps what it saw, for
@@ -204,37 +205,25 @@ class Multiplayer : public Component,
   void slotLeaves(int slot);
   void onMasterSwitched(int newMasterNumber) override;
 
-  // Seats kept for players whose line dropped, and the way back to one (MultiplayerRejoin.cpp).
-  // A held seat is played by a bot, "NAME (bot)", until its player is back or the wait runs out.
-  void onSeatKept() override;
-  void onSeatHeld(int playerNumber) override;
-  void onSeatLost(int playerNumber) override;
-  void onPlayerEntered(const NetPlayer& player) override;
-  void onRejoinFailed(int code, const std::string& message) override;
-  void onSeatWaiting(const std::string& room, int seat) override;
+  // Seats kept for players whose line dropped, and the way back to one (RejoinDuty.h).
+  void onSeatKept() override { rejoin_.onSeatKept(); }
+  void onSeatHeld(int playerNumber) override { rejoin_.onSeatHeld(playerNumber); }
+  void onSeatLost(int playerNumber) override { rejoin_.onSeatLost(playerNumber); }
+  void onPlayerEntered(const NetPlayer& player) override { rejoin_.onPlayerEntered(player); }
+  void onRejoinFailed(int, const std::string& message) override { rejoin_.onRejoinFailed(message); }
+  void onSeatWaiting(const std::string& room, int seat) override { rejoin_.onSeatWaiting(room, seat); }
   // A new room refused since this player's identity is seated in a match under way: back to the
   // menu with the reason (and "Rejoin match" when that seat is held). False for any other refusal.
-  bool seatedElsewhere(int code);
+  bool seatedElsewhere(int code) { return rejoin_.seatedElsewhere(code); }
   // A seat of this game waits in a match under way ("Rejoin match" on the menu).
-  bool canRejoin() const;
+  bool canRejoin() const { return rejoin_.canRejoin(); }
   // That, or the way back under way: nothing else is to be pressed meanwhile.
-  bool rejoinPending() const;
+  bool rejoinPending() const { return rejoin_.rejoinPending(); }
   // Back to that seat: -> the match as it stands, or the menu with a notice.
-  void rejoinMatch();
-  bool seatHeld(int slot) const { return standIns_[Slot(slot).index()].held; }
+  void rejoinMatch() { rejoin_.rejoinMatch(); }
+  bool seatHeld(int slot) const { return rejoin_.seatHeld(slot); }
   // The seat as kept in the data folder, read again (a replay puts the recorded one there).
-  void loadKeptSeat();
-  // Every slot still in scores one point.
-  void survivorTick();
-  // With exactly three out, the last one is set out with two points more.
-  void lastOutRule();
-  // The round timer counting down to 0 on the owner, with the timer and score texts.
-  void timerRoutine();
-  // The round's seconds and scores shown as the state holds them.
-  void timerTexts();
-  void scoreTexts();
-  bool timeIsOut() const;
-  bool everyoneOut() const;
+  void loadKeptSeat() { rejoin_.loadKeptSeat(); }
   // Seats whose avatar is still in the round, and whether this round's level puts players out.
   int playersStanding() const;
   bool roundPutsPlayersOut() const;
@@ -326,23 +315,9 @@ class Multiplayer : public Component,
   bool hostsBotsCame() const;
   void hostFrame();
   void reportMatchOver();
-  void followStandIns();
-  void standInFor(int slot);
-  void tellOnMenu(const std::string& text);
-  void settleStandIn(int slot, SceneObject& avatar);
-  void labelStandIn(int slot, SceneObject& avatar);
-  void standInGone(int slot);
-  void joinedKeptSeat();
-  void resumeMatch(Phase at);
-  void findSeats();
-  void returnToSeat();
-  void forgetKeptSeat();
-  void lineDroppedInMatch();
-  void refreshKeptSeat();
-  void saveKeptSeat();
-  SceneObject* seatAvatar(int slot, bool bot) const;
-  // The level rules keep their part of the state themselves.
+  // The level rules keep their part of the state themselves, the rejoin duty its seats.
   friend class LevelRules;
+  friend class RejoinDuty;
 
   std::vector<std::unique_ptr<LevelRules>> levelRules;
   std::vector<int> forcedLevels;
@@ -358,25 +333,9 @@ class Multiplayer : public Component,
   float seenFallsDue_ = 0.0f;        // seconds of play until a new owner judges them
   float drawTimer_ = 0.0f;           // the owner's TempoSelLivello as this client's draw began
   OwnerClock ownerClock_;
+  RejoinDuty rejoin_{*this};
   bool hostEnded_ = false;
   bool matchReported_ = false;
-  struct StandIn {
-    bool held = false;       // its player's line dropped: a bot plays the seat meanwhile
-    bool returning = false;  // its player is back: the bot goes once the player's avatar is here
-    bool settled = false;    // the bot was put where the phase wants it
-    std::string name;
-    Vec3 at{0.0f};
-    Quat facing{1.0f, 0.0f, 0.0f, 0.0f};
-  };
-  std::array<StandIn, 4> standIns_{};  // by slot - 1
-  enum class Return { None, Asked, Joined, Placing };
-  Return return_ = Return::None;
-  int keptSlot_ = 0;
-  int ownerPhase_ = -1;    // the owner's phase from its stream, -1 until one came
-  bool rejoined_ = false;  // this match was joined again on a kept seat
-  // The seat this game holds in a match under way, as kept in its data folder.
-  std::string keptRoom_, keptTicket_, keptName_;
-  std::int64_t keptSaved_ = 0;
 };
 
 }  // namespace party

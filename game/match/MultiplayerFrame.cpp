@@ -47,7 +47,7 @@ void Multiplayer::OnFrame() {
   hostFrame();
   payAdRewards();
   followOwner();
-  followStandIns();
+  rejoin_.follow();
   switch (phase()) {
     case Phase::Search: return searchBranch();
     case Phase::Seated: return seatedBranch();

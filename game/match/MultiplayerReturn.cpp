@@ -22,7 +22,7 @@ void Multiplayer::RicaricaGioco() {
     if (n->inLobby()) (void)n->leaveLobby();
   }
   resetMatchValues();
-  forgetKeptSeat();
+  rejoin_.forgetKeptSeat();
   match::setActive(GraficaMenu.FxMenu, true);
   for (const Ref<UIText>& name : NomiPgT) {
     name->text.clear();
@@ -72,20 +72,13 @@ void Multiplayer::resetMatchValues() {
   Round.SoldiPartita = 0;
   Round.SoldiTotAnim = Round.GemmeTotAnim = 0.0f;
   state_.PuntAttualiRound = {};
-  state_.Livello1.LabRandom = 0;
-  Livello3.OggettoRandom = 0;
-  state_.Livello4.PgBomba = 0;
-  Livello4.BombaScript.reset();
-  Livello5.BombeAttivabili = 0;
-  state_.Livello8.MuroRandom = 0;
+  for (const auto& level : levelRules) level->clearMatch(*this);
   VibraCam.Vibra = false;
 }
 
 // Each level's rules put back what a match used up; then every level and mark is off.
 void Multiplayer::restoreLevels() {
-  for (const Ref<SceneObject>& variant : Livello1.TipiLabirinti) match::setActive(variant, false);
   for (const auto& level : levelRules) level->reset(*this);
-  if (SceneObject* ball = scene().find("Palla(Clone)")) scene().remove(*ball);
   for (const Ref<SceneObject>& mark : GraficaMenu.LvFatti) match::setActive(mark, false);
   for (const Ref<SceneObject>& level : Livelli) match::setActive(level, false);
 }

@@ -29,12 +29,8 @@ void Multiplayer::RoundFinito() {
   rigAnimation->play("RoundTerminato");
   rigAnimation->setBool("RoundTerminato", true);
   levelCamerasOff();
-  Livello5.BombeAttivabili = 0;
   Timer3 = Timer2 = Timer1 = TImerStart = false;
-  if (Livello0.Corona) scene().remove(*Livello0.Corona);
-  Livello0.Corona.reset();
-  if (Livello4.Bomba) scene().remove(*Livello4.Bomba);
-  Livello4.Bomba.reset();
+  for (const auto& level : levelRules) level->clearRound(*this);
   if (LevelRules* level = rules()) level->roundEnd(*this);
   hideRoundInterface();
   stopAvatars();
@@ -51,9 +47,7 @@ void Multiplayer::RoundFinito() {
 }
 
 void Multiplayer::levelCamerasOff() {
-  for (const Ref<SceneObject>& camera : Livello1.Camera) match::setActive(camera, false);
-  for (const Ref<SceneObject>* camera : {&Livello4.Camera, &Livello5.Camera, &Livello6.Camera, &Livello8.Camera})
-    match::setActive(*camera, false);
+  for (const auto& level : levelRules) level->camerasOff();
 }
 
 void Multiplayer::hideRoundInterface() {

@@ -1,9 +1,4 @@
-#include <algorithm>
-
 #include "game/match/Multiplayer.h"
-#include "game/match/NumberFormat.h"
-#include "game/match/OwnerDecisions.h"
-#include "platform/app/App.h"
 #include "platform/net/NetClient.h"
 
 namespace party {
@@ -20,10 +15,6 @@ bool Multiplayer::isOut(int slot) const {
 
 void Multiplayer::setOut(int slot) {
   state_.Caduto[Slot(slot)] = true;
-}
-
-void Multiplayer::allOut() {
-  for (int slot = 1; slot <= 4; ++slot) setOut(slot);
 }
 
 // An owner whose game died stays the room's master until the server drops it, about ten seconds:
@@ -51,37 +42,6 @@ void Multiplayer::clearFallFlags() {
   state_.Caduto = {};
   fallsSeen_ = {};
   seenFallsDue_ = 0.0f;
-}
-
-void Multiplayer::survivorTick() {
-  state_ = owner::survivorsScore(state_);
-}
-
-void Multiplayer::lastOutRule() {
-  state_ = owner::lastOneOut(state_);
-}
-
-void Multiplayer::timerRoutine() {
-  if (state_.TempoLivello <= 0.0f) return;
-  if (matchOwner()) state_ = owner::roundTimerDown(state_, app().time().deltaTime());
-  timerTexts();
-}
-
-void Multiplayer::timerTexts() {
-  TestoTempoLivello->text = format0(state_.TempoLivello);
-  scoreTexts();
-}
-
-void Multiplayer::scoreTexts() {
-  for (const Slot s : kSlots) PuntT[s]->text = format0(state_.PuntAttualiRound[s]);
-}
-
-bool Multiplayer::timeIsOut() const {
-  return state_.TempoLivello <= 0.0f;
-}
-
-bool Multiplayer::everyoneOut() const {
-  return std::all_of(state_.Caduto.begin(), state_.Caduto.end(), [](bool out) { return out; });
 }
 
 int Multiplayer::playersStanding() const {

@@ -117,7 +117,7 @@ void Multiplayer::onJoinedRoom() {
     InStanza = true;
     return;
   }
-  if (return_ == Return::Asked) return joinedKeptSeat();
+  if (rejoin_.joinedIfAsked()) return;
   const int c = net()->playerCount();
   if (c >= 1 && c <= 4) NumGiocatore = static_cast<int>(net()->players()[static_cast<std::size_t>(c - 1)].number);
   show(GraficaMenu.Pg1Loggato);
@@ -133,8 +133,8 @@ void Multiplayer::onDisconnected(wire::DisconnectCause cause) {
   LogIn = false;
   if (RicercaGiocatori) FermaRicercaGiocatori();
   // A line lost in a match (not a disconnect the game asked for): back to the menu, seat kept.
-  if (seated && !keptRoom_.empty() && phase() != Phase::Menu && cause != wire::DisconnectCause::ClientDisconnect)
-    lineDroppedInMatch();
+  if (seated && rejoin_.keepsSeat() && phase() != Phase::Menu && cause != wire::DisconnectCause::ClientDisconnect)
+    rejoin_.lineDroppedInMatch();
   if (const auto why = match::connectionNotice(cause); why && noticed) showNotice(GraficaMenu.ErroreConnessione, *why);
   // Told apart from "could not connect": the player should wait, not check the network.
   if (cause == wire::DisconnectCause::ServerFull)

@@ -14,7 +14,7 @@ void Multiplayer::OnStreamTick(StateStream& stream, const TickInfo& info) {
   ownerClock_.taken(read);
   if (auto* checks = object().get<StreamChecks>())
     checks->refuse(info.sender, "a match value out of its range", read.refused);
-  if (int p = 0; stream.readInt(p) && p >= 0 && p <= static_cast<int>(Phase::MatchEnd)) ownerPhase_ = p;
+  if (int p = 0; stream.readInt(p) && p >= 0 && p <= static_cast<int>(Phase::MatchEnd)) rejoin_.ownerPhase(p);
 }
 
 }  // namespace party

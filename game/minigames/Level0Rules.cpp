@@ -1,6 +1,7 @@
 #include "game/match/Multiplayer.h"
 #include "game/minigames/Levels.h"
 #include "game/minigames/MissingObjects.h"
+#include "platform/scene/Scene.h"
 
 namespace party {
 
@@ -21,11 +22,15 @@ class Level0Rules final : public LevelRules {
   // A copy that has not arrived yet is bound later by the missing-object rule.
   void start(Multiplayer& m) override { bindCrown(m, parts_); }
 
-  void frame(Multiplayer& m) override { m.timerRoutine(); }
+  void frame(Multiplayer& m) override { timerRoutine(m); }
   void physicsStep(Multiplayer& m) override { replaceMissingCrown(m, parts_); }
-  bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
+  bool ended(const Multiplayer& m) const override { return timeIsOut(m); }
   BotPlan botPlan(const Multiplayer&) const override {
     return {.kind = BotPlan::Kind::Crown, .target = "Corona(Clone)"};
+  }
+  void clearRound(Multiplayer& m) override {
+    if (parts_.Corona) m.scene().remove(*parts_.Corona);
+    parts_.Corona.reset();
   }
 
  private:

@@ -16,10 +16,10 @@ class Level1Rules final : public LevelRules {
   explicit Level1Rules(Level1Parts& parts) : parts_(parts) {}
 
   void frame(Multiplayer& m) override {
-    m.timerRoutine();
-    if (state(m).TempoLivello <= 0.0f) m.allOut();
+    timerRoutine(m);
+    if (state(m).TempoLivello <= 0.0f) allOut(m);
   }
-  bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool ended(const Multiplayer& m) const override { return everyoneOut(m); }
   bool fallDropsOut() const override { return true; }
   bool punches() const override { return false; }
 
@@ -39,6 +39,13 @@ class Level1Rules final : public LevelRules {
   }
   void spectate(Multiplayer& m) override {
     match::setActive(match::at(parts_.Camera, m.state().Livello1.LabRandom), true);
+  }
+  void reset(Multiplayer&) override {
+    for (const Ref<SceneObject>& variant : parts_.TipiLabirinti) match::setActive(variant, false);
+  }
+  void clearMatch(Multiplayer& m) override { state(m).Livello1.LabRandom = 0; }
+  void camerasOff() override {
+    for (const Ref<SceneObject>& camera : parts_.Camera) match::setActive(camera, false);
   }
 
  private:

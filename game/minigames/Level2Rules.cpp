@@ -12,8 +12,8 @@ class Level2Rules final : public LevelRules {
  public:
   explicit Level2Rules(Level2Parts& parts) : parts_(parts) {}
 
-  void frame(Multiplayer& m) override { m.timerRoutine(); }
-  bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
+  void frame(Multiplayer& m) override { timerRoutine(m); }
+  bool ended(const Multiplayer& m) const override { return timeIsOut(m); }
   bool punches() const override { return false; }
   BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Crossing, .lo = 0, .hi = 8}; }
 

@@ -31,13 +31,14 @@ class Level3Rules final : public LevelRules {
   void frame(Multiplayer& m) override {
     if (state(m).TempoLivello <= 0.0f) return;
     if (m.matchOwner()) drop(m);
-    m.timerTexts();
+    timerTexts(m);
   }
 
-  bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
+  bool ended(const Multiplayer& m) const override { return timeIsOut(m); }
   BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Drops}; }
   void countdownEnd(Multiplayer& m) override { removeFallingItems(m); }
   void results(Multiplayer& m) override { removeFallingItems(m); }
+  void clearMatch(Multiplayer&) override { parts_.OggettoRandom = 0; }
 
  private:
   // The first found of each falling item's copy.

@@ -1,3 +1,4 @@
+#include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "game/match/OwnerDecisions.h"
 #include "game/minigames/Bomba.h"
@@ -35,14 +36,14 @@ class Level4Rules final : public LevelRules {
   }
 
   void frame(Multiplayer& m) override {
-    m.timerTexts();
+    timerTexts(m);
     if (m.matchOwner()) state(m) = owner::roundTimerDown(state(m), m.app().time().deltaTime());
     if (state(m).TempoLivello > 0.0f) return;
     state(m).TempoLivello = kFuse;
     if (m.matchOwner()) explode(m);
   }
 
-  bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool ended(const Multiplayer& m) const override { return everyoneOut(m); }
   bool fallDropsOut() const override { return true; }
   bool putsPlayersOut() const override { return true; }
   std::optional<float> roundSeconds() const override { return kFuse; }
@@ -51,6 +52,15 @@ class Level4Rules final : public LevelRules {
     if (parts_.Camera) parts_.Camera->setActive(true);
   }
   void physicsStep(Multiplayer& m) override { replaceMissingBomb(m, parts_, state(m)); }
+  void clearRound(Multiplayer& m) override {
+    if (parts_.Bomba) m.scene().remove(*parts_.Bomba);
+    parts_.Bomba.reset();
+  }
+  void clearMatch(Multiplayer& m) override {
+    state(m).Livello4.PgBomba = 0;
+    parts_.BombaScript.reset();
+  }
+  void camerasOff() override { match::setActive(parts_.Camera, false); }
 
  private:
   // The first holder drawn by the owner (on the others, the value it sent last).
@@ -74,9 +84,9 @@ class Level4Rules final : public LevelRules {
       }
     lv.BombaScript->BombaPg = {};
     m.AssegnazioneNuovaBomba();
-    m.survivorTick();
+    survivorTick(m);
     lv.BombaScript->Spostamento();
-    m.lastOutRule();
+    lastOutRule(m);
   }
 
   Level4Parts& parts_;

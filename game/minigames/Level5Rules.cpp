@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "game/match/OwnerDecisions.h"
 #include "game/minigames/EsplosioneMattonella.h"
@@ -45,11 +46,11 @@ class Level5Rules final : public LevelRules {
   void frame(Multiplayer& m) override {
     if (m.matchOwner()) state(m) = owner::tickTimerUp(state(m), m.app().time().deltaTime());
     if (state(m).TempoLivello >= kTick) tick(m);
-    m.scoreTexts();
-    m.lastOutRule();
+    scoreTexts(m);
+    lastOutRule(m);
   }
 
-  bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool ended(const Multiplayer& m) const override { return everyoneOut(m); }
   bool fallDropsOut() const override { return true; }
   bool putsPlayersOut() const override { return true; }
   std::optional<float> roundSeconds() const override { return std::nullopt; }
@@ -90,6 +91,9 @@ class Level5Rules final : public LevelRules {
         parts_.BombeAttivabili =
             std::max(parts_.BombeAttivabili, state(m).PuntAttualiRound[Slot(slot)]);
   }
+  void clearRound(Multiplayer&) override { parts_.BombeAttivabili = 0; }
+  void clearMatch(Multiplayer&) override { parts_.BombeAttivabili = 0; }
+  void camerasOff() override { match::setActive(parts_.Camera, false); }
 
  private:
   // Whether the bot in the slot has seen a blast's mark: each bot misses its own few, the same
@@ -106,7 +110,7 @@ class Level5Rules final : public LevelRules {
     auto& lv = parts_;
     state(m).TempoLivello = 0.0f;
     lv.BombeAttivabili += 1;
-    m.survivorTick();
+    survivorTick(m);
     if (!m.matchOwner() || lv.Mattonelle.empty()) return;
     const std::vector<Vec3> tiles = candidates(m);
     for (int n = 0; n < lv.BombeAttivabili; ++n) {

@@ -1,3 +1,4 @@
+#include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "game/match/OwnerDecisions.h"
 #include "game/minigames/Levels.h"
@@ -20,13 +21,13 @@ class Level6Rules final : public LevelRules {
     if (m.matchOwner()) state(m) = owner::tickTimerUp(state(m), m.app().time().deltaTime());
     if (state(m).TempoLivello > kTick) {
       state(m).TempoLivello = 0.0f;
-      m.survivorTick();
+      survivorTick(m);
     }
-    m.scoreTexts();
-    m.lastOutRule();
+    scoreTexts(m);
+    lastOutRule(m);
   }
 
-  bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool ended(const Multiplayer& m) const override { return everyoneOut(m); }
   bool fallDropsOut() const override { return true; }
   bool putsPlayersOut() const override { return true; }
   std::optional<float> roundSeconds() const override { return std::nullopt; }
@@ -54,6 +55,7 @@ class Level6Rules final : public LevelRules {
     }
     level.setActive(false);
   }
+  void camerasOff() override { match::setActive(parts_.Camera, false); }
 
  private:
   Level6Parts& parts_;

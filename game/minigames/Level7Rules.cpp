@@ -16,13 +16,14 @@ class Level7Rules final : public LevelRules {
       m.spawnShared("Palla", parts_.PosizionePalla->transform().position(),
                     m.object().transform().rotation());
   }
-  void frame(Multiplayer& m) override { m.timerRoutine(); }
+  void frame(Multiplayer& m) override { timerRoutine(m); }
   bool guideNamesPunch() const override { return true; }
-  bool ended(const Multiplayer& m) const override { return m.timeIsOut(); }
+  bool ended(const Multiplayer& m) const override { return timeIsOut(m); }
   BotPlan botPlan(const Multiplayer&) const override { return {.kind = BotPlan::Kind::Ball, .target = "Palla(Clone)"}; }
   void roundEnd(Multiplayer& m) override {
     if (SceneObject* ball = m.scene().find("Palla(Clone)")) m.scene().remove(*ball);
   }
+  void reset(Multiplayer& m) override { roundEnd(m); }
 
  private:
   Level7Parts& parts_;

@@ -1,3 +1,4 @@
+#include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
 #include "game/match/OwnerDecisions.h"
 #include "game/minigames/Levels.h"
@@ -37,18 +38,18 @@ class Level8Rules final : public LevelRules {
       // Strictly: a tick exactly at the interval does not spawn.
       if (lv.TempoSpawn < state(m).Livello8.TempoSpawnOggetto) {
         state(m).Livello8.TempoSpawnOggetto = 0.0f;
-        m.survivorTick();
+        survivorTick(m);
         if (m.matchOwner()) spawnWall(m);
       }
-      m.timerTexts();
+      timerTexts(m);
     }
     if (state(m).TempoLivello <= 0.0f)
-      m.allOut();
+      allOut(m);
     else
-      m.lastOutRule();
+      lastOutRule(m);
   }
 
-  bool ended(const Multiplayer& m) const override { return m.everyoneOut(); }
+  bool ended(const Multiplayer& m) const override { return everyoneOut(m); }
   bool fallDropsOut() const override { return true; }
   bool putsPlayersOut() const override { return true; }
   BotPlan botPlan(const Multiplayer&) const override {
@@ -61,6 +62,8 @@ class Level8Rules final : public LevelRules {
   void localFall(Multiplayer&) override {
     if (parts_.Camera) parts_.Camera->setActive(true);
   }
+  void clearMatch(Multiplayer& m) override { state(m).Livello8.MuroRandom = 0; }
+  void camerasOff() override { match::setActive(parts_.Camera, false); }
 
  private:
   void spawnWall(Multiplayer& m) {

@@ -2,6 +2,7 @@
 
 #include "game/match/MatchScene.h"
 #include "game/match/Multiplayer.h"
+#include "game/match/RejoinDuty.h"
 #include "platform/app/App.h"
 #include "platform/net/KeptSeatStore.h"
 #include "platform/net/NetClient.h"
@@ -33,9 +34,9 @@ bool isBot(const SceneObject& avatar) {
 
 }  // namespace
 
-void Multiplayer::loadKeptSeat() {
+void RejoinDuty::loadKeptSeat() {
   std::int64_t saved = 0;
-  const auto seat = store(app()).load(unixNow(), kKeptSeatSeconds, &saved);
+  const auto seat = store(m_.app()).load(unixNow(), kKeptSeatSeconds, &saved);
   keptRoom_ = seat ? seat->room : std::string();
   keptTicket_ = seat ? seat->ticket : std::string();
   keptName_ = seat ? seat->nickname : std::string();
@@ -44,45 +45,45 @@ void Multiplayer::loadKeptSeat() {
 }
 
 // The file says when this game was last alive in its match: the server's wait starts about then.
-void Multiplayer::refreshKeptSeat() {
+void RejoinDuty::refreshKeptSeat() {
   if (!keptRoom_.empty() && unixNow() - keptSaved_ >= kKeptSeatRefreshSeconds) saveKeptSeat();
 }
 
-void Multiplayer::saveKeptSeat() {
+void RejoinDuty::saveKeptSeat() {
   keptSaved_ = unixNow();
-  if (!store(app()).save(KeptSeat{keptRoom_, keptTicket_, keptSlot_, keptName_}, keptSaved_))
-    app().log().info("the seat could not be kept in the data folder");
+  if (!store(m_.app()).save(KeptSeat{keptRoom_, keptTicket_, keptSlot_, keptName_}, keptSaved_))
+    m_.app().log().info("the seat could not be kept in the data folder");
 }
 
-void Multiplayer::forgetKeptSeat() {
+void RejoinDuty::forgetKeptSeat() {
   keptRoom_.clear();
   keptTicket_.clear();
   keptName_.clear();
   keptSlot_ = 0;
   standIns_ = {};
   rejoined_ = false;
-  store(app()).clear();
+  store(m_.app()).clear();
 }
 
-bool Multiplayer::rejoinPending() const {
+bool RejoinDuty::rejoinPending() const {
   return canRejoin() || return_ != Return::None;
 }
 
 // The line dropped in a match: back to the menu, the seat still ours to ask for.
-void Multiplayer::lineDroppedInMatch() {
+void RejoinDuty::lineDroppedInMatch() {
   const KeptSeat seat{keptRoom_, keptTicket_, keptSlot_, keptName_};
-  leaveMatch();
+  m_.leaveMatch();
   keptRoom_ = seat.room, keptTicket_ = seat.ticket, keptSlot_ = seat.seat, keptName_ = seat.nickname;
   saveKeptSeat();
 }
 
-bool Multiplayer::canRejoin() const {
+bool RejoinDuty::canRejoin() const {
   return !keptRoom_.empty() && return_ == Return::None && unixNow() - keptSaved_ <= kKeptSeatSeconds;
 }
 
-void Multiplayer::rejoinMatch() {
+void RejoinDuty::rejoinMatch() {
   if (!canRejoin()) return;
-  NetClient& n = *net();
+  NetClient& n = *m_.net();
   if (!n.isConnected()) {
     (void)n.connect();  // onConnectedToMaster asks again
     return;
@@ -90,15 +91,15 @@ void Multiplayer::rejoinMatch() {
   if (n.rejoinRoom(KeptSeat{keptRoom_, keptTicket_, keptSlot_, keptName_}) == NetStatus::Sent) return_ = Return::Asked;
 }
 
-void Multiplayer::tellOnMenu(const std::string& text) {
-  if (const Ref<SceneObject>& notice = GraficaMenu.ErroreConnessione) {
+void RejoinDuty::tellOnMenu(const std::string& text) {
+  if (const Ref<SceneObject>& notice = m_.GraficaMenu.ErroreConnessione) {
     notice->setActive(true);
     if (auto* t = notice->getInChildren<UIText>()) t->text = text;
   }
 }
 
-void Multiplayer::onRejoinFailed(int, const std::string& message) {
-  app().log().info("no way back to the match: {}", message);
+void RejoinDuty::onRejoinFailed(const std::string& message) {
+  m_.app().log().info("no way back to the match: {}", message);
   return_ = Return::None;
   forgetKeptSeat();
   tellOnMenu("Could not rejoin the match: " + message);
@@ -106,7 +107,7 @@ void Multiplayer::onRejoinFailed(int, const std::string& message) {
 
 // Found by the signed-in identity: this device keeps no seat of its own (another device, or the
 // file lost). The identity takes it back, so there is no ticket.
-void Multiplayer::onSeatWaiting(const std::string& room, int seat) {
+void RejoinDuty::onSeatWaiting(const std::string& room, int seat) {
   if (!keptRoom_.empty() || return_ != Return::None) return;
   keptRoom_ = room;
   keptTicket_.clear();
@@ -115,16 +116,16 @@ void Multiplayer::onSeatWaiting(const std::string& room, int seat) {
   saveKeptSeat();
 }
 
-bool Multiplayer::seatedElsewhere(int code) {
+bool RejoinDuty::seatedElsewhere(int code) {
   if (code != static_cast<int>(wire::ErrorCode::SeatedElsewhere)) return false;
-  FermaRicercaGiocatori();
+  m_.FermaRicercaGiocatori();
   tellOnMenu(canRejoin() ? "Your match is still on: press \"Rejoin match\" to go back to your seat"
                          : "You are playing a match on another device: finish it there first");
   return true;
 }
 
-void Multiplayer::onSeatKept() {
-  const KeptSeat& seat = net()->keptSeat();
+void RejoinDuty::onSeatKept() {
+  const KeptSeat& seat = m_.net()->keptSeat();
   // Given again on coming back: the name stays the one the others knew.
   if (seat.room != keptRoom_ || keptName_.empty()) keptName_ = seat.nickname;
   keptRoom_ = seat.room;
@@ -134,69 +135,69 @@ void Multiplayer::onSeatKept() {
 }
 
 // Sent before the player's objects go: its avatar still says where the bot takes over.
-void Multiplayer::onSeatHeld(int playerNumber) {
+void RejoinDuty::onSeatHeld(int playerNumber) {
   for (int slot = 1; slot <= 4; ++slot) {
-    if (seatOf(slot) != playerNumber || slot == NumGiocatore) continue;
+    if (m_.seatOf(slot) != playerNumber || slot == m_.NumGiocatore) continue;
     StandIn& s = standIns_[Slot(slot).index()];
     s = StandIn{};
     s.held = true;
-    const NetPlayer* p = net()->player(static_cast<std::uint32_t>(playerNumber));
+    const NetPlayer* p = m_.net()->player(static_cast<std::uint32_t>(playerNumber));
     s.name = p ? p->nickname : std::string();
-    if (const Ref<SceneObject>& avatar = avatarOf(slot)) {
+    if (const Ref<SceneObject>& avatar = m_.avatarOf(slot)) {
       s.at = avatar->transform().position();
       s.facing = avatar->transform().rotation();
     }
-    Bot[Slot(slot)] = true;
-    if (const Ref<UIText>& label = NomiPgT[Slot(slot).index()]) label->text = s.name + kStandInMark;
+    m_.Bot[Slot(slot)] = true;
+    if (const Ref<UIText>& label = m_.NomiPgT[Slot(slot).index()]) label->text = s.name + kStandInMark;
   }
 }
 
-void Multiplayer::onSeatLost(int playerNumber) {
+void RejoinDuty::onSeatLost(int playerNumber) {
   for (int slot = 1; slot <= 4; ++slot)
-    if (seatOf(slot) == playerNumber && seatHeld(slot)) standInGone(slot);
+    if (m_.seatOf(slot) == playerNumber && seatHeld(slot)) standInGone(slot);
 }
 
 // The seat's own player again: the bot stays until the player's avatar is here.
-void Multiplayer::onPlayerEntered(const NetPlayer& player) {
+void RejoinDuty::onPlayerEntered(const NetPlayer& player) {
   for (int slot = 1; slot <= 4; ++slot) {
     StandIn& s = standIns_[Slot(slot).index()];
-    if (seatOf(slot) != static_cast<int>(player.number) || !s.held) continue;
+    if (m_.seatOf(slot) != static_cast<int>(player.number) || !s.held) continue;
     s.held = false;
     s.returning = true;
-    Bot[Slot(slot)] = false;
-    if (const Ref<UIText>& label = NomiPgT[Slot(slot).index()]) label->text = player.nickname;
+    m_.Bot[Slot(slot)] = false;
+    if (const Ref<UIText>& label = m_.NomiPgT[Slot(slot).index()]) label->text = player.nickname;
   }
 }
 
 // The wait ran out: the bot goes and the seat is a leaver's, as after any lost player.
-void Multiplayer::standInGone(int slot) {
+void RejoinDuty::standInGone(int slot) {
   StandIn& s = standIns_[Slot(slot).index()];
-  if (matchOwner())
-    if (SceneObject* bot = seatAvatar(slot, true); bot && bot->parent()) scene().remove(*bot->parent());
-  Bot[Slot(slot)] = false;
-  if (const Ref<UIText>& label = NomiPgT[Slot(slot).index()]) label->text = s.name;
-  Pga[Slot(slot)].reset();
-  Pgb[Slot(slot)].reset();
+  if (m_.matchOwner())
+    if (SceneObject* bot = seatAvatar(slot, true); bot && bot->parent()) m_.scene().remove(*bot->parent());
+  m_.Bot[Slot(slot)] = false;
+  if (const Ref<UIText>& label = m_.NomiPgT[Slot(slot).index()]) label->text = s.name;
+  m_.Pga[Slot(slot)].reset();
+  m_.Pgb[Slot(slot)].reset();
   s = StandIn{};
 }
 
-SceneObject* Multiplayer::seatAvatar(int slot, bool bot) const {
-  for (SceneObject* avatar : scene().findAllWithTag(match::slotName("Pg", slot)))
+SceneObject* RejoinDuty::seatAvatar(int slot, bool bot) const {
+  for (SceneObject* avatar : m_.scene().findAllWithTag(match::slotName("Pg", slot)))
     if (isBot(*avatar) == bot) return avatar;
   return nullptr;
 }
 
 // Every frame: the owner brings the bots of held seats (a new owner too, for the old one's seat),
 // every client follows them, and a returning player's avatar takes over from its bot.
-void Multiplayer::followStandIns() {
-  if (return_ == Return::Joined && ownerPhase_ >= 0) resumeMatch(static_cast<Phase>(ownerPhase_));
+void RejoinDuty::follow() {
+  if (return_ == Return::Joined && ownerPhase_ >= 0) resumeMatch(ownerPhase_);
   if (return_ == Return::Placing) returnToSeat();
-  if (phase() == Phase::Menu || phase() == Phase::Search || !net()->inRoom()) return;
+  if (m_.phase() == Multiplayer::Phase::Menu || m_.phase() == Multiplayer::Phase::Search || !m_.net()->inRoom()) return;
   refreshKeptSeat();
   // Back under the name the others knew, whatever a fresh start's sign-in drew meanwhile.
-  if (rejoined_ && !keptName_.empty() && (NomePg != keptName_ || net()->nickname() != keptName_)) {
-    NomePg = keptName_;
-    net()->setNickname(keptName_);
+  if (rejoined_ && !keptName_.empty() && (m_.NomePg != keptName_ || m_.net()->nickname() != keptName_)) {
+    m_.NomePg = keptName_;
+    m_.net()->setNickname(keptName_);
   }
   for (int slot = 1; slot <= 4; ++slot) {
     StandIn& s = standIns_[Slot(slot).index()];
@@ -208,56 +209,56 @@ void Multiplayer::followStandIns() {
     // while the owner's removal is on its way.
     if (SceneObject* bot = seatAvatar(slot, true)) {
       bot->setTag("");
-      if (matchOwner() && bot->parent()) scene().remove(*bot->parent());
+      if (m_.matchOwner() && bot->parent()) m_.scene().remove(*bot->parent());
     }
-    Pga[Slot(slot)] = player;
-    Pgb[Slot(slot)] = player->parent();
+    m_.Pga[Slot(slot)] = player;
+    m_.Pgb[Slot(slot)] = player->parent();
     s = StandIn{};
   }
 }
 
-void Multiplayer::standInFor(int slot) {
+void RejoinDuty::standInFor(int slot) {
   StandIn& s = standIns_[Slot(slot).index()];
   SceneObject* bot = seatAvatar(slot, true);
   // Once the match's end has cleared the other seats, no bot comes.
   bool othersSeated = false;
-  for (int other = 1; other <= 4; ++other) othersSeated = othersSeated || (other != slot && avatarOf(other));
-  if (!bot && matchOwner() && othersSeated) {
-    net()->spawn(match::slotName("Bot", slot), s.at, s.facing);
+  for (int other = 1; other <= 4; ++other) othersSeated = othersSeated || (other != slot && m_.avatarOf(other));
+  if (!bot && m_.matchOwner() && othersSeated) {
+    m_.net()->spawn(match::slotName("Bot", slot), s.at, s.facing);
     bot = seatAvatar(slot, true);
   }
   if (!bot) return;
-  Pga[Slot(slot)] = bot;
-  Pgb[Slot(slot)] = bot->parent();
+  m_.Pga[Slot(slot)] = bot;
+  m_.Pgb[Slot(slot)] = bot->parent();
   labelStandIn(slot, *bot);
-  if (!s.settled && matchOwner()) settleStandIn(slot, *bot);
+  if (!s.settled && m_.matchOwner()) settleStandIn(slot, *bot);
   s.settled = true;
 }
 
 // Where the phase keeps the seat's avatar: held on its seat or spawn point, or free in play.
-void Multiplayer::settleStandIn(int slot, SceneObject& avatar) {
+void RejoinDuty::settleStandIn(int slot, SceneObject& avatar) {
   auto* body = avatar.get<RigidBody>();
-  switch (phase()) {
-    case Phase::Countdown:
-      moveToSpawn(slot);
+  switch (m_.phase()) {
+    case Multiplayer::Phase::Countdown:
+      m_.moveToSpawn(slot);
       if (body) body->setKinematic(true);
       break;
-    case Phase::Play:
-      if (body) body->setKinematic(isOut(slot));
-      if (isOut(slot)) parkOnSeat(slot);
+    case Multiplayer::Phase::Play:
+      if (body) body->setKinematic(m_.isOut(slot));
+      if (m_.isOut(slot)) m_.parkOnSeat(slot);
       break;
-    case Phase::Results:
-    case Phase::MatchEnd:
+    case Multiplayer::Phase::Results:
+    case Multiplayer::Phase::MatchEnd:
       if (body) body->setKinematic(true);
-      parkOnSeat(slot);
+      m_.parkOnSeat(slot);
       break;
     default:
-      parkOnSeat(slot);
+      m_.parkOnSeat(slot);
   }
 }
 
 // "NAME (bot)" over its head, after the slot's shape, as on the score boxes.
-void Multiplayer::labelStandIn(int slot, SceneObject& avatar) {
+void RejoinDuty::labelStandIn(int slot, SceneObject& avatar) {
   const std::string& name = standIns_[Slot(slot).index()].name;
   SceneObject* label = nullptr;
   for (const Ref<SceneObject>& child : avatar.children())
@@ -269,66 +270,73 @@ void Multiplayer::labelStandIn(int slot, SceneObject& avatar) {
   text->text = shape + name + kStandInMark;
 }
 
+bool RejoinDuty::joinedIfAsked() {
+  if (return_ != Return::Asked) return false;
+  joinedKeptSeat();
+  return true;
+}
+
 // In the room again under its own number: the match as it stands comes with the owner's next tick.
-void Multiplayer::joinedKeptSeat() {
+void RejoinDuty::joinedKeptSeat() {
   return_ = Return::Joined;
   rejoined_ = true;
   ownerPhase_ = -1;
-  Pg = {};
-  Pg[Slot(keptSlot_)] = static_cast<int>(net()->localPlayer().number);
-  NumGiocatore = keptSlot_;
-  net()->setAutomaticallySyncScene(true);
-  if (SceneObject* events = scene().find("EventSystem(Clone)")) scene().remove(*events);
+  m_.Pg = {};
+  m_.Pg[Slot(keptSlot_)] = static_cast<int>(m_.net()->localPlayer().number);
+  m_.NumGiocatore = keptSlot_;
+  m_.net()->setAutomaticallySyncScene(true);
+  if (SceneObject* events = m_.scene().find("EventSystem(Clone)")) m_.scene().remove(*events);
 }
 
 // The other seats from their avatars: a player's belongs to its owner, a bot's seat is a bot's.
-void Multiplayer::findSeats() {
+void RejoinDuty::findSeats() {
   for (int slot = 1; slot <= 4; ++slot) {
     if (slot == keptSlot_) continue;
     SceneObject* player = seatAvatar(slot, false);
     SceneObject* bot = seatAvatar(slot, true);
     const NetworkView* view = player ? player->get<NetworkView>() : nullptr;
-    Pg[Slot(slot)] = view ? static_cast<int>(view->ownerNumber()) : 0;
-    Bot[Slot(slot)] = !player && bot;
-    if (Bot[Slot(slot)]) NomiPgT[Slot(slot).index()]->text = match::slotName("Bot", slot);
+    m_.Pg[Slot(slot)] = view ? static_cast<int>(view->ownerNumber()) : 0;
+    m_.Bot[Slot(slot)] = !player && bot;
+    if (m_.Bot[Slot(slot)]) m_.NomiPgT[Slot(slot).index()]->text = match::slotName("Bot", slot);
   }
-  lookUpAvatars();
+  m_.lookUpAvatars();
 }
 
 // The phase's entry steps, as they ran on every other client, then the player's own avatar.
-void Multiplayer::resumeMatch(Phase at) {
+void RejoinDuty::resumeMatch(int phase) {
+  const auto at = static_cast<Multiplayer::Phase>(phase);
   findSeats();
-  auto* rig = GraficaMenu.CameraUI->get<AnimationController>();
+  auto* rig = m_.GraficaMenu.CameraUI->get<AnimationController>();
   rig->setBool("GiocatoriTrovati", true);
-  match::setActive(GraficaMenu.FxMenu, false);
+  match::setActive(m_.GraficaMenu.FxMenu, false);
   return_ = Return::Placing;
   switch (at) {
-    case Phase::Menu:
-    case Phase::Search:
-    case Phase::Seated:
-      PartitaIniziata = true;
+    case Multiplayer::Phase::Menu:
+    case Multiplayer::Phase::Search:
+    case Multiplayer::Phase::Seated:
+      m_.PartitaIniziata = true;
       break;
-    case Phase::Draw:
+    case Multiplayer::Phase::Draw:
       rig->setBool("SelezioneLivello", true);
-      SelezioneLivello = true;
-      drawTimer_ = state_.TempoSelLivello;
-      TempoAttuale = 0.0f;
+      m_.SelezioneLivello = true;
+      m_.drawTimer_ = m_.state_.TempoSelLivello;
+      m_.TempoAttuale = 0.0f;
       break;
-    case Phase::Countdown:
-    case Phase::Play: {
-      const MatchState owners = state_;
-      startCountdown();
-      state_ = owners;  // the countdown's own start value is the owner's to give
-      if (at == Phase::Play) startPlay();
-      state_ = owners;
+    case Multiplayer::Phase::Countdown:
+    case Multiplayer::Phase::Play: {
+      const MatchState owners = m_.state_;
+      m_.startCountdown();
+      m_.state_ = owners;  // the countdown's own start value is the owner's to give
+      if (at == Multiplayer::Phase::Play) m_.startPlay();
+      m_.state_ = owners;
       break;
     }
-    case Phase::Results:
-    case Phase::MatchEnd:
-      RoundFinito();
-      if (at == Phase::MatchEnd) {
-        CalcoloPunti = false;
-        PartitaFinita = true;
+    case Multiplayer::Phase::Results:
+    case Multiplayer::Phase::MatchEnd:
+      m_.RoundFinito();
+      if (at == Multiplayer::Phase::MatchEnd) {
+        m_.CalcoloPunti = false;
+        m_.PartitaFinita = true;
         rig->setBool("PartitaFinita", true);
       }
       break;
@@ -336,44 +344,44 @@ void Multiplayer::resumeMatch(Phase at) {
 }
 
 // Once the bot is gone from every copy but the owner's, the avatar takes its place and goes on.
-void Multiplayer::returnToSeat() {
+void RejoinDuty::returnToSeat() {
   const int slot = keptSlot_;
   SceneObject* bot = seatAvatar(slot, true);
-  const Ref<SceneObject>& seat = seatObject(slot);
+  const Ref<SceneObject>& seat = m_.seatObject(slot);
   const Vec3 at = bot ? bot->transform().position() : seat ? seat->transform().position() : Vec3(0.0f);
-  const Quat facing = bot ? bot->transform().rotation() : object().transform().rotation();
-  SceneObject* carrier = net()->spawn("Pg" + std::to_string(slot) + std::to_string(Skin.SkinSel), at, facing);
+  const Quat facing = bot ? bot->transform().rotation() : m_.object().transform().rotation();
+  SceneObject* carrier = m_.net()->spawn("Pg" + std::to_string(slot) + std::to_string(m_.Skin.SkinSel), at, facing);
   return_ = Return::None;
   if (!carrier) return;
   SceneObject* avatar = nullptr;
-  for (SceneObject* a : scene().findAllWithTag(match::slotName("Pg", slot)))
+  for (SceneObject* a : m_.scene().findAllWithTag(match::slotName("Pg", slot)))
     if (a->parent() == carrier) avatar = a;
   if (!avatar) return;
-  Pga[Slot(slot)] = avatar;
-  Pgb[Slot(slot)] = carrier;
+  m_.Pga[Slot(slot)] = avatar;
+  m_.Pgb[Slot(slot)] = carrier;
   standIns_[Slot(slot).index()].returning = true;  // the bot here goes too
   avatar->transform().setPosition(at);
   avatar->transform().setRotation(facing);
   auto* body = avatar->get<RigidBody>();
-  switch (phase()) {
-    case Phase::Seated:
-    case Phase::Draw:
-      parkOnSeat(slot);
+  switch (m_.phase()) {
+    case Multiplayer::Phase::Seated:
+    case Multiplayer::Phase::Draw:
+      m_.parkOnSeat(slot);
       break;
-    case Phase::Countdown:
-      moveToSpawn(slot);
+    case Multiplayer::Phase::Countdown:
+      m_.moveToSpawn(slot);
       if (body) body->setKinematic(true);
       if (auto* camera = carrier->getInChildren<Camera>()) camera->setEnabled(true);
       break;
-    case Phase::Play:
+    case Multiplayer::Phase::Play:
       if (auto* camera = carrier->getInChildren<Camera>()) camera->setEnabled(true);
-      if (isOut(slot)) break;
+      if (m_.isOut(slot)) break;
       if (body) body->setKinematic(false);
-      avatarControls->release(*this, slot, *avatar);
+      m_.avatarControls->release(m_, slot, *avatar);
       break;
     default:
       if (body) body->setKinematic(true);
-      parkOnSeat(slot);
+      m_.parkOnSeat(slot);
   }
 }
 
