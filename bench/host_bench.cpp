@@ -188,6 +188,12 @@ HostedRun hostedLoad(int rooms) {
   if (!watch) return run;
   bench::RelaySetup setup;
   setup.cores = {kServerCores};
+  // The host thread keeps a core of its own, as a hosting server shares them out: on a game
+  // server's core its bursts of frames would hold that server's ticks back.
+  setup.shards = static_cast<int>(kServerCores.size()) - 2;
+  // Spinning load threads held the relay p99 past 2 ms at 80 rooms on a quiet machine, with the
+  // servers on 0.6 of their cores: the load's own threads are then what the figure measures.
+  setup.spin = false;
   setup.loadCores = kLoadCores;
   setup.serverOptions = [rooms, watch](rooms::RoomServiceOptions& o) { hostOnOneThread(o, rooms, watch); };
   setup.alongside = [watch](std::uint16_t) {

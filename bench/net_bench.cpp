@@ -308,6 +308,9 @@ class LoadedMatch {
     if (!run_) {
       Run r;
       bench::RelaySetup setup;
+      // Nothing here is pinned: spinning load threads would take the cores the real match's
+      // four games and the server share with them.
+      setup.spin = false;
       setup.alongside = [&r](std::uint16_t port) { r.match = bench::playRealMatch(port); };
       r.load = bench::runRelayLoad(bench::RelayKind::Rooms, kRooms, 5.0, setup);
       std::printf("net.relay_p99_ms: %d rooms, %llu of %llu ticks arrived; the real match %s, %d of 4 agree, "
