@@ -1,10 +1,11 @@
 #include "server/rooms/Endpoint.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include <fmt/format.h>
+
+#include "server/tickets/SignedToken.h"
 
 namespace party::rooms {
 
@@ -128,9 +129,7 @@ void Endpoint::update() {
 }
 
 void Endpoint::identify(PeerId peer, Session& session, const Identify& request, const TicketKeys& keys) {
-  // Tokens carry wall-clock expiry, whatever clock drives the rooms.
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  const auto user = verifiedUser(request.token, keys, std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  const auto user = verifiedUser(request.token, keys, tickets::unixSeconds());
   if (!user) {
     session.verifiedUser.clear();
     return refuse(peer, Kind::Identify, ErrorCode::InvalidArguments, "the identity token is invalid or expired");

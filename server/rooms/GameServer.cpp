@@ -7,17 +7,13 @@
 
 #include "platform/net/wire/TickCodec.h"
 #include "server/rooms/SeatTicket.h"
+#include "server/tickets/SignedToken.h"
 
 namespace party::rooms {
 
 using namespace party::wire;
 
 namespace {
-// Tokens and tickets carry wall-clock expiry, whatever clock drives the rooms.
-std::int64_t unixSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 bool finite(const ViewEntry& entry) {
   for (const Value& v : entry.values)
     for (float f : v.f)
@@ -271,7 +267,7 @@ void GameServer::issueTicket(const Room& room) {
     const Session* s = session(m.peer);
     users.push_back(s ? s->verifiedUser : std::string());
   }
-  const auto ticket = matchTicketFor(room.name(), users, keys_, unixSeconds());
+  const auto ticket = matchTicketFor(room.name(), users, keys_, tickets::unixSeconds());
   if (!ticket) return;
   for (const Member& m : room.members()) send(m.peer, MatchTicketIssued{*ticket});
 }
@@ -285,7 +281,7 @@ void GameServer::matchOver(PeerId peer, const Seat& seat, const MatchOver& repor
   if (room.resultSigned || room.seatedUsers.empty())
     return refuse(peer, Kind::MatchOver, ErrorCode::NotAllowed, "no match to report in this room");
   room.resultSigned = true;
-  const auto result = matchResultFor(room.name(), room.seatedUsers, report.firstSeats, keys_, unixSeconds());
+  const auto result = matchResultFor(room.name(), room.seatedUsers, report.firstSeats, keys_, tickets::unixSeconds());
   if (!result) return log(fmt::format("room {}: its match earns no result: not four verified players", room.name()));
   send(peer, MatchTicketIssued{*result});
 }

@@ -1,5 +1,7 @@
 #include "server/tickets/SignedToken.h"
 
+#include <chrono>
+
 #include "server/tickets/Crypto.h"
 
 namespace party::tickets {
@@ -25,6 +27,10 @@ std::optional<nlohmann::json> verifyToken(std::string_view token, std::string_vi
   if (k == claims.end() || !k->is_string() || *k != kind) return std::nullopt;
   if (exp == claims.end() || !exp->is_number_integer() || exp->get<std::int64_t>() <= nowSeconds) return std::nullopt;
   return claims;
+}
+
+std::int64_t unixSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace party::tickets

@@ -14,5 +14,7 @@ std::string signToken(const nlohmann::json& claims, std::string_view key);
 // The claims when the signature is right, the kind matches and "exp" is still ahead of now.
 std::optional<nlohmann::json> verifyToken(std::string_view token, std::string_view key, std::string_view kind,
                                           std::int64_t nowSeconds);
+// Now in Unix seconds: tokens carry wall-clock expiry, whatever clock drives their checker.
+std::int64_t unixSeconds();
 
 }  // namespace party::tickets
