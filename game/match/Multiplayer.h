@@ -210,7 +210,7 @@ class Multiplayer : public Component,
   void onSeatHeld(int playerNumber) override { rejoin_.onSeatHeld(playerNumber); }
   void onSeatLost(int playerNumber) override { rejoin_.onSeatLost(playerNumber); }
   void onPlayerEntered(const NetPlayer& player) override { rejoin_.onPlayerEntered(player); }
-  void onRejoinFailed(int, const std::string& message) override { rejoin_.onRejoinFailed(message); }
+  void onRejoinFailed(int code, const std::string& message) override { rejoin_.onRejoinFailed(code, message); }
   void onSeatWaiting(const std::string& room, int seat) override { rejoin_.onSeatWaiting(room, seat); }
   // A new room refused since this player's identity is seated in a match under way: back to the
   // menu with the reason (and "Rejoin match" when that seat is held). False for any other refusal.

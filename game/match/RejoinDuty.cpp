@@ -16,6 +16,7 @@ namespace {
 
 // The room server keeps a seat 60 s; a seat saved longer ago than that is not asked for.
 constexpr std::int64_t kKeptSeatSeconds = 60;
+constexpr std::int64_t kRejoinRetrySeconds = 2;
 constexpr std::int64_t kKeptSeatRefreshSeconds = 10;
 constexpr const char* kStandInMark = " (bot)";
 
@@ -66,7 +67,7 @@ void RejoinDuty::forgetKeptSeat() {
 }
 
 bool RejoinDuty::rejoinPending() const {
-  return canRejoin() || return_ != Return::None;
+  return canRejoin() || return_ != Return::None || retryAt_ != 0;
 }
 
 // The line dropped in a match: back to the menu, the seat still ours to ask for.
@@ -78,7 +79,8 @@ void RejoinDuty::lineDroppedInMatch() {
 }
 
 bool RejoinDuty::canRejoin() const {
-  return !keptRoom_.empty() && return_ == Return::None && unixNow() - keptSaved_ <= kKeptSeatSeconds;
+  return !keptRoom_.empty() && return_ == Return::None && retryAt_ == 0 &&
+         unixNow() - keptSaved_ <= kKeptSeatSeconds;
 }
 
 void RejoinDuty::rejoinMatch() {
@@ -98,9 +100,17 @@ void RejoinDuty::tellOnMenu(const std::string& text) {
   }
 }
 
-void RejoinDuty::onRejoinFailed(const std::string& message) {
-  m_.app().log().info("no way back to the match: {}", message);
+void RejoinDuty::onRejoinFailed(int code, const std::string& message) {
   return_ = Return::None;
+  // A game started again at once after a crash is back before the server has seen its old line
+  // go: the seat is still ours, and is free once it has.
+  if (code == static_cast<int>(wire::ErrorCode::SeatedElsewhere) && !keptRoom_.empty()) {
+    m_.app().log().info("the seat is still held by the game that lost its line: asking again");
+    retryAt_ = unixNow() + kRejoinRetrySeconds;
+    tellOnMenu("Your last game still holds your seat: going back to it in a moment");
+    return;
+  }
+  m_.app().log().info("no way back to the match: {}", message);
   forgetKeptSeat();
   tellOnMenu("Could not rejoin the match: " + message);
 }
@@ -190,6 +200,10 @@ SceneObject* RejoinDuty::seatAvatar(int slot, bool bot) const {
 // Every frame: the owner brings the bots of held seats (a new owner too, for the old one's seat),
 // every client follows them, and a returning player's avatar takes over from its bot.
 void RejoinDuty::follow() {
+  if (retryAt_ != 0 && unixNow() >= retryAt_) {
+    retryAt_ = 0;
+    if (m_.phase() == Multiplayer::Phase::Menu) rejoinMatch();
+  }
   if (return_ == Return::Joined && ownerPhase_ >= 0) resumeMatch(ownerPhase_);
   if (return_ == Return::Placing) returnToSeat();
   if (m_.phase() == Multiplayer::Phase::Menu || m_.phase() == Multiplayer::Phase::Search || !m_.net()->inRoom()) return;

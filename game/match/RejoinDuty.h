@@ -41,7 +41,7 @@ class RejoinDuty {
   void onSeatHeld(int playerNumber);
   void onSeatLost(int playerNumber);
   void onPlayerEntered(const NetPlayer& player);
-  void onRejoinFailed(const std::string& message);
+  void onRejoinFailed(int code, const std::string& message);
   void onSeatWaiting(const std::string& room, int seat);
   bool seatedElsewhere(int code);
 
@@ -71,6 +71,7 @@ class RejoinDuty {
   std::array<StandIn, 4> standIns_{};  // by slot - 1
   enum class Return { None, Asked, Joined, Placing };
   Return return_ = Return::None;
+  std::int64_t retryAt_ = 0;  // Unix seconds: ask again then, the old line not yet seen gone
   int keptSlot_ = 0;
   int ownerPhase_ = -1;    // the owner's phase from its stream, -1 until one came
   bool rejoined_ = false;  // this match was joined again on a kept seat

@@ -41,7 +41,7 @@ void GameServer::returnToSeat(PeerId peer, Session& session, const ReturnToSeat&
   Room& room = *it->second;
   const HeldSeats::Taking taking = held_.take(room.name(), request.ticket, session.verifiedUser);
   if (taking.outcome == HeldSeats::Take::InUse)
-    return refuse(peer, Kind::ReturnToSeat, ErrorCode::NotAllowed,
+    return refuse(peer, Kind::ReturnToSeat, ErrorCode::SeatedElsewhere,
                   "that seat is played by another game of yours that is still connected");
   if (taking.outcome == HeldSeats::Take::NoSuchSeat) {
     refuse(peer, Kind::ReturnToSeat, ErrorCode::NotAllowed, "no seat is kept for you in that match");

@@ -41,9 +41,10 @@ TEST(RejoinProcess, AGameKilledMidMatchAndStartedAgainGoesBackToItsSeat) {
   }
   std::this_thread::sleep_for(seconds(12));  // seated, and into the first draw
   players[2]->kill(SIGKILL);
-  ASSERT_FALSE(rooms.waitFor("player 3 lost its line", seconds(30)).empty()) << rooms.output();
-
+  // Started again at once, as a player would: the server has not yet seen the old line go, so the
+  // first ask is refused and the game asks again until the seat is free.
   players[2] = player(address, dir.path() / "p2", 60 * 10);
+  ASSERT_FALSE(rooms.waitFor("player 3 lost its line", seconds(30)).empty()) << rooms.output();
   ASSERT_FALSE(rooms.waitFor("player 3 is back on its seat", seconds(30)).empty()) << rooms.output();
   ASSERT_EQ(players[2]->finish(seconds(60)), 0);
   const std::string out = players[2]->output();
